@@ -1,0 +1,3 @@
+#include "shell/GameApplication.h"
+
+GameApplication* GameApplication::Instance() { return nullptr; }

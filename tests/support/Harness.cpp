@@ -1,0 +1,1 @@
+// The test harness grows here (fresh engine per test, fakes, fixtures).
