@@ -1,0 +1,344 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+namespace {
+
+Engine* gCurrent = nullptr;
+
+std::vector<std::function<void()>>& ProcessResets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+
+std::filesystem::path DefaultPersistentPath() {
+  return std::filesystem::temp_directory_path() / ("shooter-data-" + std::to_string(::getuid()));
+}
+
+// At most this many fixed steps run in one frame, so a long frame cannot
+// spiral into ever longer ones.
+constexpr int kMaxFixedStepsPerFrame = 10;
+
+}  // namespace
+
+void CallContained(const char* what, const Object* context, const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    std::string who = "?";
+    if (auto* c = dynamic_cast<const Component*>(context); c && c->gameObject()) who = c->name();
+    if (auto* o = dynamic_cast<const GameObject*>(context)) who = o->name();
+    Log::Error("exception in {} of '{}': {}", what, who, e.what());
+  } catch (...) {
+    Log::Error("unknown exception in {}", what);
+  }
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      scheduler_(std::make_unique<Scheduler>()),
+      routines_(std::make_unique<RoutineRunner>()),
+      survivors_(std::make_unique<Scene>()) {
+  if (gCurrent) throw std::logic_error("only one engine may run at a time");
+  if (config_.resourcesPath.empty()) config_.resourcesPath = SHOOTER_RESOURCES_DIR;
+  if (config_.persistentDataPath.empty()) config_.persistentDataPath = DefaultPersistentPath();
+  survivors_->name_ = "DontDestroyOnLoad";
+  survivors_->loaded_ = true;
+  gCurrent = this;
+  // There is always an active scene, so objects made before the first load
+  // have a home.
+  auto first = std::make_unique<Scene>();
+  first->loaded_ = true;
+  activeScene_ = first.get();
+  scenes_.push_back(std::move(first));
+}
+
+Engine::~Engine() {
+  for (auto& scene : std::vector<Scene*>{survivors_.get()}) DestroyScene(scene);
+  while (!scenes_.empty()) {
+    DestroyScene(scenes_.back().get());
+    scenes_.pop_back();
+  }
+  scheduler_->Clear();
+  routines_->Clear();
+  services_.clear();
+  ObjectTable::FreeGraveyard();
+  gCurrent = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!gCurrent) throw std::logic_error("no engine is running");
+  return *gCurrent;
+}
+
+Engine* Engine::CurrentOrNull() { return gCurrent; }
+
+bool Engine::AddProcessReset(std::function<void()> reset) {
+  ProcessResets().push_back(std::move(reset));
+  return true;
+}
+
+void Engine::ResetProcessState() {
+  for (const auto& reset : ProcessResets()) reset();
+}
+
+void Engine::RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour->handle()); }
+
+void Engine::PostFocus(bool focus) { pendingFocus_.push_back(focus); }
+
+template <typename F>
+void Engine::ForEachBehaviour(F&& f) {
+  const size_t count = behaviours_.size();  // behaviours made during a pass join the next
+  for (size_t i = 0; i < count; ++i)
+    if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(behaviours_[i]))) f(b);
+}
+
+bool Engine::Step(float dt) {
+  if (quitDone_) return false;
+  AdvanceClocks(dt);
+  StartPass();
+  DeliverFocus();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnDeliver();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnInput();
+  FixedSteps();
+  UpdatePass();
+  scheduler_->RunDue();
+  routines_->RunDue();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnTweens();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnAnimate();
+  StartPass();
+  LateUpdatePass();
+  EndOfFrame();
+  return !quitDone_;
+}
+
+void Engine::AdvanceClocks(float dt) {
+  Clocks& c = clocks_;
+  ++c.frameCount;
+  c.unscaledDeltaTime = dt;
+  c.unscaledTime += dt;
+  c.deltaTime = dt * c.timeScale;
+  c.time += c.deltaTime;
+  c.realtimeSinceStartup = realtimeSource_ ? realtimeSource_() : c.realtimeSinceStartup + dt;
+}
+
+void Engine::StartPass() {
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) return;
+    b->started_ = true;
+    CallContained("Start", b, [b] { b->Start(); });
+  });
+}
+
+void Engine::FixedSteps() {
+  Clocks& c = clocks_;
+  fixedAccumulator_ += c.deltaTime;
+  int steps = 0;
+  // A small tolerance keeps float sums of exact frame times from losing a step.
+  while (fixedAccumulator_ + 1e-6f >= c.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator_ -= c.fixedDeltaTime;
+    ++steps;
+    c.inFixedStep = true;
+    c.fixedTime += c.fixedDeltaTime;
+    ForEachBehaviour([](Behaviour* b) {
+      if (b->started_ && b->isActiveAndEnabled()) CallContained("FixedUpdate", b, [b] { b->FixedUpdate(); });
+    });
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnPhysicsStep(c.fixedDeltaTime);
+    c.inFixedStep = false;
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+}
+
+void Engine::UpdatePass() {
+  std::vector<Handle> started;
+  ForEachBehaviour([&](Behaviour* b) {
+    if (b->started_) started.push_back(b->handle());
+  });
+  for (Handle h : started)
+    if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(h)); b && b->isActiveAndEnabled())
+      CallContained("Update", b, [b] { b->Update(); });
+}
+
+void Engine::LateUpdatePass() {
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->started_ && b->isActiveAndEnabled()) CallContained("LateUpdate", b, [b] { b->LateUpdate(); });
+  });
+}
+
+void Engine::DeliverFocus() {
+  if (pendingFocus_.empty()) return;
+  const std::vector<bool> events = std::move(pendingFocus_);
+  pendingFocus_.clear();
+  for (bool focus : events)
+    ForEachBehaviour([focus](Behaviour* b) {
+      if (b->isActiveAndEnabled()) CallContained("OnApplicationFocus", b, [b, focus] { b->OnApplicationFocus(focus); });
+    });
+}
+
+void Engine::EndOfFrame() {
+  for (;;) {
+    bool worked = RunPendingDestroys();
+    if (!pendingScenes_.empty()) {
+      const std::vector<SceneRequest> requests = std::move(pendingScenes_);
+      pendingScenes_.clear();
+      for (const SceneRequest& r : requests) LoadScene(r);
+      worked = true;
+    }
+    if (!worked) break;
+  }
+  if (quitRequested_ && !quitDone_) RunQuit();
+  CompactBehaviours();
+  ObjectTable::FreeGraveyard();
+}
+
+bool Engine::RunPendingDestroys() {
+  if (pendingDestroys_.empty()) return false;
+  while (!pendingDestroys_.empty()) {
+    const std::vector<Handle> batch = std::move(pendingDestroys_);
+    pendingDestroys_.clear();
+    for (Handle h : batch)
+      if (Object* o = ObjectTable::Resolve(h)) DestroyNow(o);
+  }
+  return true;
+}
+
+void Engine::RequestDestroy(Object* target) {
+  if (!target || !target->alive() || target->destroyRequested_) return;
+  if (dynamic_cast<Transform*>(target)) {
+    Log::Error("a transform cannot be destroyed on its own; destroy its object");
+    return;
+  }
+  target->destroyRequested_ = true;
+  pendingDestroys_.push_back(target->handle());
+}
+
+namespace {
+
+void CollectPreOrder(GameObject* object, std::vector<GameObject*>& out) {
+  out.push_back(object);
+  for (Transform* child : object->transform()->children()) CollectPreOrder(child->gameObject(), out);
+}
+
+}  // namespace
+
+void Engine::DestroyNow(Object* target) {
+  if (!target || !target->alive()) return;
+  if (auto* component = dynamic_cast<Component*>(target)) {
+    if (dynamic_cast<Transform*>(component)) {
+      Log::Error("a transform cannot be destroyed on its own; destroy its object");
+      return;
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+      if (b->enableNotified_) {
+        b->enableNotified_ = false;
+        CallContained("OnDisable", b, [b] { b->OnDisable(); });
+      }
+      if (b->awoken_) CallContained("OnDestroy", b, [b] { b->OnDestroy(); });
+    }
+    if (!component->alive()) return;
+    scheduler_->CancelAll(component->handle());
+    routines_->StopAll(component->handle());
+    component->gameObject()->RemoveComponent(component);
+    ObjectTable::Release(component);
+    return;
+  }
+  auto* root = static_cast<GameObject*>(target);
+  if (root->destroying_) return;
+  std::vector<GameObject*> processed;
+  // Hooks may add children to the dying tree; those go with it, so collect
+  // again until the tree holds nothing new.
+  for (;;) {
+    std::vector<GameObject*> tree;
+    CollectPreOrder(root, tree);
+    std::vector<GameObject*> fresh;
+    for (GameObject* o : tree)
+      if (!o->destroying_) fresh.push_back(o);
+    if (fresh.empty()) break;
+    for (GameObject* o : fresh) o->destroying_ = true;
+    for (GameObject* o : fresh)
+      for (Component* c : std::vector<Component*>(o->components_))
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->alive() && b->enableNotified_) {
+          b->enableNotified_ = false;
+          CallContained("OnDisable", b, [b] { b->OnDisable(); });
+        }
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it)
+      for (Component* c : std::vector<Component*>((*it)->components_))
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->alive() && b->awoken_)
+          CallContained("OnDestroy", b, [b] { b->OnDestroy(); });
+    processed.insert(processed.end(), fresh.begin(), fresh.end());
+  }
+  root->transform_->DetachFromParent();
+  for (GameObject* o : processed) {
+    for (Component* c : o->components_) {
+      scheduler_->CancelAll(c->handle());
+      routines_->StopAll(c->handle());
+      ObjectTable::Release(c);
+    }
+    ObjectTable::Release(o);
+  }
+}
+
+void Engine::RequestSceneLoad(const std::string& name, LoadSceneMode mode) { pendingScenes_.push_back({name, mode}); }
+
+Scene* Engine::FindScene(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (s->name_ == name) return s.get();
+  return nullptr;
+}
+
+void Engine::DestroyScene(Scene* scene) {
+  // Destroying a root removes it from the list, so take them from the back.
+  while (!scene->roots_.empty()) {
+    GameObject* root = scene->roots_.back();
+    DestroyNow(root);
+    if (!scene->roots_.empty() && scene->roots_.back() == root) scene->roots_.pop_back();
+  }
+  scene->loaded_ = false;
+}
+
+void Engine::LoadScene(const SceneRequest& request) {
+  auto made = std::make_unique<Scene>();
+  made->name_ = request.name;
+  Scene* scene = made.get();
+  Scene* previous = activeScene_;
+  if (request.mode == LoadSceneMode::Single) {
+    // The new scene is active while the old ones die, so objects their
+    // destroy hooks make do not land in a dying scene.
+    std::vector<std::unique_ptr<Scene>> old = std::move(scenes_);
+    scenes_.clear();
+    scenes_.push_back(std::move(made));
+    activeScene_ = scene;
+    for (auto& s : old) DestroyScene(s.get());
+    // Objects the hooks made in the new scene before it was built stay in it.
+  } else {
+    scenes_.push_back(std::move(made));
+    activeScene_ = scene;
+  }
+  scene->loaded_ = true;
+  if (!sceneBuilder_ || !sceneBuilder_(request.name)) Log::Error("scene '{}' could not be loaded", request.name);
+  if (request.mode == LoadSceneMode::Additive && previous && std::any_of(scenes_.begin(), scenes_.end(), [previous](const auto& s) { return s.get() == previous; }))
+    activeScene_ = previous;
+  if (scene->loaded_) sceneLoaded_.Raise(scene, request.mode);
+}
+
+void Engine::RunQuit() {
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->isActiveAndEnabled()) CallContained("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); });
+  });
+  quitDone_ = true;
+}
+
+void Engine::CompactBehaviours() {
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                   [](Handle h) { return ObjectTable::Resolve(h) == nullptr; }),
+                    behaviours_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+
+struct Slot {
+  std::unique_ptr<Object> object;
+  uint32_t generation = 1;
+};
+
+struct Table {
+  std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty
+  std::vector<uint32_t> freeSlots;
+  std::vector<std::unique_ptr<Object>> graveyard;
+  size_t live = 0;
+};
+
+Table& TheTable() {
+  static Table table;
+  return table;
+}
+
+}  // namespace
+
+Object::Object() = default;
+Object::~Object() = default;
+
+bool Object::alive() const { return ObjectTable::Resolve(handle_) == this; }
+
+void ObjectTable::Adopt(std::unique_ptr<Object> object) {
+  Table& t = TheTable();
+  uint32_t index;
+  if (!t.freeSlots.empty()) {
+    index = t.freeSlots.back();
+    t.freeSlots.pop_back();
+  } else {
+    index = static_cast<uint32_t>(t.slots.size());
+    t.slots.emplace_back();
+  }
+  Slot& slot = t.slots[index];
+  object->handle_ = Handle{index, slot.generation};
+  slot.object = std::move(object);
+  ++t.live;
+}
+
+Object* ObjectTable::Resolve(Handle handle) {
+  Table& t = TheTable();
+  if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
+  Slot& slot = t.slots[handle.index];
+  if (slot.generation != handle.generation) return nullptr;
+  return slot.object.get();
+}
+
+void ObjectTable::Release(Object* object) {
+  Table& t = TheTable();
+  const Handle h = object->handle_;
+  if (Resolve(h) != object) return;
+  Slot& slot = t.slots[h.index];
+  t.graveyard.push_back(std::move(slot.object));
+  ++slot.generation;
+  t.freeSlots.push_back(h.index);
+  --t.live;
+}
+
+void ObjectTable::FreeGraveyard() {
+  // Destructors may release further objects; keep going until empty.
+  Table& t = TheTable();
+  while (!t.graveyard.empty()) {
+    std::vector<std::unique_ptr<Object>> dead;
+    dead.swap(t.graveyard);
+  }
+}
+
+size_t ObjectTable::LiveCount() { return TheTable().live; }
+
+}  // namespace engine

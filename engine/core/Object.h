@@ -1,0 +1,64 @@
+#pragma once
+// Base of everything a Ref can point at (scene objects and components).
+//
+// Every live object has a slot in one process-wide table; a Ref holds the slot
+// index and the slot's generation. Destroying an object bumps the generation,
+// so stale Refs read as none instead of reaching freed memory. The memory
+// itself is released later (see ObjectTable::FreeGraveyard), when no call
+// stack can still be inside the object.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Handle {
+  uint32_t index = 0;  // 0 is never a live slot
+  uint32_t generation = 0;
+  bool operator==(const Handle&) const = default;
+};
+
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  Handle handle() const { return handle_; }
+  // False once the object has been destroyed (its Refs read none).
+  bool alive() const;
+  // True from a Destroy request until the end-of-frame pass carries it out.
+  bool destroyRequested() const { return destroyRequested_; }
+
+ protected:
+  Object();
+
+ private:
+  friend class ObjectTable;
+  friend class Engine;
+  Handle handle_;
+  bool destroyRequested_ = false;
+};
+
+// Raised when code goes through a Ref (or accessor) whose target is gone; the
+// engine catches it around every hook and callback.
+class NullReferenceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ObjectTable {
+ public:
+  // Takes ownership of a newly made object and gives it a slot.
+  static void Adopt(std::unique_ptr<Object> object);
+  static Object* Resolve(Handle handle);
+  // Ends the object's slot (its Refs read none) and keeps its memory in the
+  // graveyard until FreeGraveyard.
+  static void Release(Object* object);
+  static void FreeGraveyard();
+  static size_t LiveCount();
+};
+
+}  // namespace engine
