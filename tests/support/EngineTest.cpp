@@ -1,0 +1,45 @@
+#include "support/EngineTest.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace testsupport {
+
+void EngineTest::SetUp() {
+  engine::Log::SetEchoToStderr(false);
+  std::string pattern = (std::filesystem::temp_directory_path() / "shooter-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) FAIL() << "cannot make a temporary folder";
+  dataDir_ = pattern;
+  log_ = std::make_unique<engine::LogCapture>();
+  engine::Engine::ResetProcessState();
+  StartEngine();
+}
+
+void EngineTest::TearDown() {
+  engine_.reset();
+  engine::Engine::ResetProcessState();
+  log_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void EngineTest::StartEngine() {
+  engine::EngineConfig config;
+  config.persistentDataPath = dataDir_;
+  engine_ = std::make_unique<engine::Engine>(config);
+}
+
+void EngineTest::RestartEngine() {
+  engine_.reset();
+  engine::Engine::ResetProcessState();
+  StartEngine();
+}
+
+void EngineTest::Frames(int n) {
+  for (int i = 0; i < n; ++i) engine_->Step(kDt);
+}
+
+void EngineTest::Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / kDt - 1e-4f))); }
+
+}  // namespace testsupport

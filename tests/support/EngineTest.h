@@ -1,0 +1,38 @@
+#pragma once
+// A fresh engine per test: the repository's resources, a temporary persistent
+// folder, a fixed frame time and a clean process state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace testsupport {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  // 1/64 s divides most durations exactly.
+  static constexpr float kDt = 1.0f / 64;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  engine::Engine& engine() { return *engine_; }
+  // Runs n frames of kDt.
+  void Frames(int n);
+  // Runs frames of kDt until at least `seconds` of unscaled time passed.
+  void Seconds(float seconds);
+  // Ends the engine and starts a new one on the same persistent folder.
+  void RestartEngine();
+
+  std::filesystem::path dataDir_;
+  std::unique_ptr<engine::LogCapture> log_;
+
+ private:
+  void StartEngine();
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testsupport

@@ -1,1 +1,0 @@
-// The test harness grows here (fresh engine per test, fakes, fixtures).
