@@ -176,10 +176,12 @@ void Engine::DeliverFocus() {
   if (pendingFocus_.empty()) return;
   const std::vector<bool> events = std::move(pendingFocus_);
   pendingFocus_.clear();
-  for (bool focus : events)
+  for (bool focus : events) {
+    focused_ = focus;
     ForEachBehaviour([focus](Behaviour* b) {
       if (b->isActiveAndEnabled()) CallContained("OnApplicationFocus", b, [b, focus] { b->OnApplicationFocus(focus); });
     });
+  }
 }
 
 void Engine::EndOfFrame() {

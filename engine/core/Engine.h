@@ -74,6 +74,8 @@ class Engine {
 
   // The application's focus changed; delivered in step 3 of the next frame.
   void PostFocus(bool focus);
+  // The focus as last delivered (true until a loss is delivered).
+  bool focused() const { return focused_; }
   // Runs the quit hooks at the end of this frame; Step then returns false.
   void RequestQuit() { quitRequested_ = true; }
 
@@ -138,6 +140,7 @@ class Engine {
   Scene* activeScene_ = nullptr;
   SceneManager::Builder sceneBuilder_;
   Event<Scene*, LoadSceneMode> sceneLoaded_;
+  bool focused_ = true;
   bool quitRequested_ = false;
   bool quitDone_ = false;
   float fixedAccumulator_ = 0;

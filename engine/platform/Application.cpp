@@ -1,0 +1,27 @@
+#include "engine/platform/Application.h"
+
+#include "engine/platform/Device.h"
+
+namespace engine {
+
+RuntimePlatform Application::platform() { return Device::Info().platform; }
+bool Application::isMobilePlatform() {
+  const RuntimePlatform p = platform();
+  return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
+const std::string& Application::identifier() { return Device::Info().identifier; }
+const std::string& Application::version() { return Device::Info().version; }
+const std::string& Application::productName() { return Device::Info().productName; }
+const std::string& Application::companyName() { return Device::Info().companyName; }
+SystemLanguage Application::systemLanguage() { return Device::Info().systemLanguage; }
+const std::string& Application::persistentDataPath() { return Device::Info().persistentDataPath; }
+
+int Application::targetFrameRate() { return Device::Current().targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) {
+  Device::Current().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
+}
+
+bool Application::isFocused() { return Engine::Current().focused(); }
+void Application::Quit() { Engine::Current().RequestQuit(); }
+
+}  // namespace engine

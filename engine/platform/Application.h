@@ -1,0 +1,30 @@
+#pragma once
+// Static reading of the current engine's application info and settings.
+#include <string>
+
+#include "engine/platform/DeviceInfo.h"
+
+namespace engine {
+
+class Application {
+ public:
+  static RuntimePlatform platform();
+  static bool isMobilePlatform();
+  static const std::string& identifier();
+  static const std::string& version();
+  static const std::string& productName();
+  static const std::string& companyName();
+  static SystemLanguage systemLanguage();
+  static const std::string& persistentDataPath();
+
+  // The frame rate the desktop edition runs at; -1 for the platform's default.
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
+
+  // False from a delivered focus loss until the next focus gain.
+  static bool isFocused();
+  // Runs the quit hooks at the end of this frame; the frame loop then stops.
+  static void Quit();
+};
+
+}  // namespace engine

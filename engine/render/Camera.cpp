@@ -1,0 +1,166 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+namespace {
+
+const char* const kMainCameraTag = "MainCamera";
+
+// The enabled cameras of one engine, in the order they were enabled. Kept so
+// Camera::main, called many times a frame, does not walk the scenes.
+class EnabledCameras final : public EngineService {
+ public:
+  std::vector<Ref<Camera>> list;
+};
+
+std::vector<Ref<Camera>>& Enabled() { return Engine::Current().Service<EnabledCameras>().list; }
+
+// Pre-order over the subtree: the first active object holding a candidate.
+Camera* FirstInHierarchy(GameObject* object, const std::vector<Camera*>& candidates) {
+  if (!object->activeInHierarchy()) return nullptr;
+  for (Camera* c : candidates)
+    if (c->gameObject() == object) return c;
+  for (Transform* child : object->transform()->children())
+    if (Camera* found = FirstInHierarchy(child->gameObject(), candidates)) return found;
+  return nullptr;
+}
+
+Camera* FirstInScenes(const std::vector<Camera*>& candidates) {
+  Engine& engine = Engine::Current();
+  for (const auto& scene : engine.scenes())
+    for (GameObject* root : scene->rootObjects())
+      if (Camera* found = FirstInHierarchy(root, candidates)) return found;
+  for (GameObject* root : engine.survivorScene()->rootObjects())
+    if (Camera* found = FirstInHierarchy(root, candidates)) return found;
+  return nullptr;
+}
+
+// Keeps a perspective divide finite for points in the camera's plane.
+float SafeW(float w) {
+  constexpr float kMin = 1e-7f;
+  return std::abs(w) < kMin ? std::copysign(kMin, w) : w;
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+  std::vector<Camera*> candidates;
+  for (const Ref<Camera>& ref : Enabled())
+    if (Camera* c = ref.Get(); c && c->isActiveAndEnabled() && c->CompareTag(kMainCameraTag)) candidates.push_back(c);
+  if (candidates.size() <= 1) return candidates.empty() ? nullptr : candidates.front();
+  return FirstInScenes(candidates);
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (const Ref<Camera>& ref : Enabled())
+    if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+void Camera::OnEnable() { Enabled().push_back(this); }
+
+void Camera::OnDisable() {
+  std::erase_if(Enabled(), [this](const Ref<Camera>& ref) { return ref.handle() == handle() || !ref; });
+}
+
+Rect Camera::pixelRect() const {
+  const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+  const float x0 = std::clamp(rect.xMin(), 0.0f, 1.0f), x1 = std::clamp(rect.xMax(), 0.0f, 1.0f);
+  const float y0 = std::clamp(rect.yMin(), 0.0f, 1.0f), y1 = std::clamp(rect.yMax(), 0.0f, 1.0f);
+  return Rect::MinMax(x0 * w, y0 * h, x1 * w, y1 * h);
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+
+float Camera::aspect() const {
+  const Rect r = pixelRect();
+  return r.width > 0 && r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+Matrix4 Camera::cameraToWorldMatrix() const {
+  return glm::translate(Matrix4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
+}
+
+Matrix4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+
+Matrix4 Camera::projectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize, w = orthographicSize * aspect();
+    return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+  const Vector4 local = worldToCameraMatrix() * Vector4(world, 1);
+  const Vector4 clip = projectionMatrix() * local;
+  const float w = SafeW(clip.w);
+  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+  // Unproject onto the near plane, then move along the view to the depth:
+  // through the camera's position for a perspective, straight for an
+  // orthographic projection.
+  const Vector4 ndc(viewport.x * 2 - 1, viewport.y * 2 - 1, -1, 1);
+  Vector4 nearPoint = glm::inverse(projectionMatrix()) * ndc;
+  nearPoint /= SafeW(nearPoint.w);
+  Vector3 local;
+  if (orthographic)
+    local = {nearPoint.x, nearPoint.y, viewport.z};
+  else
+    local = Vector3(nearPoint) * (viewport.z / SafeW(nearPoint.z));
+  return Vector3(cameraToWorldMatrix() * Vector4(local, 1));
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
+  const Rect r = pixelRect();
+  return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0, screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
+  const Rect r = pixelRect();
+  return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
+  const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+  const Vector3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, farClipPlane});
+  return Ray(nearPoint, farPoint - nearPoint);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+ENGINE_REGISTER_CLASS(Camera, Behaviour) {
+  c.Field("fieldOfView", &Camera::fieldOfView);
+  c.Field("nearClipPlane", &Camera::nearClipPlane);
+  c.Field("farClipPlane", &Camera::farClipPlane);
+  c.Field("depth", &Camera::depth);
+  c.Field("orthographic", &Camera::orthographic);
+  c.Field("orthographicSize", &Camera::orthographicSize);
+  c.Field("rendersDepthTexture", &Camera::rendersDepthTexture);
+}
+
+}  // namespace engine

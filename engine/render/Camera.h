@@ -1,0 +1,67 @@
+#pragma once
+// A camera: a perspective or orthographic projection from its transform onto
+// its viewport on the screen. Nothing is drawn; game code projects points
+// and casts rays through it.
+//
+// Spaces, in the world's conventions (left-handed, y up):
+//  - camera space: x right, y up, z forward along the camera (the depth);
+//  - viewport: (0, 0) at the bottom left of the camera's rect, (1, 1) at
+//    the top right;
+//  - screen: pixels of the device's screen, origin at the bottom left.
+// A projected point's z is its depth in world units. The transform's scale
+// does not affect the projection.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ray.h"
+#include "engine/core/Rect.h"
+
+namespace engine {
+
+class Camera final : public Behaviour {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  float depth = 0;  // cameras render in increasing depth
+  bool orthographic = false;
+  float orthographicSize = 5;  // half the viewport's height in world units
+  Rect rect{0, 0, 1, 1};       // normalised viewport on the screen
+  bool rendersDepthTexture = false;
+
+  // The first enabled camera on an active object tagged "MainCamera" in
+  // the loaded scenes (hierarchy order), or none. Costs a pass over the
+  // enabled cameras; the hierarchy is walked only when several qualify.
+  static Camera* main();
+  // Every enabled camera on an active object, by depth, then by the order
+  // in which they were enabled.
+  static std::vector<Camera*> allCameras();
+
+  // The viewport in screen pixels (rect clamped to the screen).
+  Rect pixelRect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  // Camera space from world space, and clip space from camera space: their
+  // product takes a world point to clip coordinates (x, y, z in [-w, w]).
+  Matrix4 worldToCameraMatrix() const;
+  Matrix4 cameraToWorldMatrix() const;
+  Matrix4 projectionMatrix() const;
+
+  Vector3 WorldToViewportPoint(const Vector3& world) const;
+  Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+  Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+  Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+  // From the near plane through the point, with a unit direction.
+  Ray ViewportPointToRay(const Vector3& viewport) const;
+  Ray ScreenPointToRay(const Vector3& screen) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine
