@@ -8,7 +8,6 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -16,33 +15,21 @@ namespace {
 
 const char* const kMainCameraTag = "MainCamera";
 
-// The enabled cameras of one engine, in the order they were enabled. Kept so
-// Camera::main, called many times a frame, does not walk the scenes.
-class EnabledCameras final : public EngineService {
- public:
-  std::vector<Ref<Camera>> list;
-};
-
-std::vector<Ref<Camera>>& Enabled() { return Engine::Current().Service<EnabledCameras>().list; }
-
-// Pre-order over the subtree: the first active object holding a candidate.
-Camera* FirstInHierarchy(GameObject* object, const std::vector<Camera*>& candidates) {
-  if (!object->activeInHierarchy()) return nullptr;
-  for (Camera* c : candidates)
-    if (c->gameObject() == object) return c;
-  for (Transform* child : object->transform()->children())
-    if (Camera* found = FirstInHierarchy(child->gameObject(), candidates)) return found;
-  return nullptr;
-}
-
-Camera* FirstInScenes(const std::vector<Camera*>& candidates) {
+// Every enabled camera on an active object, in hierarchy order over the
+// loaded scenes, then the survivors. Walking the scenes (rather than keeping
+// a list filled by enable hooks) lets a scene's creation hooks find a camera
+// whose own hooks have not run yet.
+std::vector<Camera*> CamerasInScenes() {
   Engine& engine = Engine::Current();
+  std::vector<Camera*> out;
+  auto collect = [&out](GameObject* root) {
+    for (Camera* c : root->GetComponentsInChildren<Camera>())
+      if (c->enabled()) out.push_back(c);
+  };
   for (const auto& scene : engine.scenes())
-    for (GameObject* root : scene->rootObjects())
-      if (Camera* found = FirstInHierarchy(root, candidates)) return found;
-  for (GameObject* root : engine.survivorScene()->rootObjects())
-    if (Camera* found = FirstInHierarchy(root, candidates)) return found;
-  return nullptr;
+    for (GameObject* root : scene->rootObjects()) collect(root);
+  for (GameObject* root : engine.survivorScene()->rootObjects()) collect(root);
+  return out;
 }
 
 // Keeps a perspective divide finite for points in the camera's plane.
@@ -54,25 +41,15 @@ float SafeW(float w) {
 }  // namespace
 
 Camera* Camera::main() {
-  std::vector<Camera*> candidates;
-  for (const Ref<Camera>& ref : Enabled())
-    if (Camera* c = ref.Get(); c && c->isActiveAndEnabled() && c->CompareTag(kMainCameraTag)) candidates.push_back(c);
-  if (candidates.size() <= 1) return candidates.empty() ? nullptr : candidates.front();
-  return FirstInScenes(candidates);
+  for (Camera* c : CamerasInScenes())
+    if (c->CompareTag(kMainCameraTag)) return c;
+  return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out;
-  for (const Ref<Camera>& ref : Enabled())
-    if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+  std::vector<Camera*> out = CamerasInScenes();
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
-}
-
-void Camera::OnEnable() { Enabled().push_back(this); }
-
-void Camera::OnDisable() {
-  std::erase_if(Enabled(), [this](const Ref<Camera>& ref) { return ref.handle() == handle() || !ref; });
 }
 
 Rect Camera::pixelRect() const {

@@ -31,11 +31,9 @@ class Camera final : public Behaviour {
   bool rendersDepthTexture = false;
 
   // The first enabled camera on an active object tagged "MainCamera" in
-  // the loaded scenes (hierarchy order), or none. Costs a pass over the
-  // enabled cameras; the hierarchy is walked only when several qualify.
+  // the loaded scenes (hierarchy order), or none. Walks the scenes.
   static Camera* main();
-  // Every enabled camera on an active object, by depth, then by the order
-  // in which they were enabled.
+  // Every enabled camera on an active object, by depth, then hierarchy order.
   static std::vector<Camera*> allCameras();
 
   // The viewport in screen pixels (rect clamped to the screen).
@@ -60,8 +58,6 @@ class Camera final : public Behaviour {
   Ray ViewportPointToRay(const Vector3& viewport) const;
   Ray ScreenPointToRay(const Vector3& screen) const;
 
-  void OnEnable() override;
-  void OnDisable() override;
 };
 
 }  // namespace engine
