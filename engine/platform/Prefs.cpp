@@ -1,0 +1,63 @@
+#include "engine/platform/Prefs.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+PrefsStore*& Current() {
+  static PrefsStore* store = nullptr;
+  return store;
+}
+
+PrefsStore* Writable(std::string_view key) {
+  PrefsStore* store = Current();
+  if (!store) Log::Warning("preferences: no store bound; \"{}\" is not written", key);
+  return store;
+}
+
+}  // namespace
+
+void Prefs::Bind(PrefsStore* store) { Current() = store; }
+
+PrefsStore* Prefs::store() { return Current(); }
+
+void Prefs::SetInt(std::string_view key, std::int32_t value) {
+  if (PrefsStore* s = Writable(key)) s->SetInt(key, value);
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+  if (PrefsStore* s = Writable(key)) s->SetFloat(key, value);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  if (PrefsStore* s = Writable(key)) s->SetString(key, value);
+}
+
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+  return Current() ? Current()->GetInt(key, defaultValue) : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  return Current() ? Current()->GetFloat(key, defaultValue) : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  return Current() ? Current()->GetString(key, defaultValue) : std::string(defaultValue);
+}
+
+bool Prefs::HasKey(std::string_view key) { return Current() && Current()->HasKey(key); }
+
+void Prefs::DeleteKey(std::string_view key) {
+  if (PrefsStore* s = Writable(key)) s->DeleteKey(key);
+}
+
+void Prefs::DeleteAll() {
+  if (PrefsStore* s = Writable("*")) s->DeleteAll();
+}
+
+void Prefs::Save() {
+  if (Current()) Current()->Save();
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Static access to the preferences store of the running engine, which binds its
+// store at start-up. With no store bound, reads give their defaults and writes
+// are dropped with a warning.
+#include "engine/platform/PrefsStore.h"
+
+namespace engine {
+
+class Prefs {
+ public:
+  // The store stays owned by the caller; bind nullptr before it goes away.
+  static void Bind(PrefsStore* store);
+  static PrefsStore* store();
+
+  static void SetInt(std::string_view key, std::int32_t value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static void Save();
+};
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "engine/platform/PrefsStore.h"
+
+#include "engine/core/Log.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace engine {
+namespace {
+
+class PrefsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEchoToStderr(false); }
+
+  std::filesystem::path file() const { return folder_.path() / "prefs.db"; }
+  std::unique_ptr<PrefsStore> Open() const { return std::make_unique<PrefsStore>(file()); }
+  void WriteFile(const std::filesystem::path& path, const std::string& text) const {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string ReadFile(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A second connection to the file, as another process would see it.
+  std::string Query(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+      result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(PrefsStoreTest, TypedValuesRoundTrip) {
+  auto store = Open();
+  EXPECT_TRUE(store->persistent());
+  for (const std::int32_t value : {0, -1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+    store->SetInt("int", value);
+    EXPECT_EQ(store->GetInt("int", 7), value);
+  }
+  for (const float value : {30.5f, -0.1f, 1.f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::infinity()}) {
+    store->SetFloat("float", value);
+    EXPECT_EQ(store->GetFloat("float", 7.f), value);
+  }
+  store->SetFloat("float", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_TRUE(std::isnan(store->GetFloat("float", 7.f)));
+  for (const std::string& value : {std::string(), std::string("text"), std::string("nul\0inside", 10), std::string(100000, 'x')}) {
+    store->SetString("string", value);
+    EXPECT_EQ(store->GetString("string", "default"), value);
+  }
+}
+
+TEST_F(PrefsStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("missing", 3), 3);
+  EXPECT_EQ(store->GetString("missing", "d"), "d");
+  EXPECT_FALSE(store->HasKey("missing"));
+
+  store->SetInt("key", 5);
+  EXPECT_EQ(store->GetFloat("key", 2.5f), 2.5f);
+  EXPECT_EQ(store->GetString("key", "d"), "d");
+  store->SetString("key", "12");
+  EXPECT_EQ(store->GetInt("key", 3), 3);
+  store->SetFloat("key", 1.f);
+  EXPECT_EQ(store->GetInt("key", 3), 3);
+  EXPECT_EQ(store->GetFloat("key"), 1.f);
+  EXPECT_TRUE(store->HasKey("key"));
+}
+
+TEST_F(PrefsStoreTest, DeleteKeyAndDeleteAll) {
+  auto store = Open();
+  store->SetInt("a", 1);
+  store->SetString("b", "two");
+  store->DeleteKey("a");
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetString("b"), "two");
+  store->DeleteAll();
+  EXPECT_FALSE(store->HasKey("b"));
+  store->SetInt("a", 3);
+  EXPECT_EQ(store->GetInt("a"), 3);
+}
+
+TEST_F(PrefsStoreTest, ValuesSurviveCloseAndReopenInWalMode) {
+  {
+    auto store = Open();
+    store->SetInt("level", 12);
+    store->SetFloat("volume", 0.75f);
+    store->SetString("name", "player");
+    store->Save();
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("level"), 12);
+  EXPECT_EQ(store->GetFloat("volume"), 0.75f);
+  EXPECT_EQ(store->GetString("name"), "player");
+  EXPECT_EQ(Query("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(PrefsStoreTest, EveryChangeIsCommittedBeforeTheCallReturns) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PrefsStore store(file());
+    store.SetInt("coins", 250);
+    store.SetString("coins", "gone");
+    store.SetInt("coins", 300);
+    _exit(0);  // a crash: no destructor, no close
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(Open()->GetInt("coins"), 300);
+}
+
+TEST_F(PrefsStoreTest, KeysAreTakenLiterally) {
+  const std::string keys[] = {"it's",   "\"quoted\"", "'; DROP TABLE prefs; --", "%_*", "ключ", "键🙂",
+                              "",       "a",          std::string("a\0b", 3),    "A"};
+  {
+    auto store = Open();
+    int n = 0;
+    for (const std::string& key : keys) store->SetInt(key, n++);
+  }
+  auto store = Open();
+  int n = 0;
+  for (const std::string& key : keys) EXPECT_EQ(store->GetInt(key, -1), n++) << key;
+  store->DeleteKey("a");
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_TRUE(store->HasKey(std::string("a\0b", 3)));
+  EXPECT_TRUE(store->HasKey("A"));
+}
+
+TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+  const std::string garbage = "this is not a preferences store, just some text long enough to be read";
+  for (const char* aside : {"prefs.db.damaged", "prefs.db.damaged.1"}) {
+    WriteFile(file(), garbage);
+    LogCapture capture;
+    auto store = Open();
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "damaged"));
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->HasKey("anything"));
+    EXPECT_EQ(ReadFile(folder_.path() / aside), garbage) << aside;
+    store->SetInt("fresh", 1);
+  }
+  EXPECT_EQ(Open()->GetInt("fresh"), 1);
+}
+
+TEST_F(PrefsStoreTest, JournalOfADamagedFileIsNotReplayedIntoTheNewStore) {
+  Open()->SetString("kept", "in the file");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PrefsStore store(file());
+    store.SetString("old", "value");
+    _exit(0);  // leaves the change in the write-ahead journal only
+  }
+  waitpid(child, nullptr, 0);
+  ASSERT_TRUE(std::filesystem::exists(folder_.path() / "prefs.db-wal"));
+  WriteFile(file(), std::string(8192, 'x'));
+
+  LogCapture capture;
+  {
+    auto store = Open();
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "damaged"));
+    EXPECT_FALSE(store->HasKey("old"));
+    EXPECT_TRUE(std::filesystem::exists(folder_.path() / "prefs.db.damaged-wal"));
+    store->SetInt("fresh", 1);
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("fresh"), 1);
+  EXPECT_FALSE(store->HasKey("old"));
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefsStoreTest, DatabaseOfAnotherLayoutIsMovedAside) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file().c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 'y')", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  auto store = Open();
+  EXPECT_TRUE(store->persistent());
+  store->SetString("key", "value");
+  EXPECT_EQ(store->GetString("key"), "value");
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "prefs.db.damaged"));
+}
+
+TEST_F(PrefsStoreTest, UnusablePathFallsBackToMemory) {
+  std::filesystem::create_directory(file());
+  LogCapture capture;
+  PrefsStore store(file());
+  EXPECT_FALSE(store.persistent());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "memory"));
+  store.SetInt("k", 4);
+  EXPECT_EQ(store.GetInt("k"), 4);
+  EXPECT_TRUE(std::filesystem::is_directory(file()));
+}
+
+}  // namespace
+}  // namespace engine
