@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/FileStore.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/PrefsStore.h"
 
 namespace engine {
 namespace {
@@ -49,6 +52,12 @@ Engine::Engine(EngineConfig config)
   if (gCurrent) throw std::logic_error("only one engine may run at a time");
   if (config_.resourcesPath.empty()) config_.resourcesPath = SHOOTER_RESOURCES_DIR;
   if (config_.persistentDataPath.empty()) config_.persistentDataPath = DefaultPersistentPath();
+  std::error_code ec;
+  std::filesystem::create_directories(config_.persistentDataPath, ec);
+  if (ec) Log::Error("cannot make the persistent data folder: {}", ec.message());
+  prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath / "prefs.sqlite");
+  Prefs::Bind(prefs_.get());
+  files_ = std::make_unique<FileStore>(config_.persistentDataPath);
   survivors_->name_ = "DontDestroyOnLoad";
   survivors_->loaded_ = true;
   gCurrent = this;
@@ -70,6 +79,7 @@ Engine::~Engine() {
   routines_->Clear();
   services_.clear();
   ObjectTable::FreeGraveyard();
+  Prefs::Bind(nullptr);
   gCurrent = nullptr;
 }
 

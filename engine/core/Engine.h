@@ -23,6 +23,8 @@ class Component;
 class GameObject;
 class Scheduler;
 class RoutineRunner;
+class PrefsStore;
+class FileStore;
 
 struct EngineConfig {
   std::filesystem::path resourcesPath;       // empty: the repository's resources/
@@ -79,6 +81,10 @@ class Engine {
   // Runs the quit hooks at the end of this frame; Step then returns false.
   void RequestQuit() { quitRequested_ = true; }
 
+  // The preferences store and the files of the persistent data folder.
+  PrefsStore& prefs() { return *prefs_; }
+  FileStore& files() { return *files_; }
+
   Scheduler& scheduler() { return *scheduler_; }
   RoutineRunner& routines() { return *routines_; }
 
@@ -133,6 +139,8 @@ class Engine {
   std::vector<Handle> pendingDestroys_;
   std::vector<SceneRequest> pendingScenes_;
   std::vector<bool> pendingFocus_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<FileStore> files_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<RoutineRunner> routines_;
   std::vector<std::unique_ptr<Scene>> scenes_;

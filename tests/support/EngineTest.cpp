@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
+
 namespace testsupport {
 
 void EngineTest::SetUp() {
@@ -13,6 +16,9 @@ void EngineTest::SetUp() {
   dataDir_ = pattern;
   log_ = std::make_unique<engine::LogCapture>();
   engine::Engine::ResetProcessState();
+  engine::Random::Seed(kSeed);
+  ::setenv("TZ", "UTC", 1);
+  engine::WallClock::SetFixed(kWallClock);
   StartEngine();
 }
 
@@ -20,6 +26,7 @@ void EngineTest::TearDown() {
   engine_.reset();
   engine::Engine::ResetProcessState();
   log_.reset();
+  engine::WallClock::UseSystem();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }

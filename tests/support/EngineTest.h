@@ -15,6 +15,9 @@ class EngineTest : public ::testing::Test {
  protected:
   // 1/64 s divides most durations exactly.
   static constexpr float kDt = 1.0f / 64;
+  static constexpr uint32_t kSeed = 20261218;
+  // 2026-01-15 10:00:00 UTC, a Thursday; the zone is UTC unless a test sets TZ.
+  static constexpr int64_t kWallClock = 1768471200;
 
   void SetUp() override;
   void TearDown() override;
