@@ -1,0 +1,31 @@
+#pragma once
+// Typed key storage of the framework classes: an installed IArchive, else the
+// engine's preferences store (bools as int 1/0).
+#include <string>
+
+#include "shell/IArchive.h"
+
+class Archive {
+ public:
+  static void SetArchiveInterface(IArchive* archive) { archiveInterface = archive; }
+
+  static float GetFloat(const std::string& key);
+  static float GetFloat(const std::string& key, float defaultValue);
+  static int GetInt(const std::string& key);
+  static int GetInt(const std::string& key, int defaultValue);
+  // True only when the stored int is 1.
+  static bool GetBool(const std::string& key);
+  static bool GetBool(const std::string& key, bool defaultValue);
+  static std::string GetString(const std::string& key);
+  static std::string GetString(const std::string& key, const std::string& defaultValue);
+  static void SetFloat(const std::string& key, float value);
+  static void SetInt(const std::string& key, int value);
+  static void SetString(const std::string& key, const std::string& value);
+  static void SetBool(const std::string& key, bool value);
+  static void DeleteAll();
+  static void DeleteKey(const std::string& key);
+  static bool HasKey(const std::string& key);
+  static void Save();
+
+  static IArchive* archiveInterface;
+};
