@@ -7,7 +7,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+
 namespace {
+
+[[maybe_unused]] const bool kResetRegistered = engine::Engine::AddProcessReset([] { DoubleExtension::Reset(); });
 
 // 2^53: beyond it a double has no fraction left to truncate.
 constexpr double kExactIntegerLimit = 9007199254740992.0;

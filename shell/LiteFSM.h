@@ -15,12 +15,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "shell/LiteFSMState.h"
 
 class LiteFSM {
  public:
-  // becomes engine::Ref<engine::GameObject> once scene objects exist
-  using ObjectParam = std::shared_ptr<void>;
+  using ObjectParam = engine::Ref<engine::GameObject>;
   using StatePtr = std::shared_ptr<LiteFSMState>;
 
   LiteFSM() = default;

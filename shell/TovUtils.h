@@ -8,8 +8,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "shell/TovUtilsGeometry.h"
 
-class TovUtils {
+// The plane-geometry operations come from TovUtilsGeometry.
+class TovUtils : public TovUtilsGeometry {
  public:
   // Makes child a child of parent, then sets its local position, rotation
   // and scale in that order; returns child.

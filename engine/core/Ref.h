@@ -27,6 +27,7 @@ class Ref {
   }
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return Get() != nullptr; }
+  // Comparisons go through this conversion: a destroyed target equals nullptr.
   operator T*() const { return Get(); }
 
   // A Ref of a subclass when the target is one, else none.
@@ -37,8 +38,6 @@ class Ref {
 
   Handle handle() const { return handle_; }
   void Reset() { handle_ = {}; }
-  bool operator==(const Ref& other) const { return Get() == other.Get(); }
-  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
  private:
   Handle handle_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EngineTest.h"
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -259,7 +261,9 @@ TEST(LiteFSMState, CallbackAddedWhileRaisingRunsFromTheNextRaise) {
   EXPECT_EQ(runs, 102);
 }
 
-TEST(LiteFSM, ParametersGiveTheStoredValueOrTheDefault) {
+class LiteFSMParams : public testsupport::EngineTest {};
+
+TEST_F(LiteFSMParams, ParametersGiveTheStoredValueOrTheDefault) {
   LiteFSM fsm;
   EXPECT_EQ(fsm.GetFloatParam("speed", 5.0f), 5.0f);
   EXPECT_EQ(fsm.SetFloatParam("speed", 2.0f), 2.0f);
@@ -273,9 +277,11 @@ TEST(LiteFSM, ParametersGiveTheStoredValueOrTheDefault) {
   EXPECT_EQ(fsm.GetVec3Param("dir"), glm::vec3(4, 5, 6));
 
   EXPECT_EQ(fsm.GetGameObjParam("target"), nullptr);
-  const auto target = std::make_shared<int>(7);
+  engine::GameObject* target = engine::GameObject::Create("target");
   EXPECT_EQ(fsm.SetGameObjParam("target", target), target);
   EXPECT_EQ(fsm.GetGameObjParam("target"), target);
+  engine::DestroyImmediate(target);  // a destroyed object reads as none
+  EXPECT_EQ(fsm.GetGameObjParam("target"), nullptr);
 
   // Each type has its own bag: the same name in another type is absent.
   fsm.SetIntParam("n", -3);
