@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "engine/assets/TemplateScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,8 @@ Engine::Engine(EngineConfig config)
   if (gCurrent) throw std::logic_error("only one engine may run at a time");
   if (config_.resourcesPath.empty()) config_.resourcesPath = SHOOTER_RESOURCES_DIR;
   if (config_.persistentDataPath.empty()) config_.persistentDataPath = DefaultPersistentPath();
+  // Scenes are templates ("Scenes/<name>"); tests may install another builder.
+  sceneBuilder_ = BuildTemplateScene;
   survivors_->name_ = "DontDestroyOnLoad";
   survivors_->loaded_ = true;
   gCurrent = this;
