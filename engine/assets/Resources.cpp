@@ -61,7 +61,8 @@ bool Resources::IsSafePath(std::string_view path) {
   size_t start = 0;
   for (;;) {
     const size_t slash = path.find('/', start);
-    const std::string_view step = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view step =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (step.empty() || step == "." || step == "..") return false;
     if (slash == std::string_view::npos) return true;
     start = slash + 1;
@@ -79,7 +80,8 @@ std::shared_ptr<const void> Resources::Load(const ResourceKind& kind, std::strin
   }
   std::shared_ptr<const void> made;
   if (!IsSafePath(path)) {
-    Log::Error("refused {} path '{}': resource paths are relative and stay inside the resources folder", kind.name, path);
+    Log::Error("refused {} path '{}': resource paths are relative and stay inside the resources folder", kind.name,
+               path);
   } else if (const fs::path file = FindFile(engine.config().resourcesPath, kind, path); file.empty()) {
     Log::Error("missing {} '{}'", kind.name, path);
   } else if (std::string bytes; !ReadFile(file, bytes)) {

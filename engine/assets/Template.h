@@ -52,7 +52,8 @@ struct TemplateNode {
 // The node at a path of names below `from` ("" or "." is `from`); each step
 // takes the first child of that name in sibling order and sets *ambiguous
 // when there were several. -1 when there is none.
-int FindTemplateNode(const std::vector<TemplateNode>& nodes, int from, std::string_view path, bool* ambiguous = nullptr);
+int FindTemplateNode(const std::vector<TemplateNode>& nodes, int from, std::string_view path,
+                     bool* ambiguous = nullptr);
 // The names from the root to a node, joined by "/" ("" for the root).
 std::string TemplateNodePath(const std::vector<TemplateNode>& nodes, int node);
 

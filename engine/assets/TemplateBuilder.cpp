@@ -80,8 +80,8 @@ void ReadFields(const Template& source, const std::vector<GameObject*>& objects,
     for (const auto& [key, value] : set.values.items()) {
       reader.SetField(key);
       try {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && key == "enabled" &&
-                                                                    !authored.type->FindField(key)) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component);
+            behaviour && key == "enabled" && !authored.type->FindField(key)) {
           if (!value.is_boolean()) throw FieldError("expected true or false");
           behaviour->SetEnabled(value.get<bool>());
         } else if (const FieldInfo* field = authored.type->FindField(key)) {

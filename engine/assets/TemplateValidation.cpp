@@ -67,7 +67,8 @@ std::vector<TemplateIssue> ValidateTemplate(const Template& source) {
     for (const TemplateComponent& component : nodes[i].components)
       for (const TemplateFieldSet& set : component.fieldSets) {
         const std::string path = TemplateNodePath(nodes, static_cast<int>(i));
-        checker.Check(set.values, set.scope, fmt::format("object '{}', {}", path.empty() ? "." : path, component.type->name));
+        checker.Check(set.values, set.scope,
+                      fmt::format("object '{}', {}", path.empty() ? "." : path, component.type->name));
       }
   return issues;
 }

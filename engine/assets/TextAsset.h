@@ -15,9 +15,7 @@ class TextAsset {
   static const ResourceKind& Kind();
 
   const std::string& text() const { return bytes_; }
-  std::span<const uint8_t> bytes() const {
-    return {reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()};
-  }
+  std::span<const uint8_t> bytes() const { return {reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()}; }
 
  private:
   std::string bytes_;

@@ -63,8 +63,8 @@ const EnumTable<E>& EnumNames() {
 
 }  // namespace engine
 
-#define ENGINE_REGISTER_ENUM(Type, ...)                                         \
-  inline const ::engine::EnumTable<Type>& EngineEnumTable(Type*) {             \
-    static const ::engine::EnumTable<Type> table(#Type, __VA_ARGS__);          \
-    return table;                                                               \
+#define ENGINE_REGISTER_ENUM(Type, ...)                               \
+  inline const ::engine::EnumTable<Type>& EngineEnumTable(Type*) {    \
+    static const ::engine::EnumTable<Type> table(#Type, __VA_ARGS__); \
+    return table;                                                     \
   }

@@ -57,7 +57,8 @@ Component* FindReferencedComponent(GameObject* object, std::string_view path, st
     const ClassInfo* info = c->classInfo();
     if (info && info->IsA(typeName)) return c;
   }
-  ctx.Error(fmt::format("object '{}' has no {} component{}", path, typeName.empty() ? expectedName : std::string(typeName),
+  ctx.Error(fmt::format("object '{}' has no {} component{}", path,
+                        typeName.empty() ? expectedName : std::string(typeName),
                         typeName.empty() || typeName == expectedName ? "" : " that is a " + expectedName));
   return nullptr;
 }

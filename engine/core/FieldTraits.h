@@ -84,16 +84,12 @@ struct FieldTraits<bool> {
 
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static void Read(const nlohmann::json& j, T& out, ReadContext&) {
-    out = field_detail::ReadInteger<T>(j);
-  }
+  static void Read(const nlohmann::json& j, T& out, ReadContext&) { out = field_detail::ReadInteger<T>(j); }
 };
 
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static void Read(const nlohmann::json& j, T& out, ReadContext&) {
-    out = static_cast<T>(field_detail::ReadNumber(j));
-  }
+  static void Read(const nlohmann::json& j, T& out, ReadContext&) { out = static_cast<T>(field_detail::ReadNumber(j)); }
 };
 
 template <>
@@ -216,7 +212,8 @@ struct FieldTraits<S> {
     for (const auto& [key, value] : j.items()) {
       const auto* member = info.Find(key);
       if (!member) {
-        ctx.WarnOnce(fmt::format("struct {}.{}", info.name, key), fmt::format("unknown field '{}' of {} skipped", key, info.name));
+        ctx.WarnOnce(fmt::format("struct {}.{}", info.name, key),
+                     fmt::format("unknown field '{}' of {} skipped", key, info.name));
         continue;
       }
       try {
@@ -235,7 +232,7 @@ struct FieldTraits<Ref<GameObject>> {
 };
 
 template <typename T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldTraits<Ref<T>> {
   static void Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
     std::string path, type;
@@ -244,23 +241,22 @@ struct FieldTraits<Ref<T>> {
     GameObject* object = ctx.FindObject(path);
     if (!object) return;
     Component* found = field_detail::FindReferencedComponent(
-        object, path, type, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-        typeid(T), ctx);
+        object, path, type, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, typeid(T), ctx);
     out = Ref<T>(static_cast<T*>(found));
   }
 };
 
 }  // namespace engine
 
-#define ENGINE_REGISTER_STRUCT(Type)                                            \
-  inline void EngineBindStruct(::engine::StructBuilder<Type>& s);               \
-  inline const ::engine::StructInfo<Type>& EngineStructInfo(Type*) {            \
-    static const ::engine::StructInfo<Type> info = [] {                         \
-      ::engine::StructInfo<Type> made{#Type, {}};                               \
-      ::engine::StructBuilder<Type> builder(made);                              \
-      EngineBindStruct(builder);                                                \
-      return made;                                                              \
-    }();                                                                        \
-    return info;                                                                \
-  }                                                                             \
+#define ENGINE_REGISTER_STRUCT(Type)                                 \
+  inline void EngineBindStruct(::engine::StructBuilder<Type>& s);    \
+  inline const ::engine::StructInfo<Type>& EngineStructInfo(Type*) { \
+    static const ::engine::StructInfo<Type> info = [] {              \
+      ::engine::StructInfo<Type> made{#Type, {}};                    \
+      ::engine::StructBuilder<Type> builder(made);                   \
+      EngineBindStruct(builder);                                     \
+      return made;                                                   \
+    }();                                                             \
+    return info;                                                     \
+  }                                                                  \
   inline void EngineBindStruct([[maybe_unused]] ::engine::StructBuilder<Type>& s)

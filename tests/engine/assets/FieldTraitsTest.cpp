@@ -111,7 +111,7 @@ TEST_F(FieldTraitsTest, ValuesOfTheWrongKindAreReportedAndLeaveTheField) {
     log_.Clear();
     const std::string path = "Cases/" + std::to_string(index++);
     GameObject* object = Make(path, std::string(R"({"name": "o", "components": [{"type": "FieldProbe", "fields": {")") +
-                                         c.field + "\": " + c.value + "}}]}");
+                                        c.field + "\": " + c.value + "}}]}");
     ASSERT_TRUE(object);
     EXPECT_EQ(Errors(), 1);
     EXPECT_TRUE(Logged(LogLevel::Error, std::string("template '") + path + "', object '.', FieldProbe." + c.field));

@@ -53,8 +53,8 @@ TEST_F(ResourcesTest, PathsLeavingTheResourcesFolderAreRefused) {
   Write("inside.txt", "in");
   std::ofstream(root_ / "outside.txt") << "secret";
   std::filesystem::create_symlink(root_ / "outside.txt", resources_ / "link.txt");
-  for (const char* path : {"../outside", "/etc/hostname", "a/../inside", "./inside", "a//inside", "", "inside/",
-                           "..\\outside", "link"}) {
+  for (const char* path :
+       {"../outside", "/etc/hostname", "a/../inside", "./inside", "a//inside", "", "inside/", "..\\outside", "link"}) {
     SCOPED_TRACE(path);
     log_.Clear();
     EXPECT_FALSE(Resources::Load<TextAsset>(path));

@@ -279,9 +279,8 @@ TEST_F(TemplateTest, CreationHooksRunInPreOrderOncePlacedWithEveryReference) {
       {"name": "z", "components": [{"type": "HookProbe", "fields": {"peer": {"ref": "."}}}]}]})");
   GameObject* root = Instantiate("Hooks");
   ASSERT_TRUE(root);
-  EXPECT_EQ(HookProbe::events,
-            (std::vector<std::string>{"Awake r peer=y", "OnEnable r", "Awake x peer=z", "OnEnable x", "Awake y",
-                                      "OnEnable y", "Awake z peer=r", "OnEnable z"}));
+  EXPECT_EQ(HookProbe::events, (std::vector<std::string>{"Awake r peer=y", "OnEnable r", "Awake x peer=z", "OnEnable x",
+                                                         "Awake y", "OnEnable y", "Awake z peer=r", "OnEnable z"}));
   // The throwing hook was contained; its component is still there.
   EXPECT_TRUE(Logged(LogLevel::Error, "probe failed on purpose"));
   EXPECT_TRUE(Child(root, "x/y")->GetComponent<HookProbe>());
@@ -331,10 +330,10 @@ TEST_F(TemplateTest, BrokenTemplatesAreReportedWithTheirFile) {
   ASSERT_TRUE(partial);
   EXPECT_EQ(partial->components().size(), 2u);  // its transform and the widget
   EXPECT_TRUE(partial->GetComponent<BaseWidget>());
-  for (const char* message : {"template 'Bad/Types', root object: unknown component type 'Gizmo'",
-                              "'Transform' is the object's transform", "component type 'Component' cannot be created",
-                              "a component must be an object with a \"type\"", "layer 40 is not in 0 to 31",
-                              "position: expected [x, y, z]", "'children' must be a list"})
+  for (const char* message :
+       {"template 'Bad/Types', root object: unknown component type 'Gizmo'", "'Transform' is the object's transform",
+        "component type 'Component' cannot be created", "a component must be an object with a \"type\"",
+        "layer 40 is not in 0 to 31", "position: expected [x, y, z]", "'children' must be a list"})
     EXPECT_TRUE(Logged(LogLevel::Error, message)) << message;
   EXPECT_TRUE(Logged(LogLevel::Warning, "unknown key 'colour' skipped"));
   EXPECT_EQ(partial->layer(), 0);
