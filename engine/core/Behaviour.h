@@ -52,6 +52,9 @@ class Behaviour : public Component {
 
   bool started() const { return started_; }
 
+ protected:
+  Behaviour() = default;
+
  private:
   friend class Engine;
   friend class GameObject;

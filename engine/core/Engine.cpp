@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "engine/assets/TemplateScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -58,6 +59,8 @@ Engine::Engine(EngineConfig config)
   prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath / "prefs.sqlite");
   Prefs::Bind(prefs_.get());
   files_ = std::make_unique<FileStore>(config_.persistentDataPath);
+  // Scenes are templates ("Scenes/<name>"); tests may install another builder.
+  sceneBuilder_ = BuildTemplateScene;
   survivors_->name_ = "DontDestroyOnLoad";
   survivors_->loaded_ = true;
   gCurrent = this;
@@ -334,7 +337,10 @@ void Engine::LoadScene(const SceneRequest& request) {
     activeScene_ = scene;
   }
   scene->loaded_ = true;
-  if (!sceneBuilder_ || !sceneBuilder_(request.name)) Log::Error("scene '{}' could not be loaded", request.name);
+  if (!sceneBuilder_ || !sceneBuilder_(request.name)) {
+    Log::Error("scene '{}' could not be loaded", request.name);
+    scene->loaded_ = false;
+  }
   if (request.mode == LoadSceneMode::Additive && previous && std::any_of(scenes_.begin(), scenes_.end(), [previous](const auto& s) { return s.get() == previous; }))
     activeScene_ = previous;
   if (scene->loaded_) sceneLoaded_.Raise(scene, request.mode);

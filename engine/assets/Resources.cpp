@@ -1,0 +1,123 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+using CacheKey = std::pair<std::string, std::string>;  // kind name, path
+
+// Per engine, so each engine (each test) sees its own resources folder.
+// Failures are cached too: the folder is read-only data, and each failure
+// is logged once.
+class ResourceCache final : public EngineService {
+ public:
+  std::map<CacheKey, std::shared_ptr<const void>> entries;
+  std::set<CacheKey> loading;  // decodes under way, to refuse resources that load themselves
+};
+
+bool ReadFile(const fs::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = std::move(buffer).str();
+  return !in.bad();
+}
+
+// The file of a resource, or empty when there is none inside the folder
+// (a symbolic link may not lead out of it).
+fs::path FindFile(const fs::path& root, const ResourceKind& kind, std::string_view path) {
+  std::error_code ec;
+  const fs::path canonicalRoot = fs::canonical(root, ec);
+  if (ec) return {};
+  for (const std::string& extension : kind.extensions) {
+    const fs::path file = root / (std::string(path) + extension);
+    if (!fs::is_regular_file(file, ec)) continue;
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) continue;
+    const fs::path inside = real.lexically_relative(canonicalRoot);
+    if (inside.empty() || *inside.begin() == "..") continue;
+    return file;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = path.find('/', start);
+    const std::string_view step =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::shared_ptr<const void> Resources::Load(const ResourceKind& kind, std::string_view path) {
+  Engine& engine = Engine::Current();
+  ResourceCache& cache = engine.Service<ResourceCache>();
+  CacheKey key{kind.name, std::string(path)};
+  if (auto it = cache.entries.find(key); it != cache.entries.end()) return it->second;
+  if (cache.loading.count(key)) {
+    Log::Error("{} '{}' loads itself", kind.name, path);
+    return nullptr;
+  }
+  std::shared_ptr<const void> made;
+  if (!IsSafePath(path)) {
+    Log::Error("refused {} path '{}': resource paths are relative and stay inside the resources folder", kind.name,
+               path);
+  } else if (const fs::path file = FindFile(engine.config().resourcesPath, kind, path); file.empty()) {
+    Log::Error("missing {} '{}'", kind.name, path);
+  } else if (std::string bytes; !ReadFile(file, bytes)) {
+    Log::Error("cannot read {} '{}' ({})", kind.name, path, file.string());
+  } else {
+    cache.loading.insert(key);
+    try {
+      made = kind.decode(key.second, std::move(bytes));
+    } catch (const std::exception& e) {
+      Log::Error("cannot decode {} '{}': {}", kind.name, path, e.what());
+    }
+    cache.loading.erase(key);
+  }
+  // Decoders may have loaded others (a template its nested templates), so
+  // look the entry up afresh.
+  cache.entries[key] = made;
+  return made;
+}
+
+std::vector<std::string> Resources::List(const ResourceKind& kind, std::string_view folder) {
+  std::vector<std::string> out;
+  if (!folder.empty() && !IsSafePath(folder)) return out;
+  const fs::path root = Engine::Current().config().resourcesPath;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string relative = it->path().lexically_relative(root).generic_string();
+    for (const std::string& extension : kind.extensions)
+      if (relative.size() > extension.size() && relative.ends_with(extension)) {
+        out.push_back(relative.substr(0, relative.size() - extension.size()));
+        break;
+      }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace engine

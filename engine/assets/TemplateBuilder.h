@@ -1,0 +1,15 @@
+#pragma once
+// Makes the live objects of a template.
+#include "engine/assets/Template.h"
+
+namespace engine {
+
+class GameObject;
+
+// Makes every object and component of the template outside any scene, reads
+// their authored fields and resolves their references to the new objects.
+// Creation hooks stay deferred: the caller places the tree and then runs
+// GameObject::RunDeferredCreationHooks. Gives the root.
+GameObject* BuildTemplate(const Template& source);
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/core/FieldTraits.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace field_detail {
+
+void Rethrow(std::string_view step, const std::exception& error) {
+  const std::string_view inner = error.what();
+  const bool nested = !inner.empty() && (inner.front() == '[' || inner.front() == '.');
+  throw FieldError(fmt::format("{}{}{}", step, nested ? "" : ": ", inner));
+}
+
+double ReadNumber(const nlohmann::json& j) {
+  if (!j.is_number()) throw FieldError(fmt::format("expected a number, got {}", j.type_name()));
+  return j.get<double>();
+}
+
+void FailInteger(const nlohmann::json& j) {
+  if (!j.is_number()) throw FieldError(fmt::format("expected an integer, got {}", j.type_name()));
+  throw FieldError(fmt::format("{} is not an integer in the field's range", j.dump()));
+}
+
+void ReadFloats(const nlohmann::json& j, float* out, size_t count, const char* shape) {
+  if (!j.is_array() || j.size() != count) throw FieldError(fmt::format("expected {}, got {}", shape, j.dump()));
+  for (size_t i = 0; i < count; ++i) {
+    if (!j[i].is_number()) throw FieldError(fmt::format("expected {}, got {}", shape, j.dump()));
+    out[i] = static_cast<float>(j[i].get<double>());
+  }
+}
+
+bool ReadReferenceSpec(const nlohmann::json& j, std::string& path, std::string& type) {
+  if (j.is_null()) return false;
+  if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
+    throw FieldError(fmt::format("expected {{\"ref\": \"path\", \"type\": \"Class\"}} or null, got {}", j.dump()));
+  path = j["ref"].get<std::string>();
+  type.clear();
+  if (j.contains("type")) {
+    if (!j["type"].is_string()) throw FieldError("a reference's type must be a class name");
+    type = j["type"].get<std::string>();
+  }
+  return true;
+}
+
+Component* FindReferencedComponent(GameObject* object, std::string_view path, std::string_view typeName,
+                                   bool (*accepts)(const Component*), std::type_index expected, ReadContext& ctx) {
+  const ClassInfo* expectedInfo = ClassRegistry::Find(expected);
+  const std::string expectedName = expectedInfo ? expectedInfo->name : std::string("the field's type");
+  if (!typeName.empty() && !ClassRegistry::Find(typeName)) {
+    ctx.Error(fmt::format("reference to '{}' names unknown component type '{}'", path, typeName));
+    return nullptr;
+  }
+  for (Component* c : object->components()) {
+    if (!accepts(c)) continue;
+    if (typeName.empty()) return c;
+    const ClassInfo* info = c->classInfo();
+    if (info && info->IsA(typeName)) return c;
+  }
+  ctx.Error(fmt::format("object '{}' has no {} component{}", path,
+                        typeName.empty() ? expectedName : std::string(typeName),
+                        typeName.empty() || typeName == expectedName ? "" : " that is a " + expectedName));
+  return nullptr;
+}
+
+}  // namespace field_detail
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+Vector4 ParseHexColor(const std::string& text) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+    throw FieldError(fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"{}\"", text));
+  float channels[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+    const int hi = HexDigit(text[1 + i * 2]);
+    const int lo = HexDigit(text[2 + i * 2]);
+    if (hi < 0 || lo < 0) throw FieldError(fmt::format("\"{}\" is not a hexadecimal colour", text));
+    channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+}  // namespace
+
+void FieldTraits<Vector4>::Read(const nlohmann::json& j, Vector4& out, ReadContext&) {
+  if (j.is_string()) {
+    out = ParseHexColor(j.get<std::string>());
+    return;
+  }
+  Vector4 read(0, 0, 0, 1);
+  if (j.is_array() && j.size() == 3)
+    field_detail::ReadFloats(j, &read.x, 3, "[x, y, z] or [x, y, z, w]");
+  else
+    field_detail::ReadFloats(j, &read.x, 4, "[x, y, z, w], [r, g, b] or \"#RRGGBB(AA)\"");
+  out = read;
+}
+
+void FieldTraits<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, ReadContext&) {
+  if (j.is_array() && j.size() == 3) {
+    Vector3 euler;
+    field_detail::ReadFloats(j, &euler.x, 3, "[x, y, z] Euler degrees");
+    out = EulerToQuaternion(euler);
+    return;
+  }
+  float q[4];
+  field_detail::ReadFloats(j, q, 4, "[x, y, z] Euler degrees or [x, y, z, w]");
+  const Quaternion read(q[3], q[0], q[1], q[2]);
+  const float length = glm::length(read);
+  if (!(length > 1e-6f)) throw FieldError("a rotation quaternion must not be zero");
+  out = read / length;
+}
+
+void FieldTraits<Ref<GameObject>>::Read(const nlohmann::json& j, Ref<GameObject>& out, ReadContext& ctx) {
+  std::string path, type;
+  out.Reset();
+  if (!field_detail::ReadReferenceSpec(j, path, type)) return;
+  out = Ref<GameObject>(ctx.FindObject(path));
+}
+
+}  // namespace engine
