@@ -86,6 +86,10 @@ void Node::Resume() {
   }
 }
 
-ENGINE_REGISTER_CLASS_AS(Node, engine::Behaviour, "BehaviorWorkflow.Node", BehaviorWorkflow_Node) {}
+ENGINE_REGISTER_CLASS_AS(Node, engine::Behaviour, "BehaviorWorkflow.Node", BehaviorWorkflow_Node) {
+  c.Field("interrupts", &Node::interrupts);
+  c.Field("interruptType", &Node::interruptType);
+  c.Field("preDependency", &Node::preDependency);
+}
 
 }  // namespace BehaviorWorkflow

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumTable.h"
 #include "engine/core/Ref.h"
 
 namespace BehaviorWorkflow {
@@ -63,5 +64,7 @@ class Node : public engine::Behaviour {
   static bool IsFinal(State s) { return s == State::completed || s == State::cleared; }
   State state_ = State::idle;
 };
+
+ENGINE_REGISTER_ENUM(Node::InterruptType, {{"any", Node::InterruptType::any}, {"all", Node::InterruptType::all}})
 
 }  // namespace BehaviorWorkflow

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -33,7 +34,11 @@ void EngineTest::TearDown() {
 
 void EngineTest::StartEngine() {
   engine::EngineConfig config;
-  config.persistentDataPath = dataDir_;
+  config.persistentDataPath = dataDir_ / "data";
+  if (useScratchResources_) {
+    config.resourcesPath = dataDir_ / "resources";
+    std::filesystem::create_directories(config.resourcesPath);
+  }
   engine_ = std::make_unique<engine::Engine>(config);
 }
 
@@ -41,6 +46,12 @@ void EngineTest::RestartEngine() {
   engine_.reset();
   engine::Engine::ResetProcessState();
   StartEngine();
+}
+
+void EngineTest::WriteResource(const std::string& relative, const std::string& text) const {
+  const std::filesystem::path file = dataDir_ / "resources" / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
 }
 
 void EngineTest::Frames(int n) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,12 @@ class EngineTest : public ::testing::Test {
   void Seconds(float seconds);
   // Ends the engine and starts a new one on the same persistent folder.
   void RestartEngine();
+  // Writes a file under the scratch resources folder (see useScratchResources_).
+  void WriteResource(const std::string& relative, const std::string& text) const;
+
+  // Set in a fixture's constructor: the engine loads resources from an empty
+  // scratch folder that the test fills, instead of the repository's.
+  bool useScratchResources_ = false;
 
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::LogCapture> log_;
