@@ -1,0 +1,35 @@
+#pragma once
+// HTTP over libcurl's multi interface: Poll drives every transfer without
+// blocking, so the frame loop never waits on the network.
+//
+// Security settings that never change: certificates and host names are
+// verified, and only http and https are spoken, on the first request and on
+// every redirect.
+#include <map>
+#include <memory>
+
+#include "engine/platform/HttpTransport.h"
+
+namespace engine {
+
+class CurlTransport final : public HttpTransport {
+ public:
+  CurlTransport();
+  ~CurlTransport() override;
+  CurlTransport(const CurlTransport&) = delete;
+  CurlTransport& operator=(const CurlTransport&) = delete;
+
+  void Start(Id id, const HttpRequestData& data) override;
+  void Cancel(Id id) override;
+  void Poll(Events& events) override;
+
+ private:
+  struct Transfer;
+  void Remove(Id id);
+
+  void* multi_ = nullptr;  // CURLM*, kept out of this header
+  std::map<Id, std::unique_ptr<Transfer>> transfers_;
+  Events* events_ = nullptr;  // set while Poll runs
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// One HTTP exchange, GET or POST, answered to memory or streamed to a file.
+// Completion and progress callbacks run on the main thread in the frame's
+// delivery step; a routine can wait for the reply:
+//
+//   auto req = HttpRequest::Get(url);
+//   req->Send();
+//   co_await req->Wait();
+//   if (req->ok()) Use(req->body());
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Routine.h"
+#include "engine/platform/HttpTransport.h"
+
+namespace engine {
+
+class HttpService;
+
+enum class HttpResult {
+  InProgress,       // not sent, or no reply yet
+  Success,          // a complete response with a 2xx or 3xx status
+  ConnectionError,  // no complete response: refused, unreachable, TLS, redirect refused
+  TimedOut,
+  ProtocolError,    // a complete response with a status of 400 or more
+  DataError,        // the response could not be kept (file write failed, body too large)
+  Aborted,          // aborted by the caller or by the end of the engine
+};
+
+class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
+ public:
+  using CompleteFn = std::function<void(HttpRequest&)>;
+  using ProgressFn = std::function<void(uint64_t received, uint64_t total)>;
+
+  static std::shared_ptr<HttpRequest> Get(std::string url);
+  static std::shared_ptr<HttpRequest> Post(std::string url, std::string body,
+                                           std::string contentType = "application/json");
+  ~HttpRequest();
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  // Settings take effect at Send. A header whose name or value could break
+  // the request line (CR, LF, a colon in the name) is refused with an error.
+  HttpRequest& SetHeader(std::string name, std::string value);
+  HttpRequest& SetConnectTimeout(float seconds);
+  HttpRequest& SetTimeout(float seconds);
+  // Streams the body to this file: written beside it under a temporary name
+  // and renamed into place only when the request succeeds.
+  HttpRequest& SetDownloadPath(std::filesystem::path path);
+  // Largest body kept in memory; a larger one ends the request as DataError.
+  HttpRequest& SetMaxBodySize(uint64_t bytes);
+  HttpRequest& OnComplete(CompleteFn fn);
+  HttpRequest& OnProgress(ProgressFn fn);
+
+  // Hands the request to the current engine's HTTP service. Once only.
+  void Send();
+  // Stops the exchange at once: done() turns true with Aborted, and the
+  // completion callback runs in the next delivery step.
+  void Abort();
+  // Suspends a routine until the request is done.
+  detail::WaitAwaiter Wait();
+
+  const HttpRequestData& data() const { return data_; }
+  const std::string& url() const { return data_.url; }
+  bool sent() const { return sent_; }
+  bool done() const { return result_ != HttpResult::InProgress; }
+  HttpResult result() const { return result_; }
+  bool ok() const { return result_ == HttpResult::Success; }
+  // 0 until a response arrives.
+  int status() const { return status_; }
+  const HttpHeaders& responseHeaders() const { return responseHeaders_; }
+  // The first response header of that name, any letter case; empty if none.
+  std::string responseHeader(std::string_view name) const;
+  // The body kept in memory (empty for downloads to a file).
+  const std::string& body() const { return body_; }
+  const std::filesystem::path& downloadPath() const { return downloadPath_; }
+  // Empty on success.
+  const std::string& error() const { return error_; }
+  uint64_t bytesReceived() const { return received_; }
+  // 0 while unknown.
+  uint64_t bytesTotal() const { return total_; }
+
+ private:
+  friend class HttpService;
+  HttpRequest() = default;
+
+  // Called by the service.
+  bool OpenDownload(HttpTransport::Id id);
+  bool Receive(std::string_view chunk);
+  void Finish(HttpResult result, std::string error);
+
+  HttpRequestData data_;
+  std::filesystem::path downloadPath_;
+  std::filesystem::path partPath_;
+  std::FILE* partFile_ = nullptr;
+  uint64_t maxBodySize_ = uint64_t{64} << 20;
+  CompleteFn onComplete_;
+  ProgressFn onProgress_;
+
+  HttpService* service_ = nullptr;  // while in flight
+  HttpTransport::Id id_ = 0;
+  bool sent_ = false;
+  bool dataFailed_ = false;
+  bool progressChanged_ = false;
+  HttpResult result_ = HttpResult::InProgress;
+  int status_ = 0;
+  HttpHeaders responseHeaders_;
+  std::string body_;
+  std::string error_;
+  uint64_t received_ = 0;
+  uint64_t total_ = 0;
+};
+
+}  // namespace engine

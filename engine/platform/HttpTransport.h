@@ -1,0 +1,58 @@
+#pragma once
+// The wire under HttpService: the real one is libcurl (CurlTransport); tests
+// install a fake that records requests and answers when told to.
+//
+// A transport reports what it learns about an exchange only from inside
+// Poll, so everything it says reaches the service on the main thread at the
+// frame's delivery step.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+enum class HttpMethod { Get, Post };
+
+// What goes on the wire for one request.
+struct HttpRequestData {
+  HttpMethod method = HttpMethod::Get;
+  std::string url;
+  HttpHeaders headers;
+  std::string body;            // sent with POST only
+  float connectTimeout = 10;   // seconds; 0: the transport's own default
+  float timeout = 0;           // seconds for the whole exchange; 0: none
+};
+
+// Why an exchange ended without a complete response.
+enum class HttpFailure { None, Connection, TimedOut };
+
+class HttpTransport {
+ public:
+  using Id = uint64_t;
+
+  class Events {
+   public:
+    // Once per exchange, before any body, with the final response's status
+    // and headers (after redirects).
+    virtual void OnResponse(Id id, int status, HttpHeaders headers) = 0;
+    // False stops the exchange; the transport then reports it done.
+    virtual bool OnBody(Id id, std::string_view chunk) = 0;
+    // Last report of an exchange.
+    virtual void OnDone(Id id, HttpFailure failure, std::string errorText) = 0;
+
+   protected:
+    ~Events() = default;
+  };
+
+  virtual ~HttpTransport() = default;
+  virtual void Start(Id id, const HttpRequestData& data) = 0;
+  // Drops an exchange without reporting it again. Never called from inside Poll.
+  virtual void Cancel(Id id) = 0;
+  virtual void Poll(Events& events) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+// The real libcurl client against a server on the loopback interface.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/HttpRequest.h"
+#include "engine/platform/HttpService.h"
+#include "support/EngineTest.h"
+#include "support/LoopbackServer.h"
+
+namespace platformtest {
+using engine::HttpRequest;
+using engine::HttpResult;
+using testsupport::LoopbackServer;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A port on which nothing listens: bound by us, then released.
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+class HttpClientTest : public testsupport::EngineTest {
+ protected:
+  // Steps frames until the request is done or the wall-clock limit passes.
+  bool RunUntilDone(const HttpRequest& request, float limitSeconds = 10) {
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(limitSeconds * 1000));
+    while (!request.done() && Clock::now() < end) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return request.done();
+  }
+  std::shared_ptr<HttpRequest> Fetch(const std::string& path) {
+    auto request = HttpRequest::Get(server_.Url(path));
+    request->Send();
+    EXPECT_TRUE(RunUntilDone(*request));
+    return request;
+  }
+  LoopbackServer server_;
+};
+
+TEST_F(HttpClientTest, GetAndPostCarryTheirHeadersAndBodiesBothWays) {
+  server_.Route("/hello", LoopbackServer::Reply{200, "hello", "text/plain", {{"X-Reply", "yes"}}});
+  server_.Route("/submit", [](const LoopbackServer::Request& r) {
+    return LoopbackServer::Reply{201, "got " + std::to_string(r.body.size()), "text/plain", {}};
+  });
+  auto get = HttpRequest::Get(server_.Url("/hello"));
+  get->SetHeader("bundleId", "com.example.game");
+  get->Send();
+  const std::string json = R"({"device":"x","list":[1,2,3]})";
+  auto post = HttpRequest::Post(server_.Url("/submit"), json);
+  post->SetHeader("apiKey", "abc");
+  post->Send();
+  ASSERT_TRUE(RunUntilDone(*get));
+  ASSERT_TRUE(RunUntilDone(*post));
+
+  EXPECT_EQ(get->result(), HttpResult::Success);
+  EXPECT_EQ(get->status(), 200);
+  EXPECT_EQ(get->body(), "hello");
+  EXPECT_EQ(get->responseHeader("x-reply"), "yes");
+  EXPECT_EQ(post->status(), 201);
+  EXPECT_EQ(post->body(), "got " + std::to_string(json.size()));
+
+  const std::vector<LoopbackServer::Request> seen = server_.received();
+  ASSERT_EQ(seen.size(), 2u);
+  const LoopbackServer::Request& g = seen[0].method == "GET" ? seen[0] : seen[1];
+  const LoopbackServer::Request& p = seen[0].method == "GET" ? seen[1] : seen[0];
+  EXPECT_EQ(g.path, "/hello");
+  EXPECT_EQ(g.Header("bundleId"), "com.example.game");
+  EXPECT_EQ(p.method, "POST");
+  EXPECT_EQ(p.body, json);
+  EXPECT_EQ(p.Header("Content-Type"), "application/json");
+  EXPECT_EQ(p.Header("apiKey"), "abc");
+}
+
+TEST_F(HttpClientTest, StatusCodesSetTheResult) {
+  const std::vector<std::pair<int, HttpResult>> cases{
+      {200, HttpResult::Success}, {204, HttpResult::Success}, {404, HttpResult::ProtocolError},
+      {500, HttpResult::ProtocolError}};
+  for (const auto& [status, result] : cases) {
+    const std::string path = "/status/" + std::to_string(status);
+    server_.Route(path, LoopbackServer::Reply{status, status == 204 ? "" : "body"});
+    auto request = Fetch(path);
+    SCOPED_TRACE(status);
+    EXPECT_EQ(request->status(), status);
+    EXPECT_EQ(request->result(), result);
+  }
+}
+
+TEST_F(HttpClientTest, ALargeBodyStreamsToItsFileWithProgress) {
+  std::string payload(300000, '\0');
+  for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 7 + i / 251);
+  server_.Route("/media.bin", LoopbackServer::Reply{200, payload, "application/octet-stream"});
+  server_.Route("/gone.bin", LoopbackServer::Reply{404, "gone"});
+  const fs::path folder = dataDir_ / "cache";
+  std::vector<std::pair<uint64_t, uint64_t>> progress;
+  auto request = HttpRequest::Get(server_.Url("/media.bin"));
+  request->SetDownloadPath(folder / "media.bin");
+  request->OnProgress([&](uint64_t received, uint64_t total) { progress.emplace_back(received, total); });
+  request->Send();
+  auto gone = HttpRequest::Get(server_.Url("/gone.bin"));
+  gone->SetDownloadPath(folder / "gone.bin").Send();
+  ASSERT_TRUE(RunUntilDone(*request));
+  ASSERT_TRUE(RunUntilDone(*gone));
+
+  EXPECT_EQ(request->result(), HttpResult::Success);
+  std::ifstream in(folder / "media.bin", std::ios::binary);
+  std::stringstream written;
+  written << in.rdbuf();
+  EXPECT_TRUE(written.str() == payload);
+  EXPECT_EQ(request->bytesTotal(), payload.size());
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), (std::pair<uint64_t, uint64_t>{payload.size(), payload.size()}));
+  EXPECT_EQ(gone->result(), HttpResult::ProtocolError);
+  EXPECT_FALSE(fs::exists(folder / "gone.bin"));
+  // Nothing but the finished file is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut) {
+  server_.Hang("/slow");
+  auto request = HttpRequest::Get(server_.Url("/slow"));
+  request->SetTimeout(0.3f);
+  const auto start = Clock::now();
+  request->Send();
+  ASSERT_TRUE(RunUntilDone(*request, 5));
+  EXPECT_EQ(request->result(), HttpResult::TimedOut);
+  EXPECT_FALSE(request->error().empty());
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionIsAConnectionError) {
+  auto request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(FreePort()) + "/x");
+  request->Send();
+  ASSERT_TRUE(RunUntilDone(*request, 5));
+  EXPECT_EQ(request->result(), HttpResult::ConnectionError);
+  EXPECT_EQ(request->status(), 0);
+  EXPECT_FALSE(request->error().empty());
+}
+
+TEST_F(HttpClientTest, AbortStopsATransferInFlight) {
+  server_.Hang("/slow");
+  int calls = 0;
+  auto request = HttpRequest::Get(server_.Url("/slow"));
+  request->OnComplete([&](HttpRequest&) { ++calls; }).Send();
+  // Wait until the server holds the request, so the abort cuts a live transfer.
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (server_.received().empty() && Clock::now() < end) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(server_.received().size(), 1u);
+  request->Abort();
+  EXPECT_EQ(request->result(), HttpResult::Aborted);
+  EXPECT_EQ(engine::HttpService::Current().inFlight(), 0u);
+  Frames(5);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttp) {
+  server_.Route("/hello", LoopbackServer::Reply{200, "hello"});
+  server_.Redirect("/old", "/hello");
+  // Aimed at this server's own port, a followed FTP redirect would sit
+  // waiting for a greeting instead of failing at once.
+  server_.Redirect("/away", "ftp://127.0.0.1:" + std::to_string(server_.port()) + "/file");
+  server_.Redirect("/local", "file:///etc/hostname");
+
+  auto followed = Fetch("/old");
+  EXPECT_EQ(followed->result(), HttpResult::Success);
+  EXPECT_EQ(followed->status(), 200);
+  EXPECT_EQ(followed->body(), "hello");
+  for (const std::string scheme : {"ftp", "file"}) {
+    auto refused = HttpRequest::Get(server_.Url(scheme == "ftp" ? "/away" : "/local"));
+    refused->SetTimeout(2);
+    refused->Send();
+    ASSERT_TRUE(RunUntilDone(*refused, 5));
+    SCOPED_TRACE(scheme);
+    EXPECT_EQ(refused->result(), HttpResult::ConnectionError);
+    EXPECT_NE(refused->error().find('"' + scheme + '"'), std::string::npos) << refused->error();
+    EXPECT_TRUE(refused->body().empty());
+  }
+  auto direct = HttpRequest::Get("file:///etc/hostname");
+  direct->Send();
+  ASSERT_TRUE(RunUntilDone(*direct, 5));
+  EXPECT_EQ(direct->result(), HttpResult::ConnectionError);
+  EXPECT_TRUE(direct->body().empty());
+}
+
+TEST_F(HttpClientTest, ATransferStillRunningWhenTheEngineEndsIsAbortedCleanly) {
+  server_.Hang("/slow");
+  bool called = false;
+  auto request = HttpRequest::Get(server_.Url("/slow"));
+  const fs::path folder = dataDir_ / "downloads";
+  request->SetDownloadPath(folder / "slow.bin").OnComplete([&](HttpRequest&) { called = true; });
+  request->Send();
+  Frames(3);
+  RestartEngine();
+  EXPECT_EQ(request->result(), HttpResult::Aborted);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(fs::exists(folder / "slow.bin"));
+  EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+}
+
+}  // namespace platformtest
