@@ -1,0 +1,66 @@
+#include "data/TableRecord.h"
+
+TableRecord::TableRecord(std::string_view table, std::vector<std::string_view> fields)
+    : table_(table), fields_(std::move(fields)) {}
+
+std::string_view TableRecord::Next() {
+  // The loader checks the field count first; past the end reads as empty.
+  if (next_ >= fields_.size()) {
+    ++next_;
+    return {};
+  }
+  return fields_[next_++];
+}
+
+void TableRecord::Warn(std::string_view column, std::string_view field, std::string_view problem) {
+  engine::Log::Warning("{} row '{}' column {}: '{}' {}", table_, key(), column, field, problem);
+}
+
+int32_t TableRecord::Int(std::string_view column) {
+  const std::string_view field = Next();
+  if (auto value = TableValue::ParseInt(field)) return *value;
+  Warn(column, field, "is not an integer; using 0");
+  return 0;
+}
+
+float TableRecord::Float(std::string_view column) {
+  const std::string_view field = Next();
+  if (auto value = TableValue::ParseFloat(field)) return *value;
+  Warn(column, field, "is not a decimal number; using 0");
+  return 0;
+}
+
+bool TableRecord::Flag(std::string_view column) {
+  const std::string_view field = Next();
+  if (auto value = TableValue::ParseFlag(field)) return *value;
+  Warn(column, field, "is not true or false; using false");
+  return false;
+}
+
+bool TableRecord::ReadFloats(std::string_view column, std::span<float> out, std::string_view kind) {
+  const std::string_view field = Next();
+  const std::vector<std::string_view> parts = TableText::ListItems(field);
+  bool ok = parts.size() >= out.size();
+  for (size_t i = 0; ok && i < out.size(); ++i) {
+    const auto value = TableValue::ParseFloat(parts[i]);
+    ok = value.has_value();
+    if (ok) out[i] = *value;
+  }
+  if (!ok) {
+    Warn(column, field, fmt::format("is not {}; the record is skipped", kind));
+    malformed_ = true;
+  }
+  return ok;
+}
+
+engine::Vector3 TableRecord::Vector(std::string_view column) {
+  float v[3] = {0, 0, 0};
+  ReadFloats(column, v, "a vector of three numbers");
+  return {v[0], v[1], v[2]};
+}
+
+engine::Color TableRecord::Colour(std::string_view column) {
+  float c[4] = {0, 0, 0, 0};
+  ReadFloats(column, c, "a colour of four numbers");
+  return {c[0], c[1], c[2], c[3]};
+}

@@ -1,0 +1,80 @@
+#pragma once
+// One record of a table being parsed: its fields and a cursor. A row reads
+// its columns in order through the typed readers, which turn bad text into
+// the kind's default (0, 0, false, None, no row) with a warning that names
+// the table, the row and the column. A vector or colour that does not
+// parse makes the whole record malformed, and the loader skips it.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/RowMap.h"
+#include "data/TableText.h"
+#include "data/TableValue.h"
+#include "data/tables/TableEnum.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+class TableRecord {
+ public:
+  TableRecord(std::string_view table, std::vector<std::string_view> fields);
+
+  std::string_view key() const { return fields_.empty() ? std::string_view() : fields_[0]; }
+  size_t fieldCount() const { return fields_.size(); }
+  // Fields read so far, the key included.
+  size_t fieldsRead() const { return next_; }
+  bool malformed() const { return malformed_; }
+
+  // The field exactly as written.
+  std::string Text(std::string_view /*column*/) { return std::string(Next()); }
+  // Text its consumer splits itself (for example "," separated decimals).
+  std::string ValueList(std::string_view column) { return Text(column); }
+  int32_t Int(std::string_view column);
+  float Float(std::string_view column);
+  bool Flag(std::string_view column);
+  engine::Vector3 Vector(std::string_view column);
+  engine::Color Colour(std::string_view column);
+
+  template <TableEnumeration E>
+  E Enum(std::string_view column) {
+    const std::string_view field = Next();
+    const std::string_view name = TableValue::Trim(field);
+    if (auto value = EnumByName<E>(name)) return *value;
+    // A number is taken as the value itself, when the enumeration has it.
+    const auto number = TableValue::ParseInt(name);
+    if (number && *number >= -1 && *number < static_cast<int32_t>(E::Quantity)) return static_cast<E>(*number);
+    Warn(column, field, "names no value; using None");
+    return E::None;
+  }
+
+  // The keys of the field, split at ",", each looked up in the referenced
+  // table (parsing it first if needed). Empty pieces are skipped; a key that
+  // names no row keeps its place in the list as an empty reference. The
+  // single reference is the first element, or empty for an empty list.
+  template <typename Target>
+  void Reference(std::string_view column, RowRef<Target>& single, std::vector<RowRef<Target>>& list) {
+    const std::string_view field = Next();
+    list.clear();
+    for (std::string_view piece : TableText::ListItems(field)) {
+      if (piece.empty()) continue;
+      RowRef<Target> row = Target::Tem(piece);
+      if (!row)
+        engine::Log::Warning("{} row '{}' column {}: no {} row '{}'", table_, key(), column, Target::kTableName,
+                             piece);
+      list.push_back(std::move(row));
+    }
+    single = list.empty() ? nullptr : list.front();
+  }
+
+ private:
+  std::string_view Next();
+  bool ReadFloats(std::string_view column, std::span<float> out, std::string_view kind);
+  void Warn(std::string_view column, std::string_view field, std::string_view problem);
+
+  std::string_view table_;
+  std::vector<std::string_view> fields_;
+  size_t next_ = 1;  // the key is field 0
+  bool malformed_ = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The separators of the table text: records end at "%-%" and a line feed,
+// fields are split at "%^%", list and vector fields at ",". There is no
+// header, quoting or escaping, so a field may hold line feeds and quotes.
+#include <string_view>
+#include <vector>
+
+class TableText {
+ public:
+  static constexpr std::string_view kRecordSeparator = "%-%\n";
+  static constexpr std::string_view kFieldSeparator = "%^%";
+  static constexpr std::string_view kListSeparator = ",";
+
+  // Every piece between separators, empty ones included: a text without a
+  // separator is one piece, a trailing separator leaves an empty last piece.
+  static std::vector<std::string_view> Split(std::string_view text, std::string_view separator);
+  static std::vector<std::string_view> Records(std::string_view text) { return Split(text, kRecordSeparator); }
+  static std::vector<std::string_view> Fields(std::string_view record) { return Split(record, kFieldSeparator); }
+  static std::vector<std::string_view> ListItems(std::string_view field) { return Split(field, kListSeparator); }
+};

@@ -1,0 +1,7 @@
+#include "data/tables/MessageTemplate.h"
+
+#include "data/tables/StringTemplate.h"
+
+void MessageTemplate::Read(TableRecord& record) {
+  record.Reference("text", text, textList);
+}

@@ -1,0 +1,11 @@
+#include "data/tables/SceneRewardTemplate.h"
+
+void SceneRewardTemplate::Read(TableRecord& record) {
+  type = record.Enum<SplatRewardType>("type");
+  modal = record.Text("modal");
+  modalDuration = record.Float("modalDuration");
+  appearEffect = record.Text("appearEffect");
+  effect = record.Text("effect");
+  soundKey = record.Text("soundKey");
+  rewardValue = record.Int("rewardValue");
+}

@@ -1,0 +1,24 @@
+#include "data/tables/SecondaryWeaponTemplate.h"
+
+#include "data/tables/AttributeUnitTemplate.h"
+#include "data/tables/QualityTemplate.h"
+#include "data/tables/StringTemplate.h"
+#include "data/tables/WeaponLevelTemplate.h"
+
+void SecondaryWeaponTemplate::Read(TableRecord& record) {
+  prefabPath = record.Text("prefabPath");
+  previewPath = record.Text("previewPath");
+  followPosition = record.Vector("followPosition");
+  type = record.Enum<SecondaryWeaponType>("type");
+  unlockLevel = record.Int("unlockLevel");
+  record.Reference("unlockDescription", unlockDescription, unlockDescriptionList);
+  reserved = record.Int("reserved");
+  getGemPrice = record.Int("getGemPrice");
+  getAdsTimes = record.Int("getAdsTimes");
+  record.Reference("name", name, nameList);
+  record.Reference("description", description, descriptionList);
+  record.Reference("quality", quality, qualityList);
+  icon = record.Text("icon");
+  record.Reference("attributeSet", attributeSet, attributeSetList);
+  record.Reference("level", level, levelList);
+}

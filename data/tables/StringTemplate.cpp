@@ -1,0 +1,5 @@
+#include "data/tables/StringTemplate.h"
+
+void StringTemplate::Read(TableRecord& record) {
+  text = record.Text("text");
+}

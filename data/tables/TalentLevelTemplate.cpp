@@ -1,0 +1,5 @@
+#include "data/tables/TalentLevelTemplate.h"
+
+void TalentLevelTemplate::Read(TableRecord& record) {
+  attributeValue = record.Float("attributeValue");
+}

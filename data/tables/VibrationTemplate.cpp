@@ -1,0 +1,7 @@
+#include "data/tables/VibrationTemplate.h"
+
+void VibrationTemplate::Read(TableRecord& record) {
+  duration = record.Float("duration");
+  strength = record.Float("strength");
+  vibrato = record.Int("vibrato");
+}

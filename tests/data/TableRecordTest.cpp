@@ -1,0 +1,114 @@
+#include "data/TableRecord.h"
+
+#include <gtest/gtest.h>
+
+#include "data/tables/LevelType.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+using engine::LogLevel;
+
+// One record "row" whose column 1 is field.
+TableRecord RecordOf(std::string_view field) { return TableRecord("Fixture", {"row", field}); }
+
+class TableRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Log::SetEchoToStderr(false); }
+  engine::LogCapture log_;
+};
+
+TEST_F(TableRecordTest, IntegersTakeSignsAndBlanksAndNothingElse) {
+  struct Case {
+    std::string_view field;
+    int32_t value;
+    bool warns;
+  };
+  for (const Case& c : {Case{" -42 ", -42, false}, Case{"+7", 7, false}, Case{"2147483647", 2147483647, false},
+                        Case{"1.5", 0, true}, Case{"12abc", 0, true}, Case{"2147483648", 0, true},
+                        Case{"", 0, true}, Case{"+-1", 0, true}}) {
+    log_.Clear();
+    TableRecord record = RecordOf(c.field);
+    EXPECT_EQ(record.Int("count"), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warns ? 1 : 0) << "'" << c.field << "'";
+  }
+  TableRecord record = RecordOf("x");
+  record.Int("count");
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Fixture row 'row' column count: 'x'"));
+}
+
+TEST_F(TableRecordTest, DecimalsUseAPointAndMayHaveAnExponent) {
+  struct Case {
+    std::string_view field;
+    float value;
+    bool warns;
+  };
+  for (const Case& c : {Case{"0.5", 0.5f, false}, Case{" -2.25 ", -2.25f, false}, Case{"1e2", 100.0f, false},
+                        Case{"+3", 3.0f, false}, Case{"1,5", 0, true}, Case{"inf", 0, true}, Case{"nan", 0, true},
+                        Case{"1e999", 0, true}, Case{"", 0, true}}) {
+    log_.Clear();
+    TableRecord record = RecordOf(c.field);
+    EXPECT_EQ(record.Float("speed"), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warns ? 1 : 0) << "'" << c.field << "'";
+  }
+}
+
+TEST_F(TableRecordTest, FlagsAreTrueOrFalseInAnyCase) {
+  struct Case {
+    std::string_view field;
+    bool value;
+    bool warns;
+  };
+  for (const Case& c : {Case{" TRUE ", true, false}, Case{"false", false, false}, Case{"True", true, false},
+                        Case{"1", false, true}, Case{"yes", false, true}}) {
+    log_.Clear();
+    TableRecord record = RecordOf(c.field);
+    EXPECT_EQ(record.Flag("fog"), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warns ? 1 : 0) << "'" << c.field << "'";
+  }
+}
+
+TEST_F(TableRecordTest, EnumerationsByExactNameOrByNumber) {
+  struct Case {
+    std::string_view field;
+    LevelType value;
+    bool warns;
+  };
+  for (const Case& c : {Case{"normal", LevelType::normal, false}, Case{" bonus ", LevelType::bonus, false},
+                        Case{"1", LevelType::normal, false}, Case{"-1", LevelType::None, false},
+                        Case{"Normal", LevelType::None, true}, Case{"2", LevelType::None, true},
+                        Case{"Quantity", LevelType::None, true}, Case{"", LevelType::None, true}}) {
+    log_.Clear();
+    TableRecord record = RecordOf(c.field);
+    EXPECT_EQ(record.Enum<LevelType>("levelType"), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warns ? 1 : 0) << "'" << c.field << "'";
+  }
+  EXPECT_EQ(EnumName(LevelType::normal), "normal");
+  EXPECT_EQ(EnumName(LevelType::None), "None");
+}
+
+TEST_F(TableRecordTest, VectorsAndColoursThatDoNotParseMakeTheRecordMalformed) {
+  TableRecord good("Fixture", {"row", "1, 2 ,-3", "0.1,0.2,0.3,1"});
+  EXPECT_EQ(good.Vector("following"), engine::Vector3(1, 2, -3));
+  EXPECT_EQ(good.Colour("color"), engine::Color(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_FALSE(good.malformed());
+  EXPECT_EQ(good.fieldsRead(), 3u);
+
+  for (std::string_view field : {"1,2", "1,x,3", ""}) {
+    TableRecord bad = RecordOf(field);
+    bad.Vector("following");
+    EXPECT_TRUE(bad.malformed()) << "'" << field << "'";
+  }
+  TableRecord badColour = RecordOf("1,1,1");
+  badColour.Colour("color");
+  EXPECT_TRUE(badColour.malformed());
+}
+
+TEST_F(TableRecordTest, TextIsTakenExactly) {
+  TableRecord record("Fixture", {"row", " two\nlines, \"quoted\" ", ""});
+  EXPECT_EQ(record.Text("text"), " two\nlines, \"quoted\" ");
+  EXPECT_EQ(record.ValueList("values"), "");
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 0);
+}
+
+}  // namespace
