@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/platform/Application.h"
 
 #include "data/tables/AttributeUnitTemplate.h"
 #include "data/tables/CameraFollowingTemplate.h"
@@ -75,20 +76,13 @@ void ConfigManager::Clear() {
 }
 
 std::string ConfigManager::GetConfigText(const std::string& name) {
-  engine::Engine* engine = engine::Engine::CurrentOrNull();
-  if (!engine) {
+  if (!engine::Engine::CurrentOrNull()) {
     engine::Log::Warning("table '{}': no engine runs, so there are no resources", name);
     return {};
   }
-  const std::filesystem::path path = engine->config().resourcesPath / (name + ".txt");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    engine::Log::Warning("table '{}': no text asset at {}", name, path.string());
-    return {};
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return std::move(text).str();
+  // A missing asset is logged once by the loader; the table stays empty.
+  const auto asset = engine::Resources::Load<engine::TextAsset>(name);
+  return asset ? asset->text() : std::string();
 }
 
 std::string ConfigManager::StringTemplateName(std::string_view systemLanguage) {
@@ -101,6 +95,5 @@ std::string ConfigManager::StringTemplateName(std::string_view systemLanguage) {
 }
 
 std::string ConfigManager::SystemLanguage() {
-  // Until the device info is wired in, the default language.
-  return "English";
+  return std::string(engine::SystemLanguageName(engine::Application::systemLanguage()));
 }

@@ -135,7 +135,7 @@ TEST_F(TableTest, TheFirstLookupHandsOutTheAssetsAndParsesWhatIsReferenced) {
 
 TEST_F(TableTest, AMissingAssetGivesAnEmptyTable) {
   EXPECT_EQ(ConfigManager::GetConfigText("NoSuchTable"), "");
-  EXPECT_TRUE(log_->Contains(LogLevel::Warning, "table 'NoSuchTable': no text asset"));
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "'NoSuchTable'"));
   MonsterTemplate::SetSerializeCsv("");
   EXPECT_TRUE(MonsterTemplate::Dic().empty());
   EXPECT_FALSE(MonsterTemplate::Tem("1001"));
