@@ -62,6 +62,20 @@ class ClassBuilder {
                             }});
     return *this;
   }
+  // An authored field read through the class's accessors, for fields whose
+  // setter checks or clamps the value. The read starts from the current
+  // value, so a partial JSON value keeps the rest.
+  template <typename G, typename V>
+  ClassBuilder& Property(std::string name, G getter, void (T::*setter)(V)) {
+    using Value = std::remove_cvref_t<V>;
+    info_.fields.push_back({std::move(name), [getter, setter](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+                              T* self = static_cast<T*>(c);
+                              Value value = std::invoke(getter, self);
+                              FieldTraits<Value>::Read(j, value, ctx);
+                              (self->*setter)(std::move(value));
+                            }});
+    return *this;
+  }
   ClassBuilder& Method(std::string name, void (T::*fn)()) {
     info_.methods.push_back(
         {std::move(name), MessageArgKind::None, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }});

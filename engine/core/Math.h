@@ -18,6 +18,9 @@ inline constexpr Vector3 kForward{0, 0, 1};
 inline constexpr Vector3 kUp{0, 1, 0};
 inline constexpr Vector3 kRight{1, 0, 0};
 
+// Clamps to [0, 1]; NaN reads as 0.
+inline float Clamp01(float v) { return v >= 0 ? (v <= 1 ? v : 1) : 0; }
+
 inline Quaternion IdentityRotation() { return Quaternion(1, 0, 0, 0); }
 Quaternion EulerToQuaternion(const Vector3& degrees);
 // Angles in [0, 360).

@@ -64,6 +64,11 @@ class Transform : public Component {
   // A descendant by a path of names ("a/b"), each step among direct children.
   Transform* Find(std::string_view path) const;
 
+ protected:
+  // Runs at the end of SetParent, so placement that depends on the parent
+  // (a rect transform's anchors) can follow the new one.
+  virtual void OnParentChanged(bool /*worldPositionStays*/) {}
+
  private:
   friend class GameObject;
   friend class Engine;

@@ -1,0 +1,12 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/ClassRegistry.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS(Graphic, Behaviour) {
+  c.Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
+  c.Property("materialName", &Graphic::materialName, &Graphic::SetMaterialName);
+}
+
+}  // namespace engine

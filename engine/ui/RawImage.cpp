@@ -1,0 +1,9 @@
+#include "engine/ui/RawImage.h"
+
+#include "engine/core/ClassRegistry.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS(RawImage, Graphic) { c.Property("textureName", &RawImage::textureName, &RawImage::SetTextureName); }
+
+}  // namespace engine

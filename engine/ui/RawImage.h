@@ -1,0 +1,25 @@
+#pragma once
+// A texture drawn as it is (or the part of it under the UV rectangle), with
+// no sprite or atlas.
+#include <string>
+
+#include "engine/core/Rect.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class RawImage : public Graphic {
+ public:
+  // The texture by resource path (or a render texture's name).
+  const std::string& textureName() const { return textureName_; }
+  void SetTextureName(std::string name) { textureName_ = std::move(name); }
+  // The part of the texture shown, in texture coordinates.
+  const Rect& uvRect() const { return uvRect_; }
+  void SetUVRect(const Rect& rect) { uvRect_ = rect; }
+
+ private:
+  std::string textureName_;
+  Rect uvRect_{0, 0, 1, 1};
+};
+
+}  // namespace engine
