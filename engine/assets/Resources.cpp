@@ -55,6 +55,11 @@ fs::path FindFile(const fs::path& root, const ResourceKind& kind, std::string_vi
 
 }  // namespace
 
+void Resources::UnloadUnused() {
+  auto& entries = Engine::Current().Service<ResourceCache>().entries;
+  std::erase_if(entries, [](const auto& entry) { return entry.second.use_count() <= 1; });
+}
+
 bool Resources::IsSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/') return false;
   if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;

@@ -50,6 +50,10 @@ class Resources {
   }
   static std::vector<std::string> List(const ResourceKind& kind, std::string_view folder);
 
+  // Drops every loaded resource that nothing outside the cache holds (and
+  // every remembered failure, so a later load tries again).
+  static void UnloadUnused();
+
   // A relative path of names ("UI/Prefabs/tips"): not empty, not absolute, no
   // "." or ".." step, no empty step, no backslash.
   static bool IsSafePath(std::string_view path);

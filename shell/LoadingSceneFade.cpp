@@ -1,0 +1,16 @@
+#include "shell/LoadingSceneFade.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/tween/UITweens.h"
+
+void LoadingSceneFade::Enter(std::function<void()> callback) { FadeTo(1, std::move(callback)); }
+void LoadingSceneFade::Exit(std::function<void()> callback) { FadeTo(0, std::move(callback)); }
+
+void LoadingSceneFade::FadeTo(float alpha, std::function<void()> callback) {
+  engine::UITweens::Fade(image.operator->(), alpha, 0.3f)
+      ->SetEase(engine::Ease::InOutSine)
+      ->SetTimeBase(engine::TimeBase::Realtime)
+      ->OnComplete(std::move(callback));
+}
+
+ENGINE_REGISTER_CLASS(LoadingSceneFade, LoadingScene) { c.Field("image", &LoadingSceneFade::image); }
