@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 bool LoadingScene::Loading = false;
@@ -25,7 +26,10 @@ void LoadingScene::Awake() {
 }
 
 engine::Routine LoadingScene::SwapScenes() {
-  engine::SceneManager::LoadScene(NextScene, engine::LoadSceneMode::Single);
+  if (NextScene.empty())
+    engine::Log::Warning("loading scene made without a next scene; nothing to load");
+  else
+    engine::SceneManager::LoadScene(NextScene, engine::LoadSceneMode::Single);
   co_await engine::WaitForSecondsRealtime(0);
   Exit([this] {
     engine::DestroyImmediate(gameObject());

@@ -70,25 +70,25 @@ RoutineRunner::~RoutineRunner() { Clear(); }
 
 RoutineId RoutineRunner::Start(Handle owner, Routine routine) {
   Entry entry{nextId_++, owner, routine.Release()};
-  const RoutineId id = entry.id;
   if (Resume(entry)) entries_.push_back(entry);
-  return id;
+  return entry.id;
 }
 
 void RoutineRunner::Stop(RoutineId id) {
+  for (const Entry& e : running_)
+    if (e.id == id) stopAfterResume_.push_back(id);
   for (Entry& e : entries_)
     if (e.id == id && e.handle) {
-      e.handle.destroy();
+      if (std::none_of(running_.begin(), running_.end(), [&](const Entry& r) { return r.id == id; })) e.handle.destroy();
       e.handle = {};
     }
 }
 
 void RoutineRunner::StopAll(Handle owner) {
+  for (const Entry& e : running_)
+    if (e.owner == owner) Stop(e.id);
   for (Entry& e : entries_)
-    if (e.owner == owner && e.handle) {
-      e.handle.destroy();
-      e.handle = {};
-    }
+    if (e.owner == owner && e.handle) Stop(e.id);
 }
 
 void RoutineRunner::Clear() {
@@ -107,22 +107,27 @@ bool RoutineRunner::Ready(const RoutineWait& wait) const {
   return true;
 }
 
-bool RoutineRunner::Resume(Entry& entry) {
+bool RoutineRunner::Resume(const Entry& entry) {
   Object* owner = ObjectTable::Resolve(entry.owner);
+  running_.push_back(entry);
   entry.handle.resume();
-  if (!entry.handle.done()) return true;
-  if (std::exception_ptr error = entry.handle.promise().error) {
+  running_.pop_back();
+  const auto stopped = std::find(stopAfterResume_.begin(), stopAfterResume_.end(), entry.id);
+  const bool stop = stopped != stopAfterResume_.end();
+  if (stop) stopAfterResume_.erase(stopped);
+  if (!entry.handle.done() && !stop) return true;
+  if (std::exception_ptr error = entry.handle.done() ? entry.handle.promise().error : nullptr) {
     const auto* component = dynamic_cast<const Component*>(owner);
+    const std::string who = component && component->alive() ? component->name() : "?";
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      Log::Error("exception in routine of '{}': {}", component ? component->name() : "?", e.what());
+      Log::Error("exception in routine of '{}': {}", who, e.what());
     } catch (...) {
-      Log::Error("exception in routine of '{}'", component ? component->name() : "?");
+      Log::Error("exception in routine of '{}'", who);
     }
   }
   entry.handle.destroy();
-  entry.handle = {};
   return false;
 }
 
@@ -137,10 +142,9 @@ void RoutineRunner::RunDue() {
       continue;
     }
     if (!Ready(entries_[i].handle.promise().wait)) continue;
-    Entry entry = entries_[i];
-    if (!Resume(entry)) entry.handle = {};
-    // Resume may have started routines (growing the vector) or stopped this one.
-    if (entries_[i].handle) entries_[i].handle = entry.handle;
+    const Entry entry = entries_[i];
+    // Resume may grow the list (new routines) or stop this one.
+    if (!Resume(entry)) entries_[i].handle = {};
   }
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.handle; }),
                  entries_.end());

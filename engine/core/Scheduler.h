@@ -56,9 +56,16 @@ class RoutineRunner {
     Handle owner;
     Routine::Handle handle;
   };
-  bool Resume(Entry& entry);  // false when the routine has ended
+  // Resumes once; false when the routine has ended (or was stopped while it
+  // ran) and its frame is gone.
+  bool Resume(const Entry& entry);
   bool Ready(const RoutineWait& wait) const;
   std::vector<Entry> entries_;
+  // Routines inside a resume right now (a routine may start another). A
+  // stop aimed at one of them is carried out once it has suspended, since
+  // its frame cannot be destroyed under its own feet.
+  std::vector<Entry> running_;
+  std::vector<RoutineId> stopAfterResume_;
   RoutineId nextId_ = 1;
 };
 

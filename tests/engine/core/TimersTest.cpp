@@ -126,6 +126,21 @@ TEST_F(Timers, RoutinesStopWithTheirOwnerAndLogWhatTheyThrow) {
   EXPECT_EQ(steps, 5);
 }
 
+engine::Routine DestroysItsOwner(Recorder* owner, bool& after) {
+  co_await engine::NextFrame();
+  engine::DestroyImmediate(owner->gameObject());
+  after = true;  // the routine's frame must survive its owner's destroy
+}
+
+TEST_F(Timers, ARoutineMayDestroyItsOwnObject) {
+  Recorder* owner = MakeOwner();
+  bool after = false;
+  owner->StartCoroutine(DestroysItsOwner(owner, after));
+  Frames(2);
+  EXPECT_TRUE(after);
+  EXPECT_EQ(engine::GameObject::Find("owner"), nullptr);
+}
+
 TEST(Events, RaiseInOrderAndChangesDuringARaiseApplyToTheNext) {
   engine::Event<int> event;
   std::vector<std::string> calls;
