@@ -3,10 +3,91 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 
 using engine::GameObject;
 using engine::Transform;
+
+std::vector<TovUtils::Handler> TovUtils::resourcesLoad;
+const bool TovUtils::kResetRegistered = engine::Engine::AddProcessReset([] { resourcesLoad.clear(); });
+
+TovUtils::TemplatePtr TovUtils::ResourcesLoad(const std::string& path) {
+  if (resourcesLoad.empty()) return engine::Resources::Load<engine::Template>(path);
+  // Handlers may change the hook while it runs: run a copy.
+  const std::vector<Handler> handlers = resourcesLoad;
+  TemplatePtr result;
+  for (const Handler& h : handlers) result = h.load(path);
+  return result;
+}
+
+void TovUtils::OverrideResourcesLoad(ResourcesLoadHandler handler) {
+  resourcesLoad.clear();
+  if (handler) resourcesLoad.push_back({nullptr, std::move(handler)});
+}
+
+void TovUtils::AddResourcesLoad(const void* owner, ResourcesLoadHandler handler) {
+  if (handler) resourcesLoad.push_back({owner, std::move(handler)});
+}
+
+void TovUtils::RemoveResourcesLoad(const void* owner) {
+  std::erase_if(resourcesLoad, [owner](const Handler& h) { return h.owner == owner; });
+}
+
+GameObject* TovUtils::Instantiate(const std::string& path) {
+  const TemplatePtr source = ResourcesLoad(path);
+  if (!source) {
+    engine::Log::Error("cannot instantiate '{}': no such template", path);
+    return nullptr;
+  }
+  return engine::Instantiate(*source);
+}
+
+GameObject* TovUtils::Instantiate(const std::string& path, Transform* parent) {
+  const TemplatePtr source = ResourcesLoad(path);
+  if (!source) {
+    engine::Log::Error("cannot instantiate '{}': no such template", path);
+    return nullptr;
+  }
+  return engine::Instantiate(*source, parent);
+}
+
+GameObject* TovUtils::Instantiate(const std::string& path, Transform* parent, const engine::Vector3& localPosition,
+                                  const engine::Quaternion& localRotation, const engine::Vector3& localScale) {
+  GameObject* made = Instantiate(path);
+  return made ? AddChild(made, parent, localPosition, localRotation, localScale) : nullptr;
+}
+
+engine::Canvas* TovUtils::RootCanvas() {
+  GameObject* canvas = GameObject::Find("Canvas");
+  return canvas ? canvas->GetComponent<engine::Canvas>() : nullptr;
+}
+
+float TovUtils::safeAreaLeft() { return engine::Screen::safeArea().x / static_cast<float>(engine::Screen::width()); }
+float TovUtils::safeAreaBottom() {
+  return engine::Screen::safeArea().y / static_cast<float>(engine::Screen::height());
+}
+float TovUtils::safeAreaRight() {
+  const engine::Rect a = engine::Screen::safeArea();
+  return 1 - (a.x + a.width) / static_cast<float>(engine::Screen::width());
+}
+float TovUtils::safeAreaTop() {
+  const engine::Rect a = engine::Screen::safeArea();
+  return 1 - (a.y + a.height) / static_cast<float>(engine::Screen::height());
+}
+
+void TovUtils::SetAllRenderersLayer(GameObject* root, const std::string& layerName) {
+  if (!root) return;
+  const int layer = engine::Layers::NameToLayer(layerName);
+  for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>())
+    if (r->enabled()) r->gameObject()->SetLayer(layer);
+}
 
 GameObject* TovUtils::AddChild(GameObject* child, Transform* parent, const engine::Vector3& localPosition,
                                const engine::Quaternion& localRotation, const engine::Vector3& localScale) {

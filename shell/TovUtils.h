@@ -2,17 +2,47 @@
 // The static toolbox: objects made from templates and hung under parents,
 // name search below a root, the root canvas and safe area, colour, layer and
 // vector conversions.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/assets/Template.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "shell/TovUtilsGeometry.h"
 
 // The plane-geometry operations come from TovUtilsGeometry.
+namespace engine {
+class Canvas;
+}
+
 class TovUtils : public TovUtilsGeometry {
  public:
+  using TemplatePtr = std::shared_ptr<const engine::Template>;
+  using ResourcesLoadHandler = std::function<TemplatePtr(const std::string& path)>;
+
+  // The template at path: through the resourcesLoad hook when one is set
+  // (every handler runs; the last one's result counts), else the engine's
+  // resource loader.
+  static TemplatePtr ResourcesLoad(const std::string& path);
+  // Replaces the hook; an empty function removes it.
+  static void OverrideResourcesLoad(ResourcesLoadHandler handler);
+  // Adds or removes handlers of the hook, keyed by their owner.
+  static void AddResourcesLoad(const void* owner, ResourcesLoadHandler handler);
+  static void RemoveResourcesLoad(const void* owner);
+
+  // A copy of the template at path, at the scene root with the template's
+  // own placement; none when there is no such template.
+  static engine::GameObject* Instantiate(const std::string& path);
+  // Under parent, keeping the template's local placement.
+  static engine::GameObject* Instantiate(const std::string& path, engine::Transform* parent);
+  static engine::GameObject* Instantiate(const std::string& path, engine::Transform* parent,
+                                         const engine::Vector3& localPosition,
+                                         const engine::Quaternion& localRotation, const engine::Vector3& localScale);
+
   // Makes child a child of parent, then sets its local position, rotation
   // and scale in that order; returns child.
   static engine::GameObject* AddChild(engine::GameObject* child, engine::Transform* parent,
@@ -38,6 +68,16 @@ class TovUtils : public TovUtilsGeometry {
     return found ? found->GetComponent<T>() : nullptr;
   }
 
+  // The canvas of the active object named "Canvas".
+  static engine::Canvas* RootCanvas();
+  // The safe area's insets as fractions of the screen.
+  static float safeAreaLeft();
+  static float safeAreaBottom();
+  static float safeAreaRight();
+  static float safeAreaTop();
+  // Every active renderer in root and below gets its object on that layer.
+  static void SetAllRenderersLayer(engine::GameObject* root, const std::string& layerName);
+
   // A mask with the bit of each named layer (modulo 32); an unknown name
   // sets bit 31.
   static int32_t NameToLayer(const std::vector<std::string>& layerNames);
@@ -47,4 +87,12 @@ class TovUtils : public TovUtilsGeometry {
   static engine::Color HSV2RGB(float h, float s, float v, float alpha);
   static std::vector<engine::Vector2> V3sToV2s(const std::vector<engine::Vector3>& points);
   static std::vector<engine::Vector3> V2sToV3s(const std::vector<engine::Vector2>& points);
+
+ private:
+  struct Handler {
+    const void* owner;
+    ResourcesLoadHandler load;
+  };
+  static std::vector<Handler> resourcesLoad;
+  static const bool kResetRegistered;
 };

@@ -4,6 +4,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
+#include "engine/assets/Resources.h"
+#include "engine/platform/Device.h"
 #include "shell/ChildAccessors.h"
 #include "support/EngineTest.h"
 
@@ -108,6 +110,56 @@ TEST(TovUtilsColour, HsvConversionsMatchTheWorkedCases) {
   EXPECT_FLOAT_EQ(wrapped.r, 1);
   EXPECT_NEAR(wrapped.g, 0.5f / 60, 1e-5f);
   EXPECT_EQ(TovUtils::V2sToV3s(TovUtils::V3sToV2s({{1, 2, 3}})), (std::vector<engine::Vector3>{{1, 2, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+class UtilsResources : public testsupport::EngineTest {
+ protected:
+  UtilsResources() { useScratchResources_ = true; }
+};
+
+TEST_F(UtilsResources, InstantiateGoesThroughTheHookAndPlacesUnderParents) {
+  WriteResource("UI/Prefabs/Box.json", R"({"position": [0, 5, 0], "children": [{"name": "inner"}]})");
+  engine::GameObject* parent = engine::GameObject::Create("parent");
+  engine::GameObject* kept = TovUtils::Instantiate("UI/Prefabs/Box", parent->transform());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->transform()->localPosition(), engine::Vector3(0, 5, 0));
+  engine::GameObject* placed = TovUtils::Instantiate("UI/Prefabs/Box", parent->transform(), {1, 1, 1},
+                                                     engine::IdentityRotation(), {1, 1, 1});
+  EXPECT_EQ(placed->transform()->localPosition(), engine::Vector3(1, 1, 1));
+  EXPECT_EQ(TovUtils::Instantiate("UI/Prefabs/Missing"), nullptr);
+
+  // With handlers installed, the last one's answer counts.
+  int calls = 0;
+  TovUtils::AddResourcesLoad(this, [&](const std::string&) {
+    ++calls;
+    return engine::Resources::Load<engine::Template>("UI/Prefabs/Box");
+  });
+  TovUtils::AddResourcesLoad(&calls, [&](const std::string&) {
+    ++calls;
+    return TovUtils::TemplatePtr();
+  });
+  EXPECT_EQ(TovUtils::Instantiate("anything"), nullptr);
+  EXPECT_EQ(calls, 2);
+  TovUtils::RemoveResourcesLoad(&calls);
+  EXPECT_NE(TovUtils::Instantiate("anything"), nullptr);
+  TovUtils::OverrideResourcesLoad({});
+  EXPECT_EQ(TovUtils::Instantiate("anything"), nullptr);
+}
+
+TEST_F(UtilsResources, SafeAreaInsetsAreFractionsOfTheScreen) {
+  engine::DeviceInfo info = engine::Device::Info();
+  info.screenWidth = 1080;
+  info.screenHeight = 2400;
+  info.safeArea = engine::Rect{0, 60, 1080, 2400 - 88 - 60};
+  engine::Device::Set(info);
+  EXPECT_NEAR(TovUtils::safeAreaTop(), 88.0f / 2400, 1e-6f);
+  EXPECT_FLOAT_EQ(TovUtils::safeAreaBottom(), 60.0f / 2400);
+  EXPECT_FLOAT_EQ(TovUtils::safeAreaLeft(), 0);
+  EXPECT_FLOAT_EQ(TovUtils::safeAreaRight(), 0);
 }
 
 }  // namespace
