@@ -1,0 +1,167 @@
+#include "engine/audio/VideoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/PlaybackServer.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+// A frame longer than many loops of a very short clip reports this many at
+// most, so a bad length cannot stall the frame.
+constexpr int kMaxLoopEventsPerStep = 100;
+
+}  // namespace
+
+std::shared_ptr<const VideoClip> VideoPlayer::Load(std::string& error) const {
+  if (source == VideoSource::VideoClip) return clip;
+  if (url.empty()) return nullptr;
+  std::string path = url;
+  if (path.starts_with("file://")) {
+    path.erase(0, 7);
+  } else if (path.find("://") != std::string::npos) {
+    error = "only local files can be played, not '" + url + "'";
+    return nullptr;
+  }
+  try {
+    return VideoClip::FromFile(path);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+void VideoPlayer::Track() {
+  if (tracked_) return;
+  tracked_ = true;
+  PlaybackServer::Current().Add(this);
+}
+
+void VideoPlayer::Settle() {
+  const float now = Time::unscaledTime();
+  if (playing_ && isPrepared()) {
+    const float rate = playbackSpeed > 0 ? playbackSpeed : 0;
+    position_ = std::min(position_ + std::max(0.0f, now - lastClock_) * rate, prepared_->length());
+  }
+  lastClock_ = now;
+}
+
+void VideoPlayer::Prepare() {
+  if (prepared_ || preparing_) return;
+  std::string error;
+  prepared_ = Load(error);
+  if (!prepared_ && error.empty()) return;
+  error_ = std::move(error);
+  preparing_ = true;
+  Track();
+}
+
+void VideoPlayer::Play() {
+  if (!isActiveAndEnabled()) {
+    Log::Warning("cannot play on '{}': its video player is disabled", name());
+    return;
+  }
+  Settle();
+  Prepare();
+  if (!prepared_ && !preparing_) return;
+  if (!playing_ && !paused_) position_ = 0;  // stopped, or ended
+  playing_ = true;
+  paused_ = false;
+  Track();
+}
+
+void VideoPlayer::Pause() {
+  if (!playing_) return;
+  Settle();
+  playing_ = false;
+  paused_ = true;
+}
+
+void VideoPlayer::Stop() {
+  playing_ = false;
+  paused_ = false;
+  preparing_ = false;
+  prepared_.reset();
+  error_.clear();
+  position_ = 0;
+}
+
+void VideoPlayer::SetTime(float seconds) {
+  if (!prepared_) return;
+  Settle();
+  position_ = std::clamp(seconds >= 0 ? seconds : 0, 0.0f, prepared_->length());
+}
+
+float VideoPlayer::length() const {
+  if (prepared_) return prepared_->length();
+  return source == VideoSource::VideoClip && clip ? clip->length() : 0;
+}
+
+int VideoPlayer::width() const {
+  if (prepared_) return prepared_->width();
+  return source == VideoSource::VideoClip && clip ? clip->width() : 0;
+}
+
+int VideoPlayer::height() const {
+  if (prepared_) return prepared_->height();
+  return source == VideoSource::VideoClip && clip ? clip->height() : 0;
+}
+
+bool VideoPlayer::Advance(float now) {
+  if (preparing_) {
+    preparing_ = false;
+    if (!error_.empty()) {
+      const std::string error = std::move(error_);
+      error_.clear();
+      playing_ = false;
+      Log::Error("video player '{}' cannot prepare its video: {}", name(), error);
+      CallContained("errorReceived", this, [&] { errorReceived.Raise(this, error); });
+    } else {
+      CallContained("prepareCompleted", this, [&] { prepareCompleted.Raise(this); });
+    }
+    if (!alive()) return false;
+  }
+  const float elapsed = std::max(0.0f, now - lastClock_);
+  lastClock_ = now;
+  if (!playing_ || !isPrepared()) return alive() && preparing_;
+  const float length = prepared_->length();
+  position_ += elapsed * (playbackSpeed > 0 ? playbackSpeed : 0);
+  if (position_ < length) return true;
+  if (!isLooping) {
+    position_ = length;
+    playing_ = false;
+    CallContained("loopPointReached", this, [&] { loopPointReached.Raise(this); });
+  } else {
+    const double loops = std::floor(static_cast<double>(position_) / length);
+    position_ = std::fmod(position_, length);
+    for (int i = 0; i < std::min(loops, double{kMaxLoopEventsPerStep}) && alive() && playing_; ++i)
+      CallContained("loopPointReached", this, [&] { loopPointReached.Raise(this); });
+  }
+  return alive() && (preparing_ || playing_);
+}
+
+void VideoPlayer::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void VideoPlayer::OnDisable() { Stop(); }
+
+ENGINE_REGISTER_CLASS(VideoPlayer, Behaviour) {
+  c.Field("source", &VideoPlayer::source);
+  c.Field("clip", &VideoPlayer::clip);
+  c.Field("url", &VideoPlayer::url);
+  c.Field("playOnAwake", &VideoPlayer::playOnAwake);
+  c.Field("isLooping", &VideoPlayer::isLooping);
+  c.Field("playbackSpeed", &VideoPlayer::playbackSpeed);
+  c.Method("Prepare", &VideoPlayer::Prepare);
+  c.Method("Play", &VideoPlayer::Play);
+  c.Method("Pause", &VideoPlayer::Pause);
+  c.Method("Stop", &VideoPlayer::Stop);
+}
+
+}  // namespace engine

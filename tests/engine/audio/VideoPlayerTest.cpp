@@ -1,0 +1,232 @@
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/VideoPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+std::string Be(uint64_t value, int bytes) {
+  std::string out;
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  return out;
+}
+
+std::string Box(const std::string& type, const std::string& content) {
+  return Be(8 + content.size(), 4) + type + content;
+}
+
+std::string MovieHeader(bool wide, uint32_t scale, uint64_t duration) {
+  const std::string times(wide ? 16 : 8, '\0');  // creation and modification
+  return Box("mvhd", std::string(1, wide ? '\1' : '\0') + Be(0, 3) + times + Be(scale, 4) + Be(duration, wide ? 8 : 4) +
+                         std::string(80, '\0'));
+}
+
+// A track header v0: times, id, duration, layer, volume, matrix, then the
+// picture size in 16.16 fixed point.
+std::string Track(uint32_t width, uint32_t height) {
+  return Box("trak", Box("tkhd", Be(7, 4) + std::string(20, '\0') + std::string(16, '\0') + std::string(36, '\0') +
+                                     Be(width << 16, 4) + Be(height << 16, 4)) +
+                         Box("mdia", ""));
+}
+
+// ftyp, a media box with a 64-bit size, then the header at the end, as
+// files written without "fast start" have it.
+std::string Mp4(const std::string& movieHeader) {
+  const std::string media(1000, '\x55');
+  return Box("ftyp", "isom" + Be(512, 4) + "isomavc1") + Be(1, 4) + "mdat" + Be(16 + media.size(), 8) + media +
+         Box("moov", movieHeader + Track(0, 0) + Track(640, 360));
+}
+
+class VideoPlayerTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    player = GameObject::Create("screen")->AddComponent<VideoPlayer>();
+    player->prepareCompleted.Add(this, [this](VideoPlayer*) { ++prepared; });
+    player->loopPointReached.Add(this, [this](VideoPlayer* p) {
+      ++ends;
+      endTimes.push_back(p->time());
+    });
+    player->errorReceived.Add(this, [this](VideoPlayer*, const std::string& e) { errors.push_back(e); });
+  }
+
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path file = dataDir_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+
+  VideoPlayer* player = nullptr;
+  int prepared = 0;
+  int ends = 0;
+  std::vector<float> endTimes;
+  std::vector<std::string> errors;
+};
+
+TEST_F(VideoPlayerTest, PlaysToTheEndOnceAndStartsOverOnPlay) {
+  player->clip = std::make_shared<const VideoClip>("ad", 0.5f, 640, 360);
+  EXPECT_FLOAT_EQ(player->length(), 0.5f);
+  player->Play();
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_FALSE(player->isPrepared());
+  Frames(1);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_TRUE(player->isPrepared());
+  Frames(30);
+  EXPECT_EQ(ends, 0);
+  Frames(1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_FLOAT_EQ(player->time(), 0.5f);
+  Frames(20);
+  EXPECT_EQ(ends, 1);
+
+  player->Play();
+  EXPECT_EQ(player->time(), 0);
+  Frames(32);
+  EXPECT_EQ(ends, 2);
+  EXPECT_EQ(prepared, 1);
+}
+
+TEST_F(VideoPlayerTest, LoopingReportsEveryPassOfTheEnd) {
+  player->clip = std::make_shared<const VideoClip>("ad", 0.5f, 640, 360);
+  player->isLooping = true;
+  Time::SetTimeScale(0);  // video keeps unscaled time
+  player->Play();
+  Frames(32 * 3 + 8);
+  EXPECT_EQ(ends, 3);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_FLOAT_EQ(player->time(), 8.0f / 64);
+  // One long frame passes the end twice.
+  engine().Step(1.25f);
+  EXPECT_EQ(ends, 5);
+  EXPECT_FLOAT_EQ(player->time(), 0.375f);
+  EXPECT_FLOAT_EQ(endTimes.back(), 0.375f);
+}
+
+TEST_F(VideoPlayerTest, PauseHoldsAndStopLetsTheClipGo) {
+  player->clip = std::make_shared<const VideoClip>("ad", 0.5f, 640, 360);
+  player->Play();
+  Frames(8);
+  player->Pause();
+  EXPECT_TRUE(player->isPaused());
+  EXPECT_FALSE(player->isPlaying());
+  Frames(64);
+  EXPECT_FLOAT_EQ(player->time(), 8.0f / 64);
+  EXPECT_EQ(ends, 0);
+  player->Play();
+  Frames(24);
+  EXPECT_EQ(ends, 1);
+
+  player->Stop();
+  EXPECT_FALSE(player->isPrepared());
+  EXPECT_EQ(player->time(), 0);
+  player->Play();
+  Frames(1);
+  EXPECT_EQ(prepared, 2);
+}
+
+TEST_F(VideoPlayerTest, DisablingStopsAndEnablingPlaysOnAwake) {
+  player->clip = std::make_shared<const VideoClip>("ad", 0.5f, 640, 360);
+  player->Play();
+  Frames(8);
+  player->gameObject()->SetActive(false);
+  EXPECT_FALSE(player->isPlaying());
+  Frames(64);
+  EXPECT_EQ(ends, 0);
+  player->gameObject()->SetActive(true);
+  EXPECT_TRUE(player->isPlaying());
+  Frames(32);
+  EXPECT_EQ(prepared, 2);
+  EXPECT_EQ(ends, 1);
+}
+
+TEST_F(VideoPlayerTest, AUrlNamesMetadataOrAnMp4File) {
+  player->source = VideoSource::Url;
+  player->url = WriteFile("ad.video", R"({"length": 0.25, "width": 320, "height": 180})");
+  player->Play();
+  Frames(1);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_FLOAT_EQ(player->length(), 0.25f);
+  EXPECT_EQ(player->width(), 320);
+  Frames(15);
+  EXPECT_EQ(ends, 1);
+
+  player->Stop();
+  player->url = "file://" + WriteFile("ad.mp4", Mp4(MovieHeader(false, 600, 1500)));
+  player->Play();
+  Frames(1);
+  EXPECT_EQ(prepared, 2);
+  EXPECT_FLOAT_EQ(player->length(), 2.5f);
+  EXPECT_EQ(player->width(), 640);  // from the video track, not the sound track before it
+  EXPECT_EQ(player->height(), 360);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(VideoPlayerTest, AUrlThatCannotBePlayedIsReportedAsAnError) {
+  player->source = VideoSource::Url;
+  const std::string urls[] = {WriteFile("notes.txt", "hello"), (dataDir_ / "missing.mp4").string(),
+                              "https://cdn.example/ad.mp4"};
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    player->Stop();
+    player->url = url;
+    player->Play();
+    Frames(1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->isPrepared());
+  }
+  EXPECT_EQ(prepared, 0);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("neither"), std::string::npos);
+  EXPECT_NE(errors[1].find("cannot open"), std::string::npos);
+  EXPECT_NE(errors[2].find("only local files"), std::string::npos);
+  EXPECT_EQ(log_->Count(LogLevel::Error), 3);
+}
+
+TEST_F(VideoPlayerTest, Mp4HeadersAreReadWithoutTrustingTheirSizes) {
+  const std::string good = Mp4(MovieHeader(true, 1000, 12500));
+  const auto clip = VideoClip::FromFile(WriteFile("wide.mp4", good));
+  EXPECT_EQ(clip->name(), "wide");
+  EXPECT_FLOAT_EQ(clip->length(), 12.5f);
+  EXPECT_EQ(clip->width(), 640);
+
+  for (size_t n = 0; n < good.size(); ++n) {
+    std::istringstream cut(good.substr(0, n));
+    EXPECT_THROW(VideoClip::FromStream("cut", cut), std::runtime_error) << n;
+  }
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"time scale 0", Mp4(MovieHeader(false, 0, 100)), "how long"},
+      {"duration unknown", Mp4(MovieHeader(false, 600, 0xFFFFFFFF)), "how long"},
+      {"no movie header", Box("ftyp", "isom") + Box("moov", Track(640, 360)), "no movie header"},
+      {"no moov", Box("ftyp", "isom") + Box("mdat", "xyz"), "no movie header"},
+      {"box beyond the file", Box("ftyp", "isom") + Be(5000, 4) + "moov" + MovieHeader(false, 600, 60), "claims 5000"},
+      {"box smaller than its header", Box("ftyp", "isom") + Be(4, 4) + "free", "claims 4"},
+      {"movie header cut short", Box("ftyp", "isom") + Box("moov", Box("mvhd", std::string(10, '\0'))), "cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      std::istringstream in(c.bytes);
+      VideoClip::FromStream("bad", in);
+      ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine
