@@ -26,6 +26,8 @@
 #include "data/tables/SigninTemplate.h"
 #include "data/tables/SkillTemplate.h"
 #include "data/tables/SoundTemplate.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "data/tables/StringTemplate.h"
 #include "data/tables/TalentLevelTemplate.h"
 #include "data/tables/TalentLotteryTimesTemplate.h"
@@ -291,6 +293,7 @@ TEST_F(GameDataTest, EverySoundKeyNamesARow) {
   for (const std::string& key : keys) EXPECT_TRUE(SoundTemplate::Tem(key)) << key;
   for (const auto& sound : SoundTemplate::Dic()) {
     EXPECT_TRUE(sound->ClipPath.starts_with("Audio/")) << sound->key;
+    EXPECT_TRUE(engine::Resources::Load<engine::AudioClip>(sound->ClipPath)) << sound->key;
     EXPECT_GT(sound->volume, 0) << sound->key;
   }
 }
