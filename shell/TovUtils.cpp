@@ -132,6 +132,27 @@ GameObject* TovUtils::FindGameObjectByNameInAllChildren(const GameObject* parent
   return nullptr;
 }
 
+engine::SkinnedMeshRenderer* TovUtils::Skin2Skeleton(GameObject* newSkinObject,
+                                                     const std::vector<Transform*>& targetBones) {
+  if (!newSkinObject) return nullptr;
+  auto* renderer = newSkinObject->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+  if (!renderer) return nullptr;
+  auto namesake = [&targetBones](const Transform* bone) -> Transform* {
+    if (!bone) return nullptr;
+    for (Transform* target : targetBones)
+      if (target && target->name() == bone->name()) return target;
+    return nullptr;
+  };
+  renderer->transform()->SetParent(newSkinObject->transform()->parent());
+  std::vector<engine::Ref<Transform>> rebound;
+  for (const engine::Ref<Transform>& bone : renderer->bones)
+    if (Transform* target = namesake(bone.Get())) rebound.emplace_back(target);
+  renderer->bones = std::move(rebound);
+  if (Transform* root = namesake(renderer->rootBone.Get())) renderer->rootBone = root;
+  engine::Destroy(newSkinObject);
+  return renderer;
+}
+
 int32_t TovUtils::NameToLayer(const std::vector<std::string>& layerNames) {
   uint32_t mask = 0;
   for (const std::string& name : layerNames) {

@@ -17,6 +17,7 @@
 // The plane-geometry operations come from TovUtilsGeometry.
 namespace engine {
 class Canvas;
+class SkinnedMeshRenderer;
 }
 
 class TovUtils : public TovUtilsGeometry {
@@ -77,6 +78,13 @@ class TovUtils : public TovUtilsGeometry {
   static float safeAreaTop();
   // Every active renderer in root and below gets its object on that layer.
   static void SetAllRenderersLayer(engine::GameObject* root, const std::string& layerName);
+
+  // Moves the first skinned-mesh renderer of newSkinObject (or below) under
+  // newSkinObject's parent, rebinds its bones to the namesakes among
+  // targetBones (bones without one are dropped; the root bone is kept when
+  // it has none), destroys newSkinObject and returns the renderer.
+  static engine::SkinnedMeshRenderer* Skin2Skeleton(engine::GameObject* newSkinObject,
+                                                    const std::vector<engine::Transform*>& targetBones);
 
   // A mask with the bit of each named layer (modulo 32); an unknown name
   // sets bit 31.

@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Renderer.h"
 #include "shell/ChildAccessors.h"
 #include "support/EngineTest.h"
 
@@ -160,6 +161,39 @@ TEST_F(UtilsResources, SafeAreaInsetsAreFractionsOfTheScreen) {
   EXPECT_FLOAT_EQ(TovUtils::safeAreaBottom(), 60.0f / 2400);
   EXPECT_FLOAT_EQ(TovUtils::safeAreaLeft(), 0);
   EXPECT_FLOAT_EQ(TovUtils::safeAreaRight(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class Skinning : public testsupport::EngineTest {};
+
+TEST_F(Skinning, Skin2SkeletonRebindsBonesByNameAndDropsTheSkinObject) {
+  engine::GameObject* character = engine::GameObject::Create("character");
+  engine::GameObject* hips = TovUtils::CreateGameObject("hips", character->transform());
+  engine::GameObject* head = TovUtils::CreateGameObject("head", hips->transform());
+
+  engine::GameObject* skin = TovUtils::CreateGameObject("skin", character->transform());
+  engine::GameObject* mesh = TovUtils::CreateGameObject("mesh", skin->transform());
+  engine::GameObject* oldHips = TovUtils::CreateGameObject("hips", skin->transform());
+  engine::GameObject* oldTail = TovUtils::CreateGameObject("tail", skin->transform());
+  engine::GameObject* oldHead = TovUtils::CreateGameObject("head", skin->transform());
+  auto* renderer = mesh->AddComponent<engine::SkinnedMeshRenderer>();
+  renderer->bones = {oldHips->transform(), oldTail->transform(), oldHead->transform()};
+  renderer->rootBone = oldHips->transform();
+
+  engine::Ref<engine::GameObject> skinRef = skin;
+  auto* result = TovUtils::Skin2Skeleton(skin, {hips->transform(), head->transform()});
+  ASSERT_EQ(result, renderer);
+  EXPECT_EQ(renderer->transform()->parent(), character->transform());
+  ASSERT_EQ(renderer->bones.size(), 2u);
+  EXPECT_EQ(renderer->bones[0].Get(), hips->transform());
+  EXPECT_EQ(renderer->bones[1].Get(), head->transform());
+  EXPECT_EQ(renderer->rootBone.Get(), hips->transform());
+  Frames(1);
+  EXPECT_FALSE(skinRef);
+  EXPECT_TRUE(renderer->alive());
 }
 
 }  // namespace
