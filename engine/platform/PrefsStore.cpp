@@ -63,7 +63,10 @@ PrefsStore::OpenResult PrefsStore::OpenFile() {
   sqlite3_busy_timeout(db_, 1000);
   // Until the file proves sound, closing must not fold a leftover journal into it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+  // In WAL mode NORMAL keeps every committed change through a crash of the
+  // process; only a power loss may take the last few. FULL costs a disk sync
+  // per write, which the game makes at every purchase and reward.
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
     const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
   }

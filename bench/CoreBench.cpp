@@ -1,0 +1,79 @@
+// Benchmarks of the work that grows with the game, each beside a reference
+// measured in the same run so figures compare across machines.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/ConfigManager.h"
+#include "data/tables/WeaponLevelTemplate.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
+
+namespace {
+
+struct QuietEngine {
+  QuietEngine() {
+    engine::Log::SetEchoToStderr(false);
+    engine::Engine::ResetProcessState();
+  }
+  engine::Engine engine;
+};
+
+// Reference for table loading: a raw scan of the same text for separators.
+void BM_TableTextScan(benchmark::State& state) {
+  QuietEngine e;
+  const std::string text = engine::Resources::Load<engine::TextAsset>("WeaponLevelTemplate")->text();
+  for (auto _ : state) {
+    size_t fields = 0;
+    for (size_t at = text.find("%^%"); at != std::string::npos; at = text.find("%^%", at + 3)) ++fields;
+    benchmark::DoNotOptimize(fields);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TableTextScan);
+
+void BM_TableParse(benchmark::State& state) {
+  QuietEngine e;
+  const std::string text = engine::Resources::Load<engine::TextAsset>("WeaponLevelTemplate")->text();
+  for (auto _ : state) {
+    ConfigManager::Reset();
+    benchmark::DoNotOptimize(WeaponLevelTemplate::Dic().size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TableParse);
+
+void BM_InstantiateScene(benchmark::State& state) {
+  QuietEngine e;
+  for (auto _ : state) {
+    engine::GameObject* made = engine::Instantiate("Scenes/GameScene");
+    engine::DestroyImmediate(made);
+  }
+}
+BENCHMARK(BM_InstantiateScene);
+
+// Reference for the store: copying the same bytes in memory.
+void BM_PrefsCopyReference(benchmark::State& state) {
+  std::vector<char> from(64, 'x'), to(64);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+  }
+}
+BENCHMARK(BM_PrefsCopyReference);
+
+void BM_PrefsWrite(benchmark::State& state) {
+  QuietEngine e;
+  int i = 0;
+  for (auto _ : state) engine::Prefs::SetInt("bench_key", ++i);
+}
+BENCHMARK(BM_PrefsWrite);
+
+}  // namespace
