@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Layers.h"
+#include "engine/ui/Canvas.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -49,6 +50,11 @@ GameObject* TovUtils::FindGameObjectByNameInAllChildren(const GameObject* parent
   for (Transform* child : parent->transform()->children())
     if (GameObject* deeper = FindGameObjectByNameInAllChildren(child->gameObject(), name)) return deeper;
   return nullptr;
+}
+
+engine::Canvas* TovUtils::RootCanvas() {
+  GameObject* root = GameObject::Find("Canvas");
+  return root ? root->GetComponent<engine::Canvas>() : nullptr;
 }
 
 int32_t TovUtils::NameToLayer(const std::vector<std::string>& layerNames) {

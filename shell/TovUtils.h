@@ -10,6 +10,10 @@
 #include "engine/core/Math.h"
 #include "shell/TovUtilsGeometry.h"
 
+namespace engine {
+class Canvas;
+}
+
 // The plane-geometry operations come from TovUtilsGeometry.
 class TovUtils : public TovUtilsGeometry {
  public:
@@ -37,6 +41,10 @@ class TovUtils : public TovUtilsGeometry {
     engine::GameObject* found = FindGameObjectByNameInAllChildren(root, name);
     return found ? found->GetComponent<T>() : nullptr;
   }
+
+  // The canvas of the active object named "Canvas", the root of every
+  // scene's UI; none when the scene shows no UI.
+  static engine::Canvas* RootCanvas();
 
   // A mask with the bit of each named layer (modulo 32); an unknown name
   // sets bit 31.
