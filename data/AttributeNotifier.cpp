@@ -1,17 +1,19 @@
 #include "data/AttributeNotifier.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "data/AttributeSet.h"
 #include "engine/core/Engine.h"
 
 namespace {
 
-std::unique_ptr<AttributeNotifier> sInstance;
+// A plain pointer, never destroyed at exit: sets that end with the process
+// ask for it from their destructors, in whatever order statics go.
+AttributeNotifier* sInstance = nullptr;
 
 const bool kResetRegistered = engine::Engine::AddProcessReset([] {
-  sInstance.reset();
+  delete sInstance;
+  sInstance = nullptr;
   AttributeNotifier::onAttributeChanged.Clear();
 });
 
@@ -20,11 +22,11 @@ const bool kResetRegistered = engine::Engine::AddProcessReset([] {
 engine::Event<> AttributeNotifier::onAttributeChanged;
 
 AttributeNotifier& AttributeNotifier::instance() {
-  if (!sInstance) sInstance = std::make_unique<AttributeNotifier>();
+  if (!sInstance) sInstance = new AttributeNotifier();
   return *sInstance;
 }
 
-AttributeNotifier* AttributeNotifier::existing() { return sInstance.get(); }
+AttributeNotifier* AttributeNotifier::existing() { return sInstance; }
 
 void AttributeNotifier::AddAttributeUnit(const AttributeUnitPtr& unit) {
   mAttributeUnits.push_back(unit);

@@ -111,6 +111,7 @@ class GameManager {
   static int32_t nowDays();
   static int64_t nowTime();
   static int64_t nextDay00Time();
+  // Missing step (bridge): gameResultRewardMultiple and signinRewardMultiple, remote ints (default 3).
 
   static engine::Event<int32_t> onCoinChanged;
   static engine::Event<int32_t> onGemChanged;

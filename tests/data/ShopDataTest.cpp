@@ -94,8 +94,9 @@ TEST_F(ShopDataTest, AStoredLevelIsClampedToTheRowsLevels) {
 TEST_F(ShopDataTest, CoinPricesTakeTheDiscountBelowOneAndBreakThroughsCostGems) {
   // Weapon 1001 with prices of our own: discount 0.5 on levels 1 to 3, a
   // break-through at 3, no discount from level 4 on.
+  const std::string shipped = ConfigManager::GetConfigText("WeaponLevelTemplate");
   std::vector<std::string> rows;
-  for (std::string_view row : TableText::Records(ConfigManager::GetConfigText("WeaponLevelTemplate")))
+  for (std::string_view row : TableText::Records(shipped))
     if (!row.starts_with("1001:")) rows.emplace_back(row);
   rows.push_back(Record({"1001:1", "1", "1", "3", "5", "10,1,1,0.5"}));
   rows.push_back(Record({"1001:2", "2", "2", "3", "7", "12,1,1,0.5"}));
