@@ -1,0 +1,268 @@
+#include "data/GameManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "data/AttributeSet.h"
+#include "data/GameNumbers.h"
+#include "data/LevelManager.h"
+#include "data/ShopManagerPrimaryWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
+#include "data/ShopManagerSkill.h"
+#include "data/TableValue.h"
+#include "data/TalentManager.h"
+#include "data/tables/ConstantTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "shell/ABTestManager.h"
+#include "shell/TovUtils.h"
+
+using engine::Prefs;
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr const char* kNextSigninTimeKey = "__next_signin_time__";
+constexpr const char* kSigninTimesKey = "__signin__times__";
+
+std::unique_ptr<AttributeSet> sCommonAttributeSet;
+// Text keys already reported, so that a screen refreshing every frame logs a bad key once.
+std::set<std::string, std::less<>> sReportedTexts;
+
+// Days from 0001-01-01 to the given date of the proleptic Gregorian calendar.
+int64_t DaysFromYearOne(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  constexpr int64_t kYearOneFromEpoch0 = 306;  // 0001-01-01 counted from 0000-03-01
+  return era * 146097 + dayOfEra - kYearOneFromEpoch0;
+}
+
+// The local date and time in whole seconds since 0001-01-01 00:00 local time.
+int64_t LocalSeconds() {
+  const engine::LocalDateTime now = engine::WallClock::NowLocal();
+  return DaysFromYearOne(now.year, now.month, now.day) * kSecondsPerDay + now.hour * 3600 + now.minute * 60 +
+         now.second;
+}
+
+// A stored time that is not a decimal 64-bit number reads as 0: a damaged
+// value opens the sign-in rather than stopping the start-up.
+int64_t ParseStoredTime(const std::string& stored) {
+  const std::string_view text = TableValue::Trim(stored);
+  int64_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    engine::Log::Warning("stored sign-in time \"{}\" is not a number; reading 0", stored);
+    return 0;
+  }
+  return value;
+}
+
+int32_t InitialAmount(int32_t ConstantTemplate::*member) {
+  const RowRef<MainTemplate>& config = GameManager::config();
+  return config && config->constant ? (*config->constant).*member : 0;
+}
+
+}  // namespace
+
+RowRef<MainTemplate> GameManager::sConfig;
+int64_t GameManager::sNextSigninTime = 0;
+int32_t GameManager::sSigninTimes = 0;
+engine::Event<int32_t> GameManager::onCoinChanged;
+engine::Event<int32_t> GameManager::onGemChanged;
+engine::Event<float> GameManager::onSensitivityChanged;
+engine::Event<> GameManager::onSignin;
+ShopDataPrimaryWeapon* GameManager::playingPrimaryWeapon = nullptr;
+ShopDataSecondWeapon* GameManager::playingSecondaryWeapon = nullptr;
+ShopDataSkillWeapon* GameManager::playingSkillWeapon = nullptr;
+const bool GameManager::kResetRegistered = engine::Engine::AddProcessReset(GameManager::ResetState);
+
+void GameManager::ResetState() {
+  sConfig = nullptr;
+  sCommonAttributeSet.reset();
+  sNextSigninTime = 0;
+  sSigninTimes = 0;
+  onCoinChanged.Clear();
+  onGemChanged.Clear();
+  onSensitivityChanged.Clear();
+  onSignin.Clear();
+  playingPrimaryWeapon = nullptr;
+  playingSecondaryWeapon = nullptr;
+  playingSkillWeapon = nullptr;
+  sReportedTexts.clear();
+}
+
+void GameManager::Init() {
+  ABTestManager::SetWithWeights({1, 1, 1, 1, 1});
+
+  const std::vector<RowRef<MainTemplate>> mains = MainTemplate::Lis();
+  if (mains.empty()) {
+    engine::Log::Error("the main table has no row; the game data cannot start");
+    throw std::runtime_error("the main table has no row");
+  }
+  sConfig = mains.front();
+
+  sNextSigninTime = ParseStoredTime(Prefs::GetString(kNextSigninTimeKey, "0"));
+  sSigninTimes = Prefs::GetInt(kSigninTimesKey, 0);
+
+  sCommonAttributeSet = std::make_unique<AttributeSet>();
+  sCommonAttributeSet->InitSlots(sConfig->commonAttributeSetList, sConfig->commonAttributeSetValues);
+
+  TalentManager::instance().Init();
+
+  // Missing step (ads): InitAdsControlInformation builds the per-placement records.
+  // Missing step (bridge): subscribe to onGetRemoteParamsCompleted (rebuild the ad records) and onADWasClicked.
+  // Missing step (analytics): Track("gt_init_info"); its level number builds the level manager, as here.
+  LevelManager::instance();
+}
+
+AttributeSet* GameManager::commonAttributeSet() { return sCommonAttributeSet.get(); }
+
+float GameManager::commonAttributeSet_game_gold_factor() {
+  const AttributeSlot* slot = sCommonAttributeSet ? sCommonAttributeSet->Item(AttributeType::game_gold_factor) : nullptr;
+  return slot ? slot->value() : 1.0f;
+}
+
+int32_t GameManager::coin() { return Prefs::GetInt("coin", InitialAmount(&ConstantTemplate::initialCoin)); }
+
+void GameManager::SetCoin(int32_t value) {
+  Prefs::SetInt("coin", value);
+  Prefs::Save();
+  onCoinChanged.Raise(value);
+}
+
+int32_t GameManager::gem() { return Prefs::GetInt("gem", InitialAmount(&ConstantTemplate::initialGem)); }
+
+void GameManager::SetGem(int32_t value) {
+  Prefs::SetInt("gem", value);
+  Prefs::Save();
+  onGemChanged.Raise(value);
+}
+
+void GameManager::AddCoin(int32_t count, const std::string& /*type*/) {
+  SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) + count));
+  // Missing step (analytics): TrackGetCoins("coin", type, count, coin()).
+}
+
+void GameManager::ReduceCoin(int32_t count, const std::string& /*type*/) {
+  SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) - count));
+  // Missing step (analytics): TrackCostCoins("coin", type, count, coin()).
+}
+
+void GameManager::AddGem(int32_t count, const std::string& /*type*/) {
+  SetGem(GameNumbers::Saturate(static_cast<int64_t>(gem()) + count));
+  // Missing step (analytics): TrackGetCoins("diamond", type, count, gem()).
+}
+
+void GameManager::ReduceGem(int32_t count, const std::string& /*type*/) {
+  SetGem(GameNumbers::Saturate(static_cast<int64_t>(gem()) - count));
+  // Missing step (analytics): TrackCostCoins("diamond", type, count, gem()).
+}
+
+std::string GameManager::KM(int32_t n) {
+  if (n > 999999) return GameNumbers::TwoDecimals(static_cast<float>(n) / 1000000.0f) + "M";
+  if (n < 1000) return engine::ToText(n);
+  return GameNumbers::TwoDecimals(static_cast<float>(n) / 1000.0f) + "K";
+}
+
+std::string GameManager::GetText(std::string_view key) {
+  const RowRef<StringTemplate> row = StringTemplate::Tem(key);
+  return row ? row->text : TextFailure(key, "names no text");
+}
+
+std::string GameManager::TextFailure(std::string_view key, std::string_view problem) {
+  if (sReportedTexts.emplace(key).second) engine::Log::Warning("text key \"{}\" {}; showing the key", key, problem);
+  return std::string(key);
+}
+
+float GameManager::sensitivity() { return Prefs::GetFloat("sensitivity", 0); }
+
+void GameManager::SetSensitivity(float value) {
+  const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+  Prefs::SetFloat("sensitivity", clamped);
+  Prefs::Save();
+  onSensitivityChanged.Raise(clamped);
+}
+
+bool GameManager::GetFlag(const char* key) { return Prefs::GetInt(key, 0) == 1; }
+
+void GameManager::SetFlag(const char* key, bool value) {
+  Prefs::SetInt(key, value ? 1 : 0);
+  Prefs::Save();
+}
+
+bool GameManager::guideBuyPrimaryWeaponCompleted() { return GetFlag("guideBuyPrimaryWeaponCompleted"); }
+
+void GameManager::SetGuideBuyPrimaryWeaponCompleted(bool value) {
+  // Missing step (analytics): TrackGuide(eTrackGuideType::buyPrimaryWeapon), before the write.
+  SetFlag("guideBuyPrimaryWeaponCompleted", value);
+}
+
+bool GameManager::guideBuySecondaryWeaponCompleted() { return GetFlag("guideBuySecondaryWeaponCompleted"); }
+
+void GameManager::SetGuideBuySecondaryWeaponCompleted(bool value) {
+  // Missing step (analytics): TrackGuide(eTrackGuideType::buySecondaryWeapon), before the write.
+  SetFlag("guideBuySecondaryWeaponCompleted", value);
+}
+
+bool GameManager::guideBuySkillWeaponCompleted() { return GetFlag("guideBuySkillWeaponCompleted"); }
+
+void GameManager::SetGuideBuySkillWeaponCompleted(bool value) {
+  // Missing step (analytics): TrackGuide(eTrackGuideType::buySkillWeapon), before the write.
+  SetFlag("guideBuySkillWeaponCompleted", value);
+}
+
+bool GameManager::upgradeWeaponCompleted() { return GetFlag("upgradeWeaponCompleted"); }
+
+void GameManager::SetUpgradeWeaponCompleted(bool value) {
+  // Missing step (analytics): TrackGuide(eTrackGuideType::upgradeWeapon), before the write.
+  SetFlag("upgradeWeaponCompleted", value);
+}
+
+engine::Transform* GameManager::popupLayer() {
+  engine::Canvas* canvas = TovUtils::RootCanvas();
+  if (!canvas) return nullptr;
+  engine::GameObject* layer = TovUtils::FindGameObjectByName(canvas->gameObject(), "PopupLayer");
+  return layer ? layer->transform() : canvas->transform();
+}
+
+void GameManager::RefreshPlayingWeapons() {
+  playingSkillWeapon = ShopManagerSkill::Instance()->selected();
+  playingPrimaryWeapon = ShopManagerPrimaryWeapon::Instance()->selected();
+  playingSecondaryWeapon = ShopManagerSecondaryWeapon::Instance()->selected();
+  if (playingSkillWeapon) playingSkillWeapon->SetIsTrial(false);
+  if (playingPrimaryWeapon) playingPrimaryWeapon->SetIsTrial(false);
+  if (playingSecondaryWeapon) playingSecondaryWeapon->SetIsTrial(false);
+}
+
+void GameManager::SetSigninTimes(int32_t value) {
+  sSigninTimes = value;
+  sNextSigninTime = nextDay00Time();
+  onSignin.Raise();
+  Prefs::SetString(kNextSigninTimeKey, engine::ToText(sNextSigninTime));
+  Prefs::SetInt(kSigninTimesKey, value);
+  Prefs::Save();
+}
+
+int32_t GameManager::signinRemainingTimes() {
+  const int64_t now = nowTime();
+  // Compared first, so that a stored time far below now cannot overflow the difference.
+  if (sNextSigninTime <= now) return 0;
+  return GameNumbers::Saturate(sNextSigninTime - now);
+}
+
+int32_t GameManager::nowDays() { return GameNumbers::Saturate(LocalSeconds() / kSecondsPerDay); }
+
+int64_t GameManager::nowTime() { return LocalSeconds(); }
+
+int64_t GameManager::nextDay00Time() { return (LocalSeconds() / kSecondsPerDay + 1) * kSecondsPerDay; }

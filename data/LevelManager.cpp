@@ -1,0 +1,100 @@
+#include "data/LevelManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "data/GameManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Prefs.h"
+
+using engine::Prefs;
+
+namespace {
+
+std::unique_ptr<LevelManager> sInstance;
+const bool kResetRegistered = engine::Engine::AddProcessReset([] { sInstance.reset(); });
+
+void AddLevels(const std::vector<RowRef<LevelTemplate>>& rows, std::vector<std::unique_ptr<Level>>& levels,
+               bool chained) {
+  for (const RowRef<LevelTemplate>& row : rows) {
+    // The data test refuses these; a level without a row could not be built.
+    if (!row) {
+      engine::Log::Error("a level list names no level row; skipped");
+      continue;
+    }
+    const Level* previous = chained && !levels.empty() ? levels.back().get() : nullptr;
+    levels.push_back(std::make_unique<Level>(row, previous));
+  }
+}
+
+}  // namespace
+
+LevelManager& LevelManager::instance() {
+  if (!sInstance) {
+    sInstance = std::make_unique<LevelManager>();
+    sInstance->Build();
+  }
+  return *sInstance;
+}
+
+void LevelManager::Build() {
+  // A negative index would resolve to no level at every launch.
+  mLevelIndex = std::max(Prefs::GetInt("levelIndex", 0), 0);
+  if (const RowRef<MainTemplate>& config = GameManager::config()) {
+    AddLevels(config->levelList, mLevels, true);
+    AddLevels(config->loopLevelList, mLoopLevels, false);
+  }
+  ResetLevel();
+}
+
+void LevelManager::SetLevelIndex(int32_t value) {
+  mLevelIndex = std::max(value, 0);
+  Prefs::SetInt("levelIndex", mLevelIndex);
+  Prefs::Save();
+  ResetLevel();
+}
+
+void LevelManager::ResetLevel() {
+  const size_t index = static_cast<size_t>(mLevelIndex);
+  if (index < mLevels.size())
+    mLevel = mLevels[index].get();
+  else if (!mLoopLevels.empty())
+    mLevel = mLoopLevels[(index - mLevels.size()) % mLoopLevels.size()].get();
+  else
+    mLevel = mLevels.empty() ? nullptr : mLevels.back().get();
+}
+
+void LevelManager::CompleteGame() {
+  if (mLevelIndex < std::numeric_limits<int32_t>::max()) SetLevelIndex(mLevelIndex + 1);
+}
+
+void LevelManager::JumpToPreLevel() {
+  if (mLevelIndex > 0) SetLevelIndex(mLevelIndex - 1);
+}
+
+std::string LevelManager::IndexKey(const char* prefix) const { return prefix + engine::ToText(mLevelIndex); }
+
+int32_t LevelManager::currentLevelfailedTimes() const { return Prefs::GetInt(IndexKey("failedTimes_"), 0); }
+
+void LevelManager::SetCurrentLevelfailedTimes(int32_t value) {
+  Prefs::SetInt(IndexKey("failedTimes_"), value);
+  Prefs::Save();
+}
+
+bool LevelManager::hasShowUnlockWeapon() const { return Prefs::GetInt(IndexKey("hasShowUnlockWeapon_"), 0) == 1; }
+
+void LevelManager::SetHasShowUnlockWeapon(bool value) {
+  Prefs::SetInt(IndexKey("hasShowUnlockWeapon_"), value ? 1 : 0);
+  Prefs::Save();
+}
+
+bool LevelManager::hasShowWeaponRecommend() const {
+  return Prefs::GetInt(IndexKey("hasShowWeaponRecommend"), 0) == 1;
+}
+
+void LevelManager::SetHasShowWeaponRecommend(bool value) {
+  Prefs::SetInt(IndexKey("hasShowWeaponRecommend"), value ? 1 : 0);
+  Prefs::Save();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The player's progress: the 0-based index of the level to play next,
+// counted over the normal levels and then on through the ring of loop
+// levels without bound, the level it resolves to, and the per-index flags
+// and counters. Every write is stored and saved at once.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Level.h"
+
+class LevelManager {
+ public:
+  // The singleton, built on first use from the stored index and the root row's lists.
+  static LevelManager& instance();
+
+  int32_t levelIndex() const { return mLevelIndex; }
+  // Stores the index (a negative one as 0) and resolves the level again.
+  void SetLevelIndex(int32_t value);
+  // The level of the current index; none only when the root row lists no level.
+  const Level* level() const { return mLevel; }
+  // Index below the normal count: that normal level; beyond: the loop
+  // levels in order, again and again. Without loop levels the last normal
+  // level repeats.
+  void ResetLevel();
+  // The level was won: on to the next index.
+  void CompleteGame();
+  // Back one index, not below 0.
+  void JumpToPreLevel();
+
+  // Failures at the current index.
+  int32_t currentLevelfailedTimes() const;
+  void SetCurrentLevelfailedTimes(int32_t value);
+  // The home screen's new-weapon offer was made at the current index.
+  bool hasShowUnlockWeapon() const;
+  void SetHasShowUnlockWeapon(bool value);
+  // The weapon recommendation was made at the current index.
+  bool hasShowWeaponRecommend() const;
+  void SetHasShowWeaponRecommend(bool value);
+
+  const std::vector<std::unique_ptr<Level>>& levels() const { return mLevels; }
+  const std::vector<std::unique_ptr<Level>>& loopLevels() const { return mLoopLevels; }
+
+ private:
+  void Build();
+  std::string IndexKey(const char* prefix) const;
+
+  int32_t mLevelIndex = 0;
+  const Level* mLevel = nullptr;
+  std::vector<std::unique_ptr<Level>> mLevels;
+  std::vector<std::unique_ptr<Level>> mLoopLevels;
+};

@@ -1,0 +1,6 @@
+#include "data/ShopDataSecondWeapon.h"
+
+ShopDataSecondWeapon::ShopDataSecondWeapon(RowRef<SecondaryWeaponTemplate> row, int32_t indexInList)
+    : ShopDataGenericity(std::move(row), indexInList) {
+  Init();
+}

@@ -1,0 +1,61 @@
+#include "data/TalentManager.h"
+
+#include <algorithm>
+
+#include "data/GameManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
+
+using engine::Prefs;
+
+namespace {
+
+constexpr const char* kLotteryTimesKey = "_currenttalentlotterytimes_";
+
+std::unique_ptr<TalentManager> sInstance;
+const bool kResetRegistered = engine::Engine::AddProcessReset([] { sInstance.reset(); });
+
+const std::vector<RowRef<TalentLotteryTimesTemplate>>& PriceRows() {
+  static const std::vector<RowRef<TalentLotteryTimesTemplate>> kNone;
+  const RowRef<MainTemplate>& config = GameManager::config();
+  return config ? config->talentLotteryTimesList : kNone;
+}
+
+}  // namespace
+
+TalentManager& TalentManager::instance() {
+  if (!sInstance) sInstance = std::make_unique<TalentManager>();
+  return *sInstance;
+}
+
+void TalentManager::Init() {
+  // Records of an earlier call take their units with them, so bonuses never double.
+  for (const auto& talent : mTalentDatas) talent->ReleaseAttributeUnit();
+  mTalentDatas.clear();
+
+  mLotteryTimes = std::clamp(Prefs::GetInt(kLotteryTimesKey, 0), 0, maxLotteryTimes());
+  const RowRef<MainTemplate>& config = GameManager::config();
+  if (!config) return;
+  for (const RowRef<TalentTemplate>& row : config->talentList) {
+    if (!row) {
+      engine::Log::Error("the talent list names no talent row; skipped");
+      continue;
+    }
+    mTalentDatas.push_back(std::make_unique<TalentData>(row));
+  }
+}
+
+int32_t TalentManager::maxLotteryTimes() const { return static_cast<int32_t>(PriceRows().size()); }
+
+RowRef<TalentLotteryTimesTemplate> TalentManager::currentLotteryTimesTemplate() const {
+  const auto& rows = PriceRows();
+  if (rows.empty()) return nullptr;
+  return rows[static_cast<size_t>(std::clamp(mLotteryTimes, 0, maxLotteryTimes() - 1))];
+}
+
+void TalentManager::DrawLottery() {
+  mLotteryTimes = std::min(mLotteryTimes + 1, maxLotteryTimes());
+  Prefs::SetInt(kLotteryTimesKey, mLotteryTimes);
+  Prefs::Save();
+}

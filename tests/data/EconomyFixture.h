@@ -1,0 +1,59 @@
+#pragma once
+// A fresh engine with the shipped data set handed out, so that a test may
+// replace or extend a table's text before anything parses it.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/ConfigManager.h"
+#include "data/GameManager.h"
+#include "data/TableText.h"
+#include "data/tables/MainTemplate.h"
+#include "support/EngineTest.h"
+
+class EconomyFixture : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ConfigManager::Initialize();
+  }
+
+  // The fields joined into one record.
+  static std::string Record(const std::vector<std::string>& fields) { return Join(fields, TableText::kFieldSeparator); }
+
+  // The shipped rows of table T followed by these records.
+  template <typename T>
+  static void AppendRecords(const std::vector<std::string>& records) {
+    T::SetSerializeCsv(ConfigManager::GetConfigText(std::string(T::kTableName)) +
+                       std::string(TableText::kRecordSeparator) + Join(records, TableText::kRecordSeparator));
+  }
+
+  // Only these records in table T.
+  template <typename T>
+  static void ReplaceRecords(const std::vector<std::string>& records) {
+    T::SetSerializeCsv(Join(records, TableText::kRecordSeparator));
+  }
+
+  // The shipped root row with some fields (by column number) replaced.
+  static void EditMainRow(const std::map<size_t, std::string>& replaced) {
+    const std::string text = ConfigManager::GetConfigText("MainTemplate");
+    std::vector<std::string> fields;
+    for (std::string_view field : TableText::Fields(TableText::Records(text).front())) fields.emplace_back(field);
+    for (const auto& [column, value] : replaced) fields.at(column) = value;
+    MainTemplate::SetSerializeCsv(Record(fields));
+  }
+
+  // Columns of the root row.
+  static constexpr size_t kLevels = 1, kLoopLevels = 2, kCommonSlots = 4, kCommonValues = 5, kTalents = 6,
+                          kLotteryPrices = 7, kShopPrimary = 8, kShopSecondary = 9, kShopSkill = 10;
+
+ private:
+  static std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string joined;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (i) joined += separator;
+      joined += parts[i];
+    }
+    return joined;
+  }
+};
