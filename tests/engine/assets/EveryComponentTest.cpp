@@ -31,7 +31,9 @@ TEST_F(EveryComponentTest, EveryRegisteredTypeInstantiatesFromATemplate) {
   for (size_t i = 0; i < creatable.size(); ++i) {
     GameObject* object = root->transform()->GetChild(static_cast<int>(i))->gameObject();
     SCOPED_TRACE(creatable[i]->name);
-    ASSERT_EQ(object->components().size(), 2u);
+    // The transform, the named component, then whatever its creation hook
+    // added (the 2D sound player adds its listener).
+    ASSERT_GE(object->components().size(), 2u);
     EXPECT_EQ(object->components()[1]->classInfo(), creatable[i]);
   }
   engine_->Step(1.0f / 64);

@@ -1,0 +1,21 @@
+#include "data/ScreenLocalizer.h"
+
+#include "data/tables/StringTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+
+std::set<std::string> ScreenLocalizer::sMissingKeys;
+const bool ScreenLocalizer::kResetRegistered = engine::Engine::AddProcessReset([] { sMissingKeys.clear(); });
+
+void ScreenLocalizer::Localize(engine::GameObject* root) {
+  if (!root) return;
+  for (engine::Text* text : root->GetComponentsInChildren<engine::Text>()) {
+    const std::string& key = text->gameObject()->name();
+    if (!key.starts_with('@')) continue;
+    if (const StringTemplate::Ptr row = StringTemplate::Tem(key))
+      text->SetText(row->text);
+    else if (sMissingKeys.insert(key).second)
+      engine::Log::Warning("the text key '{}' names no row of the string table; the layout text stays", key);
+  }
+}
