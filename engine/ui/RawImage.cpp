@@ -4,6 +4,9 @@
 
 namespace engine {
 
-ENGINE_REGISTER_CLASS(RawImage, Graphic) { c.Property("textureName", &RawImage::textureName, &RawImage::SetTextureName); }
+ENGINE_REGISTER_CLASS(RawImage, Graphic) {
+  c.Property("textureName", &RawImage::textureName, &RawImage::SetTextureName);
+  c.Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
+}
 
 }  // namespace engine
