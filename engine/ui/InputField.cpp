@@ -112,6 +112,11 @@ void InputField::DeactivateInputField() {
   onEndEdit.Raise(text_);
 }
 
+void InputField::OnPointerDown(PointerEventData& eventData) {
+  Selectable::OnPointerDown(eventData);
+  if (eventData.button == InputButton::Left) ActivateInputField();
+}
+
 void InputField::OnSelect(BaseEventData& eventData) {
   Selectable::OnSelect(eventData);
   ActivateInputField();

@@ -43,6 +43,8 @@ class InputField : public Selectable, public IUpdateSelectedHandler {
   void ActivateInputField();
   void DeactivateInputField();
 
+  // A press focuses it again after an edit ended while it stayed selected.
+  void OnPointerDown(PointerEventData& eventData) override;
   void OnSelect(BaseEventData& eventData) override;
   void OnDeselect(BaseEventData& eventData) override;
   void OnUpdateSelected(BaseEventData& eventData) override;
