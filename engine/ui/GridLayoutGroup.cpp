@@ -80,7 +80,8 @@ LayoutGroup::AxisInput Grid::CalculateLayoutInput(int axis) const {
   } else if (constraint_ == Constraint::FixedRowCount) {
     rows = constraintCount_;
   } else {
-    const float width = rectTransform()->rect().width - static_cast<float>(padding().horizontal());
+    const RectTransform* rt = rectTransform();
+    const float width = (rt ? rt->rect().width : 0) - static_cast<float>(padding().horizontal());
     rows = CeilDiv(count, std::max(1, std::min(CellsThatFit(width, cellSize_.x, spacing_.x), std::max(count, 1))));
   }
   const float space =
