@@ -128,6 +128,7 @@ bool Engine::Step(float dt) {
   for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnAnimate();
   StartPass();
   LateUpdatePass();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnLateFrame();
   EndOfFrame();
   return !quitDone_;
 }

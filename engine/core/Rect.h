@@ -3,6 +3,7 @@
 // areas in pixels (origin at the bottom left) and normalised viewports.
 #include <algorithm>
 
+#include "engine/core/FieldTraits.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -30,5 +31,12 @@ struct Rect {
 
   bool operator==(const Rect&) const = default;
 };
+
+ENGINE_REGISTER_STRUCT(Rect) {
+  s.Field("x", &Rect::x);
+  s.Field("y", &Rect::y);
+  s.Field("width", &Rect::width);
+  s.Field("height", &Rect::height);
+}
 
 }  // namespace engine

@@ -138,6 +138,7 @@ ENGINE_REGISTER_CLASS(Camera, Behaviour) {
   c.Field("orthographic", &Camera::orthographic);
   c.Field("orthographicSize", &Camera::orthographicSize);
   c.Field("rendersDepthTexture", &Camera::rendersDepthTexture);
+  c.Field("rect", &Camera::rect);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -13,5 +14,20 @@ ENGINE_REGISTER_CLASS(CanvasGroup, Behaviour) {
 }
 
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
+
+bool CanvasGroup::IsRaycastLocationValid(const Vector2&, const Camera*) const { return blocksRaycasts_; }
+
+bool CanvasGroup::AllowsInteraction(const GameObject* object) {
+  for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+    bool stop = false;
+    for (const CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      if (!g->interactable_) return false;
+      if (g->ignoreParentGroups_) stop = true;
+    }
+    if (stop) break;
+  }
+  return true;
+}
 
 }  // namespace engine

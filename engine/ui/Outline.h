@@ -5,6 +5,9 @@
 
 namespace engine {
 
-class Outline : public Shadow {};
+class Outline : public Shadow {
+ public:
+  void ModifyMesh(VertexHelper& mesh) override;
+};
 
 }  // namespace engine

@@ -15,7 +15,11 @@ class RawImage : public Graphic {
   void SetTextureName(std::string name) { textureName_ = std::move(name); }
   // The part of the texture shown, in texture coordinates.
   const Rect& uvRect() const { return uvRect_; }
-  void SetUVRect(const Rect& rect) { uvRect_ = rect; }
+  void SetUVRect(const Rect& rect);
+
+ protected:
+  // The rect, mapped onto the UV rectangle.
+  void OnPopulateMesh(VertexHelper& mesh) const override;
 
  private:
   std::string textureName_;

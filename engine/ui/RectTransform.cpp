@@ -80,6 +80,33 @@ void RectTransform::SetSizeDelta(const Vector2& v) {
   PlaceChildren();
 }
 
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  const RectTransform* p = rectParent();
+  const float parentSize = p ? p->rect().size()[axis] : 0;
+  Vector2 delta = sizeDelta_;
+  delta[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+  SetSizeDelta(delta);
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2(1) - pivot_); }
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+  const Vector2 offset = v - offsetMin();
+  const Vector2 position = anchoredPosition() + offset * (Vector2(1) - pivot_);
+  sizeDelta_ -= offset;
+  SetAnchoredPosition(position);
+  PlaceChildren();
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+  const Vector2 offset = v - offsetMax();
+  const Vector2 position = anchoredPosition() + offset * pivot_;
+  sizeDelta_ += offset;
+  SetAnchoredPosition(position);
+  PlaceChildren();
+}
+
 void RectTransform::SetAnchorMin(const Vector2& v) {
   AdoptTransformMove();
   anchorMin_ = v;

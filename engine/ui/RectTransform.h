@@ -29,6 +29,14 @@ class RectTransform : public Transform {
   // A root rect transform (no rect parent) measures its rectangle from its
   // size delta alone, so this is also how a root canvas is sized.
   void SetSizeDelta(const Vector2& v);
+  // The rect's size on one axis (0 width, 1 height), keeping the anchors.
+  void SetSizeWithCurrentAnchors(int axis, float size);
+  // The rect's lower left and upper right corners as offsets from their
+  // anchors; setting one moves that corner alone.
+  Vector2 offsetMin() const;
+  void SetOffsetMin(const Vector2& v);
+  Vector2 offsetMax() const;
+  void SetOffsetMax(const Vector2& v);
 
   // The rectangle in this object's own space, relative to its pivot: the
   // parent rectangle's span between the anchors, plus the size delta.

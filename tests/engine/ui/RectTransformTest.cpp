@@ -135,3 +135,26 @@ TEST_F(RectTransforms, MovesThroughTheTransformAreTakenIntoTheAnchoredPosition) 
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RectTransforms, OffsetsMoveOneCornerAndSizesKeepTheAnchors) {
+  RectTransform* rt = Child();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  rt->SetSizeDelta({0, 0});
+  // Insets like a safe area: the lower left corner in by (10, 20), the upper
+  // right in by (30, 40).
+  rt->SetOffsetMin({10, 20});
+  rt->SetOffsetMax({-30, -40});
+  EXPECT_EQ(rt->GetLocalRect(), (Rect{-190, -130, 360, 240}));
+  EXPECT_EQ(rt->offsetMin(), Vector2(10, 20));
+  EXPECT_EQ(rt->offsetMax(), Vector2(-30, -40));
+  rt->SetSizeWithCurrentAnchors(1, 100);
+  EXPECT_EQ(rt->rect().height, 100);
+  EXPECT_EQ(rt->anchorMax(), Vector2(1, 1));
+}
+
+}  // namespace
+}  // namespace engine

@@ -26,7 +26,7 @@ TEST(UIComponents, EveryUITypeIsMadeByNameWithItsBases) {
   for (const Case& c : {Case{"Canvas", "Behaviour"}, Case{"CanvasScaler", "Behaviour"},
                         Case{"GraphicRaycaster", "Behaviour"}, Case{"CanvasGroup", "Behaviour"},
                         Case{"CanvasRenderer", "Component"}, Case{"Image", "Graphic"}, Case{"RawImage", "Graphic"},
-                        Case{"Text", "Graphic"}, Case{"Shadow", "Behaviour"}, Case{"Outline", "Shadow"}}) {
+                        Case{"Text", "Graphic"}, Case{"Shadow", "BaseMeshEffect"}, Case{"Outline", "Shadow"}}) {
     SCOPED_TRACE(c.name);
     Component* made = object->AddComponent(c.name);
     ASSERT_NE(made, nullptr);
@@ -76,8 +76,9 @@ TEST(UIComponents, ACanvasWorldCameraReadsNoneOnceTheCameraIsGone) {
   Engine engine;
   auto* canvas = GameObject::CreateUI("canvas")->AddComponent<Canvas>();
   GameObject* cameraObject = GameObject::Create("camera");
-  canvas->SetWorldCamera(cameraObject->transform());
-  EXPECT_EQ(canvas->worldCamera(), cameraObject->transform());
+  auto* camera = cameraObject->AddComponent<Camera>();
+  canvas->SetWorldCamera(camera);
+  EXPECT_EQ(canvas->worldCamera(), camera);
   DestroyImmediate(cameraObject);
   EXPECT_EQ(canvas->worldCamera(), nullptr);
 }

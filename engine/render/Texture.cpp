@@ -1,0 +1,81 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+const ResourceKind& Texture::Kind() {
+  static const ResourceKind kind{"texture", {".png", ".jpg", ".jpeg"}, [](const std::string& path, std::string bytes) {
+                                   std::string error;
+                                   std::shared_ptr<const Texture> made = Decode(
+                                       {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &error);
+                                   if (!made) Log::Error("texture '{}': {}", path, error);
+                                   return std::shared_ptr<const void>(made);
+                                 }};
+  return kind;
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string* error) {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("no image data");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  // Check the size before decoding, so a hostile header cannot ask for
+  // gigabytes.
+  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return fail(stbi_failure_reason());
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return fail("image size out of range");
+  stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+  if (!decoded) return fail(stbi_failure_reason());
+  auto texture = std::make_shared<Texture>(w, h);
+  std::copy(decoded, decoded + texture->pixels_.size(), texture->pixels_.begin());
+  stbi_image_free(decoded);
+  return texture;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0);
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture::SetPixel(int x, int y, const Color& color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::lround(Clamp01(color[i]) * 255));
+}
+
+std::vector<uint8_t> Texture::EncodePng() const {
+  std::vector<uint8_t> out;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+        const auto* begin = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), begin, begin + size);
+      },
+      &out, width_, height_, 4, pixels_.data(), width_ * 4);
+  return out;
+}
+
+}  // namespace engine
