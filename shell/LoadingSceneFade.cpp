@@ -1,13 +1,21 @@
 #include "shell/LoadingSceneFade.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/tween/UITweens.h"
 
 void LoadingSceneFade::Enter(std::function<void()> callback) { FadeTo(1, std::move(callback)); }
 void LoadingSceneFade::Exit(std::function<void()> callback) { FadeTo(0, std::move(callback)); }
 
 void LoadingSceneFade::FadeTo(float alpha, std::function<void()> callback) {
-  engine::UITweens::Fade(image.operator->(), alpha, 0.3f)
+  engine::Image* cover = image.Get();
+  if (!cover) {
+    // The change must still go through, only without its fade.
+    engine::Log::Warning("the loading scene has no cover image; the scene changes without a fade");
+    callback();
+    return;
+  }
+  engine::UITweens::Fade(cover, alpha, 0.3f)
       ->SetEase(engine::Ease::InOutSine)
       ->SetTimeBase(engine::TimeBase::Realtime)
       ->OnComplete(std::move(callback));

@@ -75,10 +75,17 @@ RoutineId RoutineRunner::Start(Handle owner, Routine routine) {
   return id;
 }
 
+void RoutineRunner::StopOrDefer(RoutineId id, Routine::Handle handle) {
+  if (std::find(running_.begin(), running_.end(), id) != running_.end())
+    stoppedWhileRunning_.push_back(id);
+  else
+    handle.destroy();
+}
+
 void RoutineRunner::Stop(RoutineId id) {
   for (Entry& e : entries_)
     if (e.id == id && e.handle) {
-      e.handle.destroy();
+      StopOrDefer(e.id, e.handle);
       e.handle = {};
     }
 }
@@ -86,7 +93,7 @@ void RoutineRunner::Stop(RoutineId id) {
 void RoutineRunner::StopAll(Handle owner) {
   for (Entry& e : entries_)
     if (e.owner == owner && e.handle) {
-      e.handle.destroy();
+      StopOrDefer(e.id, e.handle);
       e.handle = {};
     }
 }
@@ -109,7 +116,16 @@ bool RoutineRunner::Ready(const RoutineWait& wait) const {
 
 bool RoutineRunner::Resume(Entry& entry) {
   Object* owner = ObjectTable::Resolve(entry.owner);
+  running_.push_back(entry.id);
   entry.handle.resume();
+  running_.pop_back();
+  const auto stopped = std::find(stoppedWhileRunning_.begin(), stoppedWhileRunning_.end(), entry.id);
+  if (stopped != stoppedWhileRunning_.end()) {
+    stoppedWhileRunning_.erase(stopped);
+    entry.handle.destroy();
+    entry.handle = {};
+    return false;
+  }
   if (!entry.handle.done()) return true;
   if (std::exception_ptr error = entry.handle.promise().error) {
     const auto* component = dynamic_cast<const Component*>(owner);

@@ -58,7 +58,12 @@ class RoutineRunner {
   };
   bool Resume(Entry& entry);  // false when the routine has ended
   bool Ready(const RoutineWait& wait) const;
+  // A routine stopped from inside itself (its object destroyed by its own
+  // code) is destroyed once it has suspended, not under its own feet.
+  void StopOrDefer(RoutineId id, Routine::Handle handle);
   std::vector<Entry> entries_;
+  std::vector<RoutineId> running_;  // innermost last
+  std::vector<RoutineId> stoppedWhileRunning_;
   RoutineId nextId_ = 1;
 };
 

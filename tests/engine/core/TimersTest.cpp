@@ -126,6 +126,40 @@ TEST_F(Timers, RoutinesStopWithTheirOwnerAndLogWhatTheyThrow) {
   EXPECT_EQ(steps, 5);
 }
 
+engine::Routine DestroysItsOwner(Recorder* owner, int& after) {
+  co_await engine::NextFrame();
+  engine::DestroyImmediate(owner->gameObject());
+  ++after;  // the routine's frame is still ours until it suspends
+  co_await engine::NextFrame();
+  ++after;
+}
+
+TEST_F(Timers, ARoutineThatDestroysItsOwnObjectEndsAtItsNextWait) {
+  Recorder* owner = MakeOwner();
+  int after = 0;
+  owner->StartCoroutine(DestroysItsOwner(owner, after));
+  Frames(4);
+  EXPECT_EQ(after, 1);
+  EXPECT_FALSE(log_->Contains(engine::LogLevel::Error, "exception"));
+}
+
+TEST(Events, RaiseEachRunsEveryHandlerAndReportsThoseThatThrow) {
+  engine::Event<> event;
+  int a = 0, b = 0;
+  event.Add(&a, [] { throw std::runtime_error("a failed"); });
+  event.Add(&b, [&b] { ++b; });
+  std::vector<std::string> errors;
+  event.RaiseEach([&](const std::exception_ptr& e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      errors.push_back(x.what());
+    }
+  });
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(errors, std::vector<std::string>{"a failed"});
+}
+
 TEST(Events, RaiseInOrderAndChangesDuringARaiseApplyToTheNext) {
   engine::Event<int> event;
   std::vector<std::string> calls;
