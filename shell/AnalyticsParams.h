@@ -2,6 +2,7 @@
 // The parameters of a custom analytics event: keys in the order they were
 // first set, each with a value of one of the kinds events carry.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
