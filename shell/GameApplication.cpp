@@ -1,21 +1,70 @@
 #include "shell/GameApplication.h"
 
+#include "data/tables/MessageTemplate.h"
+#include "data/tables/StringTemplate.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "shell/DevicePerformanceUtil.h"
+#include "shell/LoadingScene.h"
 
+std::string GameApplication::StartupScene = "GameScene";
 engine::Ref<GameApplication> GameApplication::_instance;
-const bool GameApplication::kResetRegistered = engine::Engine::AddProcessReset([] { _instance = nullptr; });
+bool GameApplication::sReportedMissingMessages = false;
+const bool GameApplication::kResetRegistered = engine::Engine::AddProcessReset([] {
+  StartupScene = "GameScene";
+  _instance = nullptr;
+  sReportedMissingMessages = false;
+});
 
 GameApplication* GameApplication::Instance() {
   if (GameApplication* current = _instance.Get()) return current;
   return engine::GameObject::Create("GameApplication")->AddComponent<GameApplication>();
 }
 
+std::optional<std::string> GameApplication::MessageText(const std::string& key) {
+  const MessageTemplate::Ptr row = MessageTemplate::Tem(key);
+  if (!row || !row->text) return std::nullopt;
+  return row->text->text;
+}
+
+// The start-up; its order is fixed.
 void GameApplication::Awake() {
   _instance = this;
   mSelfTrans = transform();
-  engine::DontDestroyOnLoad(gameObject());
+  // The bridge, then the facade: name, vibration switch, promotion client,
+  // play-time tracker, remote configuration, survival, device report.
+  TovApplicationImp::Awake();
+  SetFrameRate(60);
+  // Start-up: the 2D sound player's key resolvers (SampleSound2D.OnKey2Audio,
+  // OnKey2AudioNoParam from Sound2DKey2AudioProxy) are installed here, with the UI kit.
+  // Start-up: GameManager.Init runs here, with the game data.
+  engine::Screen::SetMultiTouchEnabled(false);
+  RegisterLocalNotification();
+  DevicePerformanceUtil::ModifySettings();
+  if (!StartupScene.empty()) ShowSplash();
+}
+
+void GameApplication::ShowSplash() {
+  engine::GameObject* splash = engine::GameObject::Find("SplashNode");
+  if (!splash) {
+    // Without its splash the game would never start; it starts at once instead.
+    engine::Log::Error("the first scene has no object 'SplashNode'; the game starts without a splash");
+    OnSplashCompleted();
+    return;
+  }
+  // Start-up: SplashNode.Show(completion) is called here on the object's
+  // SplashNode component, with the splash screen; until then the splash
+  // completes at once.
+  OnSplashCompleted();
+}
+
+void GameApplication::OnSplashCompleted() {
+  Login();
+  // Start-up: GameManager.ShowBanner runs here, with the game data.
+  LoadingScene::GotoScene(StartupScene, "LoadingScene");
 }
 
 void GameApplication::Update() {
@@ -25,8 +74,23 @@ void GameApplication::Update() {
   transform()->SetRotation(target->rotation());
 }
 
+void GameApplication::OnApplicationFocus(bool isFocus) {
+  ClearAllLocalNotifications();
+  if (isFocus) return;
+  const std::optional<std::string> morrow = MessageText("notify:nextday");
+  const std::optional<std::string> day357 = MessageText("notify:thirdday");
+  const std::optional<std::string> day468 = MessageText("notify:fourthday");
+  if (!morrow || !day357 || !day468) {
+    if (!sReportedMissingMessages) engine::Log::Warning("reminder messages are missing; no reminders are scheduled");
+    sReportedMissingMessages = true;
+    return;
+  }
+  AddCommonLocalNotifications(*morrow, *day357, *day468);
+}
+
 void GameApplication::OnDestroy() {
+  TovApplicationImp::OnDestroy();
   if (_instance.Get() == this) _instance = nullptr;
 }
 
-ENGINE_REGISTER_CLASS(GameApplication, engine::Behaviour) {}
+ENGINE_REGISTER_CLASS(GameApplication, TovApplicationImp) {}

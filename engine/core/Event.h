@@ -3,6 +3,7 @@
 // subscriber can remove what it added. Raising works on a copy of the handler
 // list, so adding or removing during a raise applies to the next raise.
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -30,6 +31,19 @@ class Event {
   void Raise(Args... args) const {
     const std::vector<Entry> snapshot = handlers_;
     for (const Entry& e : snapshot) e.handler(args...);
+  }
+  // As Raise, but a handler that throws is handed to onError and the
+  // handlers after it still run.
+  template <typename OnError>
+  void RaiseEach(OnError&& onError, Args... args) const {
+    const std::vector<Entry> snapshot = handlers_;
+    for (const Entry& e : snapshot) {
+      try {
+        e.handler(args...);
+      } catch (...) {
+        onError(std::current_exception());
+      }
+    }
   }
 
  private:

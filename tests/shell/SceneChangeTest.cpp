@@ -6,6 +6,7 @@
 #include "shell/GameApplication.h"
 #include "shell/LoadingScene.h"
 #include "support/EngineTest.h"
+#include "support/FakeNative.h"
 
 namespace {
 using engine::GameObject;
@@ -15,6 +16,9 @@ class SceneChange : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    testsupport::FakeNative::Install();
+    // These tests make their own scene changes.
+    GameApplication::StartupScene = "";
     GameApplication::Instance();
   }
   float CoverAlpha() {

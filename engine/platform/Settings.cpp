@@ -1,0 +1,86 @@
+#include "engine/platform/Settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::map<std::string, std::string, std::less<>> Settings::sValues;
+std::set<std::string, std::less<>> Settings::sReportedMissing;
+const bool Settings::kResetRegistered = Engine::AddProcessReset([] { Clear(); });
+
+namespace {
+
+// Leaves become texts: strings as they stand, numbers and booleans as JSON writes them.
+void Flatten(const Json& node, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.items()) Flatten(value, prefix.empty() ? key : prefix + "." + key, out);
+    return;
+  }
+  if (prefix.empty()) return;
+  out[prefix] = node.is_string() ? node.get<std::string>() : node.dump();
+}
+
+}  // namespace
+
+bool Settings::LoadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("settings file '{}' cannot be read", path.string());
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  // The parser's message could quote part of a value, so only the fact is logged.
+  const std::optional<Json> document = ParseJson(text.str());
+  if (!document || !document->is_object()) {
+    Log::Error("settings file '{}' is not a JSON object", path.string());
+    return false;
+  }
+  std::map<std::string, std::string, std::less<>> read;
+  Flatten(*document, "", read);
+  for (auto& [key, value] : read) sValues[key] = std::move(value);
+  return true;
+}
+
+bool Settings::ApplyOverride(std::string_view assignment) {
+  const size_t equals = assignment.find('=');
+  if (equals == std::string_view::npos || equals == 0) {
+    Log::Error("setting override without a key: expected key=value");
+    return false;
+  }
+  Set(std::string(assignment.substr(0, equals)), std::string(assignment.substr(equals + 1)));
+  return true;
+}
+
+void Settings::Set(std::string key, std::string value) { sValues[std::move(key)] = std::move(value); }
+
+std::optional<std::string> Settings::Get(std::string_view key) {
+  const auto found = sValues.find(key);
+  if (found == sValues.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string Settings::Get(std::string_view key, std::string_view fallback) {
+  return Get(key).value_or(std::string(fallback));
+}
+
+std::optional<std::string> Settings::Require(std::string_view key) {
+  std::optional<std::string> value = Get(key);
+  if (!value && !sReportedMissing.contains(key)) {
+    sReportedMissing.emplace(key);
+    Log::Warning("setting '{}' is missing", key);
+  }
+  return value;
+}
+
+void Settings::Clear() {
+  sValues.clear();
+  sReportedMissing.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Settings of the build or the run that stay out of the code: server
+// addresses, service keys, the desktop edition's defaults. They come from a
+// settings file (a JSON object; nested objects give dotted keys, so
+// {"remoteConfig": {"host": ...}} is "remoteConfig.host") and from
+// command-line overrides "key=value", which win.
+//
+// Values may be secrets: nothing here logs a value, only the names of
+// missing keys and why a file was refused.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Settings {
+ public:
+  // Adds the file's settings over those held. False (with the reason logged)
+  // when it cannot be read or is not a JSON object; nothing is taken then.
+  static bool LoadFile(const std::filesystem::path& path);
+  // "key=value"; false for text without "=" or with an empty key.
+  static bool ApplyOverride(std::string_view assignment);
+  static void Set(std::string key, std::string value);
+
+  static std::optional<std::string> Get(std::string_view key);
+  static std::string Get(std::string_view key, std::string_view fallback);
+  // The value, or none with a warning naming the key (once per key).
+  static std::optional<std::string> Require(std::string_view key);
+
+  static void Clear();
+
+ private:
+  static std::map<std::string, std::string, std::less<>> sValues;
+  static std::set<std::string, std::less<>> sReportedMissing;
+  static const bool kResetRegistered;
+};
+
+}  // namespace engine

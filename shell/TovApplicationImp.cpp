@@ -1,0 +1,5 @@
+#include "shell/TovApplicationImp.h"
+
+#include "engine/core/ClassRegistry.h"
+
+ENGINE_REGISTER_CLASS(TovApplicationImp, TovApplicationAndroidImp) {}
