@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
+#include "app/DesktopNativeLibrary.h"
 #include "shell/LoadingScene.h"
 
 namespace {
@@ -37,22 +40,34 @@ int main(int argc, char** argv) {
   int fps = 60;
   std::string data = DefaultDataFolder().string();
   std::string resources;
+  std::string settingsFile;
+  std::vector<std::string> overrides;
   cli.add_option("--seconds", seconds, "Game time to run before exiting")->check(CLI::PositiveNumber);
   cli.add_option("--fps", fps, "Frames per second of game time")->check(CLI::Range(1, 240));
   cli.add_option("--data", data, "Persistent data folder");
   cli.add_option("--resources", resources, "Resources folder (default: the repository's)");
+  cli.add_option("--settings", settingsFile, "Settings file (JSON): server addresses, keys, edition")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--set", overrides, "A setting as key=value (after the file; repeatable)");
   CLI11_PARSE(cli, argc, argv);
 
   engine::EngineConfig config;
   config.persistentDataPath = data;
   if (!resources.empty()) config.resourcesPath = resources;
+  if (!settingsFile.empty() && !engine::Settings::LoadFile(settingsFile)) return 1;
+  for (const std::string& o : overrides)
+    if (!engine::Settings::ApplyOverride(o)) {
+      fmt::print(stderr, "not a key=value setting: {}\n", o);
+      return 1;
+    }
   engine::Engine engine(config);
   engine.sceneLoaded().Add(&engine, PrintScene);
+  InstallDesktopNativeLibrary();
 
   fmt::print("desktop edition: data in {}\n", data);
+  // The first scene's application object runs the start-up: splash, login,
+  // banner, then "GameScene" through the loading scene.
   engine::SceneManager::LoadScene("Launch");
-  engine.Step(0);
-  LoadingScene::GotoScene("GameScene", "LoadingScene");
 
   const float dt = 1.0f / static_cast<float>(fps);
   bool reportedLoading = false;

@@ -102,13 +102,13 @@ void GameManager::ResetState() {
   sReportedTexts.clear();
 }
 
-void GameManager::Init() {
+bool GameManager::Init() {
   ABTestManager::SetWithWeights({1, 1, 1, 1, 1});
 
   const std::vector<RowRef<MainTemplate>> mains = MainTemplate::Lis();
   if (mains.empty()) {
     engine::Log::Error("the main table has no row; the game data cannot start");
-    throw std::runtime_error("the main table has no row");
+    return false;
   }
   sConfig = mains.front();
 
@@ -124,6 +124,7 @@ void GameManager::Init() {
   // Missing step (bridge): subscribe to onGetRemoteParamsCompleted (rebuild the ad records) and onADWasClicked.
   // Missing step (analytics): Track("gt_init_info"); its level number builds the level manager, as here.
   LevelManager::instance();
+  return true;
 }
 
 AttributeSet* GameManager::commonAttributeSet() { return sCommonAttributeSet.get(); }

@@ -42,7 +42,8 @@ class GameManager {
   // Start-up of the game data: the A/B variant, the root row, the sign-in
   // clock, the common attributes, the talents and the level manager. Throws
   // when the main table has no row, which stops the start-up.
-  static void Init();
+  // False (with an error logged) when the game data has no main row.
+  static bool Init();
 
   // The first row of the main table; none before Init.
   static const RowRef<MainTemplate>& config() { return sConfig; }

@@ -1,5 +1,6 @@
 #include "shell/GameApplication.h"
 
+#include "data/GameManager.h"
 #include "data/tables/MessageTemplate.h"
 #include "data/tables/StringTemplate.h"
 #include "engine/core/ClassRegistry.h"
@@ -9,6 +10,9 @@
 #include "engine/platform/Screen.h"
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
+#include "shell/SampleSound2D.h"
+#include "shell/Sound2DKey2AudioProxy.h"
+#include "shell/SplashNode.h"
 
 std::string GameApplication::StartupScene = "GameScene";
 engine::Ref<GameApplication> GameApplication::_instance;
@@ -38,9 +42,12 @@ void GameApplication::Awake() {
   // play-time tracker, remote configuration, survival, device report.
   TovApplicationImp::Awake();
   SetFrameRate(60);
-  // Start-up: the 2D sound player's key resolvers (SampleSound2D.OnKey2Audio,
-  // OnKey2AudioNoParam from Sound2DKey2AudioProxy) are installed here, with the UI kit.
-  // Start-up: GameManager.Init runs here, with the game data.
+  SampleSound2D::OnKey2Audio = Sound2DKey2AudioProxy::OnKey2Audio;
+  SampleSound2D::OnKey2AudioNoParam = Sound2DKey2AudioProxy::OnKey2AudioNoParam;
+  if (!GameManager::Init()) {
+    engine::Log::Error("the start-up stops: no game data");
+    return;
+  }
   engine::Screen::SetMultiTouchEnabled(false);
   RegisterLocalNotification();
   DevicePerformanceUtil::ModifySettings();
@@ -55,15 +62,18 @@ void GameApplication::ShowSplash() {
     OnSplashCompleted();
     return;
   }
-  // Start-up: SplashNode.Show(completion) is called here on the object's
-  // SplashNode component, with the splash screen; until then the splash
-  // completes at once.
-  OnSplashCompleted();
+  auto* node = splash->GetComponent<SplashNode>();
+  if (!node) {
+    engine::Log::Error("the object 'SplashNode' has no splash component; the game starts without a splash");
+    OnSplashCompleted();
+    return;
+  }
+  node->Show([this] { OnSplashCompleted(); });
 }
 
 void GameApplication::OnSplashCompleted() {
   Login();
-  // Start-up: GameManager.ShowBanner runs here, with the game data.
+  // Missing step (ads): GameManager::ShowBanner();
   LoadingScene::GotoScene(StartupScene, "LoadingScene");
 }
 

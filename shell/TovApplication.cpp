@@ -22,6 +22,7 @@
 #include "promo/MoreGameManager.h"
 #include "shell/Archive.h"
 #include "shell/OnlineTime.h"
+#include "shell/Sound2D.h"
 
 engine::Event<const std::string&> TovApplication::onLoginSucceed;
 engine::Event<const std::string&> TovApplication::onLoginFailed;
@@ -108,7 +109,7 @@ void TovApplication::Awake() {
   gameObject()->SetName(kObjectName);
   mIsTapticImpactOpened = Archive::GetBool(kTapticKey, true);
   gameObject()->AddComponent<MoreGameManager>();
-  // Start-up: the 2D sound player (Sound2D) is added here, with the UI kit.
+  gameObject()->AddComponent<Sound2D>();
   gameObject()->AddComponent<OnlineTime>();
   RequestRemoteParams();
   engine::DontDestroyOnLoad(gameObject());

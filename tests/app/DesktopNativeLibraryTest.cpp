@@ -179,7 +179,7 @@ TEST_F(DesktopLibrary, PackedParametersUnpackInOrder) {
 TEST_F(DesktopLibrary, TheBootSceneStartsTheGameAgainstTheLibrary) {
   testing::internal::CaptureStdout();
   engine::SceneManager::LoadScene("Launch");
-  Seconds(2);
+  Seconds(4);  // 3 s of splash, then the loading scene's fades
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameScene");
   EXPECT_TRUE(log_->Contains("NAV-callback_loginSucceed"));

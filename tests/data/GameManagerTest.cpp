@@ -43,7 +43,7 @@ TEST_F(GameManagerTest, InitRootsTheDataAndBuildsWhatHangsFromIt) {
 
 TEST_F(GameManagerTest, InitStopsWithoutARootRow) {
   MainTemplate::SetSerializeCsv("");
-  EXPECT_THROW(GameManager::Init(), std::runtime_error);
+  EXPECT_FALSE(GameManager::Init());
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "the main table has no row"));
 }
 

@@ -13,6 +13,7 @@
 #include "engine/platform/Screen.h"
 #include "promo/MoreGameManager.h"
 #include "shell/Archive.h"
+#include "shell/ABTestManager.h"
 #include "shell/GameApplication.h"
 #include "shell/LoadingScene.h"
 #include "shell/OnlineTime.h"
@@ -122,7 +123,7 @@ TEST_F(Startup, WithoutAStartupSceneItEndsAfterTheDeviceTier) {
 
 TEST_F(Startup, TheBootSceneLeadsIntoTheGameScene) {
   engine::SceneManager::LoadScene("Launch");
-  Seconds(2);
+  Seconds(4);  // 3 s of splash, then the loading scene's fades
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameScene");
   EXPECT_FALSE(LoadingScene::Loading);
   GameApplication* app = GameApplication::Instance();
@@ -264,8 +265,8 @@ TEST_F(PlayTime, ReportsEveryThirtySecondsWithTimeTagAndVariant) {
   EXPECT_TRUE(Reports().empty());
   Seconds(0.2f);
   Seconds(30);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"time#%#30#%#AppTag#%#zo_an#%#ABT#%#v1.0.0.0",
-                                                 "time#%#30#%#AppTag#%#zo_an#%#ABT#%#v1.0.0.0"}));
+  const std::string report = "time#%#30#%#AppTag#%#zo_an#%#ABT#%#" + ABTestManager::abtValue();
+  EXPECT_EQ(Reports(), (std::vector<std::string>{report, report}));
 }
 
 TEST_F(PlayTime, FocusLossReportsQuitReportsAndTimeWithoutFocusIsNotCounted) {
@@ -273,7 +274,7 @@ TEST_F(PlayTime, FocusLossReportsQuitReportsAndTimeWithoutFocusIsNotCounted) {
   engine().PostFocus(false);
   Frames(1);  // the loss arrives in this frame
   ASSERT_EQ(Reports().size(), 1u);
-  EXPECT_EQ(Reports()[0], "time#%#10.015625#%#AppTag#%#zo_an#%#ABT#%#v1.0.0.0");
+  EXPECT_EQ(Reports()[0], "time#%#10.015625#%#AppTag#%#zo_an#%#ABT#%#" + ABTestManager::abtValue());
   Seconds(5);
   engine().PostFocus(true);
   Frames(1);
@@ -282,7 +283,7 @@ TEST_F(PlayTime, FocusLossReportsQuitReportsAndTimeWithoutFocusIsNotCounted) {
   engine::Application::Quit();
   EXPECT_FALSE(engine().Step(kDt));
   ASSERT_EQ(Reports().size(), 2u);
-  EXPECT_EQ(Reports()[1], "time#%#4.015625#%#AppTag#%#zo_an#%#ABT#%#v1.0.0.0");
+  EXPECT_EQ(Reports()[1], "time#%#4.015625#%#AppTag#%#zo_an#%#ABT#%#" + ABTestManager::abtValue());
 }
 
 }  // namespace

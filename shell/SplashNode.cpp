@@ -1,0 +1,47 @@
+#include "shell/SplashNode.h"
+
+#include "data/ScreenLocalizer.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/UITweens.h"
+#include "shell/DifferenceManager.h"
+
+using engine::UITweens;
+
+void SplashNode::Awake() { ScreenLocalizer::Localize(gameObject()); }
+
+void SplashNode::Show(std::function<void()> callback) {
+  onCompleted = std::move(callback);
+  auto show = [](engine::GameObject* node, bool visible) {
+    if (node) node->SetActive(visible);
+  };
+  show(ccsignature(), DifferenceManager::showSignature());
+  show(cctaptapLogo(), DifferenceManager::showTaptapLogo());
+  show(ccmarovaneLogo(), DifferenceManager::showMarovaneLogo());
+  show(cckestalooLogo(), DifferenceManager::showKestalooLogo());
+  show(ccrightage(), DifferenceManager::showRightAge());
+  engine::TransformTweens::Scale(cclogoNodeTransform(), 1.06f, 4);
+  engine::CanvasGroup* logos = cclogoNode_CanvasGroup();
+  UITweens::Fade(logos, 1, 0.3f)->SetDelay(0.3f);
+  UITweens::Fade(logos, 1, 0)->SetDelay(3)->OnComplete([this] {
+    if (DifferenceManager::showHealthTips())
+      ShowHealthTips();
+    else
+      OnSplashCompleted();
+  });
+}
+
+void SplashNode::ShowHealthTips() {
+  UITweens::Fade(cclogoNode_CanvasGroup(), 0, 0.3f);
+  engine::Text* tips = cchealthTips_Text();
+  UITweens::Fade(tips, 1, 0.3f)->SetDelay(0.3f);
+  UITweens::Fade(tips, 1, 0)->SetDelay(2)->OnComplete([this] { OnSplashCompleted(); });
+}
+
+void SplashNode::OnSplashCompleted() {
+  // Missing step (UI kit): editions asking for consent open MessageAgree here;
+  // no edition does.
+  if (onCompleted) onCompleted();
+}
+
+ENGINE_REGISTER_CLASS(SplashNode, engine::Behaviour) {}
