@@ -25,13 +25,22 @@ MessageBox* MessageBox::Create(const std::string& description) {
 
 void MessageBox::Awake() {
   ScreenLocalizer::Localize(gameObject());
-  ccconfirm_CustomButton()->onClick.Add(this, [this] { engine::Destroy(gameObject()); });
+  CustomButton* confirm = ccconfirm() ? ccconfirm_CustomButton() : nullptr;
+  if (!confirm) {
+    engine::Log::Warning("message box '{}' has no confirm button; it stays until its scene goes", name());
+    return;
+  }
+  confirm->onClick.Add(this, [this] { engine::Destroy(gameObject()); });
 }
 
 void MessageBox::SetContent(const std::string& description) {
-  engine::Text* body = ccText_Text();
+  engine::Text* body = ccText() ? ccText_Text() : nullptr;
+  if (!body) {
+    engine::Log::Warning("message box '{}' has no text to show", name());
+    return;
+  }
   body->SetText(description);
-  auto* content = dynamic_cast<engine::RectTransform*>(ccContentTransform());
+  engine::RectTransform* content = ccContent() ? ccContent()->rectTransform() : nullptr;
   if (!content) return;
   content->SetSizeWithCurrentAnchors(1, body->preferredHeight() + 100);
 }

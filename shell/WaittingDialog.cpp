@@ -44,7 +44,7 @@ void WaittingDialog::Awake() {
   if (engine::CanvasGroup* group = mCanvasGroup) {
     group->SetAlpha(0);
   } else {
-    engine::Log::Error("busy overlay '{}' has no canvas group to fade", name());
+    engine::Log::Warning("busy overlay '{}' has no canvas group to fade", name());
   }
 }
 
