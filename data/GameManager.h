@@ -14,6 +14,7 @@
 #include "data/RowMap.h"
 #include "data/tables/MainTemplate.h"
 #include "data/tables/StringTemplate.h"
+#include "engine/core/EnumTable.h"
 #include "engine/core/Event.h"
 #include "engine/core/Text.h"
 
@@ -28,6 +29,39 @@ class Transform;
 class GameManager {
  public:
   GameManager() = delete;
+
+  // Ad placements; a screen names the one an ad button or video leads to.
+  enum class eAdsTag : int32_t {
+    none = 0,
+    banner_game = 1,
+    inter_continue = 2,
+    inter_end = 3,
+    reward_shop_buy_primaryweapon = 4,
+    reward_shop_buy_secondaryweapon = 5,
+    reward_shop_buy_skillweapon = 6,
+    reward_gem_getfree = 7,
+    reward_coin_getfree = 8,
+    reward_game_continue = 9,
+    reward_game_result_getfree = 10,
+    reward_game_bonus_result_getfree = 11,
+    reward_battery_upgrade = 12,
+    reward_use_mecha = 13,
+    reward_maxlevel_weapontrial = 14,
+    reward_shop_upgrade_primaryweapon = 15,
+    reward_shop_upgrade_secondaryweapon = 16,
+    reward_shop_upgrade_skillweapon = 17,
+    reward_shop_break_primaryweapon = 18,
+    reward_shop_break_secondaryweapon = 19,
+    reward_shop_break_skillweapon = 20,
+    reward_talent_upgrade = 21,
+    reward_home_upgrade_primaryweapon = 22,
+    reward_home_upgrade_secondaryweapon = 23,
+    reward_home_upgrade_skillweapon = 24,
+    reward_home_break_primaryweapon = 25,
+    reward_home_break_secondaryweapon = 26,
+    reward_home_break_skillweapon = 27,
+    reward_signin_getfree = 28,
+  };
 
   // Physics layers: masks and layer numbers.
   static constexpr int32_t LayerMask_Default = 1;
@@ -136,3 +170,35 @@ class GameManager {
   static int32_t sSigninTimes;
   static const bool kResetRegistered;
 };
+
+ENGINE_REGISTER_ENUM(GameManager::eAdsTag, {
+    {"none", GameManager::eAdsTag::none},
+    {"banner_game", GameManager::eAdsTag::banner_game},
+    {"inter_continue", GameManager::eAdsTag::inter_continue},
+    {"inter_end", GameManager::eAdsTag::inter_end},
+    {"reward_shop_buy_primaryweapon", GameManager::eAdsTag::reward_shop_buy_primaryweapon},
+    {"reward_shop_buy_secondaryweapon", GameManager::eAdsTag::reward_shop_buy_secondaryweapon},
+    {"reward_shop_buy_skillweapon", GameManager::eAdsTag::reward_shop_buy_skillweapon},
+    {"reward_gem_getfree", GameManager::eAdsTag::reward_gem_getfree},
+    {"reward_coin_getfree", GameManager::eAdsTag::reward_coin_getfree},
+    {"reward_game_continue", GameManager::eAdsTag::reward_game_continue},
+    {"reward_game_result_getfree", GameManager::eAdsTag::reward_game_result_getfree},
+    {"reward_game_bonus_result_getfree", GameManager::eAdsTag::reward_game_bonus_result_getfree},
+    {"reward_battery_upgrade", GameManager::eAdsTag::reward_battery_upgrade},
+    {"reward_use_mecha", GameManager::eAdsTag::reward_use_mecha},
+    {"reward_maxlevel_weapontrial", GameManager::eAdsTag::reward_maxlevel_weapontrial},
+    {"reward_shop_upgrade_primaryweapon", GameManager::eAdsTag::reward_shop_upgrade_primaryweapon},
+    {"reward_shop_upgrade_secondaryweapon", GameManager::eAdsTag::reward_shop_upgrade_secondaryweapon},
+    {"reward_shop_upgrade_skillweapon", GameManager::eAdsTag::reward_shop_upgrade_skillweapon},
+    {"reward_shop_break_primaryweapon", GameManager::eAdsTag::reward_shop_break_primaryweapon},
+    {"reward_shop_break_secondaryweapon", GameManager::eAdsTag::reward_shop_break_secondaryweapon},
+    {"reward_shop_break_skillweapon", GameManager::eAdsTag::reward_shop_break_skillweapon},
+    {"reward_talent_upgrade", GameManager::eAdsTag::reward_talent_upgrade},
+    {"reward_home_upgrade_primaryweapon", GameManager::eAdsTag::reward_home_upgrade_primaryweapon},
+    {"reward_home_upgrade_secondaryweapon", GameManager::eAdsTag::reward_home_upgrade_secondaryweapon},
+    {"reward_home_upgrade_skillweapon", GameManager::eAdsTag::reward_home_upgrade_skillweapon},
+    {"reward_home_break_primaryweapon", GameManager::eAdsTag::reward_home_break_primaryweapon},
+    {"reward_home_break_secondaryweapon", GameManager::eAdsTag::reward_home_break_secondaryweapon},
+    {"reward_home_break_skillweapon", GameManager::eAdsTag::reward_home_break_skillweapon},
+    {"reward_signin_getfree", GameManager::eAdsTag::reward_signin_getfree}})
+

@@ -1,0 +1,63 @@
+#include "shell/PopupPanel.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/UITweens.h"
+#include "engine/ui/Image.h"
+#include "shell/TovUtils.h"
+
+int32_t PopupPanel::sPopupCount = 0;
+engine::Event<int> PopupPanel::onPopupChanged;
+
+const bool PopupPanel::kResetRegistered = engine::Engine::AddProcessReset([] {
+  sPopupCount = 0;
+  onPopupChanged.Clear();
+});
+
+void PopupPanel::Awake() {
+  PlayOpening();
+  SetCount(sPopupCount + 1);
+}
+
+void PopupPanel::OnDestroy() { SetCount(sPopupCount - 1); }
+
+void PopupPanel::Close() {
+  engine::Destroy(gameObject());
+  if (!onClose.empty()) onClose.Raise();
+}
+
+void PopupPanel::PlayOpening() {
+  using engine::Ease;
+  using engine::TimeBase;
+  // Background and window run on unscaled time: the pause popup opens with
+  // the time scale at 0.
+  if (auto* bg = TovUtils::FindComponent<engine::Image>(gameObject(), "bg")) {
+    bg->SetColor({0.04f, 0.04f, 0.08f, 0.3f});
+    engine::UITweens::Fade(bg, 0.7f, 0.5f)->SetEase(Ease::Linear)->SetTimeBase(TimeBase::Unscaled);
+  }
+  if (engine::GameObject* frame = TovUtils::FindGameObjectByName(gameObject(), "frame")) {
+    engine::Transform* t = frame->transform();
+    t->SetLocalPosition({0, 150, 0});
+    t->SetLocalEulerAngles({30, 30, 0});
+    engine::TransformTweens::LocalRotate(t, {0, 0, 0}, 0.5f)->SetEase(Ease::OutBounce)->SetTimeBase(TimeBase::Unscaled);
+    engine::TransformTweens::LocalMoveY(t, 0, 0.5f)->SetEase(Ease::OutBounce)->SetTimeBase(TimeBase::Unscaled);
+  }
+  // The parts pop in on game time, so they wait while the game is paused.
+  const std::vector<engine::Transform*> parts = popupTransforms();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    parts[i]->SetLocalScale({0, 0, 0});
+    engine::TransformTweens::Scale(parts[i], engine::Vector3{1, 1, 1}, 0.3f)
+        ->SetEase(Ease::OutBack)
+        ->SetDelay(0.3f * static_cast<float>(i));
+  }
+}
+
+void PopupPanel::SetCount(int32_t count) {
+  sPopupCount = count;
+  onPopupChanged.Raise(count);
+}
+
+ENGINE_REGISTER_CLASS(PopupPanel, engine::Behaviour) {}

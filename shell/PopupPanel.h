@@ -1,0 +1,34 @@
+#pragma once
+// The base of every modal popup: one opening animation, Close (the object
+// goes at the end of the frame, with onClose raised first), and the count of
+// open popups with its change event, which screens use to hide their own
+// buttons while a popup is up.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Transform.h"
+
+class PopupPanel : public engine::Behaviour {
+ public:
+  // Popups whose creation ran and whose destruction has not.
+  static int32_t sPopupCount;
+  static engine::Event<int> onPopupChanged;
+
+  engine::Event<> onClose;
+
+  // Subclasses run the base first.
+  void Awake() override;
+  void OnDestroy() override;
+  // The parts that pop in one after another; none in the base.
+  virtual std::vector<engine::Transform*> popupTransforms() { return {}; }
+
+  // Bound directly as a button's click handler, so safe from one.
+  void Close();
+
+ private:
+  void PlayOpening();
+  static void SetCount(int32_t count);
+  static const bool kResetRegistered;
+};
