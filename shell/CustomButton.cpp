@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UITweens.h"
+#include "shell/GameApplication.h"
 #include "shell/SampleSound2D.h"
 
 namespace {
@@ -49,7 +50,7 @@ void CustomButton::Touch() {
         ->SetEase(engine::Ease::Linear)
         ->SetTimeBase(engine::TimeBase::Unscaled);
   }
-  // Missing step (bridge): GameApplication::Instance()->TapticImpact(TovApplication::TapticImpactType::Light).
+  GameApplication::Instance()->TapticImpact(TovApplication::TapticImpactType::Light);
   mTouched = true;
 }
 
@@ -84,7 +85,7 @@ void CustomButton::OnPointerUp(engine::PointerEventData&) {
   const std::string key = soundKey;
   onClick.Raise();
   if (!key.empty()) SampleSound2D::PlayEffect(key);
-  // Missing step (bridge): GameApplication::Instance()->TapticImpact(TovApplication::TapticImpactType::Medium).
+  GameApplication::Instance()->TapticImpact(TovApplication::TapticImpactType::Medium);
   Untouch();
 }
 

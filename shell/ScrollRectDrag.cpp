@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UITweens.h"
+#include "shell/GameApplication.h"
 #include "shell/SampleSound2D.h"
 
 namespace {
@@ -23,7 +24,7 @@ void ScrollRectDrag::Start() {
 void ScrollRectDrag::Touch() {
   if (mTouched) return;
   Tint(targetGraphic, {0.85f, 0.85f, 0.85f, 1});
-  // Missing step (bridge): GameApplication::Instance()->TapticImpact(TovApplication::TapticImpactType::Light).
+  GameApplication::Instance()->TapticImpact(TovApplication::TapticImpactType::Light);
   mTouched = true;
 }
 
@@ -58,7 +59,7 @@ void ScrollRectDrag::OnPointerUp(engine::PointerEventData&) {
   const bool sound = NeedClickUpSound;
   onClick.Raise();
   if (sound) SampleSound2D::PlayEffect("1003");
-  // Missing step (bridge): GameApplication::Instance()->TapticImpact(TovApplication::TapticImpactType::Medium).
+  GameApplication::Instance()->TapticImpact(TovApplication::TapticImpactType::Medium);
   Untouch();
 }
 

@@ -4,7 +4,9 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UITweens.h"
+#include "data/GameManager.h"
 #include "shell/DifferenceManager.h"
+#include "shell/MessageAgree.h"
 
 using engine::UITweens;
 
@@ -39,8 +41,10 @@ void SplashNode::ShowHealthTips() {
 }
 
 void SplashNode::OnSplashCompleted() {
-  // Missing step (UI kit): editions asking for consent open MessageAgree here;
-  // no edition does.
+  if (DifferenceManager::showPrivacyAgree()) {
+    MessageAgree::Create(GameManager::GetText(DifferenceManager::privacyStringKey()), ccCanvasTransform(), onCompleted);
+    return;
+  }
   if (onCompleted) onCompleted();
 }
 

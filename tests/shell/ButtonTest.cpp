@@ -37,16 +37,18 @@ class ButtonTest : public UIKitFixture {
   int clicks_ = 0;
 };
 
-TEST_F(ButtonTest, PressGreysAndReleaseOverTheButtonClicksWithItsSound) {
+TEST_F(ButtonTest, PressGreysAndReleaseOverTheButtonClicksWithItsSoundAndVibration) {
   Input::PressAt(centre_);
   Frames(1);
   Seconds(0.1f);
   EXPECT_FLOAT_EQ(Grey(), 0.5f);
   EXPECT_TRUE(button_->mTouched);
+  EXPECT_EQ(native_->Count("TapticImpactLight"), 1);
   Input::ReleaseAt(centre_);
   Frames(1);
   EXPECT_EQ(clicks_, 1);
   EXPECT_TRUE(SampleSound2D::IsEffectPlaying("1003"));
+  EXPECT_EQ(native_->Count("TapticImpactMedium"), 1);
   Seconds(0.1f);
   EXPECT_FLOAT_EQ(Grey(), 1);
   EXPECT_FALSE(button_->mTouched);

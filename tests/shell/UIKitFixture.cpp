@@ -3,15 +3,16 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "shell/SampleSound2D.h"
-#include "shell/Sound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "shell/GameApplication.h"
 
 void UIKitFixture::SetUp() {
   EngineTest::SetUp();
-  engine::GameObject::Create("GameApplication")->AddComponent<Sound2D>();
-  SampleSound2D::OnKey2Audio = &Sound2DKey2AudioProxy::OnKey2Audio;
-  SampleSound2D::OnKey2AudioNoParam = &Sound2DKey2AudioProxy::OnKey2AudioNoParam;
+  // The application object (with its sound player and the sound table's
+  // resolvers) over a scripted native side, without the splash and scene change.
+  native_ = testsupport::FakeNative::Install();
+  native_->Answer("com.tovgame.UBridge", "GetAppActivity", engine::JavaObjectRef{"activity"});
+  GameApplication::StartupScene = "";
+  GameApplication::Instance();
   canvas_ = engine::GameObject::CreateUI("Canvas");
   canvas_->AddComponent<engine::Canvas>();
   canvas_->AddComponent<engine::GraphicRaycaster>();

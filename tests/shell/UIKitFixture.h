@@ -1,6 +1,6 @@
 #pragma once
-// A scene as the game's screens see it: the sound player with the sound
-// table's resolvers, and the root object "Canvas" with its canvas over a
+// A scene as the game's screens see it: the application object (sound
+// player, vibration) over a recording native side, and the root object "Canvas" with its canvas over a
 // 1080 x 1920 screen at scale 1, so canvas units are screen pixels.
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "support/EngineTest.h"
+#include "support/FakeNative.h"
 
 class UIKitFixture : public testsupport::EngineTest {
  protected:
@@ -26,4 +27,5 @@ class UIKitFixture : public testsupport::EngineTest {
   int Errors() const { return log_->Count(engine::LogLevel::Error); }
 
   engine::Ref<engine::GameObject> canvas_;
+  std::shared_ptr<testsupport::FakeNative> native_;
 };
