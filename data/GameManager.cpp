@@ -23,6 +23,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "shell/ABTestManager.h"
+#include "shell/GameApplication.h"
 #include "shell/TovUtils.h"
 
 using engine::Prefs;
@@ -100,6 +101,7 @@ void GameManager::ResetState() {
   playingSecondaryWeapon = nullptr;
   playingSkillWeapon = nullptr;
   sReportedTexts.clear();
+  ResetAdsState();
 }
 
 bool GameManager::Init() {
@@ -120,10 +122,15 @@ bool GameManager::Init() {
 
   TalentManager::instance().Init();
 
-  // Missing step (ads): InitAdsControlInformation builds the per-placement records.
-  // Missing step (bridge): subscribe to onGetRemoteParamsCompleted (rebuild the ad records) and onADWasClicked.
-  // Missing step (analytics): Track("gt_init_info"); its level number builds the level manager, as here.
-  LevelManager::instance();
+  InitAdsControlInformation();
+  // Keyed by the class's own state, so a second Init replaces rather than doubles them.
+  TovApplication::onGetRemoteParamsCompleted.Remove(&sAdsCIs);
+  TovApplication::onGetRemoteParamsCompleted.Add(&sAdsCIs, [] { InitAdsControlInformation(); });
+  TovApplication::onADWasClicked.Remove(&sAdsCIs);
+  TovApplication::onADWasClicked.Add(&sAdsCIs, [] { OnADWasClicked(); });
+
+  // Its level number is the level manager's first use, which builds it.
+  Track("gt_init_info");
   return true;
 }
 
@@ -150,24 +157,24 @@ void GameManager::SetGem(int32_t value) {
   onGemChanged.Raise(value);
 }
 
-void GameManager::AddCoin(int32_t count, const std::string& /*type*/) {
+void GameManager::AddCoin(int32_t count, const std::string& type) {
   SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) + count));
-  // Missing step (analytics): TrackGetCoins("coin", type, count, coin()).
+  TrackGetCoins("coin", type, count, coin());
 }
 
-void GameManager::ReduceCoin(int32_t count, const std::string& /*type*/) {
+void GameManager::ReduceCoin(int32_t count, const std::string& type) {
   SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) - count));
-  // Missing step (analytics): TrackCostCoins("coin", type, count, coin()).
+  TrackCostCoins("coin", type, count, coin());
 }
 
-void GameManager::AddGem(int32_t count, const std::string& /*type*/) {
+void GameManager::AddGem(int32_t count, const std::string& type) {
   SetGem(GameNumbers::Saturate(static_cast<int64_t>(gem()) + count));
-  // Missing step (analytics): TrackGetCoins("diamond", type, count, gem()).
+  TrackGetCoins("diamond", type, count, gem());
 }
 
-void GameManager::ReduceGem(int32_t count, const std::string& /*type*/) {
+void GameManager::ReduceGem(int32_t count, const std::string& type) {
   SetGem(GameNumbers::Saturate(static_cast<int64_t>(gem()) - count));
-  // Missing step (analytics): TrackCostCoins("diamond", type, count, gem()).
+  TrackCostCoins("diamond", type, count, gem());
 }
 
 std::string GameManager::KM(int32_t n) {
@@ -205,28 +212,28 @@ void GameManager::SetFlag(const char* key, bool value) {
 bool GameManager::guideBuyPrimaryWeaponCompleted() { return GetFlag("guideBuyPrimaryWeaponCompleted"); }
 
 void GameManager::SetGuideBuyPrimaryWeaponCompleted(bool value) {
-  // Missing step (analytics): TrackGuide(eTrackGuideType::buyPrimaryWeapon), before the write.
+  TrackGuide(eTrackGuideType::buyPrimaryWeapon);
   SetFlag("guideBuyPrimaryWeaponCompleted", value);
 }
 
 bool GameManager::guideBuySecondaryWeaponCompleted() { return GetFlag("guideBuySecondaryWeaponCompleted"); }
 
 void GameManager::SetGuideBuySecondaryWeaponCompleted(bool value) {
-  // Missing step (analytics): TrackGuide(eTrackGuideType::buySecondaryWeapon), before the write.
+  TrackGuide(eTrackGuideType::buySecondaryWeapon);
   SetFlag("guideBuySecondaryWeaponCompleted", value);
 }
 
 bool GameManager::guideBuySkillWeaponCompleted() { return GetFlag("guideBuySkillWeaponCompleted"); }
 
 void GameManager::SetGuideBuySkillWeaponCompleted(bool value) {
-  // Missing step (analytics): TrackGuide(eTrackGuideType::buySkillWeapon), before the write.
+  TrackGuide(eTrackGuideType::buySkillWeapon);
   SetFlag("guideBuySkillWeaponCompleted", value);
 }
 
 bool GameManager::upgradeWeaponCompleted() { return GetFlag("upgradeWeaponCompleted"); }
 
 void GameManager::SetUpgradeWeaponCompleted(bool value) {
-  // Missing step (analytics): TrackGuide(eTrackGuideType::upgradeWeapon), before the write.
+  TrackGuide(eTrackGuideType::upgradeWeapon);
   SetFlag("upgradeWeaponCompleted", value);
 }
 

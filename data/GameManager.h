@@ -7,18 +7,25 @@
 // preferences store at every use; every write is saved at once and then
 // announced, so a subscriber reads the new value.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "data/AdsControlInformation.h"
 #include "data/RowMap.h"
+#include "data/ShopData.h"
 #include "data/tables/MainTemplate.h"
 #include "data/tables/StringTemplate.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/Event.h"
 #include "engine/core/Text.h"
+#include "shell/AnalyticsParams.h"
 
 class AttributeSet;
+class QualityTemplate;
+class TalentData;
 class ShopDataPrimaryWeapon;
 class ShopDataSecondWeapon;
 class ShopDataSkillWeapon;
@@ -30,38 +37,39 @@ class GameManager {
  public:
   GameManager() = delete;
 
-  // Ad placements; a screen names the one an ad button or video leads to.
+  // Ad placements; the names are sent with every ad event.
   enum class eAdsTag : int32_t {
-    none = 0,
-    banner_game = 1,
-    inter_continue = 2,
-    inter_end = 3,
-    reward_shop_buy_primaryweapon = 4,
-    reward_shop_buy_secondaryweapon = 5,
-    reward_shop_buy_skillweapon = 6,
-    reward_gem_getfree = 7,
-    reward_coin_getfree = 8,
-    reward_game_continue = 9,
-    reward_game_result_getfree = 10,
-    reward_game_bonus_result_getfree = 11,
-    reward_battery_upgrade = 12,
-    reward_use_mecha = 13,
-    reward_maxlevel_weapontrial = 14,
-    reward_shop_upgrade_primaryweapon = 15,
-    reward_shop_upgrade_secondaryweapon = 16,
-    reward_shop_upgrade_skillweapon = 17,
-    reward_shop_break_primaryweapon = 18,
-    reward_shop_break_secondaryweapon = 19,
-    reward_shop_break_skillweapon = 20,
-    reward_talent_upgrade = 21,
-    reward_home_upgrade_primaryweapon = 22,
-    reward_home_upgrade_secondaryweapon = 23,
-    reward_home_upgrade_skillweapon = 24,
-    reward_home_break_primaryweapon = 25,
-    reward_home_break_secondaryweapon = 26,
-    reward_home_break_skillweapon = 27,
-    reward_signin_getfree = 28,
+    none = 0, banner_game = 1, inter_continue = 2, inter_end = 3, reward_shop_buy_primaryweapon = 4,
+    reward_shop_buy_secondaryweapon = 5, reward_shop_buy_skillweapon = 6, reward_gem_getfree = 7,
+    reward_coin_getfree = 8, reward_game_continue = 9, reward_game_result_getfree = 10,
+    reward_game_bonus_result_getfree = 11, reward_battery_upgrade = 12, reward_use_mecha = 13,
+    reward_maxlevel_weapontrial = 14, reward_shop_upgrade_primaryweapon = 15,
+    reward_shop_upgrade_secondaryweapon = 16, reward_shop_upgrade_skillweapon = 17,
+    reward_shop_break_primaryweapon = 18, reward_shop_break_secondaryweapon = 19,
+    reward_shop_break_skillweapon = 20, reward_talent_upgrade = 21, reward_home_upgrade_primaryweapon = 22,
+    reward_home_upgrade_secondaryweapon = 23, reward_home_upgrade_skillweapon = 24,
+    reward_home_break_primaryweapon = 25, reward_home_break_secondaryweapon = 26,
+    reward_home_break_skillweapon = 27, reward_signin_getfree = 28,
   };
+  static constexpr int32_t kAdsTagCount = 29;
+  enum class eTrack_ad_position_type : int32_t {
+    lottery = 1, revive = 2, multipleRewards = 3, getPower = 4, unlockItem = 5, unlockLevel = 6,
+    accelerate = 7, upgrade = 8, skip = 9, save = 10, task = 11, share = 12,
+  };
+  // The value's name is the event's name.
+  enum class eTrackAdBehavior : int32_t {
+    gt_ad_button_show = 0, gt_ad_button_click = 1, gt_ad_click = 2, gt_ad_show = 3, gt_ad_show_end = 4,
+  };
+  enum class EndPlayType : int32_t { incomplete = 0, success = 1, fail = 2 };
+  enum class eTrackClickButtonType : int32_t { primaryweapon = 1, secondaryweapon = 2, skill = 3, talent = 4 };
+  enum class eTrackGuideType : int32_t {
+    buyPrimaryWeapon = 1, buySecondaryWeapon = 2, buySkillWeapon = 3, upgradeWeapon = 4,
+  };
+  using AdsControlInformation = ::AdsControlInformation;
+
+  // The ad account's slot numbers sent as "rit_id".
+  static constexpr const char* kInterstitialRitId = "945210731";
+  static constexpr const char* kRewardedVideoRitId = "945210735";
 
   // Physics layers: masks and layer numbers.
   static constexpr int32_t LayerMask_Default = 1;
@@ -146,7 +154,69 @@ class GameManager {
   static int32_t nowDays();
   static int64_t nowTime();
   static int64_t nextDay00Time();
-  // Missing step (bridge): gameResultRewardMultiple and signinRewardMultiple, remote ints (default 3).
+  // The multipliers offered for a video on the level result and the
+  // sign-in page: remote ints, read at every call (default 3).
+  static int32_t gameResultRewardMultiple();
+  static int32_t signinRewardMultiple();
+
+  // --- Ads. Every placement has a record of remote switches and a count of
+  // shows left today; every step is reported as an ad event.
+  // Rebuilds every record; each one's count starts again at its allowance.
+  static void InitAdsControlInformation();
+  static const std::map<eAdsTag, AdsControlInformation>& AdsCIs() { return sAdsCIs; }
+  // The record of a tag; none before the records are built.
+  static AdsControlInformation* AdsCI(eAdsTag adsTag);
+  // The bottom banner, while its placement is open and has shows left.
+  static void ShowBanner();
+  // Calls completed exactly once: after the ad when one plays, else at once.
+  static void PlayInterstitialAd(eAdsTag adsTag, std::function<void()> completed = nullptr);
+  static bool CanPlayRewardsVideoAds(eAdsTag adsTag);
+  // Calls completed exactly once with whether the video paid out.
+  static void PlayRewardsVideoAds(eAdsTag adsTag, std::function<void(bool)> completed = nullptr);
+  // The ad event named after behavior; result is left out when empty.
+  static void TrackAd(eTrackAdBehavior behavior, eAdsTag adsTag, const std::string& result = "");
+  static void OnADWasClicked();
+  // The interstitial cool-down starts again now.
+  static void ResetInterstitialAdTime();
+  // Rewarded videos that paid out, over the installation's whole life.
+  static int32_t playRewardsVideoTimes();
+  static void SetPlayRewardsVideoTimes(int32_t value);
+  static eTrack_ad_position_type AdsTag2AdType(eAdsTag adsTag);
+  static std::string AdType2Description(eTrack_ad_position_type type);
+  static std::string AdsTagName(eAdsTag adsTag);
+  // The guard of the video buttons against repeated taps.
+  static float adClickInterval();
+  static bool canClickAd();
+  static void ResetAdValidTime();
+
+  static eAdsTag sLastPlayAdsTag;
+  // Unscaled time of the last interstitial or paid rewarded video.
+  static float sLastInterstitialAdTime;
+  // Real time since start-up before which ad buttons ignore taps.
+  static float adValidTime;
+
+  // --- Analytics. Every event gets "ABT", "AppTag" and "play_lev" after its
+  // own parameters (replacing entries of the same names).
+  static void Track(const std::string& eventName, AnalyticsParams parameters, const std::string& eventToken = "");
+  static void Track(const std::string& eventName, const std::string& key, const AnalyticsValue& value);
+  static void Track(const std::string& eventName);
+  static void TrackGetCoins(const std::string& coin_type, const std::string& method, int32_t coin_num,
+                            int32_t coin_left);
+  static void TrackCostCoins(const std::string& coin_type, const std::string& method, int32_t coin_num,
+                             int32_t coin_left);
+  static void TrackStartPlay();
+  static void TrackEndPlay(EndPlayType endPlayType, float duration, int32_t kill_num, float percentage,
+                           const std::string& deathType, int32_t continueTimes, const std::string& behavior,
+                           int32_t leveldiamond, int32_t multipleCoin, int32_t levelEndCoin, int32_t skillcast);
+  static void TrackEndPlay_Incomplete(float duration, int32_t kill_num, float percentage, int32_t continueTimes,
+                                      int32_t skillcast);
+  static void TrackGetEqu(ShopData::Type type, const std::string& key, const RowRef<QualityTemplate>& quality,
+                          const std::string& method);
+  // "gt_equ_growup" of a weapon that went up to its current level.
+  static void TrackEquGrowup(const std::string& upgradeType, const ShopData& weapon);
+  static void TrackUpgradeTalent(const std::string& upgradeType, const TalentData& talentData);
+  static void TrackClickButton(eTrackClickButtonType type);
+  static void TrackGuide(eTrackGuideType step);
 
   static engine::Event<int32_t> onCoinChanged;
   static engine::Event<int32_t> onGemChanged;
@@ -164,41 +234,65 @@ class GameManager {
   static bool GetFlag(const char* key);
   static void SetFlag(const char* key, bool value);
   static void ResetState();
+  static void ResetAdsState();
+  // The current level's type name, the level manager's first use building it.
+  static std::string PlayType();
 
   static RowRef<MainTemplate> sConfig;
   static int64_t sNextSigninTime;
   static int32_t sSigninTimes;
+  static std::map<eAdsTag, AdsControlInformation> sAdsCIs;
   static const bool kResetRegistered;
 };
 
-ENGINE_REGISTER_ENUM(GameManager::eAdsTag, {
-    {"none", GameManager::eAdsTag::none},
-    {"banner_game", GameManager::eAdsTag::banner_game},
-    {"inter_continue", GameManager::eAdsTag::inter_continue},
-    {"inter_end", GameManager::eAdsTag::inter_end},
-    {"reward_shop_buy_primaryweapon", GameManager::eAdsTag::reward_shop_buy_primaryweapon},
-    {"reward_shop_buy_secondaryweapon", GameManager::eAdsTag::reward_shop_buy_secondaryweapon},
-    {"reward_shop_buy_skillweapon", GameManager::eAdsTag::reward_shop_buy_skillweapon},
-    {"reward_gem_getfree", GameManager::eAdsTag::reward_gem_getfree},
-    {"reward_coin_getfree", GameManager::eAdsTag::reward_coin_getfree},
-    {"reward_game_continue", GameManager::eAdsTag::reward_game_continue},
-    {"reward_game_result_getfree", GameManager::eAdsTag::reward_game_result_getfree},
-    {"reward_game_bonus_result_getfree", GameManager::eAdsTag::reward_game_bonus_result_getfree},
-    {"reward_battery_upgrade", GameManager::eAdsTag::reward_battery_upgrade},
-    {"reward_use_mecha", GameManager::eAdsTag::reward_use_mecha},
-    {"reward_maxlevel_weapontrial", GameManager::eAdsTag::reward_maxlevel_weapontrial},
-    {"reward_shop_upgrade_primaryweapon", GameManager::eAdsTag::reward_shop_upgrade_primaryweapon},
-    {"reward_shop_upgrade_secondaryweapon", GameManager::eAdsTag::reward_shop_upgrade_secondaryweapon},
-    {"reward_shop_upgrade_skillweapon", GameManager::eAdsTag::reward_shop_upgrade_skillweapon},
-    {"reward_shop_break_primaryweapon", GameManager::eAdsTag::reward_shop_break_primaryweapon},
-    {"reward_shop_break_secondaryweapon", GameManager::eAdsTag::reward_shop_break_secondaryweapon},
-    {"reward_shop_break_skillweapon", GameManager::eAdsTag::reward_shop_break_skillweapon},
-    {"reward_talent_upgrade", GameManager::eAdsTag::reward_talent_upgrade},
-    {"reward_home_upgrade_primaryweapon", GameManager::eAdsTag::reward_home_upgrade_primaryweapon},
-    {"reward_home_upgrade_secondaryweapon", GameManager::eAdsTag::reward_home_upgrade_secondaryweapon},
-    {"reward_home_upgrade_skillweapon", GameManager::eAdsTag::reward_home_upgrade_skillweapon},
-    {"reward_home_break_primaryweapon", GameManager::eAdsTag::reward_home_break_primaryweapon},
-    {"reward_home_break_secondaryweapon", GameManager::eAdsTag::reward_home_break_secondaryweapon},
-    {"reward_home_break_skillweapon", GameManager::eAdsTag::reward_home_break_skillweapon},
-    {"reward_signin_getfree", GameManager::eAdsTag::reward_signin_getfree}})
-
+ENGINE_REGISTER_ENUM(GameManager::eAdsTag,
+                     {{"none", GameManager::eAdsTag::none},
+                      {"banner_game", GameManager::eAdsTag::banner_game},
+                      {"inter_continue", GameManager::eAdsTag::inter_continue},
+                      {"inter_end", GameManager::eAdsTag::inter_end},
+                      {"reward_shop_buy_primaryweapon", GameManager::eAdsTag::reward_shop_buy_primaryweapon},
+                      {"reward_shop_buy_secondaryweapon", GameManager::eAdsTag::reward_shop_buy_secondaryweapon},
+                      {"reward_shop_buy_skillweapon", GameManager::eAdsTag::reward_shop_buy_skillweapon},
+                      {"reward_gem_getfree", GameManager::eAdsTag::reward_gem_getfree},
+                      {"reward_coin_getfree", GameManager::eAdsTag::reward_coin_getfree},
+                      {"reward_game_continue", GameManager::eAdsTag::reward_game_continue},
+                      {"reward_game_result_getfree", GameManager::eAdsTag::reward_game_result_getfree},
+                      {"reward_game_bonus_result_getfree", GameManager::eAdsTag::reward_game_bonus_result_getfree},
+                      {"reward_battery_upgrade", GameManager::eAdsTag::reward_battery_upgrade},
+                      {"reward_use_mecha", GameManager::eAdsTag::reward_use_mecha},
+                      {"reward_maxlevel_weapontrial", GameManager::eAdsTag::reward_maxlevel_weapontrial},
+                      {"reward_shop_upgrade_primaryweapon", GameManager::eAdsTag::reward_shop_upgrade_primaryweapon},
+                      {"reward_shop_upgrade_secondaryweapon",
+                       GameManager::eAdsTag::reward_shop_upgrade_secondaryweapon},
+                      {"reward_shop_upgrade_skillweapon", GameManager::eAdsTag::reward_shop_upgrade_skillweapon},
+                      {"reward_shop_break_primaryweapon", GameManager::eAdsTag::reward_shop_break_primaryweapon},
+                      {"reward_shop_break_secondaryweapon", GameManager::eAdsTag::reward_shop_break_secondaryweapon},
+                      {"reward_shop_break_skillweapon", GameManager::eAdsTag::reward_shop_break_skillweapon},
+                      {"reward_talent_upgrade", GameManager::eAdsTag::reward_talent_upgrade},
+                      {"reward_home_upgrade_primaryweapon", GameManager::eAdsTag::reward_home_upgrade_primaryweapon},
+                      {"reward_home_upgrade_secondaryweapon",
+                       GameManager::eAdsTag::reward_home_upgrade_secondaryweapon},
+                      {"reward_home_upgrade_skillweapon", GameManager::eAdsTag::reward_home_upgrade_skillweapon},
+                      {"reward_home_break_primaryweapon", GameManager::eAdsTag::reward_home_break_primaryweapon},
+                      {"reward_home_break_secondaryweapon", GameManager::eAdsTag::reward_home_break_secondaryweapon},
+                      {"reward_home_break_skillweapon", GameManager::eAdsTag::reward_home_break_skillweapon},
+                      {"reward_signin_getfree", GameManager::eAdsTag::reward_signin_getfree}})
+ENGINE_REGISTER_ENUM(GameManager::EndPlayType, {{"incomplete", GameManager::EndPlayType::incomplete},
+                                                {"success", GameManager::EndPlayType::success},
+                                                {"fail", GameManager::EndPlayType::fail}})
+ENGINE_REGISTER_ENUM(GameManager::eTrackAdBehavior,
+                     {{"gt_ad_button_show", GameManager::eTrackAdBehavior::gt_ad_button_show},
+                      {"gt_ad_button_click", GameManager::eTrackAdBehavior::gt_ad_button_click},
+                      {"gt_ad_click", GameManager::eTrackAdBehavior::gt_ad_click},
+                      {"gt_ad_show", GameManager::eTrackAdBehavior::gt_ad_show},
+                      {"gt_ad_show_end", GameManager::eTrackAdBehavior::gt_ad_show_end}})
+ENGINE_REGISTER_ENUM(GameManager::eTrackClickButtonType,
+                     {{"primaryweapon", GameManager::eTrackClickButtonType::primaryweapon},
+                      {"secondaryweapon", GameManager::eTrackClickButtonType::secondaryweapon},
+                      {"skill", GameManager::eTrackClickButtonType::skill},
+                      {"talent", GameManager::eTrackClickButtonType::talent}})
+ENGINE_REGISTER_ENUM(GameManager::eTrackGuideType,
+                     {{"buyPrimaryWeapon", GameManager::eTrackGuideType::buyPrimaryWeapon},
+                      {"buySecondaryWeapon", GameManager::eTrackGuideType::buySecondaryWeapon},
+                      {"buySkillWeapon", GameManager::eTrackGuideType::buySkillWeapon},
+                      {"upgradeWeapon", GameManager::eTrackGuideType::upgradeWeapon}})

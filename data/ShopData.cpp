@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/GameManager.h"
 #include "data/GameNumbers.h"
 #include "data/LevelManager.h"
 #include "data/tables/WeaponLevelTemplate.h"
@@ -57,7 +58,7 @@ void ShopData::Get(const std::string& method) {
   Prefs::Save();
   mGetted = true;
   onGetted.Raise(this, method);
-  // Missing step (analytics): TrackGetEqu(type(), key(), quality(), method).
+  GameManager::TrackGetEqu(type(), key(), quality(), method);
 }
 
 void ShopData::WatchAds() {
@@ -65,14 +66,14 @@ void ShopData::WatchAds() {
   onWatchAds.Raise();
 }
 
-void ShopData::Upgrade(const std::string& /*upgradeType*/) {
+void ShopData::Upgrade(const std::string& upgradeType) {
   if (mLevel >= maxLevel()) return;
   ++mLevel;
   Prefs::SetInt(mId + "level", mLevel);
   Prefs::Save();
   ResetAttributeSet();
   onUpgraded.Raise(this);
-  // Missing step (analytics): Track("gt_equ_growup", type = upgradeType, equ_id, equ_position, equ_qua, equ_lev).
+  GameManager::TrackEquGrowup(upgradeType, *this);
 }
 
 int32_t ShopData::watchAdsTimes() const { return Prefs::GetInt(mId + "watchAdsTimes", 0); }

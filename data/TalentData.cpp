@@ -48,7 +48,7 @@ void TalentData::Get() {
   mGetted = true;
   ResetAttributeNotifier();
   onGetted.Raise(this);
-  // Missing step (analytics): TrackUpgradeTalent("lottery", this).
+  GameManager::TrackUpgradeTalent("lottery", *this);
 }
 
 void TalentData::Upgrade() {
@@ -58,7 +58,7 @@ void TalentData::Upgrade() {
   Prefs::Save();
   ResetAttributeNotifier();
   onUpgraded.Raise(this);
-  // Missing step (analytics): TrackUpgradeTalent("assign", this).
+  GameManager::TrackUpgradeTalent("assign", *this);
 }
 
 void TalentData::ResetAttributeNotifier() {

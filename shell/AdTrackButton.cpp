@@ -1,5 +1,6 @@
 #include "shell/AdTrackButton.h"
 
+#include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Time.h"
 
@@ -20,7 +21,7 @@ void AdTrackButton::Update() {
   if (mDelayTrackAd >= 0) return;
   mHasTrackAd = true;
   if (adTrack == GameManager::eAdsTag::none) return;
-  // Missing step (analytics): GameManager::TrackAd(eTrackAdBehavior::gt_ad_button_show, adTrack, "").
+  GameManager::TrackAd(GameManager::eTrackAdBehavior::gt_ad_button_show, adTrack, "");
 }
 
 void AdTrackButton::RestartCountdown() {

@@ -73,7 +73,7 @@ void GameApplication::ShowSplash() {
 
 void GameApplication::OnSplashCompleted() {
   Login();
-  // Missing step (ads): GameManager::ShowBanner();
+  GameManager::ShowBanner();
   LoadingScene::GotoScene(StartupScene, "LoadingScene");
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // A fresh engine with the shipped data set handed out, so that a test may
-// replace or extend a table's text before anything parses it.
+// replace or extend a table's text before anything parses it. The platform
+// bridge the game state reports to talks to a recording native library; it
+// is made on first use, without the application's splash and first scene.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,9 @@
 #include "data/GameManager.h"
 #include "data/TableText.h"
 #include "data/tables/MainTemplate.h"
+#include "shell/GameApplication.h"
 #include "support/EngineTest.h"
+#include "support/FakeNative.h"
 
 class EconomyFixture : public testsupport::EngineTest {
  protected:
@@ -17,6 +22,17 @@ class EconomyFixture : public testsupport::EngineTest {
     EngineTest::SetUp();
     ConfigManager::Initialize();
   }
+
+  void EngineStarted() override {
+    GameApplication::StartupScene = "";
+    native_ = testsupport::FakeNative::Install();
+    native_->Answer(kUBridge, "GetAppActivity", engine::JavaObjectRef{"activity"});
+    native_->Answer(kUBridge, "GetTag", std::string(kAppTag));
+  }
+
+  static constexpr const char* kUBridge = "com.tovgame.UBridge";
+  static constexpr const char* kAppTag = "zo_an";
+  std::shared_ptr<testsupport::FakeNative> native_;
 
   // The fields joined into one record.
   static std::string Record(const std::vector<std::string>& fields) { return Join(fields, TableText::kFieldSeparator); }

@@ -30,6 +30,9 @@ constexpr int32_t kHarnessDays = 739630;
 class GameManagerTest : public EconomyFixture {};
 
 TEST_F(GameManagerTest, InitRootsTheDataAndBuildsWhatHangsFromIt) {
+  // The bridge's own start-up reports the settings it lacks here; only Init's log counts.
+  GameApplication::Instance();
+  log_->Clear();
   GameManager::Init();
   ASSERT_TRUE(GameManager::config());
   EXPECT_EQ(GameManager::config(), MainTemplate::Lis().front());

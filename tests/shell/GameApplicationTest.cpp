@@ -103,8 +103,11 @@ TEST_F(Startup, RunsItsStepsInOrder) {
   EXPECT_EQ(app->mSelfTrans.Get(), app->transform());
   // No splash in this scene: the game starts at once.
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "SplashNode"));
-  EXPECT_EQ(Methods(), (std::vector<std::string>{"GetAppActivity", "GetTag", "AnalyticsCustom", "Login",
-                                                 "GetDeviceInformation", "SaveAppIcon2Png"}));
+  // The device report, then the game data's "gt_init_info"; after the
+  // splash: login, then the banner.
+  EXPECT_EQ(Methods(), (std::vector<std::string>{"GetAppActivity", "GetTag", "AnalyticsCustom", "GetTag",
+                                                 "AnalyticsCustom", "Login", "GetDeviceInformation",
+                                                 "SaveAppIcon2Png", "HideBanner", "ShowBanner"}));
   EXPECT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
 }

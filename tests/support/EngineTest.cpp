@@ -40,6 +40,7 @@ void EngineTest::StartEngine() {
     std::filesystem::create_directories(config.resourcesPath);
   }
   engine_ = std::make_unique<engine::Engine>(config);
+  EngineStarted();
 }
 
 void EngineTest::RestartEngine() {

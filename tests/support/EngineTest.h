@@ -32,6 +32,9 @@ class EngineTest : public ::testing::Test {
   void RestartEngine();
   // Writes a file under the scratch resources folder (see useScratchResources_).
   void WriteResource(const std::string& relative, const std::string& text) const;
+  // Runs after every start of an engine (set-up and restarts), for what a
+  // fixture installs into each engine.
+  virtual void EngineStarted() {}
 
   // Set in a fixture's constructor: the engine loads resources from an empty
   // scratch folder that the test fills, instead of the repository's.

@@ -1,0 +1,28 @@
+#include "data/AdsControlInformation.h"
+
+#include "data/GameManager.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Prefs.h"
+#include "shell/ABTestManager.h"
+#include "shell/GameApplication.h"
+
+using engine::Prefs;
+
+AdsControlInformation::AdsControlInformation(const std::string& tagName)
+    : mName(ABTestManager::abtValue() + "_" + tagName) {
+  const GameApplication* app = GameApplication::Instance();
+  mOpen = app->GetRemoteBool(mName + "_open", mOpen);
+  mMaxTimes = app->GetRemoteInt(mName + "_maxTimes", mMaxTimes);
+  mCdSeconds = app->GetRemoteInt(mName + "_cdSeconds", mCdSeconds);
+  mOpenLevel = app->GetRemoteInt(mName + "_openLevel", mOpenLevel);
+  SetDayRemainTimes(mMaxTimes);
+}
+
+std::string AdsControlInformation::days() const { return mName + engine::ToText(GameManager::nowDays()); }
+
+int32_t AdsControlInformation::dayRemainTimes() const { return Prefs::GetInt(days(), mMaxTimes); }
+
+void AdsControlInformation::SetDayRemainTimes(int32_t value) {
+  Prefs::SetInt(days(), value);
+  Prefs::Save();
+}
