@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -25,6 +26,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
   engine_.reset();
+  if (HasFailure())
+    for (const engine::LogLine& line : log_->lines()) std::cerr << "  log: " << line.text << "\n";
   engine::Engine::ResetProcessState();
   log_.reset();
   engine::WallClock::UseSystem();

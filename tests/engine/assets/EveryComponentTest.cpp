@@ -38,10 +38,10 @@ TEST_F(EveryComponentTest, EveryRegisteredTypeInstantiatesFromATemplate) {
     ASSERT_GE(object->components().size(), 2u);
     EXPECT_EQ(object->components()[1]->classInfo(), creatable[i]);
   }
-  engine_->Step(1.0f / 64);
+  engine().Step(1.0f / 64);
   // Types that need their context (a splash, a cover image) report its
   // absence as an error; none may fail by throwing.
-  EXPECT_FALSE(log_.Contains(LogLevel::Error, "exception in"));
+  EXPECT_FALSE(log_->Contains(LogLevel::Error, "exception in"));
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(FieldTraitsTest, ValuesOfTheWrongKindAreReportedAndLeaveTheField) {
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.value);
-    log_.Clear();
+    log_->Clear();
     const std::string path = "Cases/" + std::to_string(index++);
     GameObject* object = Make(path, std::string(R"({"name": "o", "components": [{"type": "FieldProbe", "fields": {")") +
                                         c.field + "\": " + c.value + "}}]}");

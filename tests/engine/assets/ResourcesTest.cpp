@@ -56,7 +56,7 @@ TEST_F(ResourcesTest, PathsLeavingTheResourcesFolderAreRefused) {
   for (const char* path :
        {"../outside", "/etc/hostname", "a/../inside", "./inside", "a//inside", "", "inside/", "..\\outside", "link"}) {
     SCOPED_TRACE(path);
-    log_.Clear();
+    log_->Clear();
     EXPECT_FALSE(Resources::Load<TextAsset>(path));
     EXPECT_EQ(Errors(), 1);
   }
@@ -77,9 +77,8 @@ TEST_F(ResourcesTest, ListGivesEveryPathOfAKindUnderAFolder) {
 TEST_F(ResourcesTest, CacheBelongsToTheEngine) {
   Write("Note.txt", "one");
   EXPECT_EQ(Resources::Load<TextAsset>("Note")->text(), "one");
-  engine_.reset();
   Write("Note.txt", "two");
-  engine_ = std::make_unique<Engine>(EngineConfig{resources_, root_ / "data"});
+  RestartEngine();
   EXPECT_EQ(Resources::Load<TextAsset>("Note")->text(), "two");
 }
 

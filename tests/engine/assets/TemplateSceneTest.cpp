@@ -10,7 +10,8 @@ namespace {
 
 class TemplateSceneTest : public AssetsTest {
  protected:
-  TemplateSceneTest() {
+  void SetUp() override {
+    AssetsTest::SetUp();
     Write("Scenes/Home.json", R"({"children": [
       {"name": "Canvas", "rect": true,
        "components": [{"type": "HookProbe", "fields": {"peer": {"ref": "Player"}, "find": "Player"}}]},
@@ -23,7 +24,7 @@ class TemplateSceneTest : public AssetsTest {
     for (GameObject* root : scene->rootObjects()) names.push_back(root->name());
     return names;
   }
-  void Frame() { engine_->Step(1.0f / 64); }
+  void Frame() { engine().Step(1.0f / 64); }
 };
 
 TEST_F(TemplateSceneTest, SingleLoadMakesTheTemplatesChildrenTheSceneRootsAndKeepsSurvivors) {

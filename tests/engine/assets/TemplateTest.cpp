@@ -96,7 +96,8 @@ TEST_F(TemplateTest, ParsedTemplatesAreCachedAndEachInstanceIsItsOwnCopy) {
 
 class NestedTemplateTest : public AssetsTest {
  protected:
-  NestedTemplateTest() {
+  void SetUp() override {
+    AssetsTest::SetUp();
     Write("UI/Button.json", R"({
       "rect": true,
       "components": [{"type": "FieldProbe", "fields": {"label": "button", "count": 1}},
@@ -195,7 +196,8 @@ TEST_F(TemplateTest, ATemplateNestingItselfIsRefused) {
 
 class ReferenceTest : public AssetsTest {
  protected:
-  ReferenceTest() {
+  void SetUp() override {
+    AssetsTest::SetUp();
     Write("Refs.json", R"({
       "components": [{"type": "BaseWidget"}, {"type": "RefHolder", "fields": {
         "target": {"ref": "a/b"},
@@ -285,7 +287,7 @@ TEST_F(TemplateTest, CreationHooksRunInPreOrderOncePlacedWithEveryReference) {
   EXPECT_TRUE(Logged(LogLevel::Error, "probe failed on purpose"));
   EXPECT_TRUE(Child(root, "x/y")->GetComponent<HookProbe>());
   HookProbe::events.clear();
-  engine_->Step(1.0f / 64);
+  engine().Step(1.0f / 64);
   EXPECT_EQ(HookProbe::events, (std::vector<std::string>{"Start r", "Start x", "Start y", "Start z"}));
 }
 
@@ -297,12 +299,12 @@ TEST_F(TemplateTest, InactiveObjectsAndDisabledComponentsWakeWithoutEnabling) {
   ASSERT_TRUE(root);
   EXPECT_EQ(HookProbe::events, (std::vector<std::string>{"Awake root", "Awake below"}));
   EXPECT_FALSE(root->GetComponent<HookProbe>()->enabled());
-  engine_->Step(1.0f / 64);
+  engine().Step(1.0f / 64);
   EXPECT_EQ(HookProbe::events.size(), 2u);  // nothing starts
   HookProbe::events.clear();
   Child(root, "off")->SetActive(true);
   EXPECT_EQ(HookProbe::events, std::vector<std::string>{"OnEnable below"});
-  engine_->Step(1.0f / 64);
+  engine().Step(1.0f / 64);
   EXPECT_EQ(HookProbe::events, (std::vector<std::string>{"OnEnable below", "Start below"}));
 
   // Under an inactive parent the whole instance wakes but does not enable.
@@ -323,7 +325,7 @@ TEST_F(TemplateTest, BrokenTemplatesAreReportedWithTheirFile) {
   EXPECT_FALSE(Instantiate("Bad/List"));
   EXPECT_TRUE(Logged(LogLevel::Error, "template 'Bad/List' must be a JSON object"));
 
-  log_.Clear();
+  log_->Clear();
   GameObject* partial = Make("Bad/Types", R"({"components": [
       {"type": "Gizmo"}, {"type": "Transform"}, {"type": "Component"}, {"fields": {}}, {"type": "BaseWidget"}],
       "layer": 40, "position": "up", "colour": 1, "children": {}})");
@@ -338,7 +340,7 @@ TEST_F(TemplateTest, BrokenTemplatesAreReportedWithTheirFile) {
   EXPECT_TRUE(Logged(LogLevel::Warning, "unknown key 'colour' skipped"));
   EXPECT_EQ(partial->layer(), 0);
 
-  log_.Clear();
+  log_->Clear();
   EXPECT_FALSE(Instantiate("Bad/Absent"));
   EXPECT_FALSE(Instantiate("Bad/Absent"));
   EXPECT_EQ(Errors(), 1);
