@@ -12,37 +12,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "support/TempFolder.h"
+#include "support/EngineTest.h"
 
 namespace engine {
 namespace {
 
-class AudioResourcesTest : public ::testing::Test {
+class AudioResourcesTest : public testsupport::EngineTest {
  protected:
-  AudioResourcesTest() {
-    Log::SetEchoToStderr(false);
-    Engine::ResetProcessState();
-    std::filesystem::create_directories(resources());
-    engine_ = std::make_unique<Engine>(EngineConfig{resources(), folder_.path() / "data"});
-  }
-  ~AudioResourcesTest() override {
-    engine_.reset();
-    Engine::ResetProcessState();
-  }
-
-  std::filesystem::path resources() const { return folder_.path() / "resources"; }
-  void Write(const std::string& relative, const std::string& bytes) const {
-    const std::filesystem::path file = resources() / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Step(1.0f / 64);
-  }
-
-  TempFolder folder_;
-  LogCapture log_;
-  std::unique_ptr<Engine> engine_;
+  AudioResourcesTest() { useScratchResources_ = true; }
+  std::filesystem::path resources() const { return dataDir_ / "resources"; }
+  void Write(const std::string& relative, const std::string& bytes) const { WriteResource(relative, bytes); }
 };
 
 TEST_F(AudioResourcesTest, ClipsLoadFromWavFilesAndBrokenOnesGiveNone) {
@@ -59,9 +38,9 @@ TEST_F(AudioResourcesTest, ClipsLoadFromWavFilesAndBrokenOnesGiveNone) {
   Write("Audio/cut.wav", bytes.substr(0, bytes.size() / 2));
   EXPECT_FALSE(Resources::Load<AudioClip>("Audio/cut"));
   EXPECT_FALSE(Resources::Load<AudioClip>("Audio/cut"));
-  EXPECT_EQ(log_.Count(LogLevel::Error), 1);
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "cannot decode clip 'Audio/cut'"));
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "claims"));
+  EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "cannot decode clip 'Audio/cut'"));
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "claims"));
 }
 
 TEST_F(AudioResourcesTest, AudioSourcesReadTheirFieldsAndPlayOnAwake) {
@@ -87,7 +66,7 @@ TEST_F(AudioResourcesTest, AudioSourcesReadTheirFieldsAndPlayOnAwake) {
   EXPECT_FLOAT_EQ(loud->time(), 0.25f);  // twice as fast
   Frames(8);
   EXPECT_TRUE(loud->isPlaying());  // muted sounds run as usual, and loop
-  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+  EXPECT_EQ(log_->Count(LogLevel::Error), 0);
 }
 
 TEST_F(AudioResourcesTest, VideoClipsAreMetadataAndPlayersReadTheirFields) {
@@ -100,10 +79,10 @@ TEST_F(AudioResourcesTest, VideoClipsAreMetadataAndPlayersReadTheirFields) {
   EXPECT_FLOAT_EQ(intro->length(), 0.25f);
   EXPECT_EQ(intro->height(), 360);
   EXPECT_FALSE(Resources::Load<VideoClip>("Video/broken"));
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "needs a \"length\""));
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "needs a \"length\""));
   EXPECT_FALSE(Resources::Load<VideoClip>("Video/clip"));
 
-  const std::filesystem::path cached = folder_.path() / "cached.video";
+  const std::filesystem::path cached = dataDir_ / "cached.video";
   std::ofstream(cached) << R"({"length": 1})";
   Write("Screens.json", R"({"children": [
     {"name": "intro", "components": [{"type": "VideoPlayer", "fields": {"clip": "Video/intro", "isLooping": true}}]},
@@ -111,7 +90,7 @@ TEST_F(AudioResourcesTest, VideoClipsAreMetadataAndPlayersReadTheirFields) {
       "source": "Url", "url": ")" +
                             cached.string() + R"(", "playbackSpeed": 4, "playOnAwake": true}}]}
   ]})");
-  log_.Clear();
+  log_->Clear();
   GameObject* root = Instantiate("Screens");
   ASSERT_TRUE(root);
   auto* player = root->transform()->Find("intro")->GetComponent<VideoPlayer>();
@@ -126,7 +105,7 @@ TEST_F(AudioResourcesTest, VideoClipsAreMetadataAndPlayersReadTheirFields) {
   EXPECT_EQ(adEnds, 1);
   EXPECT_TRUE(player->isPlaying());
   EXPECT_FALSE(ad->isPlaying());
-  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+  EXPECT_EQ(log_->Count(LogLevel::Error), 0);
 }
 
 }  // namespace
