@@ -27,7 +27,7 @@ std::string ToText(T value) {
 
 namespace text_detail {
 
-// Stand-ins that give booleans and floats our text unless a spec asks otherwise.
+// Stand-ins that give booleans and floats our text unless a format spec asks otherwise.
 struct BoolArg {
   bool value;
 };
@@ -62,7 +62,7 @@ struct fmt::formatter<engine::text_detail::BoolArg> : fmt::formatter<fmt::string
 
 template <typename T>
 struct fmt::formatter<engine::text_detail::FloatArg<T>> {
-  // An empty spec means our shortest text; any other spec is fmt's own float spec.
+  // An empty format spec means our shortest text; any other is fmt's own float spec.
   constexpr auto parse(fmt::format_parse_context& ctx) {
     plain_ = ctx.begin() == ctx.end() || *ctx.begin() == '}';
     return number_.parse(ctx);
@@ -82,7 +82,7 @@ struct fmt::formatter<engine::text_detail::FloatArg<T>> {
 namespace engine {
 
 // The formatted text, or nothing when the pattern does not fit the arguments
-// (an index past the last argument, a spec the argument's type refuses, a stray brace).
+// (an index past the last argument, a format spec the argument's type refuses, a stray brace).
 template <typename... Args>
 std::optional<std::string> TryFormat(std::string_view pattern, const Args&... args) {
   try {
