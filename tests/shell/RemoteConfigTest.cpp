@@ -1,8 +1,5 @@
 // The remote configuration: its request through the real HTTP client to a
 // loopback server, the retries, the typed getters and the switches it sets.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -23,18 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPath = "/api/game/v1/config/cloudconfig/com.tovgame.shooter";
 
-// A port on which nothing listens: bound, then released.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // The bridge is made by each test, once the server is set up.
 class RemoteConfig : public BridgeTest {
@@ -84,7 +69,7 @@ class RemoteConfig : public BridgeTest {
 };
 
 TEST_F(RemoteConfig, RefusedConnectionsAreRetriedAfterTwoFourAndEightSeconds) {
-  Start("http://127.0.0.1:" + std::to_string(FreePort()));
+  Start("http://127.0.0.1:" + std::to_string(LoopbackServer::FreePort()));
   for (int delay : {2, 4, 8}) {
     const int before = failed;
     ASSERT_TRUE(RunUntil([&] { return failed > before; }));

@@ -14,6 +14,9 @@ namespace testsupport {
 
 class LoopbackServer {
  public:
+  // A loopback port on which nothing listens: bound, then released.
+  static int FreePort();
+
   struct Request {
     std::string method;
     std::string path;

@@ -1,7 +1,4 @@
 // The real libcurl client against a server on the loopback interface.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,18 +20,6 @@ using testsupport::LoopbackServer;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A port on which nothing listens: bound by us, then released.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 class HttpClientTest : public testsupport::EngineTest {
  protected:
@@ -147,7 +132,7 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut) {
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionIsAConnectionError) {
-  auto request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(FreePort()) + "/x");
+  auto request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(LoopbackServer::FreePort()) + "/x");
   request->Send();
   ASSERT_TRUE(RunUntilDone(*request, 5));
   EXPECT_EQ(request->result(), HttpResult::ConnectionError);
