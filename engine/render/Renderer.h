@@ -1,12 +1,14 @@
 #pragma once
 // Renderer components: what draws an object, as data. Nothing is drawn on a
 // screen; game code reads and sets these (visibility, materials, bones).
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -26,7 +28,7 @@ class MeshRenderer : public Renderer {};
 // The mesh a mesh renderer on the same object draws.
 class MeshFilter : public Component {
  public:
-  std::string mesh;  // mesh name, until meshes exist as resources
+  std::shared_ptr<const Mesh> mesh;  // none: nothing to draw
 };
 
 // A renderer whose mesh follows a skeleton.
