@@ -17,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileStore.h"
 #include "engine/platform/HttpRequest.h"
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
 #include "promo/MoreGameManager.h"
@@ -69,6 +70,8 @@ constexpr const char* kRemoteHostSetting = "remoteConfig.host";
 constexpr const char* kRemotePath = "/api/game/v1/config/cloudconfig/";
 // A server that accepts the connection and never answers still ends in a retry.
 constexpr float kRemoteTimeout = 30;
+// Real documents are a few KiB; anything near this is not one.
+constexpr uint64_t kRemoteMaxBody = uint64_t{1} << 20;
 
 // The name of a device property that may carry the owner's name, so the
 // device report leaves it out.
@@ -332,6 +335,7 @@ engine::Routine TovApplication::RemoteParamsRoutine() {
   auto request =
       engine::HttpRequest::Get(base + kRemotePath + identifier() + "?tag=" + engine::EscapeUrlComponent(tag));
   request->SetTimeout(kRemoteTimeout);
+  request->SetMaxBodySize(kRemoteMaxBody);
   request->Send();
   co_await request->Wait();
 
@@ -352,9 +356,10 @@ engine::Routine TovApplication::RemoteParamsRoutine() {
 
 void TovApplication::OnRemoteParamsReceived(const std::string& body) {
   Log::Info("succeeded to get cloud data.");
-  std::optional<engine::Json> document = engine::ParseJson(body, false);
+  engine::JsonInput parsed = engine::ParseJsonInput(body);
+  std::optional<engine::Json>& document = parsed.value;
   if (!document || !document->is_object()) {
-    Log::Error("cloud data parse error:{}", document ? "the document is not a JSON object" : "the text is not JSON");
+    Log::Error("cloud data parse error:{}", document ? "the document is not a JSON object" : parsed.error);
     mRemoteJsonData.reset();
     onGetRemoteParamsError.Raise();
     return;
