@@ -196,6 +196,22 @@ TEST_F(SigninTest, ClockValuesCountLocalDaysAndSecondsFromYearOne) {
   EXPECT_EQ(GameManager::nowDays(), kHarnessDays + 1);
 }
 
+TEST_F(SigninTest, FractionsOfASecondAreCutOffTheClock) {
+  ::setenv("TZ", "JST-9", 1);
+  const int64_t lastSecond = kWallClock + 4 * 3600 + 59 * 60 + 59;  // 23:59:59 local
+  engine::WallClock::SetFixed(lastSecond - 29, 999);
+  GameManager::Init();
+  GameManager::SetSigninTimes(1);
+  EXPECT_EQ(GameManager::nowTime(), int64_t{kHarnessDays} * 86400 + 86400 - 30);
+  EXPECT_EQ(GameManager::signinRemainingTimes(), 30);
+  engine::WallClock::SetFixed(lastSecond, 999);
+  EXPECT_EQ(GameManager::signinRemainingTimes(), 1);
+  EXPECT_EQ(GameManager::nowDays(), kHarnessDays);
+  engine::WallClock::SetFixed(lastSecond + 1);
+  EXPECT_TRUE(GameManager::canSignin());
+  EXPECT_EQ(GameManager::nowDays(), kHarnessDays + 1);
+}
+
 TEST_F(SigninTest, ASigninOpensAgainAtTheNextLocalMidnight) {
   ::setenv("TZ", "JST-9", 1);
   engine::WallClock::SetFixed(kWallClock + 4 * 3600 + 59 * 60 + 30);  // 23:59:30 local
