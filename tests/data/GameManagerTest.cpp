@@ -152,11 +152,16 @@ TEST_F(GameManagerTest, TextsAreFilledWithTheirArgumentsOrFallBackToTheKey) {
   EXPECT_EQ(GameManager::GetText("@pair", 2.5f, true), "2.5 of True");
   EXPECT_EQ(GameManager::GetText("@plain"), "Fire {0}%");  // no arguments: the text as it stands
 
+  EXPECT_EQ(GameManager::GetTextWithAppendText("@level", " of {1}", 3, 9), "Level 3 of 9");
+  EXPECT_EQ(GameManager::GetTextWithAppendText("@plain", "!", 50), "Fire 50%!");
+
   EXPECT_EQ(GameManager::GetText("@missing"), "@missing");
   EXPECT_EQ(GameManager::GetText("@missing", 1), "@missing");
+  EXPECT_EQ(GameManager::GetTextWithAppendText("@missing", "!", 1), "@missing");
+  EXPECT_EQ(GameManager::GetTextWithAppendText("@level", " of {1}", 3), "@level");
   EXPECT_EQ(GameManager::GetText("@pair", 1), "@pair");  // {1} has no argument
   EXPECT_EQ(GameManager::GetText("@pair", 1), "@pair");
-  EXPECT_EQ(log_->Count(LogLevel::Warning), 2);  // once per key
+  EXPECT_EQ(log_->Count(LogLevel::Warning), 3);  // once per key
   EXPECT_TRUE(log_->Contains(LogLevel::Warning, "\"@missing\" names no text"));
   EXPECT_TRUE(log_->Contains(LogLevel::Warning, "\"@pair\" does not fit its arguments"));
 }
