@@ -52,6 +52,7 @@ int ParticleSystem::BurstsBetween(float from, float to) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  const bool aliveBefore = IsAlive();
   for (Particle& p : particles_) {
     p.remainingLifetime -= dt;
     p.position += p.velocity * dt;
@@ -80,6 +81,7 @@ void ParticleSystem::Simulate(float dt) {
     Emit(count);
   }
   if (!emitting_ && particles_.empty()) playing_ = false;
+  if (aliveBefore && !IsAlive() && stopAction == ParticleSystemStopAction::Destroy) Destroy(gameObject());
 }
 
 void ParticleSystem::Emit(int count) {
@@ -148,6 +150,7 @@ ENGINE_REGISTER_CLASS(ParticleSystem, Behaviour) {
   c.Field("emission", &ParticleSystem::emission);
   c.Field("shape", &ParticleSystem::shape);
   c.Field("randomSeed", &ParticleSystem::randomSeed);
+  c.Field("stopAction", &ParticleSystem::stopAction);
 }
 
 }  // namespace engine

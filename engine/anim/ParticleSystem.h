@@ -39,6 +39,11 @@ ENGINE_REGISTER_ENUM(ParticleSystemShapeType, {{"Sphere", ParticleSystemShapeTyp
                                                {"MeshRenderer", ParticleSystemShapeType::MeshRenderer},
                                                {"SkinnedMeshRenderer", ParticleSystemShapeType::SkinnedMeshRenderer}})
 
+// What happens when the system has stopped and its last particle died.
+enum class ParticleSystemStopAction { None, Destroy };
+ENGINE_REGISTER_ENUM(ParticleSystemStopAction,
+                     {{"None", ParticleSystemStopAction::None}, {"Destroy", ParticleSystemStopAction::Destroy}})
+
 struct ParticleBurst {
   float time = 0;  // seconds into the system's duration
   int count = 0;
@@ -98,6 +103,8 @@ class ParticleSystem final : public Behaviour {
   ParticleEmission emission;
   ParticleShape shape;
   uint32_t randomSeed = 1;
+  // Destroy: a one-shot effect removes its object once it is over.
+  ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
 
   // Starts a cycle from its beginning unless it plays already.
   void Play();

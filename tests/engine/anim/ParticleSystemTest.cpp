@@ -55,6 +55,17 @@ TEST_F(ParticleSystemTest, CodeMovesLiveParticlesAndTheyLiveOutTheirLifetime) {
   EXPECT_FALSE(system->IsAlive());
 }
 
+TEST_F(ParticleSystemTest, AOneShotEffectRemovesItselfWhenItIsOver) {
+  ParticleSystem* system = Burst(2, 0.25f);
+  system->duration = 0.125f;
+  system->stopAction = ParticleSystemStopAction::Destroy;
+  const Ref<GameObject> effect = system->gameObject();
+  Frames(16);
+  EXPECT_TRUE(effect);
+  Frames(1);  // the last particle dies
+  EXPECT_FALSE(effect);
+}
+
 TEST_F(ParticleSystemTest, EmitsAtItsRateAndBurstsInEveryLoop) {
   ParticleSystem* system = Burst(10, 5, true);
   system->emission.rateOverTime = 32;
