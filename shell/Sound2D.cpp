@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tween/AudioTweens.h"
 #include "engine/tween/Tweens.h"
 #include "shell/Archive.h"
 
@@ -49,17 +50,7 @@ constexpr const char* kBackgroundMuteKey = "IsBackgroundMute";
 
 // Music fades must go on while the game is paused.
 void FadeVolume(AudioSource* source, float to, float duration, engine::Tween::Callback onKill = nullptr) {
-  const Ref<AudioSource> ref = source;
-  engine::TweenPtr tween = engine::Tweens::To<float>(
-      [ref] {
-        const AudioSource* s = ref.Get();
-        return s ? s->volume : 0.0f;
-      },
-      [ref](const float& v) {
-        if (AudioSource* s = ref.Get()) s->volume = v;
-      },
-      to, duration);
-  tween->SetTarget(source)->SetTimeBase(engine::TimeBase::Unscaled);
+  engine::TweenPtr tween = engine::AudioTweens::Fade(source, to, duration)->SetTimeBase(engine::TimeBase::Unscaled);
   if (onKill) tween->OnKill(std::move(onKill));
 }
 
