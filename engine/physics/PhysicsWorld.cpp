@@ -45,6 +45,8 @@ class PairFilter final : public btOverlapFilterCallback {
 // Degenerate scales would give the library empty shapes to divide by.
 Vector3 ShapeScale(const Transform* t) { return glm::max(glm::abs(t->lossyScale()), Vector3(1e-6f)); }
 
+bool Finite(const Transform* t) { return IsFinite(t->position()) && IsFinite(t->rotation()) && IsFinite(t->lossyScale()); }
+
 btTransform ShapePose(const Transform* t, const Vector3& offset) {
   const Quaternion rotation = t->rotation();
   return btTransform(ToBt(rotation), ToBt(t->position() + rotation * offset));
@@ -145,6 +147,16 @@ Rigidbody* PhysicsWorld::BodyRigidbody(const Collider* collider) const {
 void PhysicsWorld::Build(PhysicsBody& body) {
   Collider* collider = body.collider;
   const Transform* t = collider->transform();
+  // A placement that is not a number would corrupt the library's trees; the
+  // collider waits (made again at a later copy) until it is one.
+  if (!Finite(t)) {
+    if (!body.badPoseReported)
+      Log::Error("collider on '{}' is left out of the world: its placement is not finite", collider->name());
+    body.badPoseReported = true;
+    body.changed = true;
+    return;
+  }
+  body.badPoseReported = false;
   body.scale = ShapeScale(t);
   body.shape = collider->MakeShape(body.scale);
   if (!body.shape || !body.shape->shape) {
@@ -220,6 +232,11 @@ void PhysicsWorld::Unbuild(PhysicsBody& body) {
 void PhysicsWorld::Place(PhysicsBody& body) {
   if (!body.object) return;
   const Transform* t = body.collider->transform();
+  if (!Finite(t)) {
+    Unbuild(body);
+    Build(body);
+    return;
+  }
   if (ShapeScale(t) != body.scale) {
     Unbuild(body);
     Build(body);
@@ -244,9 +261,9 @@ void PhysicsWorld::Sync() {
   if (!anyChanged_ && syncedPoses_ == Transform::poseVersion()) return;
   for (auto& body : bodies_) {
     if (body->changed) {
+      body->changed = false;
       Unbuild(*body);
       Build(*body);
-      body->changed = false;
     } else {
       Place(*body);
     }
