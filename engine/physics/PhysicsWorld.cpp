@@ -216,8 +216,32 @@ void PhysicsWorld::Build(PhysicsBody& body) {
   }
 }
 
+void PhysicsWorld::Disturb(const btCollisionObject& object) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  disturbed_.push_back({lo, hi});
+}
+
+void PhysicsWorld::WakeDisturbed() {
+  if (disturbed_.empty()) return;
+  const btVector3 reach(0.1f, 0.1f, 0.1f);
+  for (auto& body : bodies_) {
+    if (!body->dynamic || body->object->isActive()) continue;
+    btVector3 lo, hi;
+    body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), lo, hi);
+    for (const auto& [dlo, dhi] : disturbed_)
+      if (TestAabbAgainstAabb2(lo - reach, hi + reach, dlo, dhi)) {
+        body->object->activate(true);
+        break;
+      }
+  }
+  disturbed_.clear();
+}
+
 void PhysicsWorld::Unbuild(PhysicsBody& body) {
   if (body.object) {
+    // Bodies asleep on it must notice that it is gone.
+    Disturb(*body.object);
     if (auto* rigid = btRigidBody::upcast(body.object.get()))
       world_->removeRigidBody(rigid);
     else
@@ -252,7 +276,10 @@ void PhysicsWorld::Place(PhysicsBody& body) {
     body.writtenPosition = t->position();
     body.writtenRotation = t->rotation();
   } else {
+    if (body.object->getWorldTransform() == pose) return;
+    Disturb(*body.object);
     body.object->setWorldTransform(pose);
+    Disturb(*body.object);
   }
   world_->updateSingleAabb(body.object.get());
 }
@@ -270,6 +297,7 @@ void PhysicsWorld::Sync() {
   }
   anyChanged_ = false;
   syncedPoses_ = Transform::poseVersion();
+  WakeDisturbed();
 }
 
 void PhysicsWorld::PushRigidbodies(float dt) {
@@ -316,6 +344,7 @@ void PhysicsWorld::PullRigidbodies() {
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
   Sync();
+  WakeDisturbed();  // removals since the last copy
   PushRigidbodies(dt);
   world_->stepSimulation(dt, 0);
   PullRigidbodies();
