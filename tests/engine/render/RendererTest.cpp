@@ -5,12 +5,14 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "support/EngineLayers.h"
 
 namespace engine {
 namespace {
 
 TEST(Renderer, ConcreteRenderersAreMadeByNameAndFoundAsRenderers) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   GameObject* object = GameObject::Create("body");
   for (const char* type : {"MeshRenderer", "MeshFilter", "SkinnedMeshRenderer"})
     EXPECT_NE(object->AddComponent(type), nullptr) << type;
@@ -24,6 +26,7 @@ TEST(Renderer, ConcreteRenderersAreMadeByNameAndFoundAsRenderers) {
 
 TEST(Renderer, SkinnedBonesReadNoneOnceTheirObjectIsGone) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   GameObject* hip = GameObject::Create("hip");
   GameObject* knee = GameObject::Create("knee");
   auto* skin = GameObject::Create("skin")->AddComponent<SkinnedMeshRenderer>();
