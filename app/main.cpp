@@ -8,11 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimLayer.h"
+#include "engine/assets/AssetsLayer.h"
+#include "engine/audio/AudioLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavLayer.h"
+#include "engine/platform/PlatformLayer.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/RenderLayer.h"
+#include "engine/tween/TweenLayer.h"
+#include "engine/ui/UILayer.h"
 #include "app/DesktopNativeLibrary.h"
 #include "shell/LoadingScene.h"
 
@@ -61,6 +69,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   engine::Engine engine(config);
+  // This program is the composition root: it installs every engine layer.
+  engine::InstallPlatform(engine);
+  engine::InstallAssets(engine);
+  engine::InstallRender(engine);
+  engine::InstallTween(engine);
+  engine::InstallUI(engine);
+  engine::InstallAudio(engine);
+  engine::InstallNavigation(engine);
+  engine::InstallAnimation(engine);
   engine.sceneLoaded().Add(&engine, PrintScene);
   InstallDesktopNativeLibrary();
 

@@ -12,6 +12,8 @@ namespace engine {
 
 enum class Space { Self, World };
 
+class RectTransform;
+
 class Transform : public Component {
  public:
   const Vector3& localPosition() const { return localPosition_; }
@@ -63,6 +65,8 @@ class Transform : public Component {
   void SetAsLastSibling();
   // A descendant by a path of names ("a/b"), each step among direct children.
   Transform* Find(std::string_view path) const;
+  // This transform as a UI rect transform, else none.
+  virtual RectTransform* asRectTransform() { return nullptr; }
 
  protected:
   // Runs at the end of SetParent, so placement that depends on the parent
