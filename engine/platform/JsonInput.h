@@ -24,6 +24,9 @@ struct JsonInput {
   std::optional<Json> value;  // none when the text was refused
   // Why it was refused: the line and column of a syntax error, or the depth.
   std::string error;
+  // "line 2, column 10" for a syntax error, without the text around it
+  // (which may be a secret); empty otherwise.
+  std::string position;
 };
 
 // Never throws.
