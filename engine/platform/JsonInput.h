@@ -12,7 +12,7 @@
 namespace engine {
 
 // Levels of arrays and objects a document may nest: far above what any
-// reply, settings file or template holds (the deepest asset nests about 20).
+// reply, settings file or template holds (the deepest asset nests 14).
 inline constexpr int kJsonInputMaxDepth = 128;
 
 struct JsonInputOptions {
