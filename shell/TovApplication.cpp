@@ -288,8 +288,8 @@ std::string TovApplication::getRandomString(const std::string& message) {
 
 void TovApplication::AddCommonLocalNotifications(const std::string& morrowMsg, const std::string& day357Msg,
                                                  const std::string& day468Msg) {
-  const int64_t now = engine::WallClock::NowUnix();
-  const engine::LocalDateTime today = engine::WallClock::ToLocal(now);
+  const int64_t nowMilliseconds = engine::WallClock::NowUnixMilliseconds();
+  const engine::LocalDateTime today = engine::WallClock::ToLocal(engine::WallClock::WholeSeconds(nowMilliseconds));
   auto add = [&](const std::string& message, int days, int hour) {
     engine::LocalDateTime target = today;
     target.day += days;
@@ -301,7 +301,9 @@ void TovApplication::AddCommonLocalNotifications(const std::string& morrowMsg, c
       Log::Warning("a reminder {} days ahead is beyond the calendar and is not added", days);
       return;
     }
-    AddLocalNotification(getRandomString(message), static_cast<float>(*at - now));
+    // Whole seconds to the target from now with its milliseconds, the fraction cut off.
+    const int64_t waitSeconds = (*at * 1000 - nowMilliseconds) / 1000;
+    AddLocalNotification(getRandomString(message), static_cast<float>(waitSeconds));
   };
   // Late at night "tomorrow" is still the day that has begun.
   const bool earlyMorning = today.hour <= 5;
