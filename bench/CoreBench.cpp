@@ -2,27 +2,17 @@
 // measured in the same run so figures compare across machines.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "data/ConfigManager.h"
 #include "data/tables/WeaponLevelTemplate.h"
-#include "engine/anim/AnimLayer.h"
-#include "engine/assets/AssetsLayer.h"
+#include "engine/AllLayers.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/audio/AudioLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/nav/NavLayer.h"
-#include "engine/platform/PlatformLayer.h"
-#include "engine/platform/Prefs.h"
-#include "engine/render/RenderLayer.h"
-#include "engine/tween/TweenLayer.h"
-#include "engine/ui/UILayer.h"
 
 namespace {
 
@@ -31,14 +21,7 @@ struct QuietEngine {
   QuietEngine() {
     engine::Log::SetEchoToStderr(false);
     engine::Engine::ResetProcessState();
-    engine::InstallPlatform(engine);
-    engine::InstallAssets(engine);
-    engine::InstallRender(engine);
-    engine::InstallTween(engine);
-    engine::InstallUI(engine);
-    engine::InstallAudio(engine);
-    engine::InstallNavigation(engine);
-    engine::InstallAnimation(engine);
+    engine::InstallAllLayers(engine);
   }
   engine::Engine engine;
 };
@@ -56,11 +39,13 @@ void BM_TableTextScan(benchmark::State& state) {
 }
 BENCHMARK(BM_TableTextScan);
 
+// The same text handed to its table and parsed into rows.
 void BM_TableParse(benchmark::State& state) {
   QuietEngine e;
+  ConfigManager::Initialize();
   const std::string text = engine::Resources::Load<engine::TextAsset>("WeaponLevelTemplate")->text();
   for (auto _ : state) {
-    ConfigManager::Reset();
+    WeaponLevelTemplate::SetSerializeCsv(text);
     benchmark::DoNotOptimize(WeaponLevelTemplate::Dic().size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -75,22 +60,5 @@ void BM_InstantiateScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InstantiateScene);
-
-// Reference for the store: copying the same bytes in memory.
-void BM_PrefsCopyReference(benchmark::State& state) {
-  std::vector<char> from(64, 'x'), to(64);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-  }
-}
-BENCHMARK(BM_PrefsCopyReference);
-
-void BM_PrefsWrite(benchmark::State& state) {
-  QuietEngine e;
-  int i = 0;
-  for (auto _ : state) engine::Prefs::SetInt("bench_key", ++i);
-}
-BENCHMARK(BM_PrefsWrite);
 
 }  // namespace

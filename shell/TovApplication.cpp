@@ -68,6 +68,8 @@ using engine::Log;
 constexpr const char* kAdsDisableKey = "AdsDisable";
 constexpr const char* kTapticKey = "IsTapticImpactOpened";
 constexpr const char* kRemoteHostSetting = "remoteConfig.host";
+const bool kRemoteHostDeclared = engine::Settings::Declare(
+    kRemoteHostSetting, "the configuration server, https://... (plain http only to the loopback host)");
 constexpr const char* kRemotePath = "/api/game/v1/config/cloudconfig/";
 // A server that accepts the connection and never answers still ends in a retry.
 constexpr float kRemoteTimeout = 30;
