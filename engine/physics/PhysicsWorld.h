@@ -23,6 +23,8 @@ class GameObject;
 
 class PhysicsWorld final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Physics;
+
   PhysicsWorld();
   ~PhysicsWorld() override;
 
