@@ -128,6 +128,15 @@ class GameManager {
     std::optional<std::string> text = engine::TryFormat(row->text, args...);
     return text ? *std::move(text) : TextFailure(key, "does not fit its arguments");
   }
+  // The text with appendText after it, then formatted as above; the
+  // appended text may hold placeholders too.
+  template <typename... Args>
+  static std::string GetTextWithAppendText(std::string_view key, std::string_view appendText, const Args&... args) {
+    const RowRef<StringTemplate> row = StringTemplate::Tem(key);
+    if (!row) return TextFailure(key, "names no text");
+    std::optional<std::string> text = engine::TryFormat(row->text + std::string(appendText), args...);
+    return text ? *std::move(text) : TextFailure(key, "does not fit its arguments");
+  }
 
   // Touch sensitivity in [-1, 1]; a write is clamped.
   static float sensitivity();

@@ -15,7 +15,7 @@
 using engine::AudioSource;
 using engine::Ref;
 
-Sound2D::ClipLoader Sound2D::loadAudioClip;
+engine::Hook<std::shared_ptr<const engine::AudioClip>(const std::string& clipResName)> Sound2D::loadAudioClip;
 Ref<Sound2D> Sound2D::_instance;
 bool Sound2D::sFirstReadSoundEffectMute = true;
 bool Sound2D::sIsSoundEffectMute = false;
@@ -29,7 +29,7 @@ int Sound2D::sAutomaticId = 0;
 bool Sound2D::sNoPlayerLogged = false;
 
 const bool Sound2D::kResetRegistered = engine::Engine::AddProcessReset([] {
-  loadAudioClip = nullptr;
+  loadAudioClip.Clear();
   _instance = nullptr;
   sFirstReadSoundEffectMute = true;
   sIsSoundEffectMute = false;
@@ -164,12 +164,12 @@ float Sound2D::GetEffectTime(int id) {
 }
 
 std::shared_ptr<const engine::AudioClip> Sound2D::LoadAudioClip(const std::string& clipResName) {
-  if (loadAudioClip) return loadAudioClip(clipResName);
+  if (!loadAudioClip.empty()) return loadAudioClip.Call(clipResName);
   if (clipResName.empty()) return nullptr;
   return engine::Resources::Load<engine::AudioClip>(clipResName);
 }
 
-void Sound2D::OverrideLoadAudioClip(ClipLoader func) { loadAudioClip = std::move(func); }
+void Sound2D::OverrideLoadAudioClip(ClipLoader func) { loadAudioClip.Set(std::move(func)); }
 
 bool Sound2D::IsSoundEffectMute() {
   if (sFirstReadSoundEffectMute) {

@@ -124,6 +124,7 @@ bool Engine::Step(float dt) {
   UpdatePass();
   scheduler_->RunDue();
   routines_->RunDue();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnSimulate();
   for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnTweens();
   for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnAnimate();
   StartPass();

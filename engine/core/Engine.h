@@ -2,7 +2,7 @@
 // The engine: owns the scenes, the clocks, the timers and the services, and
 // runs one frame per Step in a fixed order (see docs/ARCHITECTURE.md):
 //  1 clocks  2 Start  3 deliveries  4 input  5 fixed steps  6 Update
-//  7 timers and routines  8 tweens  9 animators  10 Start, LateUpdate, then
+//  7 timers and routines  8 navigation agents, then tweens  9 animators  10 Start, LateUpdate, then
 //  the late-frame services (UI layout)  11 end of frame: destroys, then
 //  scene loads, until nothing is pending.
 #include <filesystem>
@@ -32,8 +32,8 @@ struct EngineConfig {
   std::filesystem::path persistentDataPath;  // empty: a folder under the system's temp folder
 };
 
-// A server the frame loop drives (HTTP, bridge, input, physics, tweens,
-// animators). Each hook runs at its place in the frame, services in the
+// A server the frame loop drives (HTTP, bridge, input, physics, navigation,
+// tweens, animators). Each hook runs at its place in the frame, services in the
 // order they were made.
 class EngineService {
  public:
@@ -41,6 +41,7 @@ class EngineService {
   virtual void OnDeliver() {}                  // step 3
   virtual void OnInput() {}                    // step 4
   virtual void OnPhysicsStep(float /*dt*/) {}  // step 5, after FixedUpdate
+  virtual void OnSimulate() {}                 // step 8, before the tweens
   virtual void OnTweens() {}                   // step 8
   virtual void OnAnimate() {}                  // step 9
   virtual void OnLateFrame() {}                // step 10, after LateUpdate
