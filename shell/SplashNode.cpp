@@ -17,6 +17,7 @@ constexpr const char* kHealthTipsKey = "@1101";
 
 void SplashNode::Awake() {
   ScreenLocalizer::Localize(gameObject());
+  if (!cchealthTips()) return;
   if (engine::Text* tips = cchealthTips_Text()) tips->SetText(GameManager::GetText(kHealthTipsKey));
 }
 
