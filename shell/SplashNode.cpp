@@ -3,7 +3,7 @@
 #include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "data/GameManager.h"
 #include "shell/DifferenceManager.h"
 #include "shell/MessageAgree.h"

@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/IKSolver.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -29,13 +28,10 @@ void AnimationServer::Add(Animator* animator) { animators_.emplace_back(animator
 
 void AnimationServer::Add(IKSolver* solver) { solvers_.emplace_back(solver); }
 
-void AnimationServer::Add(ParticleSystem* system) { particleSystems_.emplace_back(system); }
-
 void AnimationServer::OnAnimate() {
   const float dt = Time::deltaTime();
   RunAll(animators_, "animator", [dt](Animator* a) { a->Advance(dt); });
   RunAll(solvers_, "IK solver", [](IKSolver* s) { s->Solve(); });
-  RunAll(particleSystems_, "particle system", [dt](ParticleSystem* p) { p->Simulate(dt); });
 }
 
 }  // namespace engine

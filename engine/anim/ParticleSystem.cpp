@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/AnimationServer.h"
+#include "engine/anim/ParticleServer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 
@@ -11,7 +11,7 @@ namespace engine {
 
 void ParticleSystem::Awake() {
   random_.seed(randomSeed);
-  AnimationServer::Current().Add(this);
+  ParticleServer::Current().Add(this);
 }
 
 void ParticleSystem::OnEnable() {

@@ -132,7 +132,7 @@ class ParticleSystem final : public Behaviour {
   void OnEnable() override;
 
  private:
-  friend class AnimationServer;
+  friend class ParticleServer;
 
   void Simulate(float dt);
   void Emit(int count);
