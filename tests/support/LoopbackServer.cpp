@@ -63,6 +63,15 @@ struct LoopbackServer::Impl {
     const Reply reply = handler(request);
     out.status = reply.status;
     for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+    if (reply.cutShortAt) {
+      const std::string sent = reply.body.substr(0, std::min(*reply.cutShortAt, reply.body.size()));
+      out.set_content_provider(reply.body.size(), reply.contentType,
+                               [sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < sent.size()) sink.write(sent.data() + offset, sent.size() - offset);
+                                 return false;
+                               });
+      return;
+    }
     out.set_content(reply.body, reply.contentType);
   }
 };
