@@ -34,8 +34,11 @@ void MoreGameViewSplashFullScreen::Update() {
 }
 
 void MoreGameViewSplashFullScreen::RefreshCountdown() {
-  if (engine::Text* tips = mTipsText.Get())
-    tips->SetText(MoreGameText::Fill(mCloseTipsContent, std::to_string(static_cast<int>(std::ceil(mCloseRemainingTime)))));
+  const int left = static_cast<int>(std::ceil(mCloseRemainingTime));
+  // Rewritten only when the whole seconds change.
+  if (left == mShownSeconds) return;
+  mShownSeconds = left;
+  if (engine::Text* tips = mTipsText.Get()) tips->SetText(MoreGameText::Fill(mCloseTipsContent, std::to_string(left)));
 }
 
 ENGINE_REGISTER_CLASS(MoreGameViewSplashFullScreen, MoreGameViewSplash) {}

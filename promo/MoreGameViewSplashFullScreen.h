@@ -19,4 +19,5 @@ class MoreGameViewSplashFullScreen : public MoreGameViewSplash {
 
  private:
   void RefreshCountdown();
+  int mShownSeconds = -1;
 };

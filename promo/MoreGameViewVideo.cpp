@@ -189,11 +189,15 @@ void MoreGameViewVideo::Update() {
   mPlayTime -= dt;
   mSkipTime -= dt;
   const float left = group->adFormat == MoreGameFormat::Interstitial ? mPlayTime : mRewardTime;
-  const std::string count = std::to_string(static_cast<int64_t>(std::ceil(left)));
+  const int64_t count = static_cast<int64_t>(std::ceil(left));
+  // The text changes once a second; making it every frame would only churn.
+  const bool changed = count != mShownCount || mState != mShownState;
+  mShownCount = count;
+  mShownState = mState;
   if (mState == state::playing_skip) {
-    SetIndicateText(MoreGameText::Fill(info.skipTips.value_or(""), count));
+    if (changed) SetIndicateText(MoreGameText::Fill(info.skipTips.value_or(""), std::to_string(count)));
   } else if (mState == state::playing) {
-    SetIndicateText(MoreGameText::Fill(info.closeTips.value_or(""), count));
+    if (changed) SetIndicateText(MoreGameText::Fill(info.closeTips.value_or(""), std::to_string(count)));
     if (mSkipTime < 0) mState = state::playing_skip;
   }
   if (mRewardTime < 0 && mState != state::playing_rewardsGetted) {

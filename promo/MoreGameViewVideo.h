@@ -6,6 +6,7 @@
 // with its rating and comments, and offers one feedback choice, a sound
 // switch and, for a package ad, the package download. One page is live at
 // a time for both formats; it survives scene loads.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,4 +105,7 @@ class MoreGameViewVideo : public MoreGameViewGenericity<MoreGameViewVideo> {
   // The page cannot show this group: it is let go, and the page closes as if the player had closed it.
   bool CanShow(const MoreGameGroup* group) const;
   bool mFocusLost = false;
+  // What the indicator last showed, so it is rewritten only when that changes.
+  int64_t mShownCount = -1;
+  state mShownState = state::ending;
 };

@@ -138,6 +138,24 @@ TEST_F(MoreGameViews, AnImageIsFittedIntoTheAreaAndClippedByAMask) {
   }
 }
 
+TEST_F(MoreGameViews, AnImageThatClaimsAHugeSizeIsNotDecoded) {
+  std::vector<uint8_t> png = engine::Texture(8, 8).EncodePng();
+  // The header's width and height (big-endian, after the signature and the chunk's length and type).
+  for (const size_t at : {size_t{16}, size_t{20}}) {
+    png[at] = 0;
+    png[at + 1] = 0;
+    png[at + 2] = 0x23;  // 9000, past the engine's largest side
+    png[at + 3] = 0x28;
+  }
+  service_->ServeFile("bomb.png", std::string(png.begin(), png.end()));
+  MoreGameViewNative* view =
+      Show(Ad("Native", Material({{{"url", service_->FileUrl("bomb.png")}, {"hash", "bomb"}}})));
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->mTextureSheet.empty());
+  EXPECT_FALSE(Media(view)->texture());
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "image size out of range"));
+}
+
 TEST_F(MoreGameViews, ASlideshowShowsEachImageForASecondThenCrossFadesEvenWhilePaused) {
   MoreGameViewNative* view = Show(
       Ad("Native", Material({ServeImage("s0", 40, 20), ServeImage("s1", 40, 20), ServeImage("s2", 40, 20)})));
