@@ -21,10 +21,10 @@ void MoreGameGroup::Init(const std::string& siteName) {
   mState = MoreGameState::Waiting;
 }
 
-void MoreGameGroup::Init(const std::string& siteName, const engine::Json& ad) {
+bool MoreGameGroup::Init(const std::string& siteName, const engine::Json& ad) {
   mSiteName = siteName;
   mState = MoreGameState::Processing;
-  Load(ad);
+  return Load(ad);
 }
 
 bool MoreGameGroup::Load(const engine::Json& ad) {

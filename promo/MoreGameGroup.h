@@ -40,7 +40,8 @@ class MoreGameGroup : public engine::Behaviour {
   void SetState(MoreGameState state);
 
   void Init(const std::string& siteName);
-  void Init(const std::string& siteName, const engine::Json& ad);
+  // Processing, then Load; false when the ad cannot be read.
+  bool Init(const std::string& siteName, const engine::Json& ad);
   // Reads the ad and becomes ready or downloads its media. False (with one
   // warning naming what is malformed) when the ad cannot be read: the group
   // then stays Processing and offers nothing.

@@ -174,10 +174,9 @@ void MoreGameManager::LoadBuffer() {
   }
   for (const auto& [site, ad] : buffer->items()) {
     MoreGameGroup* group = AddGroup(site);
-    group->mState = MoreGameState::Processing;
     // A stored ad passes the same checks as a new one; one that fails is
     // dropped, so the launch can give its site a fresh group.
-    if (!group->Load(ad)) {
+    if (!group->Init(site, ad)) {
       mAdGroups.pop_back();
       engine::DestroyImmediate(group);
     }
