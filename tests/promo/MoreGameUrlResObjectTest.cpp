@@ -1,5 +1,8 @@
 // The package download and its buttons, against the loopback service.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -78,6 +81,24 @@ TEST_F(MoreGameDownload, AFailingDownloadIsRetriedWithADoublingDelayAndItsButton
   first->OnClick();
   second->OnClick();
   EXPECT_EQ(installs_, 2);
+}
+
+TEST_F(MoreGameDownload, TheButtonsFillFollowsTheProgress) {
+  service_->SetFault("/files/game.apk", PromoService::Fault::Slow);
+  MoreGameUrlResObject* download = Make(service_->FileUrl("game.apk"));
+  MoreGameViewVideoDownloadButton* button = Button(download);
+  button->OnClick();
+  std::vector<float> fills;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (download->state != MoreGameUrlResObject::State::completed && std::chrono::steady_clock::now() < deadline) {
+    Frames(1);
+    if (fills.empty() || fills.back() != Fill(button)) fills.push_back(Fill(button));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(download->state, MoreGameUrlResObject::State::completed);
+  EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](float f) { return f > 0.1f && f < 0.9f; }));
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+  EXPECT_EQ(fills.back(), 1);
 }
 
 TEST_F(MoreGameDownload, AnUnfinishedDownloadLeavesNoFileBehind) {

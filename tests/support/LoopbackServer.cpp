@@ -72,6 +72,16 @@ struct LoopbackServer::Impl {
                                });
       return;
     }
+    if (reply.trickleBytes > 0) {
+      out.set_content_provider(reply.body.size(), reply.contentType,
+                               [reply](size_t offset, size_t, httplib::DataSink& sink) {
+                                 const size_t n = std::min(reply.trickleBytes, reply.body.size() - offset);
+                                 sink.write(reply.body.data() + offset, n);
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(reply.tricklePauseMs));
+                                 return true;
+                               });
+      return;
+    }
     out.set_content(reply.body, reply.contentType);
   }
 };

@@ -34,6 +34,9 @@ class LoopbackServer {
     // Announces the whole body but sends only this many bytes, then drops
     // the connection (a transfer cut short).
     std::optional<size_t> cutShortAt;
+    // Sends the body in pieces of this size with a pause between them (a slow transfer).
+    size_t trickleBytes = 0;
+    int tricklePauseMs = 0;
   };
   using Handler = std::function<Reply(const Request&)>;
 

@@ -1,7 +1,6 @@
 #include "support/PromoService.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -93,9 +92,12 @@ LoopbackServer::Reply PromoService::Answer(const std::string& path, const Loopba
       reply.body = body.dump();
       return reply;
     }
-    case Fault::Slow:
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      return Normal(path, request);
+    case Fault::Slow: {
+      LoopbackServer::Reply reply = Normal(path, request);
+      reply.trickleBytes = std::max<size_t>(1, (reply.body.size() + 7) / 8);
+      reply.tricklePauseMs = 25;
+      return reply;
+    }
     case Fault::CutShort: {
       LoopbackServer::Reply reply = Normal(path, request);
       reply.cutShortAt = reply.body.size() / 2;

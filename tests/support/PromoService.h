@@ -24,7 +24,7 @@ class PromoService {
     NoCode,       // an envelope without "code"
     NullData,     // "code" 0 with "data" null
     Malformed,    // launch: a "data" entry without "site"; ad list: an ad without "material"
-    Slow,         // the normal answer, a quarter of a second late
+    Slow,         // the normal answer sent in eight pieces over a fifth of a second
     CutShort,     // half the body, then the connection drops
     Redirect,     // 302 to the redirect target
     Huge,         // a body of 4 MiB
