@@ -179,8 +179,20 @@ TEST_F(DesktopRunTest, AFirstSceneWithoutTheApplicationObjectOrTooShortARunFails
   EXPECT_NE(err_.find("the first scene \"Launch\" holds no application object"), std::string::npos) << err_;
 
   EXPECT_EQ(Run(Options(0.5)), DesktopExit::NoGameScene);
-  EXPECT_NE(err_.find("it was still starting after 0.5 s of game time"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("it was still starting after 0.5 s of game time\n"), std::string::npos) << err_;
   EXPECT_NE(out_.find("scene reached: none"), std::string::npos);
+
+  // Scenes without the tables: the start-up stalls, and the reason is its first error.
+  const fs::path noTables = folder_.path() / "no-tables";
+  fs::copy(SHOOTER_RESOURCES_DIR, noTables, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(noTables))
+    if (entry.path().extension() == ".txt") fs::remove(entry.path());
+  DesktopOptions noData = Options();
+  noData.resources = noTables;
+  EXPECT_EQ(Run(noData), DesktopExit::NoGameScene);
+  EXPECT_NE(err_.find("it was still starting after 5 s of game time; the first error: missing text"),
+            std::string::npos)
+      << err_;
 }
 
 // As fast as it can, the start-up's remote request has no time to be
