@@ -66,7 +66,9 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
       {{"--seconds", "-3"}, "--seconds must be a positive number of game seconds"},
       {{"--seconds", "1e999"}, "--seconds must be a positive number of game seconds"},
       {{"--seconds", "5s"}, "--seconds must be a positive number of game seconds"},
-      {{"--fps", "0"}, "--fps must be a whole number of frames per second from 1 to 240, not 0"},
+      {{"--fps", "0"}, "--fps must be a whole number of frames per second from 1 to 240, not '0'"},
+      {{"--fps", "59.9"}, "--fps must be a whole number of frames per second from 1 to 240, not '59.9'"},
+      {{"--fps", "99999999999"}, "--fps must be a whole number of frames per second from 1 to 240"},
       {{"--set", "remoteConfig.hots=https://x"},
        "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, promo.apiKey, "
        "remoteConfig.host"},
@@ -85,7 +87,7 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
 TEST(DesktopOptions, HelpShowsDefaultsSettingsAndExitStatuses) {
   const Parsed help = Parse({"--help"});
   EXPECT_EQ(help.exit, DesktopExit::Ok);
-  for (const char* part : {"--seconds SECONDS=5", "--fps INT=60", "--realtime", "as fast as it can", "remoteConfig.host",
+  for (const char* part : {"--seconds SECONDS=5", "--fps FPS=60", "--realtime", "as fast as it can", "remoteConfig.host",
                            "docs/PLATFORM.md", "Exit status", "3  the start-up did not reach \"GameScene\""})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
 
