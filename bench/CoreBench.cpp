@@ -6,6 +6,7 @@
 
 #include "data/ConfigManager.h"
 #include "data/tables/WeaponLevelTemplate.h"
+#include "engine/AllLayers.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
@@ -15,10 +16,12 @@
 
 namespace {
 
+// The benchmarks' composition root: every engine layer, as the desktop edition installs them.
 struct QuietEngine {
   QuietEngine() {
     engine::Log::SetEchoToStderr(false);
     engine::Engine::ResetProcessState();
+    engine::InstallAllLayers(engine);
   }
   engine::Engine engine;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileStore.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/platform/JsonInput.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
@@ -34,6 +35,11 @@ const bool MoreGameManager::kResetRegistered = engine::Engine::AddProcessReset([
 
 namespace {
 
+const bool kHostDeclared = engine::Settings::Declare(MoreGameManager::kHostSetting,
+                                                     "the promotion service's address, https://...");
+const bool kApiKeyDeclared =
+    engine::Settings::Declare(MoreGameManager::kApiKeySetting, "the promotion service's key, sent as a header");
+
 // The key under which the live client listens, so a second client replaces
 // the handlers instead of adding a second set.
 const int kListenerKey = 0;
@@ -48,7 +54,7 @@ MoreGameManager* MoreGameManager::Instance() {
 }
 
 std::string MoreGameManager::moreGamePath() {
-  engine::FileStore& files = engine::Engine::Current().files();
+  engine::FileStore& files = engine::PersistentStorage::Current().files();
   files.MakeFolder("MoreGame");
   return (files.root() / "MoreGame").string() + "/";
 }

@@ -13,9 +13,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/FileStore.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -109,7 +110,7 @@ void MoreGameViewVideo::Display(MoreGameGroup* group) {
 
   MoreGameUrlResObject* download = nullptr;
   if (group->targetType == MoreGameTargetType::Downloadable_App) {
-    engine::FileStore& files = engine::Engine::Current().files();
+    engine::FileStore& files = engine::PersistentStorage::Current().files();
     files.DeleteFolder(kPackageFolder);
     files.MakeFolder(kPackageFolder);
     const int64_t ticks = engine::WallClock::NowUnix() * 10000000 + kTicksAtUnixEpoch;
