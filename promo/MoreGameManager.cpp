@@ -35,9 +35,8 @@ const bool MoreGameManager::kResetRegistered = engine::Engine::AddProcessReset([
 
 namespace {
 
-const bool kHostDeclared = engine::Settings::Declare(MoreGameManager::kHostSetting,
-                                                     "the promotion service's address, https://...");
-const bool kApiKeyDeclared =
+const bool kSettingsDeclared =
+    engine::Settings::Declare(MoreGameManager::kHostSetting, "the promotion service's address (https; http only to loopback)") &&
     engine::Settings::Declare(MoreGameManager::kApiKeySetting, "the promotion service's key, sent as a header");
 
 // The key under which the live client listens, so a second client replaces
