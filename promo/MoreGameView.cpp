@@ -91,7 +91,7 @@ void MoreGameView::PlayContent() {
       group->adFormatInfo ? group->adFormatInfo->aspectRatio : engine::VideoAspectRatio::FitInside;
 
   if (material.video) {
-    mVideoRT = std::make_shared<engine::Texture>(static_cast<int>(size.x), static_cast<int>(size.y));
+    mVideoRT = engine::RenderTexture::GetTemporary(static_cast<int>(size.x), static_cast<int>(size.y), 0);
     raw->SetTexture(mVideoRT);
     videoPlayer = raw->GetComponent<engine::VideoPlayer>();
     if (engine::VideoPlayer* player = videoPlayer.Get()) {
@@ -161,6 +161,7 @@ void MoreGameView::SlideImage(float delay) {
 
 void MoreGameView::OnDestroy() {
   if (MoreGameGroup* group = moreGameGroup.Get()) group->mState = MoreGameState::Waiting;
+  engine::RenderTexture::ReleaseTemporary(mVideoRT);
   mVideoRT.reset();
   mTextureSheet.clear();
   mMultiTexMaterial.reset();

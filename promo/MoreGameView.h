@@ -5,8 +5,9 @@
 // the client turns into reports and host actions, finds the named parts of
 // its template, and hands its group back to fetching when it goes.
 //
-// The video plays into a texture of the image's size that the raw image
-// shows; the headless video player keeps time and draws nothing into it.
+// The video plays into a temporary render texture of the image's size that
+// the raw image shows; the headless video player keeps time and draws
+// nothing into it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 class MoreGameGroup;
@@ -39,7 +41,7 @@ class MoreGameView : public engine::Behaviour {
   engine::Ref<engine::VideoPlayer> videoPlayer;
   std::vector<std::shared_ptr<engine::Texture>> mTextureSheet;
   std::shared_ptr<engine::Material> mMultiTexMaterial;
-  std::shared_ptr<engine::Texture> mVideoRT;
+  std::shared_ptr<engine::RenderTexture> mVideoRT;
   int mSlideIndex = 0;
 
   // Marks the group displayed, shows its media and raises onDisplay.
