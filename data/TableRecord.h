@@ -42,9 +42,8 @@ class TableRecord {
     const std::string_view field = Next();
     const std::string_view name = TableValue::Trim(field);
     if (auto value = EnumByName<E>(name)) return *value;
-    // A number is taken as the value itself, when the enumeration has it.
-    const auto number = TableValue::ParseInt(name);
-    if (number && *number >= -1 && *number < static_cast<int32_t>(E::Quantity)) return static_cast<E>(*number);
+    // A number is taken as the value itself, also one that no name has.
+    if (const auto number = TableValue::ParseInt(name)) return static_cast<E>(*number);
     Warn(column, field, "names no value; using None");
     return E::None;
   }

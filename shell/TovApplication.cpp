@@ -17,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileStore.h"
 #include "engine/platform/HttpRequest.h"
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
 #include "promo/MoreGameManager.h"
@@ -69,6 +70,8 @@ constexpr const char* kRemoteHostSetting = "remoteConfig.host";
 constexpr const char* kRemotePath = "/api/game/v1/config/cloudconfig/";
 // A server that accepts the connection and never answers still ends in a retry.
 constexpr float kRemoteTimeout = 30;
+// Real documents are a few KiB; anything near this is not one.
+constexpr uint64_t kRemoteMaxBody = uint64_t{1} << 20;
 
 // The name of a device property that may carry the owner's name, so the
 // device report leaves it out.
@@ -283,8 +286,8 @@ std::string TovApplication::getRandomString(const std::string& message) {
 
 void TovApplication::AddCommonLocalNotifications(const std::string& morrowMsg, const std::string& day357Msg,
                                                  const std::string& day468Msg) {
-  const int64_t now = engine::WallClock::NowUnix();
-  const engine::LocalDateTime today = engine::WallClock::ToLocal(now);
+  const int64_t nowMilliseconds = engine::WallClock::NowUnixMilliseconds();
+  const engine::LocalDateTime today = engine::WallClock::ToLocal(engine::WallClock::WholeSeconds(nowMilliseconds));
   auto add = [&](const std::string& message, int days, int hour) {
     engine::LocalDateTime target = today;
     target.day += days;
@@ -296,7 +299,9 @@ void TovApplication::AddCommonLocalNotifications(const std::string& morrowMsg, c
       Log::Warning("a reminder {} days ahead is beyond the calendar and is not added", days);
       return;
     }
-    AddLocalNotification(getRandomString(message), static_cast<float>(*at - now));
+    // Whole seconds to the target from now with its milliseconds, the fraction cut off.
+    const int64_t waitSeconds = (*at * 1000 - nowMilliseconds) / 1000;
+    AddLocalNotification(getRandomString(message), static_cast<float>(waitSeconds));
   };
   // Late at night "tomorrow" is still the day that has begun.
   const bool earlyMorning = today.hour <= 5;
@@ -332,6 +337,7 @@ engine::Routine TovApplication::RemoteParamsRoutine() {
   auto request =
       engine::HttpRequest::Get(base + kRemotePath + identifier() + "?tag=" + engine::EscapeUrlComponent(tag));
   request->SetTimeout(kRemoteTimeout);
+  request->SetMaxBodySize(kRemoteMaxBody);
   request->Send();
   co_await request->Wait();
 
@@ -352,9 +358,10 @@ engine::Routine TovApplication::RemoteParamsRoutine() {
 
 void TovApplication::OnRemoteParamsReceived(const std::string& body) {
   Log::Info("succeeded to get cloud data.");
-  std::optional<engine::Json> document = engine::ParseJson(body, false);
+  engine::JsonInput parsed = engine::ParseJsonInput(body);
+  std::optional<engine::Json>& document = parsed.value;
   if (!document || !document->is_object()) {
-    Log::Error("cloud data parse error:{}", document ? "the document is not a JSON object" : "the text is not JSON");
+    Log::Error("cloud data parse error:{}", document ? "the document is not a JSON object" : parsed.error);
     mRemoteJsonData.reset();
     onGetRemoteParamsError.Raise();
     return;

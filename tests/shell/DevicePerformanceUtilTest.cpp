@@ -97,5 +97,15 @@ TEST_F(TierApplying, TheTierAlreadyAppliedChangesNothing) {
   EXPECT_EQ(engine::GameObject::Find("DevicePerformanceUtil"), nullptr);
 }
 
+TEST_F(TierApplying, AStoredNumberOutsideTheTiersBecomesTheLastTierAndSetsNothing) {
+  engine::QualitySettings::SetQualityLevel(1);
+  Archive::SetInt("DevicePerformanceLevel", 7);
+  DevicePerformanceUtil::ModifySettings();
+  Frames(1);
+  EXPECT_EQ(static_cast<int>(DevicePerformanceUtil::lastPerformanceLevel()), 7);
+  EXPECT_EQ(engine::Screen::width(), 1080);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
+}
+
 }  // namespace
 }  // namespace shelltest

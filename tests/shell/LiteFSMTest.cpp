@@ -215,8 +215,8 @@ TEST_F(LiteFSMFixture, DuplicateOrNullAddFailsAndKeepsFirstRegistration) {
   EXPECT_THROW(fsm.Add("A"), std::invalid_argument);
   auto spare = std::make_shared<LiteFSMState>();
   EXPECT_THROW(fsm.Add("A", spare), std::invalid_argument);
-  EXPECT_EQ(spare->Name, "None");
-  EXPECT_EQ(spare->Performer, nullptr);
+  EXPECT_EQ(spare->Name, "A");
+  EXPECT_EQ(spare->Performer, &fsm);
   EXPECT_THROW(fsm.Add("N", nullptr), std::invalid_argument);
 
   fsm.SetNextState("A");
@@ -246,6 +246,16 @@ TEST(LiteFSM, AddedStateKnowsItsMachineWhileTheMachineLives) {
     EXPECT_EQ(kept->Performer, &fsm);
   }
   EXPECT_EQ(kept->Performer, nullptr);
+
+  // A state refused as a duplicate is let go of too.
+  auto refused = std::make_shared<LiteFSMState>();
+  {
+    LiteFSM fsm;
+    fsm.Add("Run");
+    EXPECT_THROW(fsm.Add("Run", refused), std::invalid_argument);
+    EXPECT_EQ(refused->Performer, &fsm);
+  }
+  EXPECT_EQ(refused->Performer, nullptr);
 }
 
 TEST(LiteFSMState, CallbackAddedWhileRaisingRunsFromTheNextRaise) {

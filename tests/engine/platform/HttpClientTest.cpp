@@ -119,6 +119,17 @@ TEST_F(HttpClientTest, ALargeBodyStreamsToItsFileWithProgress) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+TEST_F(HttpClientTest, ABodyOverTheLimitStopsTheTransferAsAFailure) {
+  server_.Route("/huge", LoopbackServer::Reply{200, std::string(3 << 20, 'x')});
+  auto request = HttpRequest::Get(server_.Url("/huge"));
+  request->SetMaxBodySize(1 << 20);
+  request->Send();
+  ASSERT_TRUE(RunUntilDone(*request));
+  EXPECT_EQ(request->result(), HttpResult::DataError);
+  EXPECT_EQ(request->body(), "");
+  EXPECT_LE(request->bytesReceived(), uint64_t{1} << 20);
+}
+
 TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut) {
   server_.Hang("/slow");
   auto request = HttpRequest::Get(server_.Url("/slow"));
