@@ -30,7 +30,7 @@ constexpr int kFramesPerLeg = 600;
 // A 100 by 100 floor with a pillar every 10 units.
 engine::NavMeshGeometry Level() {
   engine::NavMeshGeometry level;
-  level.Append({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}, {0, 2, 1, 0, 3, 2}, engine::Matrix4(1));
+  level.AppendBox({0, -0.1f, 0}, {100, 0.2f, 100}, engine::Matrix4(1));
   for (int x = -40; x <= 40; x += 10)
     for (int z = -40; z <= 40; z += 10) level.AppendBox({float(x), 1.5f, float(z)}, {2, 3, 2}, engine::Matrix4(1));
   return level;

@@ -113,8 +113,7 @@ TEST_F(NavMeshAgentTest, WithoutWalkableGeometryAgentsReportNoPath) {
 
 TEST_F(NavMeshAgentTest, ADestinationOnAnotherIslandGivesAPartialPathToTheNearestPoint) {
   NavMeshGeometry islands = Floor(6, {-5, 0, 0});
-  const NavMeshGeometry far = Floor(6, {5, 0, 0});
-  islands.Append(far.vertices, far.triangles, Matrix4(1));
+  islands.Append(Square(6), glm::translate(Matrix4(1), Vector3(5, 0, 0)));
   UseMesh(islands);
   NavMeshAgent* agent = Agent({-6, 0, 0});
   ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
