@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -110,6 +111,7 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   engine::Engine::ResetProcessState();
   engine::Engine e;
+  engine::InstallAllLayers(e);
   const engine::NavMeshGeometry level = Level();
   const int count = static_cast<int>(state.range(0));
   EngineCrowd ours(level, count);

@@ -16,6 +16,7 @@
 #include "data/TableValue.h"
 #include "data/TalentManager.h"
 #include "data/tables/ConstantTemplate.h"
+#include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -17,7 +17,6 @@
 #include "data/AdsControlInformation.h"
 #include "data/RowMap.h"
 #include "data/ShopData.h"
-#include "data/tables/MainTemplate.h"
 #include "data/tables/StringTemplate.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/Event.h"
@@ -27,6 +26,7 @@
 #include "shell/AnalyticsParams.h"
 
 class AttributeSet;
+class MainTemplate;
 class QualityTemplate;
 class TalentData;
 class ShopDataPrimaryWeapon;

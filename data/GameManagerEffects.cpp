@@ -12,7 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "engine/ui/Image.h"
 #include "panels/TokenBox.h"
 #include "shell/SampleSound2D.h"

@@ -3,7 +3,7 @@
 #include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "data/GameManager.h"
 #include "shell/DifferenceManager.h"
 #include "shell/MessageAgree.h"
@@ -17,6 +17,7 @@ constexpr const char* kHealthTipsKey = "@1101";
 
 void SplashNode::Awake() {
   ScreenLocalizer::Localize(gameObject());
+  if (!cchealthTips()) return;
   if (engine::Text* tips = cchealthTips_Text()) tips->SetText(GameManager::GetText(kHealthTipsKey));
 }
 

@@ -18,6 +18,7 @@
 #include "engine/platform/FileStore.h"
 #include "engine/platform/HttpRequest.h"
 #include "engine/platform/JsonInput.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
 #include "promo/MoreGameManager.h"
@@ -67,6 +68,8 @@ using engine::Log;
 constexpr const char* kAdsDisableKey = "AdsDisable";
 constexpr const char* kTapticKey = "IsTapticImpactOpened";
 constexpr const char* kRemoteHostSetting = "remoteConfig.host";
+const bool kRemoteHostDeclared = engine::Settings::Declare(
+    kRemoteHostSetting, "the configuration server, https://... (plain http only to the loopback host)");
 constexpr const char* kRemotePath = "/api/game/v1/config/cloudconfig/";
 // A server that accepts the connection and never answers still ends in a retry.
 constexpr float kRemoteTimeout = 30;
@@ -232,11 +235,11 @@ void TovApplication::Withdraw(WithdrawWay, int, ResultAction callback) {
 void TovApplication::InstallApk(const std::string&) { Log::Info("InstallApk only works on Android !"); }
 
 void TovApplication::WriteAllText(const std::string& fileName, const std::string& str) {
-  if (!engine::Engine::Current().files().WriteText(fileName, str)) Log::Error("WriteAllText {} failed", fileName);
+  if (!engine::PersistentStorage::Current().files().WriteText(fileName, str)) Log::Error("WriteAllText {} failed", fileName);
 }
 
 std::optional<std::string> TovApplication::ReadAllText(const std::string& fileName) {
-  const engine::FileStore& files = engine::Engine::Current().files();
+  const engine::FileStore& files = engine::PersistentStorage::Current().files();
   if (!files.Exists(fileName)) return std::nullopt;
   return files.ReadText(fileName);
 }
@@ -247,7 +250,7 @@ void TovApplication::SetFrameRate(int fps) { engine::Application::SetTargetFrame
 
 void TovApplication::Share(const std::optional<std::string>& text, const engine::Texture& image) {
   const std::vector<uint8_t> png = image.EncodePng();
-  if (png.empty() || !engine::Engine::Current().files().WriteBytes("temp_share_image.png", png)) {
+  if (png.empty() || !engine::PersistentStorage::Current().files().WriteBytes("temp_share_image.png", png)) {
     Log::Error("the share image could not be written");
     return;
   }

@@ -15,6 +15,7 @@ class IKSolver;
 
 class AnimationServer final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Animation;
   // The current engine's server.
   static AnimationServer& Current();
 

@@ -14,6 +14,7 @@ class ParticleSystem;
 
 class ParticleServer final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Particles;
   // The current engine's server.
   static ParticleServer& Current();
 

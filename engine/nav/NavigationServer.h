@@ -26,6 +26,7 @@ class NavMeshObstacle;
 
 class NavigationServer final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Navigation;
   static NavigationServer& Current();
   ~NavigationServer() override;
 

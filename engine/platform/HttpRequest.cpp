@@ -198,7 +198,9 @@ void HttpRequest::Finish(HttpResult result, std::string error) {
     }
     if (result != HttpResult::Success) std::filesystem::remove(partPath_, ec);
   }
-  if (result == HttpResult::DataError) std::string().swap(body_);
+  // Only a complete response keeps its body (an error status explains itself
+  // in it); what arrived of a cut-off or refused one is never read as a reply.
+  if (result != HttpResult::Success && result != HttpResult::ProtocolError) std::string().swap(body_);
   result_ = result;
   error_ = std::move(error);
   if (result != HttpResult::Success && result != HttpResult::Aborted)

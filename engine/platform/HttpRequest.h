@@ -78,8 +78,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   const HttpHeaders& responseHeaders() const { return responseHeaders_; }
   // The first response header of that name, any letter case; empty if none.
   std::string responseHeader(std::string_view name) const;
-  // The body kept in memory (empty for downloads to a file, and after a
-  // DataError).
+  // The body kept in memory: of a complete response only (a success or an
+  // error status), never of a cut-off one; empty for downloads to a file.
   const std::string& body() const { return body_; }
   const std::filesystem::path& downloadPath() const { return downloadPath_; }
   // Empty on success.

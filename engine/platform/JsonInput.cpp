@@ -33,6 +33,7 @@ JsonInput ParseJsonInput(std::string_view text, const JsonInputOptions& options)
     result.error = fmt::format("nested deeper than {} levels", options.maxDepth);
   } catch (const Json::parse_error& e) {
     result.error = SyntaxError(e);
+    if (result.error.starts_with("line ")) result.position = result.error.substr(0, result.error.find(':'));
   } catch (const Json::exception& e) {
     result.error = e.what();
   }

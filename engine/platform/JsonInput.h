@@ -12,7 +12,7 @@
 namespace engine {
 
 // Levels of arrays and objects a document may nest: far above what any
-// reply, settings file or template holds (the deepest asset nests about 20).
+// reply, settings file or template holds (the deepest asset nests 14).
 inline constexpr int kJsonInputMaxDepth = 128;
 
 struct JsonInputOptions {
@@ -24,6 +24,9 @@ struct JsonInput {
   std::optional<Json> value;  // none when the text was refused
   // Why it was refused: the line and column of a syntax error, or the depth.
   std::string error;
+  // "line 2, column 10" for a syntax error, without the text around it
+  // (which may be a secret); empty otherwise.
+  std::string position;
 };
 
 // Never throws.

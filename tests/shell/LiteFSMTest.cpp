@@ -5,6 +5,7 @@
 #include "support/EngineTest.h"
 
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ struct ScriptCase {
   std::vector<std::string> expectedLog;
   std::string expectedActive;
 };
+// Test names and listings show the case by its name, not its bytes.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class LiteFSMScript : public LiteFSMFixture, public ::testing::WithParamInterface<ScriptCase> {};
 

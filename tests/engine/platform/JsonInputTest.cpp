@@ -25,6 +25,7 @@ TEST(JsonInput, ASyntaxErrorNamesItsLineAndColumn) {
   const JsonInput bad = ParseJsonInput("{\n  \"a\": tru }");
   EXPECT_FALSE(bad.value);
   EXPECT_TRUE(bad.error.starts_with("line 2, column 11: syntax error")) << bad.error;
+  EXPECT_EQ(bad.position, "line 2, column 11");
   for (const char* text : {"", "{", "[1,]", "1 2", "\"\xff\""}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseJsonInput(text).value);
