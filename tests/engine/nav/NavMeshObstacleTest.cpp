@@ -66,5 +66,20 @@ TEST_F(NavMeshObstacleTest, ObstaclesCarveAMeshPutInUseAfterThem) {
   EXPECT_TRUE(OnMesh({2, 0, 2}));
 }
 
+TEST_F(NavMeshObstacleTest, AnObjectThatSwapsItsObstacleForItsAgentStartsWhereItStands) {
+  UseMesh(Floor(20));
+  NavMeshObstacle* obstacle = Pillar({2, 0, 2});
+  auto* agent = obstacle->gameObject()->AddComponent<NavMeshAgent>();
+  agent->SetEnabled(false);
+  Frames(1);
+  ASSERT_FALSE(OnMesh({2, 0, 2}));
+  const Vector3 standing = agent->transform()->position();
+
+  obstacle->SetEnabled(false);
+  agent->SetEnabled(true);
+  EXPECT_LT(glm::distance(agent->transform()->position(), standing), 0.1f);
+  EXPECT_TRUE(agent->SetDestination({-5, 0, 2}));
+}
+
 }  // namespace
 }  // namespace engine
