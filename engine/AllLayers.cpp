@@ -4,6 +4,7 @@
 #include "engine/assets/AssetsLayer.h"
 #include "engine/audio/AudioLayer.h"
 #include "engine/nav/NavLayer.h"
+#include "engine/physics/PhysicsLayer.h"
 #include "engine/platform/PlatformLayer.h"
 #include "engine/render/RenderLayer.h"
 #include "engine/tween/TweenLayer.h"
@@ -18,6 +19,7 @@ void InstallAllLayers(Engine& engine) {
   InstallTween(engine);
   InstallUI(engine);
   InstallAudio(engine);
+  InstallPhysics(engine);
   InstallNavigation(engine);
   InstallAnimation(engine);
 }

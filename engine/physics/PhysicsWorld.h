@@ -22,6 +22,7 @@ class GameObject;
 
 class PhysicsWorld final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Physics;
   PhysicsWorld();
   ~PhysicsWorld() override;
 

@@ -69,7 +69,7 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
       {{"--seconds", "5s"}, "--seconds must be a positive number of game seconds"},
       {{"--fps", "0"}, "--fps must be a whole number of frames per second from 1 to 240, not 0"},
       {{"--set", "remoteConfig.hots=https://x"},
-       "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, promo.apiKey, "
+       "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, promo.apiKey, promo.host, "
        "remoteConfig.host"},
       {{"--set", "novalue"}, "--set takes key=value, not 'novalue'"},
       {{"--bogus"}, "--bogus"},
