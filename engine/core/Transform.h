@@ -2,6 +2,7 @@
 // Placement of a scene object relative to its parent, and the hierarchy.
 // World values are computed from the parent chain on each read, so a query
 // always sees the hierarchy as it is at that moment.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +16,22 @@ enum class Space { Self, World };
 class Transform : public Component {
  public:
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    ++poseVersion_;
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    ++poseVersion_;
+  }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    ++poseVersion_;
+  }
   Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = EulerToQuaternion(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
 
   Vector3 position() const;
   void SetPosition(const Vector3& p);
@@ -64,6 +74,10 @@ class Transform : public Component {
   // A descendant by a path of names ("a/b"), each step among direct children.
   Transform* Find(std::string_view path) const;
 
+  // Counts every change of any transform's placement or parent, so that a
+  // copy of world poses (the physics world's) knows when to refresh.
+  static uint64_t poseVersion() { return poseVersion_; }
+
  protected:
   // Runs at the end of SetParent, so placement that depends on the parent
   // (a rect transform's anchors) can follow the new one.
@@ -79,6 +93,7 @@ class Transform : public Component {
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  static inline uint64_t poseVersion_ = 0;
 };
 
 }  // namespace engine

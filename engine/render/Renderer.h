@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ class MeshRenderer : public Renderer {};
 // The mesh a mesh renderer on the same object draws.
 class MeshFilter : public Component {
  public:
-  std::string mesh;  // mesh name, until meshes exist as resources
+  std::shared_ptr<const Mesh> mesh;  // none: nothing to draw
 };
 
 // A renderer whose mesh follows a skeleton.
