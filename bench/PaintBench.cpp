@@ -47,17 +47,16 @@ void BM_StampRowCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_StampRowCopy)->Arg(15)->Arg(45);
 
-// A turned, tinted brush stamp of the same size, source-over.
+// A turned, tinted stamp of the game's brush of the same size, source-over.
 void BM_Stamp(benchmark::State& state) {
   QuietEngine e;
   const float size = static_cast<float>(state.range(0)) / 100 * kSide;
   engine::RenderTexture layer(kSide, kSide, 0, engine::TextureFormat::RGBA32);
   layer.Fill(engine::Color(1));
-  engine::Texture brush(128, 128);
-  brush.Fill(engine::Color(1, 1, 1, 0.8f));
+  const auto brush = engine::Resources::Load<engine::Texture>(SplatManager::kDefaultSplat);
   float angle = 0;
   for (auto _ : state) {
-    engine::Graphics::DrawTexture(layer, {512 - size / 2, 512 - size / 2, size, size}, angle, brush,
+    engine::Graphics::DrawTexture(layer, {512 - size / 2, 512 - size / 2, size, size}, angle, *brush,
                                   engine::Color(1, 0, 0, 1));
     angle += 0.1f;
     benchmark::ClobberMemory();

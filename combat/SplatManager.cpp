@@ -33,9 +33,6 @@ constexpr int kMaxCheckPoints = 256;
 
 }  // namespace
 
-const char* const SplatManager::kDefaultSplat = "Entities/Brush/splat01";
-const char* const SplatManager::kDefaultHeightmap = "Entities/Brush/bump01";
-
 std::unique_ptr<SplatManager> SplatManager::_instance;
 // The layers belong to an engine's texture pool, so a new process starts
 // with a new manager.
@@ -74,7 +71,7 @@ void SplatManager::Draw(const engine::RaycastHit& hit, const TexturePtr& splat, 
   TestCheckPoints(hit, object, splatSize);
 }
 
-void SplatManager::Draw(const engine::RaycastHit& hit, const std::string& splatPath, const std::string& heightmapPath,
+void SplatManager::Draw(const engine::RaycastHit& hit, std::string_view splatPath, std::string_view heightmapPath,
                         const Color& splatColor, float splatSize, bool animated) {
   const TexturePtr splat = GetTexture(splatPath), heightmap = GetTexture(heightmapPath);
   if (animated)
@@ -88,22 +85,22 @@ void SplatManager::Draw(const engine::RaycastHit& hit, const Color& splatColor, 
 }
 
 void SplatManager::DrawRay(const engine::Ray& ray, const Color& splatColor, float splatSize, bool animated,
-                           float maxDistance, const std::string& splatPath) {
+                           float maxDistance, std::string_view splatPath) {
   engine::RaycastHit hit;
   if (engine::Physics::Raycast(ray, hit, maxDistance, GameManager::LayerMask_Default))
     Draw(hit, splatPath, kDefaultHeightmap, splatColor, splatSize, animated);
 }
 
 void SplatManager::Draw2Floor(const Vector3& point, const Color& splatColor, float splatSize, bool animated,
-                              const std::string& splatPath) {
+                              std::string_view splatPath) {
   DrawRay(engine::Ray(point + Vector3(0, 1, 0), Vector3(0, -1, 0)), splatColor, splatSize, animated, 2, splatPath);
 }
 
-SplatManager::TexturePtr SplatManager::GetTexture(const std::string& path) {
+SplatManager::TexturePtr SplatManager::GetTexture(std::string_view path) {
   auto it = mTextures.find(path);
   if (it != mTextures.end()) return it->second;
   TexturePtr texture = engine::Resources::Load<Texture>(path);
-  mTextures.emplace(path, texture);
+  mTextures.emplace(std::string(path), texture);
   return texture;
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Math.h"
@@ -43,20 +45,20 @@ class SplatManager {
             const engine::Color& splatColor, float splatSize, float angle);
   // Textures by resource path; animated: the splat grows in over the next
   // frames (SplatAnimatedNode), else it is stamped at once with angle 0.
-  void Draw(const engine::RaycastHit& hit, const std::string& splatPath, const std::string& heightmapPath,
+  void Draw(const engine::RaycastHit& hit, std::string_view splatPath, std::string_view heightmapPath,
             const engine::Color& splatColor, float splatSize, bool animated);
   // The default brush.
   void Draw(const engine::RaycastHit& hit, const engine::Color& splatColor, float splatSize, bool animated);
   // Paints where the ray meets layer 0 within maxDistance; nothing when it
   // meets nothing.
   void DrawRay(const engine::Ray& ray, const engine::Color& splatColor, float splatSize, bool animated,
-               float maxDistance, const std::string& splatPath);
+               float maxDistance, std::string_view splatPath);
   // Paints the ground under a point (a ray down from 1 unit above, 2 long).
   void Draw2Floor(const engine::Vector3& point, const engine::Color& splatColor, float splatSize, bool animated,
-                  const std::string& splatPath);
+                  std::string_view splatPath);
 
   // The brush texture at a resource path, loaded once and kept.
-  TexturePtr GetTexture(const std::string& path);
+  TexturePtr GetTexture(std::string_view path);
 
   // Places a picture where the ray meets layer 0: false when it meets
   // nothing. True also when the surface cannot take the picture (nothing is
@@ -68,8 +70,8 @@ class SplatManager {
   // forgets them; the brush textures and the brush material stay.
   void Release();
 
-  static const char* const kDefaultSplat;
-  static const char* const kDefaultHeightmap;
+  static constexpr std::string_view kDefaultSplat = "Entities/Brush/splat01";
+  static constexpr std::string_view kDefaultHeightmap = "Entities/Brush/bump01";
 
  private:
   using LayerMap = std::unordered_map<uint64_t, std::shared_ptr<engine::RenderTexture>>;
@@ -94,7 +96,7 @@ class SplatManager {
   static std::unique_ptr<SplatManager> _instance;
   static const bool kResetRegistered;
 
-  std::unordered_map<std::string, TexturePtr> mTextures;
+  std::map<std::string, TexturePtr, std::less<>> mTextures;  // looked up without making a string
   LayerMap mAppendTextures;
   LayerMap mBrushHeightmaps;
   LayerMap mDecalTextures;
