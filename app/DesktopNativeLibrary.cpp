@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileStore.h"
 #include "engine/platform/NativeBridge.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Texture.h"
 
@@ -29,6 +30,10 @@ using OrderedJson = nlohmann::ordered_json;
 constexpr const char* kReceiver = "__tovapplication__";
 constexpr const char* kDefaultAppTag = "zo_an";
 constexpr const char* kDefaultChannel = "android_googleplay";
+const bool kSettingsDeclared =
+    engine::Settings::Declare("desktop.appTag", std::string("the desktop library's app tag (\"") + kDefaultAppTag + "\")") &&
+    engine::Settings::Declare("desktop.channel",
+                              std::string("the desktop library's channel (\"") + kDefaultChannel + "\")");
 
 const std::string& Text(const Args& args, size_t i) { return std::get<std::string>(args[i]); }
 
@@ -41,6 +46,7 @@ bool Fits(const JavaValue& value, const std::string& type) {
 // this frame's messages, so what it sends arrives in the next frame.
 class DesktopNativeFrames final : public engine::EngineService {
  public:
+  static constexpr engine::ServiceSlot kSlot = engine::ServiceSlot::NativeLibrary;
   std::weak_ptr<DesktopNativeLibrary> library;
   void OnDeliver() override {
     if (auto l = library.lock()) l->OnFrame();
@@ -223,7 +229,7 @@ std::string DesktopNativeLibrary::DeviceInformation() {
 
 // Draws the icon (a target: rings on a dark tile) and writes it, only inside the persistent folder.
 void DesktopNativeLibrary::SaveAppIcon(const std::string& filepath) const {
-  const engine::FileStore& files = engine::Engine::Current().files();
+  const engine::FileStore& files = engine::PersistentStorage::Current().files();
   std::error_code ec;
   const fs::path relative = fs::weakly_canonical(filepath, ec).lexically_relative(fs::weakly_canonical(files.root(), ec));
   if (ec || relative.empty() || !files.Resolve(relative)) {
@@ -245,5 +251,5 @@ void DesktopNativeLibrary::SaveAppIcon(const std::string& filepath) const {
 void InstallDesktopNativeLibrary() {
   auto library = std::make_shared<DesktopNativeLibrary>();
   engine::NativeBridge::SetLibrary(library);
-  engine::Engine::Current().Service<DesktopNativeFrames>().library = library;
+  engine::Engine::Current().Install<DesktopNativeFrames>().library = library;
 }

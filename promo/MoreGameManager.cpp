@@ -9,6 +9,10 @@
 
 engine::Ref<MoreGameManager> MoreGameManager::_Instance;
 const bool MoreGameManager::kResetRegistered = engine::Engine::AddProcessReset([] { _Instance = nullptr; });
+namespace {
+const bool kApiKeyDeclared =
+    engine::Settings::Declare(MoreGameManager::kApiKeySetting, "the promotion service's key, sent as a header");
+}
 
 MoreGameManager* MoreGameManager::Instance() {
   if (MoreGameManager* current = _Instance.Get()) return current;

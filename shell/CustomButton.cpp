@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "shell/GameApplication.h"
 #include "shell/SampleSound2D.h"
 

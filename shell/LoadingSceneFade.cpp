@@ -2,7 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 
 void LoadingSceneFade::Enter(std::function<void()> callback) { FadeTo(1, std::move(callback)); }
 void LoadingSceneFade::Exit(std::function<void()> callback) { FadeTo(0, std::move(callback)); }

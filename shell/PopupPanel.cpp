@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "engine/ui/Image.h"
 #include "shell/TovUtils.h"
 

@@ -3,14 +3,23 @@
 #include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "data/GameManager.h"
 #include "shell/DifferenceManager.h"
 #include "shell/MessageAgree.h"
 
 using engine::UITweens;
 
-void SplashNode::Awake() { ScreenLocalizer::Localize(gameObject()); }
+namespace {
+// The health tip's object is bound by its name, so its text cannot come by the "@" name rule.
+constexpr const char* kHealthTipsKey = "@1101";
+}  // namespace
+
+void SplashNode::Awake() {
+  ScreenLocalizer::Localize(gameObject());
+  if (!cchealthTips()) return;
+  if (engine::Text* tips = cchealthTips_Text()) tips->SetText(GameManager::GetText(kHealthTipsKey));
+}
 
 void SplashNode::Show(std::function<void()> callback) {
   onCompleted = std::move(callback);

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "shell/TovUtils.h"
 
 engine::Ref<WaittingDialog> WaittingDialog::instance;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <sstream>
 
+#include "engine/assets/ResourceCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -14,17 +13,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-using CacheKey = std::pair<std::string, std::string>;  // kind name, path
-
-// Per engine, so each engine (each test) sees its own resources folder.
-// Failures are cached too: the folder is read-only data, and each failure
-// is logged once.
-class ResourceCache final : public EngineService {
- public:
-  std::map<CacheKey, std::shared_ptr<const void>> entries;
-  std::set<CacheKey> loading;  // decodes under way, to refuse resources that load themselves
-};
 
 bool ReadFile(const fs::path& file, std::string& out) {
   std::ifstream in(file, std::ios::binary);
@@ -77,7 +65,7 @@ bool Resources::IsSafePath(std::string_view path) {
 std::shared_ptr<const void> Resources::Load(const ResourceKind& kind, std::string_view path) {
   Engine& engine = Engine::Current();
   ResourceCache& cache = engine.Service<ResourceCache>();
-  CacheKey key{kind.name, std::string(path)};
+  ResourceCache::Key key{kind.name, std::string(path)};
   if (auto it = cache.entries.find(key); it != cache.entries.end()) return it->second;
   if (cache.loading.count(key)) {
     Log::Error("{} '{}' loads itself", kind.name, path);

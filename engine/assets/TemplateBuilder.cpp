@@ -1,22 +1,17 @@
 #include "engine/assets/TemplateBuilder.h"
 
-#include <set>
-
+#include "engine/assets/FieldWarnings.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
 
-// Warnings given while reading fields, once per engine.
-class FieldWarnings final : public EngineService {
- public:
-  std::set<std::string, std::less<>> given;
-};
+// The same function in every engine, so it is kept for the process.
+TemplateRectPlacer gRectPlacer = nullptr;
 
 // Reads one field set: references resolve from the root of the template the
 // values were written in; messages say where the value was written.
@@ -61,13 +56,7 @@ void Place(const TemplateNode& node, GameObject* object) {
   if (node.position) t->SetLocalPosition(*node.position);
   if (node.rotation) t->SetLocalRotation(*node.rotation);
   if (node.scale) t->SetLocalScale(*node.scale);
-  RectTransform* rt = object->rectTransform();
-  if (!rt) return;
-  if (node.anchorMin) rt->SetAnchorMin(*node.anchorMin);
-  if (node.anchorMax) rt->SetAnchorMax(*node.anchorMax);
-  if (node.pivot) rt->SetPivot(*node.pivot);
-  if (node.anchoredPosition) rt->SetAnchoredPosition(*node.anchoredPosition);
-  if (node.sizeDelta) rt->SetSizeDelta(*node.sizeDelta);
+  if (node.rect && gRectPlacer) gRectPlacer(node, object);
 }
 
 void ReadFields(const Template& source, const std::vector<GameObject*>& objects, size_t node, Component* component,
@@ -95,6 +84,8 @@ void ReadFields(const Template& source, const std::vector<GameObject*>& objects,
 }
 
 }  // namespace
+
+void SetTemplateRectPlacer(TemplateRectPlacer placer) { gRectPlacer = placer; }
 
 GameObject* BuildTemplate(const Template& source) {
   const std::vector<TemplateNode>& nodes = source.nodes();

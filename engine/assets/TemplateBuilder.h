@@ -12,4 +12,10 @@ class GameObject;
 // GameObject::RunDeferredCreationHooks. Gives the root.
 GameObject* BuildTemplate(const Template& source);
 
+// Applies a node's rect fields (anchors, pivot, position, size) to its UI
+// object's rect transform. Rect transforms belong to the UI layer, which
+// installs this; without it the rect fields are not read.
+using TemplateRectPlacer = void (*)(const TemplateNode& node, GameObject* object);
+void SetTemplateRectPlacer(TemplateRectPlacer placer);
+
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Scenes are templates: scene N is the template "Scenes/N", whose root is a
 // container; the root's children become the scene's root objects, in order.
-// The engine installs this as its scene builder when it is made.
+// The asset layer installs this as the engine's scene builder.
 #include <string>
 
 namespace engine {

@@ -15,6 +15,7 @@ class VideoPlayer;
 
 class PlaybackServer final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Playback;
   // The current engine's server.
   static PlaybackServer& Current();
 

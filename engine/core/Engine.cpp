@@ -1,16 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unistd.h>
 
-#include "engine/assets/TemplateScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
-#include "engine/platform/FileStore.h"
-#include "engine/platform/Prefs.h"
-#include "engine/platform/PrefsStore.h"
 
 namespace engine {
 namespace {
@@ -31,6 +28,11 @@ std::filesystem::path DefaultPersistentPath() {
 constexpr int kMaxFixedStepsPerFrame = 10;
 
 }  // namespace
+
+size_t detail::NextServiceTypeId() {
+  static size_t next = 0;
+  return next++;
+}
 
 void CallContained(const char* what, const Object* context, const std::function<void()>& f) {
   try {
@@ -53,14 +55,6 @@ Engine::Engine(EngineConfig config)
   if (gCurrent) throw std::logic_error("only one engine may run at a time");
   if (config_.resourcesPath.empty()) config_.resourcesPath = SHOOTER_RESOURCES_DIR;
   if (config_.persistentDataPath.empty()) config_.persistentDataPath = DefaultPersistentPath();
-  std::error_code ec;
-  std::filesystem::create_directories(config_.persistentDataPath, ec);
-  if (ec) Log::Error("cannot make the persistent data folder: {}", ec.message());
-  prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath / "prefs.sqlite");
-  Prefs::Bind(prefs_.get());
-  files_ = std::make_unique<FileStore>(config_.persistentDataPath);
-  // Scenes are templates ("Scenes/<name>"); tests may install another builder.
-  sceneBuilder_ = BuildTemplateScene;
   survivors_->name_ = "DontDestroyOnLoad";
   survivors_->loaded_ = true;
   gCurrent = this;
@@ -80,10 +74,33 @@ Engine::~Engine() {
   }
   scheduler_->Clear();
   routines_->Clear();
-  services_.clear();
+  // Later slots may use earlier ones (layout reads the device), so they go first.
+  while (!services_.empty()) services_.pop_back();
+  servicesByType_.clear();
   ObjectTable::FreeGraveyard();
-  Prefs::Bind(nullptr);
   gCurrent = nullptr;
+}
+
+void Engine::AddService(size_t typeId, ServiceSlot slot, std::unique_ptr<EngineService> service) {
+  if (typeId < servicesByType_.size() && servicesByType_[typeId])
+    throw std::logic_error(std::string("service installed twice: ") + typeid(*service).name());
+  const auto at = std::lower_bound(services_.begin(), services_.end(), slot,
+                                   [](const ServiceEntry& e, ServiceSlot s) { return e.slot < s; });
+  if (at != services_.end() && at->slot == slot)
+    throw std::logic_error(std::string("service slot taken: ") + typeid(*service).name());
+  if (servicesByType_.size() <= typeId) servicesByType_.resize(typeId + 1, nullptr);
+  servicesByType_[typeId] = service.get();
+  services_.insert(at, {slot, std::move(service)});
+}
+
+template <typename Hook>
+void Engine::RunServices(Hook&& hook) {
+  for (size_t i = 0; i < services_.size(); ++i) hook(*services_[i].service);
+}
+
+std::unique_ptr<Transform> Engine::MakeRectTransform() const {
+  if (!rectTransformMaker_) throw std::logic_error("UI objects need the UI layer installed");
+  return rectTransformMaker_();
 }
 
 Engine& Engine::Current() {
@@ -118,17 +135,18 @@ bool Engine::Step(float dt) {
   AdvanceClocks(dt);
   StartPass();
   DeliverFocus();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnDeliver();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnInput();
+  RunServices([](EngineService& s) { s.OnDeliver(); });
+  RunServices([](EngineService& s) { s.OnInput(); });
   FixedSteps();
   UpdatePass();
   scheduler_->RunDue();
   routines_->RunDue();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnTweens();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnAnimate();
+  RunServices([](EngineService& s) { s.OnSimulate(); });
+  RunServices([](EngineService& s) { s.OnTweens(); });
+  RunServices([](EngineService& s) { s.OnAnimate(); });
   StartPass();
   LateUpdatePass();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnLateFrame();
+  RunServices([](EngineService& s) { s.OnLateFrame(); });
   EndOfFrame();
   return !quitDone_;
 }
@@ -164,7 +182,7 @@ void Engine::FixedSteps() {
     ForEachBehaviour([](Behaviour* b) {
       if (b->started_ && b->isActiveAndEnabled()) CallContained("FixedUpdate", b, [b] { b->FixedUpdate(); });
     });
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnPhysicsStep(c.fixedDeltaTime);
+    RunServices([&c](EngineService& s) { s.OnPhysicsStep(c.fixedDeltaTime); });
     c.inFixedStep = false;
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;

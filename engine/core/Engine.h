@@ -2,16 +2,17 @@
 // The engine: owns the scenes, the clocks, the timers and the services, and
 // runs one frame per Step in a fixed order (see docs/ARCHITECTURE.md):
 //  1 clocks  2 Start  3 deliveries  4 input  5 fixed steps  6 Update
-//  7 timers and routines  8 tweens  9 animators  10 Start, LateUpdate, then
+//  7 timers and routines  8 navigation agents, then tweens  9 animators  10 Start, LateUpdate, then
 //  the late-frame services (UI layout)  11 end of frame: destroys, then
 //  scene loads, until nothing is pending.
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -24,27 +25,22 @@ class Component;
 class GameObject;
 class Scheduler;
 class RoutineRunner;
-class PrefsStore;
-class FileStore;
+class Transform;
 
 struct EngineConfig {
   std::filesystem::path resourcesPath;       // empty: the repository's resources/
   std::filesystem::path persistentDataPath;  // empty: a folder under the system's temp folder
 };
 
-// A server the frame loop drives (HTTP, bridge, input, physics, tweens,
-// animators). Each hook runs at its place in the frame, services in the
-// order they were made.
-class EngineService {
- public:
-  virtual ~EngineService() = default;
-  virtual void OnDeliver() {}                  // step 3
-  virtual void OnInput() {}                    // step 4
-  virtual void OnPhysicsStep(float /*dt*/) {}  // step 5, after FixedUpdate
-  virtual void OnTweens() {}                   // step 8
-  virtual void OnAnimate() {}                  // step 9
-  virtual void OnLateFrame() {}                // step 10, after LateUpdate
-};
+namespace detail {
+// A small number per service type, for lookups by index.
+size_t NextServiceTypeId();
+template <typename S>
+size_t ServiceTypeId() {
+  static const size_t id = NextServiceTypeId();
+  return id;
+}
+}  // namespace detail
 
 class Engine {
  public:
@@ -66,15 +62,34 @@ class Engine {
   // Real time since start-up follows this source instead of the frame steps.
   void SetRealtimeSource(std::function<float()> source) { realtimeSource_ = std::move(source); }
 
-  template <typename S>
-  S& Service() {
-    for (auto& s : services_)
-      if (s.type == typeid(S)) return static_cast<S&>(*s.service);
-    auto made = std::make_unique<S>();
+  // Makes a service at its slot (S::kSlot). The composition root (the
+  // program that makes the engine) installs every layer's services before
+  // the first frame; installing a type twice is an error.
+  template <typename S, typename... Args>
+  S& Install(Args&&... args) {
+    auto made = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *made;
-    services_.push_back({typeid(S), std::move(made)});
+    AddService(detail::ServiceTypeId<S>(), S::kSlot, std::move(made));
     return ref;
   }
+  // The installed service of type S; throws when none is installed.
+  template <typename S>
+  S& Service() const {
+    if (S* s = FindService<S>()) return *s;
+    throw std::logic_error(std::string("service not installed: ") + typeid(S).name());
+  }
+  // The installed service of type S, or none. Constant time.
+  template <typename S>
+  S* FindService() const {
+    const size_t id = detail::ServiceTypeId<S>();
+    return id < servicesByType_.size() ? static_cast<S*>(servicesByType_[id]) : nullptr;
+  }
+
+  // How UI objects get their rect transform; the UI layer installs it.
+  using TransformMaker = std::function<std::unique_ptr<Transform>()>;
+  void SetRectTransformMaker(TransformMaker maker) { rectTransformMaker_ = std::move(maker); }
+  // Throws when no UI layer is installed.
+  std::unique_ptr<Transform> MakeRectTransform() const;
 
   // The application's focus changed; delivered in step 3 of the next frame.
   void PostFocus(bool focus);
@@ -82,10 +97,6 @@ class Engine {
   bool focused() const { return focused_; }
   // Runs the quit hooks at the end of this frame; Step then returns false.
   void RequestQuit() { quitRequested_ = true; }
-
-  // The preferences store and the files of the persistent data folder.
-  PrefsStore& prefs() { return *prefs_; }
-  FileStore& files() { return *files_; }
 
   Scheduler& scheduler() { return *scheduler_; }
   RoutineRunner& routines() { return *routines_; }
@@ -110,7 +121,7 @@ class Engine {
 
  private:
   struct ServiceEntry {
-    std::type_index type;
+    ServiceSlot slot;
     std::unique_ptr<EngineService> service;
   };
   struct SceneRequest {
@@ -118,6 +129,9 @@ class Engine {
     LoadSceneMode mode;
   };
 
+  void AddService(size_t typeId, ServiceSlot slot, std::unique_ptr<EngineService> service);
+  template <typename Hook>
+  void RunServices(Hook&& hook);
   void AdvanceClocks(float dt);
   void StartPass();
   void FixedSteps();
@@ -136,13 +150,13 @@ class Engine {
   EngineConfig config_;
   Clocks clocks_;
   std::function<float()> realtimeSource_;
-  std::vector<ServiceEntry> services_;
+  std::vector<ServiceEntry> services_;  // by slot
+  std::vector<EngineService*> servicesByType_;
+  TransformMaker rectTransformMaker_;
   std::vector<Handle> behaviours_;  // creation order
   std::vector<Handle> pendingDestroys_;
   std::vector<SceneRequest> pendingScenes_;
   std::vector<bool> pendingFocus_;
-  std::unique_ptr<PrefsStore> prefs_;
-  std::unique_ptr<FileStore> files_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<RoutineRunner> routines_;
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -8,20 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 GameObject* GameObject::Make(std::string name, bool rect, Scene* scene) {
+  std::unique_ptr<Transform> transform = rect ? Engine::Current().MakeRectTransform() : std::make_unique<Transform>();
   auto owned = std::unique_ptr<GameObject>(new GameObject());
   GameObject* object = owned.get();
   ObjectTable::Adopt(std::move(owned));
   object->name_ = std::move(name);
-  std::unique_ptr<Transform> transform;
-  if (rect)
-    transform = std::make_unique<RectTransform>();
-  else
-    transform = std::make_unique<Transform>();
   object->transform_ = transform.get();
   object->Attach(std::move(transform), false);
   object->scene_ = scene;
@@ -33,7 +28,7 @@ GameObject* GameObject::Create(std::string name) { return Make(std::move(name), 
 GameObject* GameObject::CreateUI(std::string name) { return Make(std::move(name), true, Engine::Current().activeScene()); }
 GameObject* GameObject::CreateDetached(std::string name, bool rect) { return Make(std::move(name), rect, nullptr); }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::rectTransform() const { return transform_->asRectTransform(); }
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 

@@ -13,6 +13,8 @@ namespace engine {
 
 enum class Space { Self, World };
 
+class RectTransform;
+
 class Transform : public Component {
  public:
   const Vector3& localPosition() const { return localPosition_; }
@@ -73,6 +75,8 @@ class Transform : public Component {
   void SetAsLastSibling();
   // A descendant by a path of names ("a/b"), each step among direct children.
   Transform* Find(std::string_view path) const;
+  // This transform as a UI rect transform, else none.
+  virtual RectTransform* asRectTransform() { return nullptr; }
 
   // Counts every change of any transform's placement or parent, so that a
   // copy of world poses (the physics world's) knows when to refresh.

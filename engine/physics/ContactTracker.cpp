@@ -39,19 +39,23 @@ void ContactTracker::AfterStep(const PhysicsWorld& world, btDispatcher& dispatch
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const auto* bodyA = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
     const auto* bodyB = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
-    if (!bodyA || !bodyB) continue;
-    bool touching = false;
-    for (int i = 0; i < manifold->getNumContacts() && !touching; ++i)
-      touching = manifold->getContactPoint(i).getDistance() <= 0;
-    if (!touching) continue;
+    if (!bodyA || !bodyB || manifold->getNumContacts() == 0) continue;
     bool swapped = bodyB->collider->creationOrder() < bodyA->collider->creationOrder();
     if (swapped) std::swap(bodyA, bodyB);
     Pair pair{bodyA->collider, bodyB->collider, bodyA->collider->creationOrder(), bodyB->collider->creationOrder(),
               bodyA->collider->isTrigger() || bodyB->collider->isTrigger()};
     if (std::find(current_.begin(), current_.end(), pair) != current_.end()) continue;
+    // A pair starts touching when a point reaches the surface, and keeps
+    // touching while the library keeps points near it, so a body settling
+    // on another does not flicker in and out.
+    const bool was =
+        std::binary_search(touching_.begin(), touching_.end(), pair, [](auto& x, auto& y) { return Before(x, y); });
+    bool reached = false;
+    for (int i = 0; i < manifold->getNumContacts() && !reached; ++i)
+      reached = manifold->getContactPoint(i).getDistance() <= 0;
+    if (!was && !reached) continue;
     current_.push_back(pair);
-    if (std::binary_search(touching_.begin(), touching_.end(), pair, [](auto& x, auto& y) { return Before(x, y); }))
-      continue;
+    if (was) continue;
     Enter enter{pair, {}, {}};
     if (!pair.trigger) {
       enter.forA.collider = bodyB->collider;

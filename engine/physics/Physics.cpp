@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -128,7 +129,8 @@ std::vector<RayCandidate>& RayScratch() {
 void CastRay(const Vector3& from, const Vector3& direction, float length, bool nearestOnly, const QueryFilter& filter) {
   std::vector<RayCandidate>& found = RayScratch();
   found.clear();
-  if (direction == Vector3(0) || !(length > 0)) return;
+  if (direction == Vector3(0) || !(length > 0) || !IsFinite(from) || !IsFinite(direction))
+    return;
   PhysicsWorld& world = PhysicsWorld::Current();
   world.Sync();
   RayCollector collector(filter, nearestOnly, found);
@@ -177,6 +179,7 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 int Overlap(btCollisionObject& query, const Vector3& center, std::span<Collider*> results, const QueryFilter& filter,
             std::vector<Collider*>* all) {
   static std::vector<OverlapCandidate> found;
+  if (!IsFinite(center)) return 0;
   PhysicsWorld& world = PhysicsWorld::Current();
   world.Sync();
   OverlapCollector collector(filter, query, found);
@@ -203,7 +206,7 @@ int OverlapSphereInto(const Vector3& center, float radius, std::span<Collider*> 
                       std::vector<Collider*>* all) {
   static btSphereShape sphere(1);
   static btCollisionObject query;
-  if (!(radius >= 0)) return 0;
+  if (!(radius >= 0) || !std::isfinite(radius)) return 0;
   sphere.setUnscaledRadius(radius);
   query.setCollisionShape(&sphere);
   query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
@@ -217,6 +220,7 @@ int OverlapBoxInto(const Vector3& center, const Vector3& halfExtents, const Quat
   static const bool marginless = (box.setMargin(0), true);
   (void)marginless;
   static btCollisionObject query;
+  if (!IsFinite(halfExtents) || !IsFinite(orientation) || !(glm::dot(orientation, orientation) > 0)) return 0;
   box.setLocalScaling(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-6f))));
   query.setCollisionShape(&box);
   query.setWorldTransform(btTransform(ToBt(glm::normalize(orientation)), ToBt(center)));

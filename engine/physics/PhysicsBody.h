@@ -18,6 +18,7 @@ struct PhysicsBody {
   Rigidbody* rigidbody = nullptr;
   bool dynamic = false;  // moved by the simulation rather than its transform
   bool changed = true;   // to be made (again) at the next copy
+  bool badPoseReported = false;
   std::unique_ptr<ColliderShape> shape;  // none: the collider has nothing to collide (not in the world)
   std::unique_ptr<btCollisionObject> object;
   Vector3 scale{1, 1, 1};  // the world scale the shape was made at

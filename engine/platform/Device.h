@@ -8,6 +8,7 @@ namespace engine {
 
 class Device final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Device;
   Device();
 
   // The current engine's device (made with the defaults on first use).

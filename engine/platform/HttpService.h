@@ -17,6 +17,7 @@ class HttpRequest;
 
 class HttpService final : public EngineService, private HttpTransport::Events {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Http;
   HttpService();
   ~HttpService() override;
 

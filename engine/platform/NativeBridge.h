@@ -20,6 +20,7 @@ class NativeLibrary;
 
 class NativeBridge final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::NativeBridge;
   // The current engine's bridge.
   static NativeBridge& Current();
 

@@ -7,6 +7,7 @@ namespace engine {
 
 class QualitySettings final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Quality;
   static constexpr int kLevels = 3;
 
   static int GetQualityLevel();

@@ -13,6 +13,7 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 class RenderSettings final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::RenderSettings;
   static RenderSettings& Current() { return Engine::Current().Service<RenderSettings>(); }
 
   bool fog = false;

@@ -13,6 +13,7 @@ namespace engine {
 
 class RenderTexturePool final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::RenderTextures;
   static RenderTexturePool& Current() { return Engine::Current().Service<RenderTexturePool>(); }
 
   std::shared_ptr<RenderTexture> Get(int width, int height, int depthBits, TextureFormat format);

@@ -14,6 +14,7 @@ class Material;
 
 class Shader final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Shaders;
   static void EnableKeyword(std::string_view keyword);
   static void DisableKeyword(std::string_view keyword);
   static bool IsKeywordEnabled(std::string_view keyword);

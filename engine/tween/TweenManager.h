@@ -13,6 +13,7 @@ namespace engine {
 
 class TweenManager final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Tweens;
   // The current engine's.
   static TweenManager& Current() { return Engine::Current().Service<TweenManager>(); }
   ~TweenManager() override;

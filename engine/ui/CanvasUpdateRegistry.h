@@ -14,6 +14,7 @@ class Canvas;
 
 class CanvasUpdateRegistry final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Canvas;
   static CanvasUpdateRegistry& Current();
 
   // Called by canvases and layout controllers when enabled; dead or

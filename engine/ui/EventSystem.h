@@ -36,6 +36,7 @@ namespace engine {
 
 class EventSystem final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::EventSystem;
   static EventSystem& current();
 
   // In pixels; 10 unless set.

@@ -33,6 +33,7 @@ struct Touch {
 
 class Input final : public EngineService {
  public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Input;
   // Feeding.
   static void PressAt(const Vector2& screenPoint, int pointerId = 0, InputButton button = InputButton::Left);
   static void DragTo(const Vector2& screenPoint, int pointerId = 0);

@@ -50,6 +50,8 @@ class RectTransform : public Transform {
   // The same corners through the whole hierarchy's rotation and scale.
   std::array<Vector3, 4> GetWorldCorners() const;
 
+ RectTransform* asRectTransform() override { return this; }
+
  protected:
   void OnParentChanged(bool worldPositionStays) override;
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "support/EngineLayers.h"
 
 namespace testsupport {
 
@@ -42,7 +43,7 @@ void EngineTest::StartEngine() {
     config.resourcesPath = dataDir_ / "resources";
     std::filesystem::create_directories(config.resourcesPath);
   }
-  engine_ = std::make_unique<engine::Engine>(config);
+  engine_ = MakeEngine(config);
   EngineStarted();
 }
 

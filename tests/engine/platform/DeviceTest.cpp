@@ -6,12 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "support/EngineLayers.h"
 
 namespace engine {
 namespace {
 
 TEST(Device, DesktopDefaultsArePortraitPhoneWithFullSafeArea) {
   Engine engine(EngineConfig{.persistentDataPath = "/tmp/shooter-device-test"});
+  testsupport::InstallEngineLayers(engine);
   EXPECT_EQ(Screen::width(), 1080);
   EXPECT_EQ(Screen::height(), 1920);
   EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 1920}));
@@ -28,6 +30,7 @@ TEST(Device, DesktopDefaultsArePortraitPhoneWithFullSafeArea) {
 TEST(Device, SetReplacesTheInfoOfTheCurrentEngineOnly) {
   {
     Engine engine;
+    testsupport::InstallEngineLayers(engine);
     DeviceInfo info;
     info.platform = RuntimePlatform::Android;
     info.systemLanguage = SystemLanguage::ChineseSimplified;
@@ -50,12 +53,14 @@ TEST(Device, SetReplacesTheInfoOfTheCurrentEngineOnly) {
     EXPECT_EQ(Application::persistentDataPath(), engine.config().persistentDataPath.string());
   }
   Engine next;
+  testsupport::InstallEngineLayers(next);
   EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
   EXPECT_EQ(Screen::height(), 1920);
 }
 
 TEST(Device, SetResolutionScalesTheSafeAreaAndRefusesEmptySizes) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   DeviceInfo info;
   info.screenWidth = 1080;
   info.screenHeight = 2340;
@@ -73,6 +78,7 @@ TEST(Device, SetResolutionScalesTheSafeAreaAndRefusesEmptySizes) {
 
 TEST(Device, SettingsChangedAtRunTime) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   Application::SetTargetFrameRate(60);
   EXPECT_EQ(Application::targetFrameRate(), 60);
   Application::SetTargetFrameRate(0);
@@ -83,6 +89,7 @@ TEST(Device, SettingsChangedAtRunTime) {
 
 TEST(Device, FocusFollowsDeliveredChangesAndQuitStopsTheLoop) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   EXPECT_TRUE(Application::isFocused());
   engine.PostFocus(false);
   EXPECT_TRUE(Application::isFocused());  // delivered in the next frame
@@ -97,6 +104,7 @@ TEST(Device, FocusFollowsDeliveredChangesAndQuitStopsTheLoop) {
 
 TEST(Device, SystemPropertiesListEveryPresentDeviceValue) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   DeviceInfo info;
   info.deviceName.clear();
   info.processorCount = 4;

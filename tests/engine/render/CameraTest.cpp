@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
+#include "support/EngineLayers.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,8 @@ class CameraTest : public ::testing::Test {
     object->transform()->SetEulerAngles({20, 35, 0});
     camera = object->AddComponent<Camera>();
   }
-  Engine engine;
+  std::unique_ptr<Engine> made = testsupport::MakeEngine();
+  Engine& engine = *made;
   Camera* camera = nullptr;
 };
 
@@ -138,7 +140,8 @@ struct MainCameraTest : ::testing::Test {
     object->SetTag(tag);
     return object->AddComponent<Camera>();
   }
-  Engine engine;
+  std::unique_ptr<Engine> made = testsupport::MakeEngine();
+  Engine& engine = *made;
 };
 
 TEST_F(MainCameraTest, NoneWithoutATaggedCamera) {
@@ -204,6 +207,7 @@ TEST_F(MainCameraTest, AllCamerasInDepthOrder) {
 
 TEST(CameraRegistration, TemplatesCanMakeACameraByNameAndReachItsFields) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   GameObject* object = GameObject::Create("cam");
   auto* camera = dynamic_cast<Camera*>(object->AddComponent("Camera"));
   ASSERT_NE(camera, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Shader.h"
+#include "support/EngineLayers.h"
 #include "support/EngineTest.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ namespace {
 
 TEST(Renderer, ConcreteRenderersAreMadeByNameAndFoundAsRenderers) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   GameObject* object = GameObject::Create("body");
   for (const char* type : {"MeshRenderer", "MeshFilter", "SkinnedMeshRenderer"})
     EXPECT_NE(object->AddComponent(type), nullptr) << type;
@@ -27,6 +29,7 @@ TEST(Renderer, ConcreteRenderersAreMadeByNameAndFoundAsRenderers) {
 
 TEST(Renderer, SkinnedBonesReadNoneOnceTheirObjectIsGone) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   GameObject* hip = GameObject::Create("hip");
   GameObject* knee = GameObject::Create("knee");
   auto* skin = GameObject::Create("skin")->AddComponent<SkinnedMeshRenderer>();

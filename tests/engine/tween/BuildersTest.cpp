@@ -3,10 +3,11 @@
 #include "TweenFixture.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/EngineLayers.h"
 
 namespace engine {
 namespace {
@@ -89,7 +90,7 @@ std::vector<Vector3> ShakePath(Engine& engine, Transform* t) {
 
 TEST_F(Builders, ShakesStayInsideTheirStrengthAndEndOnTheStart) {
   Transform* t = Made(Vector3(4, 4, 4));
-  const std::vector<Vector3> path = ShakePath(engine_, t);
+  const std::vector<Vector3> path = ShakePath(*engine_, t);
   bool moved = false;
   for (const Vector3& p : path) {
     EXPECT_LE(std::abs(p.x - 4), 1.0f);
@@ -99,7 +100,7 @@ TEST_F(Builders, ShakesStayInsideTheirStrengthAndEndOnTheStart) {
   }
   EXPECT_TRUE(moved);
   EXPECT_EQ(path.back(), Vector3(4));
-  EXPECT_NE(ShakePath(engine_, t), path);  // each shake has its own seed
+  EXPECT_NE(ShakePath(*engine_, t), path);  // each shake has its own seed
 }
 
 TEST(BuildersAcrossRuns, AShakeFollowsTheSamePathInEveryRun) {
@@ -107,10 +108,12 @@ TEST(BuildersAcrossRuns, AShakeFollowsTheSamePathInEveryRun) {
   std::vector<Vector3> first, second;
   {
     Engine engine;
+    testsupport::InstallEngineLayers(engine);
     first = ShakePath(engine, GameObject::Create("a")->transform());
   }
   {
     Engine engine;
+    testsupport::InstallEngineLayers(engine);
     second = ShakePath(engine, GameObject::Create("a")->transform());
   }
   EXPECT_EQ(first, second);

@@ -4,6 +4,7 @@
 #include "TweenFixture.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "support/EngineLayers.h"
 
 namespace engine {
 namespace {
@@ -151,6 +152,7 @@ TEST(TweenLifetime, TweensWhoseCallbacksHoldThemAreFreedWhenTheEngineEnds) {
   std::weak_ptr<Tween> single, sequence, child;
   {
     Engine engine;
+    testsupport::InstallEngineLayers(engine);
     float value = 0;
     auto setter = [&value](const float& v) { value = v; };
     TweenPtr t = Tweens::To<float>([&value] { return value; }, setter, 1, 10);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "support/EngineLayers.h"
 
 namespace engine {
 
@@ -21,20 +22,20 @@ class TweenFixture : public ::testing::Test {
   TweenFixture() { Log::SetEchoToStderr(false); }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.Step(kDt);
+    for (int i = 0; i < n; ++i) engine_->Step(kDt);
   }
   // Steps until done() holds (at most `limit` frames); returns the frames run.
   int FramesUntil(const std::function<bool()>& done, int limit = 1000) {
     int n = 0;
     while (!done() && n < limit) {
-      engine_.Step(kDt);
+      engine_->Step(kDt);
       ++n;
     }
     return n;
   }
-  int64_t frame() { return engine_.clocks().frameCount; }
+  int64_t frame() { return engine_->clocks().frameCount; }
 
-  Engine engine_;
+  std::unique_ptr<Engine> engine_ = testsupport::MakeEngine();
   LogCapture log_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "support/EngineLayers.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ class RectTransforms : public ::testing::Test {
     return rt;
   }
 
-  Engine engine_;
+  std::unique_ptr<Engine> engine_ = testsupport::MakeEngine();
   RectTransform* root_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/EngineLayers.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 TEST(UIComponents, EveryUITypeIsMadeByNameWithItsBases) {
   Log::SetEchoToStderr(false);
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   GameObject* object = GameObject::CreateUI("widget");
   struct Case {
     const char* name;
@@ -45,6 +47,7 @@ TEST(UIComponents, EveryUITypeIsMadeByNameWithItsBases) {
 TEST(UIComponents, RangedValuesAreClampedAndBadScaleFactorsRefused) {
   Log::SetEchoToStderr(false);
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   GameObject* object = GameObject::CreateUI("widget");
   auto* image = object->AddComponent<Image>();
   auto* group = object->AddComponent<CanvasGroup>();
@@ -74,6 +77,7 @@ TEST(UIComponents, RangedValuesAreClampedAndBadScaleFactorsRefused) {
 
 TEST(UIComponents, ACanvasWorldCameraReadsNoneOnceTheCameraIsGone) {
   Engine engine;
+  testsupport::InstallEngineLayers(engine);
   auto* canvas = GameObject::CreateUI("canvas")->AddComponent<Canvas>();
   GameObject* cameraObject = GameObject::Create("camera");
   auto* camera = cameraObject->AddComponent<Camera>();

@@ -1,4 +1,4 @@
-#include "engine/tween/UITweens.h"
+#include "engine/ui/UITweens.h"
 
 #include "engine/tween/TargetTween.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,0 +1,23 @@
+#include "engine/platform/PersistentStorage.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileStore.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/PrefsStore.h"
+
+namespace engine {
+
+PersistentStorage::PersistentStorage(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) Log::Error("cannot make the persistent data folder: {}", ec.message());
+  prefs_ = std::make_unique<PrefsStore>(folder / "prefs.sqlite");
+  Prefs::Bind(prefs_.get());
+  files_ = std::make_unique<FileStore>(folder);
+}
+
+PersistentStorage::~PersistentStorage() { Prefs::Bind(nullptr); }
+
+PersistentStorage& PersistentStorage::Current() { return Engine::Current().Service<PersistentStorage>(); }
+
+}  // namespace engine

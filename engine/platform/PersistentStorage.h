@@ -1,0 +1,33 @@
+#pragma once
+// The stores of the persistent data folder: the preferences store (bound to
+// Prefs while this service lives) and the files.
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class PrefsStore;
+class FileStore;
+
+class PersistentStorage final : public EngineService {
+ public:
+  static constexpr ServiceSlot kSlot = ServiceSlot::Storage;
+
+  // Makes the folder when it is missing.
+  explicit PersistentStorage(const std::filesystem::path& folder);
+  ~PersistentStorage() override;
+
+  // The current engine's.
+  static PersistentStorage& Current();
+
+  PrefsStore& prefs() { return *prefs_; }
+  FileStore& files() { return *files_; }
+
+ private:
+  std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<FileStore> files_;
+};
+
+}  // namespace engine
