@@ -165,6 +165,10 @@ bool SplatManager::ProjectDecal(const engine::Ray& ray, engine::RaycastHit& hit,
   GameObject* object = hit.collider->gameObject();
   const uint64_t id = Identity(object);
   if (!mDecalTextures.count(id)) {
+    if (!object->GetComponent<engine::MeshRenderer>()) {
+      engine::Log::Warning("picture on '{}' skipped: it has no mesh renderer", object->name());
+      return true;
+    }
     Material* material = PaintableMaterial(object);
     if (!material) return true;
     if (!CreateDecalLayers(id, *material, ghost != nullptr)) {

@@ -249,10 +249,20 @@ TEST_F(SplatDecalTest, LargerPicturesHaveDenserGridsAndBadPictureListsAreSkipped
 
 TEST_F(SplatDecalTest, PictureOnASurfaceThatCannotTakeItStillLaysOutItsCheckPoints) {
   MakeFloor("plain", 0, "Standard");
-  SplatDecalProjection* picture = Picture({0, 1, 0}, 0.15f, {nullptr}, {Solid(Color(0, 1, 0, 1))});
-  Frames(1);
-  EXPECT_EQ(CheckPoints(picture), 25);
+  GameObject* bare = GameObject::Create("bare");  // a collider only
+  bare->transform()->SetPosition({40, 0, 0});
+  bare->AddComponent<engine::MeshCollider>()->SetSharedMesh(testsupport::Square(20));
+  GameObject* untextured = MakeFloor("untextured", 0);
+  untextured->transform()->SetPosition({80, 0, 0});
+  untextured->GetComponent<engine::MeshRenderer>()->material()->SetTexture("_MainTex", nullptr);
+  for (float x : {0.0f, 40.0f, 80.0f}) {
+    SplatDecalProjection* picture = Picture({x, 1, 0}, 0.15f, {nullptr}, {Solid(Color(0, 1, 0, 1))});
+    Frames(1);
+    EXPECT_EQ(CheckPoints(picture), 25) << x;
+  }
   EXPECT_EQ(InUse(), 0u);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "'bare' skipped: it has no mesh renderer"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "'untextured' skipped: its material has no main texture"));
 }
 
 }  // namespace
