@@ -46,8 +46,10 @@ bool NarrowRow(float start, float step, float half, int& lo, int& hi) {
   if (std::abs(step) < 1e-12f) return start >= -half && start < half;
   float t0 = (-half - start) / step, t1 = (half - start) / step;
   if (step < 0) std::swap(t0, t1);
-  lo = std::max(lo, static_cast<int>(std::floor(t0)) - 1);
-  hi = std::min(hi, static_cast<int>(std::ceil(t1)) + 1);
+  // Clamped as floats: a steep row can put the ends far beyond int's range.
+  const float flo = static_cast<float>(lo), fhi = static_cast<float>(hi);
+  lo = static_cast<int>(std::clamp(std::floor(t0) - 1, flo, fhi + 1));
+  hi = static_cast<int>(std::clamp(std::ceil(t1) + 1, flo - 1, fhi));
   return lo <= hi;
 }
 

@@ -17,6 +17,9 @@
 namespace engine {
 namespace {
 
+// The nearest depth drawn, whatever the camera's near plane says.
+constexpr float kMinDepth = 1e-3f;
+
 // A vertex on its way to the screen: clip position, camera-space depth and
 // what is interpolated across the triangle.
 struct ClipVertex {
@@ -32,14 +35,15 @@ ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
           a.uv + (b.uv - a.uv) * t, a.uv2 + (b.uv2 - a.uv2) * t};
 }
 
-// Keeps the part of the triangle in front of the near plane (z >= -w in
-// clip space): up to four vertices.
-int ClipNear(const ClipVertex in[3], ClipVertex out[4]) {
+// Keeps the part of the triangle at or beyond a camera-space depth: up to
+// four vertices. Clipping on the depth itself (not on clip z) keeps w
+// positive even for a camera whose near plane is at 0.
+int ClipNear(const ClipVertex in[3], ClipVertex out[4], float minDepth) {
   int n = 0;
   for (int i = 0; i < 3; ++i) {
     const ClipVertex& a = in[i];
     const ClipVertex& b = in[(i + 1) % 3];
-    const float da = a.clip.z + a.clip.w, db = b.clip.z + b.clip.w;
+    const float da = a.depth - minDepth, db = b.depth - minDepth;
     if (da >= 0) out[n++] = a;
     if ((da >= 0) != (db >= 0)) out[n++] = Lerp(a, b, da / (da - db));
   }
@@ -97,13 +101,19 @@ void DrawTriangle(const Frame& f, const Surface& s, const ClipVertex v[3]) {
     if (!(v[i].clip.w > 0)) return;
     p[i] = ToScreen(f, v[i].clip);
     invW[i] = 1 / v[i].clip.w;
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return;
   }
   const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
   if (!(std::abs(area) > 1e-12f)) return;
   const float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
   const float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-  const int bx0 = std::max(f.x0, static_cast<int>(std::floor(minX))), bx1 = std::min(f.x1 - 1, static_cast<int>(std::ceil(maxX)));
-  const int by0 = std::max(f.y0, static_cast<int>(std::floor(minY))), by1 = std::min(f.y1 - 1, static_cast<int>(std::ceil(maxY)));
+  // Clamped as floats, so that far-off corners never overflow an int.
+  auto span = [](float lo, float hi, int min, int max) {
+    return std::pair<int, int>(static_cast<int>(std::clamp(std::floor(lo), static_cast<float>(min), static_cast<float>(max))),
+                               static_cast<int>(std::clamp(std::ceil(hi), static_cast<float>(min - 1), static_cast<float>(max))));
+  };
+  const auto [bx0, bx1] = span(minX, maxX, f.x0, f.x1 - 1);
+  const auto [by0, by1] = span(minY, maxY, f.y0, f.y1 - 1);
   const int tw = f.target.width();
   for (int y = by0; y <= by1; ++y)
     for (int x = bx0; x <= bx1; ++x) {
@@ -185,7 +195,7 @@ void DrawRenderer(const Frame& f, const Matrix4& viewProjection, const Matrix4& 
                uv.empty() ? Vector2(0) : uv[idx[i]], uv2.empty() ? Vector2(0) : uv2[idx[i]]};
     }
     ClipVertex clipped[4];
-    const int n = ClipNear(in, clipped);
+    const int n = ClipNear(in, clipped, std::max(f.nearPlane, kMinDepth));
     for (int i = 1; i + 1 < n; ++i) {
       const ClipVertex tri[3] = {clipped[0], clipped[i], clipped[i + 1]};
       DrawTriangle(f, surface, tri);

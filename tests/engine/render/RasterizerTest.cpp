@@ -142,6 +142,10 @@ TEST_F(RasterizerTest, SurfacesThroughTheNearPlaneAreClippedThere) {
   ExpectColor(image.GetPixel(32, 63), Color(0, 0.7f, 0, 1));  // the floor below the horizon
   ExpectColor(image.GetPixel(32, 0), Color(0, 0, 0, 1));
   ExpectColor(image.GetPixel(32, 31), Color(0, 0, 0, 1));     // just above the horizon
+
+  // With no near distance the floor reaches the camera's own plane.
+  camera->nearClipPlane = 0;
+  ExpectColor(Pixel(32, 63), Color(0, 0.7f, 0, 1));
 }
 
 }  // namespace
