@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/SplatManager.h"
+#include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@ struct QuietEngine {
   QuietEngine() {
     engine::Log::SetEchoToStderr(false);
     engine::Engine::ResetProcessState();
+    engine::InstallAllLayers(engine);
   }
   engine::Engine engine;
 };
