@@ -158,6 +158,7 @@ void PhysicsWorld::Build(PhysicsBody& body) {
   }
   body.badPoseReported = false;
   body.scale = ShapeScale(t);
+  body.layer = collider->gameObject()->layer();
   body.shape = collider->MakeShape(body.scale);
   if (!body.shape || !body.shape->shape) {
     body.shape.reset();
@@ -343,6 +344,10 @@ void PhysicsWorld::PullRigidbodies() {
 }
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
+  // Pairs were judged by the layers their objects had; an object that moved
+  // to another layer is judged again.
+  for (auto& body : bodies_)
+    if (body->object && body->layer != body->collider->gameObject()->layer()) MarkChanged(body->collider);
   Sync();
   WakeDisturbed();  // removals since the last copy
   PushRigidbodies(dt);

@@ -85,6 +85,11 @@ HttpRequest& HttpRequest::SetTimeout(float seconds) {
   return *this;
 }
 
+HttpRequest& HttpRequest::SetFollowRedirects(bool follow) {
+  data_.followRedirects = follow;
+  return *this;
+}
+
 HttpRequest& HttpRequest::SetDownloadPath(std::filesystem::path path) {
   downloadPath_ = std::move(path);
   return *this;

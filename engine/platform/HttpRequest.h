@@ -49,6 +49,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   HttpRequest& SetHeader(std::string name, std::string value);
   HttpRequest& SetConnectTimeout(float seconds);
   HttpRequest& SetTimeout(float seconds);
+  // Off for requests whose headers hold secrets: a redirect could carry
+  // them to another host, so the 3xx reply itself is the response.
+  HttpRequest& SetFollowRedirects(bool follow);
   // Streams the body to this file: written beside it under a temporary name
   // and renamed into place only when the request succeeds.
   HttpRequest& SetDownloadPath(std::filesystem::path path);
