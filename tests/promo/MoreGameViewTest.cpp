@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
@@ -201,6 +202,10 @@ TEST_F(MoreGameViews, AVideoAdPlaysItsCachedFileOnALoopIntoATextureOfTheAreasSiz
   EXPECT_EQ(view->mVideoRT->width(), 300);
   Seconds(5);
   EXPECT_TRUE(player->isPlaying());
+  // The view's texture goes back to the pool with it.
+  const std::shared_ptr<engine::RenderTexture> texture = view->mVideoRT;
+  engine::DestroyImmediate(view->gameObject());
+  EXPECT_EQ(engine::RenderTexture::GetTemporary(300, 300, 0), texture);
 }
 
 TEST_F(MoreGameViews, FeedbackCarriesItsTextOnlyWhenThereIsOne) {
