@@ -58,7 +58,8 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   std::string resources;
   std::string settingsFile;
   cli.add_option("--seconds", seconds, "Game time to run before quitting")->type_name("SECONDS")->capture_default_str();
-  cli.add_option("--fps", options.fps, "Frames per second of game time, 1 to 240")->capture_default_str();
+  std::string fps = std::to_string(options.fps);
+  cli.add_option("--fps", fps, "Frames per second of game time, 1 to 240")->type_name("FPS")->capture_default_str();
   cli.add_flag("--realtime", options.realtime, "Pace frames to the wall clock (default: as fast as it can)");
   cli.add_option("--data", data, "Persistent data folder")->capture_default_str();
   cli.add_option("--resources", resources, "Resources folder (default: the repository's)");
@@ -81,8 +82,9 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   const std::optional<double> parsedSeconds = PositiveSeconds(seconds);
   if (!parsedSeconds) return refuse("--seconds must be a positive number of game seconds, not '" + seconds + "'");
   options.seconds = *parsedSeconds;
-  if (options.fps < 1 || options.fps > 240)
-    return refuse(fmt::format("--fps must be a whole number of frames per second from 1 to 240, not {}", options.fps));
+  const auto [end, error] = std::from_chars(fps.data(), fps.data() + fps.size(), options.fps);
+  if (error != std::errc() || end != fps.data() + fps.size() || options.fps < 1 || options.fps > 240)
+    return refuse("--fps must be a whole number of frames per second from 1 to 240, not '" + fps + "'");
   for (const std::string& assignment : options.overrides) {
     const size_t equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0) return refuse("--set takes key=value, not '" + assignment + "'");

@@ -10,6 +10,7 @@
 #include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -63,12 +64,17 @@ DesktopExit DesktopRun::Run() {
   engine::EngineConfig config;
   config.persistentDataPath = options_.data;
   if (!options_.resources.empty()) config.resourcesPath = options_.resources;
+  // A start-up that stalls says why in the log; the first error is the cause.
+  const int sink = engine::Log::AddSink([this](const engine::LogLine& line) {
+    if (line.level == engine::LogLevel::Error && firstError_.empty()) firstError_ = line.text;
+  });
   {
     engine::Engine engine(config);
     // This program is the composition root: it installs every engine layer.
     engine::InstallAllLayers(engine);
     Play(engine);
   }
+  engine::Log::RemoveSink(sink);
   PrintSummary();
   if (reachedAt_) return DesktopExit::Ok;
   fmt::print(err_, "error: the start-up did not reach \"{}\": {}\n", kGameScene, StartupFailure());
@@ -128,7 +134,8 @@ std::string DesktopRun::StartupFailure() const {
   if (!launched_) return fmt::format("the first scene \"{}\" could not be loaded (no game data?)", kFirstScene);
   if (!outcome_.applicationMade) return fmt::format("the first scene \"{}\" holds no application object", kFirstScene);
   if (quitEarly_) return "the application quit before it got there";
-  return fmt::format("it was still starting after {} s of game time", options_.seconds);
+  const std::string stalled = fmt::format("it was still starting after {} s of game time", options_.seconds);
+  return firstError_.empty() ? stalled : stalled + "; the first error: " + firstError_;
 }
 
 void DesktopRun::PrintSummary() const {

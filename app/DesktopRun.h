@@ -47,5 +47,6 @@ class DesktopRun {
   bool launched_ = false;  // the first scene was loaded
   bool quitEarly_ = false;  // the game quit before its time was up
   std::optional<float> reachedAt_;  // when "GameScene" was loaded
+  std::string firstError_;  // the first error logged while the game ran
   Outcome outcome_;
 };

@@ -12,6 +12,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,6 +45,7 @@ class Scene {
     engine::Log::SetEchoToStderr(false);
     engine::Engine::ResetProcessState();
     engine_ = std::make_unique<engine::Engine>();
+    engine::InstallAllLayers(*engine_);
     engine::Random::Seed(7);
     for (int i = 0; i < kColliders; ++i) {
       const Vector3 at(engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(0.0f, 10.0f),

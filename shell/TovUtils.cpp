@@ -9,6 +9,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 
@@ -112,6 +114,19 @@ GameObject* TovUtils::FindGameObjectByNameInAllChildren(const GameObject* parent
   for (Transform* child : parent->transform()->children())
     if (GameObject* deeper = FindGameObjectByNameInAllChildren(child->gameObject(), name)) return deeper;
   return nullptr;
+}
+
+std::shared_ptr<engine::Texture> TovUtils::Snapshoot(engine::Camera* camera, int w, int h) {
+  if (!camera) return nullptr;
+  auto target = engine::RenderTexture::GetTemporary(w, h, 24, engine::TextureFormat::RGBA32);
+  std::shared_ptr<engine::RenderTexture> own = std::move(camera->targetTexture);
+  camera->targetTexture = target;
+  camera->Render();
+  camera->targetTexture = std::move(own);
+  auto shot = std::make_shared<engine::Texture>(target->width(), target->height(), engine::TextureFormat::RGBA32);
+  shot->pixels() = target->pixels();
+  engine::RenderTexture::ReleaseTemporary(target);
+  return shot;
 }
 
 engine::SkinnedMeshRenderer* TovUtils::Skin2Skeleton(GameObject* newSkinObject,

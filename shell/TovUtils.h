@@ -17,8 +17,10 @@
 
 // The plane-geometry operations come from TovUtilsGeometry.
 namespace engine {
+class Camera;
 class Canvas;
 class SkinnedMeshRenderer;
+class Texture;
 }
 
 class TovUtils : public TovUtilsGeometry {
@@ -79,6 +81,10 @@ class TovUtils : public TovUtilsGeometry {
   static float safeAreaBottom();
   static float safeAreaRight();
   static float safeAreaTop();
+  // What the camera sees, rendered once into a temporary w x h target with
+  // a depth buffer (the camera's own target is restored), copied into a new
+  // RGBA texture; none without a camera.
+  static std::shared_ptr<engine::Texture> Snapshoot(engine::Camera* camera, int w, int h);
   // Every active renderer in root and below gets its object on that layer.
   static void SetAllRenderersLayer(engine::GameObject* root, const std::string& layerName);
 

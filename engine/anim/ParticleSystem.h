@@ -102,7 +102,7 @@ class ParticleSystem final : public Behaviour {
   ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
   ParticleEmission emission;
   ParticleShape shape;
-  uint32_t randomSeed = 1;
+  uint32_t randomSeed = 1;  // read when the system is created
   // Destroy: a one-shot effect removes its object once it is over.
   ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
 

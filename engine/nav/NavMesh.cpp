@@ -18,7 +18,7 @@ bool NavMesh::SamplePosition(const Vector3& position, NavMeshHit& hit, float max
   if (distance > maxDistance) return false;
   unsigned char area = 0;
   mesh->navMesh()->getPolyArea(ref, &area);
-  hit = {nearest, distance, 1 << area, true};
+  hit = {nearest, distance, area < 32 ? 1 << area : 0, true};
   return true;
 }
 

@@ -18,6 +18,8 @@ namespace {
 constexpr int kMaxLayersPerTile = 8;
 constexpr int kMaxObstacles = 256;
 constexpr float kMaxSimplificationError = 1.3f;
+// Polygon references give 14 bits at most to the tile.
+constexpr double kMaxTileLayers = 1 << 14;
 
 struct HeightfieldDeleter {
   void operator()(rcHeightfield* h) const { rcFreeHeightField(h); }
@@ -67,11 +69,19 @@ Grid MakeGrid(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
   c.borderSize = c.walkableRadius + 3;
   c.width = c.tileSize + c.borderSize * 2;
   c.height = c.width;
-  int cellsX = 0, cellsZ = 0;
-  rcCalcGridSize(g.bmin, g.bmax, c.cs, &cellsX, &cellsZ);
-  g.tilesX = std::max(1, (cellsX + c.tileSize - 1) / c.tileSize);
-  g.tilesZ = std::max(1, (cellsZ + c.tileSize - 1) / c.tileSize);
+  const double tileWorld = double(c.tileSize) * c.cs;
+  const double tilesX = std::max(1.0, std::ceil((g.bmax[0] - g.bmin[0]) / tileWorld));
+  const double tilesZ = std::max(1.0, std::ceil((g.bmax[2] - g.bmin[2]) / tileWorld));
+  if (tilesX * tilesZ * kMaxLayersPerTile > kMaxTileLayers) return g;  // too many: tilesX stays 0
+  g.tilesX = static_cast<int>(tilesX);
+  g.tilesZ = static_cast<int>(tilesZ);
   return g;
+}
+
+bool AllFinite(const std::vector<Vector3>& vertices) {
+  for (const Vector3& v : vertices)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+  return true;
 }
 
 dtTileCacheParams CacheParams(const Grid& g, const NavMeshBuildSettings& s) {
@@ -208,15 +218,15 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
                                                    const NavMeshBuildSettings& settings, std::string_view owner) {
   std::string problem = CheckSettings(settings);
   if (problem.empty() && geometry.empty()) problem = "it has no walkable geometry";
+  // Placed by a transform that is not finite.
+  if (problem.empty() && !AllFinite(geometry.vertices)) problem = "a coordinate of its geometry is not finite";
+  const Grid grid = problem.empty() ? MakeGrid(geometry, settings) : Grid{};
+  if (problem.empty() && grid.tilesX == 0) problem = "it spans more tiles than a mesh holds; make voxels or tiles larger";
+  auto data = std::make_unique<NavMeshData>(settings);
+  if (problem.empty() && !data->Init(CacheParams(grid, settings), MeshParams(grid)))
+    problem = "Detour could not make room for its tiles";
   if (!problem.empty()) {
     Log::Error("no navigation mesh for '{}': {}", owner, problem);
-    return nullptr;
-  }
-  const Grid grid = MakeGrid(geometry, settings);
-  auto data = std::make_unique<NavMeshData>(settings);
-  if (!data->Init(CacheParams(grid, settings), MeshParams(grid))) {
-    Log::Error("no navigation mesh for '{}': its {} by {} tiles are more than Detour can hold", owner, grid.tilesX,
-               grid.tilesZ);
     return nullptr;
   }
   TileRasterizer rasterizer(geometry, grid);

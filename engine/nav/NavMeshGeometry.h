@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -13,11 +14,9 @@ struct NavMeshGeometry {
   std::vector<Vector3> vertices;
   std::vector<int> triangles;  // three vertex indices a triangle
 
-  // Adds a mesh placed by toWorld. Returns what is wrong with it (a count
-  // that is no multiple of three, an index out of range, a coordinate that
-  // is not finite), or "" once it was added; a faulty mesh adds nothing.
-  std::string Append(const std::vector<Vector3>& meshVertices, const std::vector<int>& meshTriangles,
-                     const Matrix4& toWorld);
+  // Adds a mesh placed by toWorld. Returns what is wrong with it (see
+  // Mesh::Validate), or "" once it was added; a faulty mesh adds nothing.
+  std::string Append(const Mesh& mesh, const Matrix4& toWorld);
   // Adds the surface of a box of the given size around center, placed by toWorld.
   void AppendBox(const Vector3& center, const Vector3& size, const Matrix4& toWorld);
 

@@ -144,8 +144,13 @@ void NavigationServer::Remove(NavMeshAgent* agent) {
 
 void NavigationServer::Add(NavMeshObstacle* obstacle) { obstacles_.push_back(obstacle); }
 
+// The floor comes back at once: an object that swaps its obstacle for its
+// agent is placed where it stands, not at the edge of its own carve.
 void NavigationServer::Remove(NavMeshObstacle* obstacle) {
-  if (mesh_) obstacle->Uncarve(*mesh_);
+  if (mesh_ && obstacle->carved_) {
+    obstacle->Uncarve(*mesh_);
+    mesh_->UpdateTiles();
+  }
   Erase(obstacles_, obstacle);
 }
 

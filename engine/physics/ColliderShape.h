@@ -1,6 +1,7 @@
 #pragma once
 // A collider's shape as the physics library holds it, with everything the
 // library reads in place (a mesh's arrays) kept alive beside it.
+#include <cmath>
 #include <memory>
 
 #include <btBulletCollisionCommon.h>
@@ -18,6 +19,9 @@ struct ColliderShape {
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
   std::unique_ptr<btCollisionShape> shape;
 };
+
+inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(const Quaternion& q) { return IsFinite(Vector3(q.x, q.y, q.z)) && std::isfinite(q.w); }
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }

@@ -1,5 +1,5 @@
 #pragma once
-// Installs the physics layer: colliders, rigid bodies and queries on Bullet.
+// Installs the physics layer: the world of colliders and rigid bodies.
 namespace engine {
 
 class Engine;

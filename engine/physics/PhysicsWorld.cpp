@@ -45,6 +45,8 @@ class PairFilter final : public btOverlapFilterCallback {
 // Degenerate scales would give the library empty shapes to divide by.
 Vector3 ShapeScale(const Transform* t) { return glm::max(glm::abs(t->lossyScale()), Vector3(1e-6f)); }
 
+bool Finite(const Transform* t) { return IsFinite(t->position()) && IsFinite(t->rotation()) && IsFinite(t->lossyScale()); }
+
 btTransform ShapePose(const Transform* t, const Vector3& offset) {
   const Quaternion rotation = t->rotation();
   return btTransform(ToBt(rotation), ToBt(t->position() + rotation * offset));
@@ -145,7 +147,18 @@ Rigidbody* PhysicsWorld::BodyRigidbody(const Collider* collider) const {
 void PhysicsWorld::Build(PhysicsBody& body) {
   Collider* collider = body.collider;
   const Transform* t = collider->transform();
+  // A placement that is not a number would corrupt the library's trees; the
+  // collider waits (made again at a later copy) until it is one.
+  if (!Finite(t)) {
+    if (!body.badPoseReported)
+      Log::Error("collider on '{}' is left out of the world: its placement is not finite", collider->name());
+    body.badPoseReported = true;
+    body.changed = true;
+    return;
+  }
+  body.badPoseReported = false;
   body.scale = ShapeScale(t);
+  body.layer = collider->gameObject()->layer();
   body.shape = collider->MakeShape(body.scale);
   if (!body.shape || !body.shape->shape) {
     body.shape.reset();
@@ -204,8 +217,32 @@ void PhysicsWorld::Build(PhysicsBody& body) {
   }
 }
 
+void PhysicsWorld::Disturb(const btCollisionObject& object) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  disturbed_.push_back({lo, hi});
+}
+
+void PhysicsWorld::WakeDisturbed() {
+  if (disturbed_.empty()) return;
+  const btVector3 reach(0.1f, 0.1f, 0.1f);
+  for (auto& body : bodies_) {
+    if (!body->dynamic || body->object->isActive()) continue;
+    btVector3 lo, hi;
+    body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), lo, hi);
+    for (const auto& [dlo, dhi] : disturbed_)
+      if (TestAabbAgainstAabb2(lo - reach, hi + reach, dlo, dhi)) {
+        body->object->activate(true);
+        break;
+      }
+  }
+  disturbed_.clear();
+}
+
 void PhysicsWorld::Unbuild(PhysicsBody& body) {
   if (body.object) {
+    // Bodies asleep on it must notice that it is gone.
+    Disturb(*body.object);
     if (auto* rigid = btRigidBody::upcast(body.object.get()))
       world_->removeRigidBody(rigid);
     else
@@ -220,6 +257,11 @@ void PhysicsWorld::Unbuild(PhysicsBody& body) {
 void PhysicsWorld::Place(PhysicsBody& body) {
   if (!body.object) return;
   const Transform* t = body.collider->transform();
+  if (!Finite(t)) {
+    Unbuild(body);
+    Build(body);
+    return;
+  }
   if (ShapeScale(t) != body.scale) {
     Unbuild(body);
     Build(body);
@@ -235,7 +277,10 @@ void PhysicsWorld::Place(PhysicsBody& body) {
     body.writtenPosition = t->position();
     body.writtenRotation = t->rotation();
   } else {
+    if (body.object->getWorldTransform() == pose) return;
+    Disturb(*body.object);
     body.object->setWorldTransform(pose);
+    Disturb(*body.object);
   }
   world_->updateSingleAabb(body.object.get());
 }
@@ -244,15 +289,16 @@ void PhysicsWorld::Sync() {
   if (!anyChanged_ && syncedPoses_ == Transform::poseVersion()) return;
   for (auto& body : bodies_) {
     if (body->changed) {
+      body->changed = false;
       Unbuild(*body);
       Build(*body);
-      body->changed = false;
     } else {
       Place(*body);
     }
   }
   anyChanged_ = false;
   syncedPoses_ = Transform::poseVersion();
+  WakeDisturbed();
 }
 
 void PhysicsWorld::PushRigidbodies(float dt) {
@@ -298,7 +344,12 @@ void PhysicsWorld::PullRigidbodies() {
 }
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
+  // Pairs were judged by the layers their objects had; an object that moved
+  // to another layer is judged again.
+  for (auto& body : bodies_)
+    if (body->object && body->layer != body->collider->gameObject()->layer()) MarkChanged(body->collider);
   Sync();
+  WakeDisturbed();  // removals since the last copy
   PushRigidbodies(dt);
   world_->stepSimulation(dt, 0);
   PullRigidbodies();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,7 @@ class GameObject;
 class PhysicsWorld final : public EngineService {
  public:
   static constexpr ServiceSlot kSlot = ServiceSlot::Physics;
+
   PhysicsWorld();
   ~PhysicsWorld() override;
 
@@ -51,6 +53,9 @@ class PhysicsWorld final : public EngineService {
   void Build(PhysicsBody& body);
   void Unbuild(PhysicsBody& body);
   void Place(PhysicsBody& body);
+  // Sleeping bodies near a collider that moved or left are woken.
+  void Disturb(const btCollisionObject& object);
+  void WakeDisturbed();
   void PushRigidbodies(float dt);
   void PullRigidbodies();
   Rigidbody* BodyRigidbody(const Collider* collider) const;
@@ -63,6 +68,7 @@ class PhysicsWorld final : public EngineService {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<ContactTracker> contacts_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+  std::vector<std::pair<btVector3, btVector3>> disturbed_;  // boxes where something moved or left
   std::array<uint32_t, 32> layerMasks_;  // bit b of entry a: layers a and b collide
   Vector3 gravity_{0, -9.81f, 0};
   uint64_t syncedPoses_ = 0;

@@ -58,7 +58,9 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::BodyChanged() {
-  if (gameObject() && Engine::CurrentOrNull()) PhysicsWorld::Current().MarkObjectChanged(gameObject());
+  Engine* engine = Engine::CurrentOrNull();
+  if (PhysicsWorld* world = engine ? engine->FindService<PhysicsWorld>() : nullptr; world && gameObject())
+    world->MarkObjectChanged(gameObject());
 }
 
 }  // namespace engine

@@ -46,50 +46,86 @@ bool NarrowRow(float start, float step, float half, int& lo, int& hi) {
   if (std::abs(step) < 1e-12f) return start >= -half && start < half;
   float t0 = (-half - start) / step, t1 = (half - start) / step;
   if (step < 0) std::swap(t0, t1);
-  lo = std::max(lo, static_cast<int>(std::floor(t0)) - 1);
-  hi = std::min(hi, static_cast<int>(std::ceil(t1)) + 1);
+  // Clamped as floats: a steep row can put the ends far beyond int's range.
+  const float flo = static_cast<float>(lo), fhi = static_cast<float>(hi);
+  lo = static_cast<int>(std::clamp(std::floor(t0) - 1, flo, fhi + 1));
+  hi = static_cast<int>(std::clamp(std::ceil(t1) + 1, flo - 1, fhi));
   return lo <= hi;
 }
 
-// The texel index of a local coordinate, clamped against rounding.
-inline int TexelIndex(float local, float half, float scale, int size) {
-  return std::clamp(static_cast<int>((local + half) * scale), 0, size - 1);
-}
+// Texel coordinates along a row in 16.16 fixed point, so that a pixel costs
+// two additions; indices are clamped against the steps' rounding.
+class TexelWalk {
+ public:
+  // u = (local + half) * size / (2 * half) at the row's first pixel `lo`,
+  // for local = start + x * step.
+  TexelWalk(float start, float step, float half, int size, int lo) : size_(size) {
+    const float scale = static_cast<float>(size) / (2 * half) * 65536;
+    at_ = static_cast<int32_t>(std::floor((start + static_cast<float>(lo) * step + half) * scale));
+    step_ = static_cast<int32_t>(std::lround(step * scale));
+  }
+  int Next() {
+    const int index = std::clamp(at_ >> 16, 0, size_ - 1);
+    at_ += step_;
+    return index;
+  }
+
+ private:
+  int32_t at_;
+  int32_t step_;
+  int size_;
+};
 
 template <int TargetBpp, int SourceBpp, int MaskBpp>
 void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, int y1, const Texture& source,
            const Tint& tint, const Texture* mask) {
-  const int tw = target.width();
+  const size_t tw = static_cast<size_t>(target.width());
   const int sw = source.width(), sh = source.height();
   const int mw = mask ? mask->width() : 1, mh = mask ? mask->height() : 1;
   uint8_t* const dstBase = target.pixels().data();
   const uint8_t* const srcBase = source.pixels().data();
   const uint8_t* const maskBase = mask ? mask->pixels().data() : nullptr;
-  const float sxScale = static_cast<float>(sw) / (2 * f.halfW), syScale = static_cast<float>(sh) / (2 * f.halfH);
-  const float mxScale = static_cast<float>(mw) / (2 * f.halfW), myScale = static_cast<float>(mh) / (2 * f.halfH);
   for (int y = y0; y <= y1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - f.cy;
-    // Local coordinates along the row: start at x = 0, step per pixel.
+    // Local coordinates along the row: lx = lxRow + x * cos, ly = lyRow + x * sin.
     const float lxRow = f.Lx(0.5f - f.cx, dy), lyRow = f.Ly(0.5f - f.cx, dy);
+    auto covered = [&](int x) {
+      const float lx = lxRow + static_cast<float>(x) * f.cos, ly = lyRow + static_cast<float>(x) * f.sin;
+      return lx >= -f.halfW && lx < f.halfW && ly >= -f.halfH && ly < f.halfH;
+    };
     int lo = x0, hi = x1;
     if (!NarrowRow(lxRow, f.cos, f.halfW, lo, hi) || !NarrowRow(lyRow, f.sin, f.halfH, lo, hi)) continue;
-    uint8_t* dst = dstBase + (static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(lo)) * TargetBpp;
+    // Both local coordinates change monotonically along the row, so the
+    // covered pixels are one run: trim the ends to it.
+    while (lo <= hi && !covered(lo)) ++lo;
+    while (hi >= lo && !covered(hi)) --hi;
+    if (lo > hi) continue;
+    TexelWalk su(lxRow, f.cos, f.halfW, sw, lo), sv(lyRow, f.sin, f.halfH, sh, lo);
+    TexelWalk mu(lxRow, f.cos, f.halfW, mw, lo), mv(lyRow, f.sin, f.halfH, mh, lo);
+    uint8_t* dst = dstBase + (static_cast<size_t>(y) * tw + static_cast<size_t>(lo)) * TargetBpp;
     for (int x = lo; x <= hi; ++x, dst += TargetBpp) {
-      const float dx = static_cast<float>(x) + 0.5f - f.cx;
-      const float lx = f.Lx(dx, dy), ly = f.Ly(dx, dy);
-      if (!(lx >= -f.halfW && lx < f.halfW && ly >= -f.halfH && ly < f.halfH)) continue;
       uint32_t s[4];
-      const int sx = TexelIndex(lx, f.halfW, sxScale, sw), sy = TexelIndex(ly, f.halfH, syScale, sh);
+      const int sx = su.Next(), sy = sv.Next();
       Fetch<SourceBpp>(srcBase + (static_cast<size_t>(sy) * static_cast<size_t>(sw) + static_cast<size_t>(sx)) * SourceBpp, s);
       uint32_t alpha = s[3];
       if constexpr (MaskBpp != 0) {
         uint32_t m[4];
-        const int mx = TexelIndex(lx, f.halfW, mxScale, mw), my = TexelIndex(ly, f.halfH, myScale, mh);
+        const int mx = mu.Next(), my = mv.Next();
         Fetch<MaskBpp>(maskBase + (static_cast<size_t>(my) * static_cast<size_t>(mw) + static_cast<size_t>(mx)) * MaskBpp, m);
         alpha = m[3];
       }
       const uint32_t a = (alpha * tint.a) >> 8;
       if (a == 0) continue;
+      // Brushes are mostly clear or opaque: an opaque texel needs no blend.
+      if (a == 255) {
+        dst[0] = static_cast<uint8_t>((s[0] * tint.r) >> 8);
+        if constexpr (TargetBpp == 4) {
+          dst[1] = static_cast<uint8_t>((s[1] * tint.g) >> 8);
+          dst[2] = static_cast<uint8_t>((s[2] * tint.b) >> 8);
+          dst[3] = 255;
+        }
+        continue;
+      }
       const uint32_t keep = 255 - a;
       dst[0] = static_cast<uint8_t>(Div255(((s[0] * tint.r) >> 8) * a + dst[0] * keep));
       if constexpr (TargetBpp == 4) {

@@ -50,6 +50,28 @@ bool AllFinite(const std::vector<V>& values) {
   return true;
 }
 
+std::string CheckSkin(const std::string& who, const std::vector<BoneWeight>& weights,
+                      const std::vector<Matrix4>& bindposes, size_t count) {
+  if (weights.empty()) return {};
+  if (weights.size() != count) return fmt::format("{}: {} bone weights for {} vertices", who, weights.size(), count);
+  for (const Matrix4& m : bindposes)
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        if (!std::isfinite(m[c][r])) return fmt::format("{}: a bind pose is not finite", who);
+  for (size_t i = 0; i < weights.size(); ++i) {
+    const BoneWeight& w = weights[i];
+    const int bones[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
+    const float amounts[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
+    for (int k = 0; k < 4; ++k) {
+      if (!std::isfinite(amounts[k])) return fmt::format("{}: a bone weight at {} is not finite", who, i);
+      if (amounts[k] != 0 && (bones[k] < 0 || static_cast<size_t>(bones[k]) >= bindposes.size()))
+        return fmt::format("{}: bone {} at vertex {} has no bind pose ({} bind poses)", who, bones[k], i,
+                           bindposes.size());
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 const ResourceKind& Mesh::Kind() {
@@ -119,7 +141,7 @@ std::string Mesh::Validate() const {
       return fmt::format("{}: triangle index {} at {} is out of range ({} vertices)", who, triangles_[i], i, count);
   if (!AllFinite(vertices_) || !AllFinite(normals_) || !AllFinite(uv_) || !AllFinite(uv2_))
     return fmt::format("{}: a coordinate is not a finite number", who);
-  return {};
+  return CheckSkin(who, boneWeights_, bindposes_, count);
 }
 
 }  // namespace engine

@@ -20,6 +20,13 @@
 
 namespace engine {
 
+// The bones that move a vertex of a skinned mesh: up to four indices into
+// the mesh's bind poses (and the renderer's bones), with their weights.
+struct BoneWeight {
+  int boneIndex0 = 0, boneIndex1 = 0, boneIndex2 = 0, boneIndex3 = 0;
+  float weight0 = 0, weight1 = 0, weight2 = 0, weight3 = 0;
+};
+
 class Mesh {
  public:
   Mesh() = default;
@@ -48,13 +55,22 @@ class Mesh {
   void SetTriangles(std::vector<int> triangles) { triangles_ = std::move(triangles); }
   int triangleCount() const { return static_cast<int>(triangles_.size() / 3); }
 
+  // Skinning (built at run time): per vertex, or empty for a mesh that no
+  // skeleton moves; and per bone, the matrix from the mesh's space into the
+  // bone's space as the mesh was bound.
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  void SetBoneWeights(std::vector<BoneWeight> weights) { boneWeights_ = std::move(weights); }
+  const std::vector<Matrix4>& bindposes() const { return bindposes_; }
+  void SetBindposes(std::vector<Matrix4> bindposes) { bindposes_ = std::move(bindposes); }
+
   // The local box around the vertices.
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
 
   // Empty when the mesh is sound; otherwise what is wrong, naming the mesh:
-  // an index out of range, a count that does not match (normals or UVs per
-  // vertex, indices in triples), or a coordinate that is not finite.
+  // an index out of range, a count that does not match (normals, UVs or
+  // bone weights per vertex, indices in triples), a weighted bone without a
+  // bind pose, or a coordinate, weight or bind pose that is not finite.
   std::string Validate() const;
 
  private:
@@ -64,6 +80,8 @@ class Mesh {
   std::vector<Vector2> uv_;
   std::vector<Vector2> uv2_;
   std::vector<int> triangles_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4> bindposes_;
   Bounds bounds_;
 };
 

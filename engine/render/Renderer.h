@@ -51,9 +51,17 @@ class MeshFilter : public Component {
 // A renderer whose mesh follows a skeleton.
 class SkinnedMeshRenderer : public Renderer {
  public:
+  std::shared_ptr<const Mesh> sharedMesh;  // none: nothing to draw
   std::vector<Ref<Transform>> bones;  // in the mesh's bone order; an entry may be none
   Ref<Transform> rootBone;
   bool updateWhenOffscreen = false;
+
+  // The mesh's vertices and normals in world space in the bones' current
+  // pose: each vertex moved by its bones' world matrices times their bind
+  // poses, blended by weight. Weight a bone lacks (none, or past the list)
+  // holds its share where the renderer's own transform puts the vertex, as
+  // does a mesh without bone weights. Empty without a mesh that validates.
+  void BakeWorldPose(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const;
 };
 
 }  // namespace engine

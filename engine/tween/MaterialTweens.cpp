@@ -1,29 +1,35 @@
 #include "engine/tween/MaterialTweens.h"
 
-#include "engine/core/Log.h"
-#include "engine/render/Material.h"
-#include "engine/tween/Tweens.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TargetTween.h"
 
 namespace engine {
 
-TweenPtr MaterialTweens::Color(std::shared_ptr<Material> material, std::string property, const engine::Color& to,
-                               float duration) {
-  if (!material) {
-    Log::Error("MaterialTweens::Color: no material to tween");
-    return Tweens::Ended();
-  }
-  return Tweens::To<engine::Color>([material, property] { return material->GetColor(property); },
-                                   [material, property](const engine::Color& v) { material->SetColor(property, v); },
-                                   to, duration);
+// A renderer without a material slot reads white and 0 and keeps nothing.
+TweenPtr MaterialTweens::Color(Renderer* renderer, std::string property, const engine::Color& to, float duration) {
+  return TargetTween<engine::Color>(
+      renderer, "MaterialColor",
+      [property](Renderer& r) {
+        const Material* m = r.material();
+        return m ? m->GetColor(property) : engine::Color(1);
+      },
+      [property](Renderer& r, const engine::Color& v) {
+        if (Material* m = r.material()) m->SetColor(property, v);
+      },
+      to, duration);
 }
 
-TweenPtr MaterialTweens::Float(std::shared_ptr<Material> material, std::string property, float to, float duration) {
-  if (!material) {
-    Log::Error("MaterialTweens::Float: no material to tween");
-    return Tweens::Ended();
-  }
-  return Tweens::To<float>([material, property] { return material->GetFloat(property); },
-                           [material, property](const float& v) { material->SetFloat(property, v); }, to, duration);
+TweenPtr MaterialTweens::Float(Renderer* renderer, std::string property, float to, float duration) {
+  return TargetTween<float>(
+      renderer, "MaterialFloat",
+      [property](Renderer& r) {
+        const Material* m = r.material();
+        return m ? m->GetFloat(property) : 0.0f;
+      },
+      [property](Renderer& r, const float& v) {
+        if (Material* m = r.material()) m->SetFloat(property, v);
+      },
+      to, duration);
 }
 
 }  // namespace engine

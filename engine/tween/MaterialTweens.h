@@ -1,9 +1,7 @@
 #pragma once
-// Tweens of a material's named colour and float properties. A material is
-// no scene object, so these tweens have no target: set one (the renderer's
-// object) with SetTarget for them to stop when it goes. The tween keeps the
-// material alive while it runs.
-#include <memory>
+// Tweens of the named colour and float properties of a renderer's own
+// material (its first slot, copied from the shared one at the first use, so
+// no other renderer changes), with the renderer as their target.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -11,13 +9,12 @@
 
 namespace engine {
 
-class Material;
+class Renderer;
 
 class MaterialTweens {
  public:
-  static TweenPtr Color(std::shared_ptr<Material> material, std::string property, const engine::Color& to,
-                        float duration);
-  static TweenPtr Float(std::shared_ptr<Material> material, std::string property, float to, float duration);
+  static TweenPtr Color(Renderer* renderer, std::string property, const engine::Color& to, float duration);
+  static TweenPtr Float(Renderer* renderer, std::string property, float to, float duration);
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,7 +67,9 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
       {{"--seconds", "-3"}, "--seconds must be a positive number of game seconds"},
       {{"--seconds", "1e999"}, "--seconds must be a positive number of game seconds"},
       {{"--seconds", "5s"}, "--seconds must be a positive number of game seconds"},
-      {{"--fps", "0"}, "--fps must be a whole number of frames per second from 1 to 240, not 0"},
+      {{"--fps", "0"}, "--fps must be a whole number of frames per second from 1 to 240, not '0'"},
+      {{"--fps", "59.9"}, "--fps must be a whole number of frames per second from 1 to 240, not '59.9'"},
+      {{"--fps", "99999999999"}, "--fps must be a whole number of frames per second from 1 to 240"},
       {{"--set", "remoteConfig.hots=https://x"},
        "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, promo.apiKey, promo.host, "
        "remoteConfig.host"},
@@ -87,7 +88,7 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
 TEST(DesktopOptions, HelpShowsDefaultsSettingsAndExitStatuses) {
   const Parsed help = Parse({"--help"});
   EXPECT_EQ(help.exit, DesktopExit::Ok);
-  for (const char* part : {"--seconds SECONDS=5", "--fps INT=60", "--realtime", "as fast as it can", "remoteConfig.host",
+  for (const char* part : {"--seconds SECONDS=5", "--fps FPS=60", "--realtime", "as fast as it can", "remoteConfig.host",
                            "docs/PLATFORM.md", "Exit status", "3  the start-up did not reach \"GameScene\""})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
 
@@ -181,8 +182,20 @@ TEST_F(DesktopRunTest, AFirstSceneWithoutTheApplicationObjectOrTooShortARunFails
   EXPECT_NE(err_.find("the first scene \"Launch\" holds no application object"), std::string::npos) << err_;
 
   EXPECT_EQ(Run(Options(0.5)), DesktopExit::NoGameScene);
-  EXPECT_NE(err_.find("it was still starting after 0.5 s of game time"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("it was still starting after 0.5 s of game time\n"), std::string::npos) << err_;
   EXPECT_NE(out_.find("scene reached: none"), std::string::npos);
+
+  // Scenes without the tables: the start-up stalls, and the reason is its first error.
+  const fs::path noTables = folder_.path() / "no-tables";
+  fs::copy(SHOOTER_RESOURCES_DIR, noTables, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(noTables))
+    if (entry.path().extension() == ".txt") fs::remove(entry.path());
+  DesktopOptions noData = Options();
+  noData.resources = noTables;
+  EXPECT_EQ(Run(noData), DesktopExit::NoGameScene);
+  EXPECT_NE(err_.find("it was still starting after 5 s of game time; the first error: missing text"),
+            std::string::npos)
+      << err_;
 }
 
 // The promotion service is a setting: the client launches against it at

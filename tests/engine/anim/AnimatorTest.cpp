@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -191,6 +192,18 @@ TEST_F(AnimatorTest, PlayKeepsARunningStateUnlessGivenATime) {
   animator->SetLayerWeight(5, 1);
   EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(5).shortNameHash, 0);
   EXPECT_TRUE(log_->Contains(LogLevel::Warning, "no state 'fly'"));
+}
+
+TEST_F(AnimatorTest, ATemplateNamesItsAnimatorsController) {
+  WriteResource("Entities/hero.json", R"({"components": [
+      {"type": "Striker"}, {"type": "Animator", "fields": {"controller": "Anim/hero", "speed": 0.5}}]})");
+  GameObject* hero = Instantiate("Entities/hero");
+  ASSERT_TRUE(hero);
+  auto* animator = hero->GetComponent<Animator>();
+  ASSERT_TRUE(animator->runtimeAnimatorController());
+  animator->Play("attack");
+  Frames(32);  // half speed: the strike at 0.25 s of the clip comes after 0.5 s
+  EXPECT_EQ(hero->GetComponent<Striker>()->strikes, std::vector<float>{0.5f});
 }
 
 TEST_F(AnimatorTest, AnAnimatorWithoutAControllerIgnoresEverything) {

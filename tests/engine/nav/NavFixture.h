@@ -13,12 +13,19 @@ namespace engine {
 
 class NavFixture : public testsupport::EngineTest {
  protected:
-  // A square floor at y = 0, `side` units wide, centred on the origin.
+  // A square of `side` units at y = 0 around the origin, facing up.
+  static Mesh Square(float side) {
+    const float h = side / 2;
+    Mesh square;
+    square.SetVertices({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}});
+    square.SetTriangles({0, 2, 1, 0, 3, 2});
+    return square;
+  }
+
+  // A square floor moved by offset.
   static NavMeshGeometry Floor(float side, const Vector3& offset = Vector3(0)) {
     NavMeshGeometry floor;
-    const float h = side / 2;
-    floor.Append({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2},
-                 glm::translate(Matrix4(1), offset));
+    floor.Append(Square(side), glm::translate(Matrix4(1), offset));
     return floor;
   }
 

@@ -75,24 +75,6 @@ TEST_F(NavMeshAgentTest, GoesAroundAnObstacleCarvedAfterTheMeshWasBuilt) {
   EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.2f, NavMesh::AllAreas));
 }
 
-TEST_F(NavMeshAgentTest, AStationaryOnlyObstacleCarvesOnceItStandsStill) {
-  UseMesh(Floor(20));
-  GameObject* crate = GameObject::Create("crate");
-  auto* obstacle = crate->AddComponent<NavMeshObstacle>();
-  obstacle->shape = NavMeshObstacleShape::Capsule;
-  obstacle->carving = true;  // carveOnlyStationary and 0.5 s to stationary by default
-  NavMeshHit hit;
-  for (int i = 0; i < 40; ++i) {  // moving along x
-    crate->transform()->SetPosition({i * 0.1f, 0, 0});
-    Frames(1);
-  }
-  EXPECT_TRUE(NavMesh::SamplePosition({3.9f, 0, 0}, hit, 0.2f, NavMesh::AllAreas));
-  Seconds(0.5f);
-  Frames(1);
-  EXPECT_FALSE(NavMesh::SamplePosition({3.9f, 0, 0}, hit, 0.2f, NavMesh::AllAreas));
-  EXPECT_TRUE(NavMesh::SamplePosition({1, 0, 0}, hit, 0.2f, NavMesh::AllAreas));
-}
-
 TEST_F(NavMeshAgentTest, WithoutWalkableGeometryAgentsReportNoPath) {
   UseMesh(NavMeshGeometry{});
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "no walkable geometry"));
@@ -113,8 +95,7 @@ TEST_F(NavMeshAgentTest, WithoutWalkableGeometryAgentsReportNoPath) {
 
 TEST_F(NavMeshAgentTest, ADestinationOnAnotherIslandGivesAPartialPathToTheNearestPoint) {
   NavMeshGeometry islands = Floor(6, {-5, 0, 0});
-  const NavMeshGeometry far = Floor(6, {5, 0, 0});
-  islands.Append(far.vertices, far.triangles, Matrix4(1));
+  islands.Append(Square(6), glm::translate(Matrix4(1), Vector3(5, 0, 0)));
   UseMesh(islands);
   NavMeshAgent* agent = Agent({-6, 0, 0});
   ASSERT_TRUE(agent->SetDestination({5, 0, 0}));

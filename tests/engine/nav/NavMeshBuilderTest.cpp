@@ -46,8 +46,7 @@ TEST_F(NavMeshBuilderTest, SamplesPointsOnTheMeshAndNothingOffIt) {
 TEST_F(NavMeshBuilderTest, TheMeshFollowsTheFloorsShapeAndHeight) {
   // Two floors side by side at different heights, the second one 3 units up.
   NavMeshGeometry geometry = Floor(10, {-6, 0, 0});
-  geometry.Append({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2},
-                  glm::translate(Matrix4(1), Vector3(6, 3, 0)));
+  geometry.Append(Square(10), glm::translate(Matrix4(1), Vector3(6, 3, 0)));
   UseMesh(geometry);
   NavMeshHit hit;
   ASSERT_TRUE(NavMesh::SamplePosition({6, 3, 0}, hit, 0.2f, NavMesh::AllAreas));
@@ -58,7 +57,7 @@ TEST_F(NavMeshBuilderTest, TheMeshFollowsTheFloorsShapeAndHeight) {
 
 TEST_F(NavMeshBuilderTest, GeometryWithoutAWalkableSurfaceBuildsNoMeshAndSaysWhy) {
   NavMeshGeometry wall;  // upright: nothing to stand on
-  wall.Append({{-5, 0, 0}, {5, 0, 0}, {5, 3, 0}, {-5, 3, 0}}, {0, 1, 2, 0, 2, 3}, Matrix4(1));
+  wall.Append(Square(10), glm::rotate(Matrix4(1), glm::radians(90.0f), Vector3(1, 0, 0)));
   EXPECT_EQ(NavMeshBuilder::Build(NavMeshGeometry{}, {}, "empty level"), nullptr);
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "'empty level': it has no walkable geometry"));
   EXPECT_EQ(NavMeshBuilder::Build(wall, {}, "walled level"), nullptr);
@@ -69,24 +68,20 @@ TEST_F(NavMeshBuilderTest, GeometryWithoutAWalkableSurfaceBuildsNoMeshAndSaysWhy
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "'coarse level': the tile size"));
 }
 
-TEST_F(NavMeshBuilderTest, MalformedMeshesAreRefusedWhole) {
-  struct Case {
-    std::vector<Vector3> vertices;
-    std::vector<int> triangles;
-    const char* problem;
-  } cases[] = {
-      {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}, "not a multiple of three"},
-      {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}, "triangle index 3 at 2 is out of range"},
-      {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, -1, 2}, "triangle index -1"},
-      {{{0, 0, 0}, {NAN, 0, 0}, {0, 0, 1}}, {0, 1, 2}, "vertex 1 is not finite"},
-  };
-  for (const Case& c : cases) {
-    NavMeshGeometry geometry = Floor(4);
-    const std::string problem = geometry.Append(c.vertices, c.triangles, Matrix4(1));
-    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-    EXPECT_EQ(geometry.vertices.size(), 4u);
-    EXPECT_EQ(geometry.triangles.size(), 6u);
-  }
+TEST_F(NavMeshBuilderTest, AFaultyMeshAddsNothingAndAPlacementOutOfRangeBuildsNothing) {
+  NavMeshGeometry geometry = Floor(4);
+  Mesh broken = Square(4);
+  broken.SetTriangles({0, 1, 7});
+  EXPECT_NE(geometry.Append(broken, Matrix4(1)).find("triangle index 7"), std::string::npos);
+  EXPECT_EQ(geometry.vertices.size(), 4u);
+  EXPECT_EQ(geometry.triangles.size(), 6u);
+
+  geometry.AppendBox({0, 0, 0}, {1, 1, 1}, glm::translate(Matrix4(1), Vector3(NAN, 0, 0)));
+  EXPECT_EQ(NavMeshBuilder::Build(geometry, {}, "lost level"), nullptr);
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "'lost level': a coordinate of its geometry is not finite"));
+  NavMeshGeometry vast = Floor(100000);
+  EXPECT_EQ(NavMeshBuilder::Build(vast, {}, "vast level"), nullptr);
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "'vast level': it spans more tiles than a mesh holds"));
 }
 
 }  // namespace

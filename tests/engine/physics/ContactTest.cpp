@@ -90,6 +90,18 @@ TEST_F(ContactTest, IgnoredLayersPassThroughEachOtherWithoutCallbacks) {
   EXPECT_LT(ball->transform()->position().y, -2);
 }
 
+TEST_F(ContactTest, AnObjectMovedToAnIgnoredLayerInPlayStopsColliding) {
+  Physics::IgnoreLayerCollision(8, 0);
+  BoxCollider* ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* ball = Sphere("ball", {0, 0.6f, 0})->gameObject()->AddComponent<Rigidbody>();
+  Seconds(1);
+  EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+  ball->gameObject()->SetLayer(8);
+  Seconds(1);
+  EXPECT_LT(ball->transform()->position().y, -1);
+  EXPECT_TRUE(ground->enabled());
+}
+
 TEST_F(ContactTest, AKinematicBodyMovedThroughATriggerEntersAndExitsOnce) {
   BoxCollider* zone = Box("zone", {0, 0, 5}, {2, 2, 2});
   zone->SetIsTrigger(true);

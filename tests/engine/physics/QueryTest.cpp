@@ -1,4 +1,5 @@
 #include <array>
+#include <limits>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -128,6 +129,25 @@ TEST_F(QueryTest, CollidersComeAndGoWithTheirObjectsAndTheirEnabledFlag) {
   BoxCollider* other = Box("other", {0, 0, 10});
   DestroyImmediate(other);
   EXPECT_FALSE(Physics::Raycast(ray));
+}
+
+TEST_F(QueryTest, PlacementsAndQueriesThatAreNotNumbersFindNothingAndBreakNothing) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  BoxCollider* box = Box("crate", {0, 0, 10});
+  const Ray ray({0, 0, 0}, kForward);
+  box->transform()->SetPosition({nan, 0, 10});
+  EXPECT_FALSE(Physics::Raycast(ray));
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "not finite"));
+  box->transform()->SetPosition({0, 0, 10});
+  EXPECT_TRUE(Physics::Raycast(ray));
+
+  EXPECT_FALSE(Physics::Raycast(Ray({nan, 0, 0}, kForward)));
+  EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, nan, 20}));
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, nan}, 1).empty());
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, nan).empty());
+  EXPECT_TRUE(Physics::OverlapBox({0, 0, 10}, {1, nan, 1}).empty());
+  EXPECT_TRUE(Physics::OverlapBox({0, 0, 10}, {1, 1, 1}, Quaternion(0, 0, 0, 0)).empty());
+  EXPECT_EQ(Physics::OverlapBox({0, 0, 10}, {1, 1, 1}), std::vector<Collider*>{box});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "PhysicsFixture.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 
@@ -53,6 +54,23 @@ TEST_F(RaycastTest, AMeshHitGivesTheTriangleAndBothTextureCoordinatesInterpolate
     ExpectNear(hit.textureCoord, uv);
     ExpectNear(hit.textureCoord2, {0.5f + uv.x * 0.5f, uv.y});
   }
+}
+
+TEST_F(RaycastTest, AQuadLoadedFromAMeshFileGivesItsCoordinatesThroughTheFrameLoop) {
+  useScratchResources_ = true;
+  RestartEngine();
+  WriteResource("Meshes/quad.mesh", R"({"vertices": [-1,-1,0, 1,-1,0, 1,1,0, -1,1,0],
+    "uv": [0,0, 1,0, 1,1, 0,1], "uv2": [0,0, 0.25,0, 0.25,0.25, 0,0.25], "triangles": [0,2,1, 0,3,2]})");
+  WriteResource("Wall.json", R"({"position": [0, 0, 4], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "Meshes/quad"}}, {"type": "MeshCollider"}]})");
+  ASSERT_TRUE(Instantiate("Wall"));
+  Frames(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({0.5f, 0.8f, 0}, kForward), hit));
+  EXPECT_EQ(hit.triangleIndex, 1);
+  ExpectNear(hit.textureCoord, {0.75f, 0.9f});
+  ExpectNear(hit.textureCoord2, {0.1875f, 0.225f});
+  EXPECT_EQ(log_->Count(LogLevel::Error), 0);
 }
 
 TEST_F(RaycastTest, AMeshWithoutTrianglesOrWithBadIndicesCollidesWithNothing) {

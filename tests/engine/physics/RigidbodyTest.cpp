@@ -85,6 +85,20 @@ TEST_F(RigidbodyTest, ABodyMovedByCodeIsPutThereAndAFastOneWithContinuousDetecti
   EXPECT_LT(ball->transform()->position().z, 0);
 }
 
+TEST_F(RigidbodyTest, ABodyAsleepOnAColliderFallsWhenItMovesOrGoes) {
+  BoxCollider* shelf = Box("shelf", {0, -0.5f, 0}, {2, 1, 2});
+  Rigidbody* resting = Ball("resting", {0, 0.5f, 0});
+  BoxCollider* table = Box("table", {10, -0.5f, 0}, {2, 1, 2});
+  Rigidbody* other = Ball("other", {10, 0.5f, 0});
+  Seconds(4);  // long enough to fall asleep
+  EXPECT_NEAR(resting->transform()->position().y, 0.5f, 0.05f);
+  shelf->SetEnabled(false);
+  table->transform()->Translate({5, 0, 0});
+  Seconds(1);
+  EXPECT_LT(resting->transform()->position().y, -2);
+  EXPECT_LT(other->transform()->position().y, -2);
+}
+
 TEST_F(RigidbodyTest, AuthoredFieldsReadFromATemplate) {
   useScratchResources_ = true;
   RestartEngine();

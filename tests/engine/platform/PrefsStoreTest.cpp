@@ -213,8 +213,8 @@ TEST_F(PrefsStoreTest, AStoreThatCannotBeWrittenKeepsItsValuesAndTheSessionsChan
   };
   const Case cases[] = {
       {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
-      {"unwritable folder", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec,
+      {"unwritable folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
        fs::perms::all},
   };
   for (const Case& c : cases) {

@@ -65,6 +65,11 @@ TEST(Graphics, QuadsOutsideOrPartlyOutsideTheTargetAreClipped) {
   EXPECT_GT(t.GetPixel(0, 0).a, 0);
   EXPECT_GT(t.GetPixel(15, 15).a, 0);
   EXPECT_EQ(t.GetPixel(8, 8).a, 0);
+
+  // A huge quad turned a quarter covers all, though its rows end far beyond int's range.
+  RenderTexture all(8, 8, 0, TextureFormat::RGBA32);
+  Graphics::DrawTexture(all, {4 - 5e6f, 4 - 5e6f, 1e7f, 1e7f}, kPi / 2, *Texture::White(), Color(1));
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(CoveredSpan(all, y), std::make_pair(0, 7)) << y;
 }
 
 TEST(Graphics, RotationTurnsTheSourceCounterClockwiseAboutTheQuadCentre) {

@@ -3,6 +3,7 @@
 #include "TweenFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/AudioTweens.h"
 #include "engine/tween/MaterialTweens.h"
 
@@ -11,27 +12,29 @@ namespace {
 
 using MaterialAudioTweens = TweenFixture;
 
-TEST_F(MaterialAudioTweens, MaterialPropertiesLandOnTheirEndValues) {
-  auto material = std::make_shared<Material>("Standard");
-  material->SetColor("_Color", Color(0, 0, 0, 1));
-  MaterialTweens::Color(material, "_Color", Color(1, 1, 1, 1), 0.25f)->SetEase(Ease::Linear);
-  MaterialTweens::Float(material, "_Glow", 2, 0.25f)->SetEase(Ease::Linear);
+TEST_F(MaterialAudioTweens, ARenderersOwnMaterialLandsOnItsEndValues) {
+  auto shared = std::make_shared<Material>("Standard");
+  shared->SetColor("_Color", Color(0, 0, 0, 1));
+  auto* sphere = GameObject::Create("Sphere02")->AddComponent<MeshRenderer>();
+  auto* other = GameObject::Create("Sphere03")->AddComponent<MeshRenderer>();
+  sphere->SetSharedMaterial(shared);
+  other->SetSharedMaterial(shared);
+  MaterialTweens::Color(sphere, "_Color", Color(1, 1, 1, 1), 0.25f)->SetEase(Ease::Linear);
+  MaterialTweens::Float(sphere, "_Glow", 2, 0.25f)->SetEase(Ease::Linear);
   Frames(8);
-  EXPECT_FLOAT_EQ(material->GetColor("_Color").r, 0.5f);
-  EXPECT_FLOAT_EQ(material->GetFloat("_Glow"), 1);  // unset floats start from 0
+  EXPECT_FLOAT_EQ(sphere->material()->GetColor("_Color").r, 0.5f);
+  EXPECT_FLOAT_EQ(sphere->material()->GetFloat("_Glow"), 1);  // unset floats start from 0
   Frames(8);
-  EXPECT_EQ(material->GetColor("_Color"), Color(1, 1, 1, 1));
-  EXPECT_FLOAT_EQ(material->GetFloat("_Glow"), 2);
+  EXPECT_EQ(sphere->material()->GetColor("_Color"), Color(1, 1, 1, 1));
+  EXPECT_FLOAT_EQ(sphere->material()->GetFloat("_Glow"), 2);
+  EXPECT_EQ(shared->GetColor("_Color"), Color(0, 0, 0, 1));  // the shared material is left alone
+  EXPECT_EQ(other->sharedMaterial(), shared);
 
-  // With its renderer's object as the target it stops when the object goes.
-  GameObject* sphere = GameObject::Create("Sphere02");
-  MaterialTweens::Float(material, "_Glow", 0, 0.25f)->SetTarget(sphere);
-  Frames(8);
-  const float stopped = material->GetFloat("_Glow");
-  DestroyImmediate(sphere);
-  Frames(8);
-  EXPECT_FLOAT_EQ(material->GetFloat("_Glow"), stopped);
-
+  // The tween stops with its renderer.
+  const TweenPtr tween = MaterialTweens::Float(sphere, "_Glow", 0, 0.25f);
+  DestroyImmediate(sphere->gameObject());
+  Frames(1);
+  EXPECT_FALSE(tween->active());
   EXPECT_FALSE(MaterialTweens::Color(nullptr, "_Color", Color(1), 1)->active());
 }
 
