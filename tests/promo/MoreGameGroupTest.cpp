@@ -137,9 +137,9 @@ TEST_F(MoreGameGroupStates, TargetsAreCheckedWhenTheAdIsRead) {
     bool readable;
   };
   const Case cases[] = {
-      {"Url", "https://maker.example/p", "", true},       {"Url", "intent://evil", "", false},
-      {"Url", "market://details?id=com.a.b", "", true},   {"Downloadable_App", "http://cdn.example/a.apk", "", false},
-      {"App_Store_App", "", "com.maker.game", true},      {"App_Store_App", "", "com.maker.game;x", false},
+      {"Url", "https://maker.example/p", "", true},     {"Url", "intent://evil", "", false},
+      {"Url", "market://details?id=com.a.b", "", true}, {"Downloadable_App", "http://cdn.example/a.apk", "", false},
+      {"App_Store_App", "", "com.maker.game", true},    {"App_Store_App", "", "com.maker.game;x", false},
   };
   MoreGameGroup* group = Start(nullptr);
   for (const Case& c : cases) {
