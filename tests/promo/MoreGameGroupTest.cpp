@@ -4,6 +4,7 @@
 #include "engine/platform/Prefs.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameManager.h"
+#include "promo/MoreGameService.h"
 #include "support/PromoTest.h"
 
 namespace promotest {
@@ -88,6 +89,16 @@ TEST_F(MoreGameGroupStates, ACutShortDownloadLeavesNothingThatCountsAsPresent) {
   EXPECT_TRUE(std::filesystem::is_empty(dataDir_ / "data" / "MoreGame"));
   SettledSeconds(2.1f);
   EXPECT_EQ(group->state(), MoreGameState::Completed);
+}
+
+TEST_F(MoreGameGroupStates, AMediaFileOverItsCapIsRefusedAndLeavesNothing) {
+  service_->ServeFile("huge.mp4", std::string(MoreGameService::kMaxMediaBytes + 1, 'v'));
+  Json material = Material(Json::array());
+  material["videoUrl"] = service_->FileUrl("huge.mp4");
+  material["videoHash"] = "huge";
+  MoreGameGroup* group = Start(Ad("Native", material));
+  EXPECT_EQ(group->state(), MoreGameState::Processing);
+  EXPECT_TRUE(std::filesystem::is_empty(dataDir_ / "data" / "MoreGame"));
 }
 
 TEST_F(MoreGameGroupStates, AnUnreadableReplyOrAdEndsTheSitesFetchWithOneWarning) {
