@@ -20,17 +20,17 @@ class Transform : public Component {
   const Vector3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    ++poseVersion_;
+    Touch();
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
-    ++poseVersion_;
+    Touch();
   }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    ++poseVersion_;
+    Touch();
   }
   Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
@@ -81,6 +81,9 @@ class Transform : public Component {
   // Counts every change of any transform's placement or parent, so that a
   // copy of world poses (the physics world's) knows when to refresh.
   static uint64_t poseVersion() { return poseVersion_; }
+  // The count at this transform's own last change; the world pose changed
+  // since a moment when no transform up the parent chain has a later stamp.
+  uint64_t poseStamp() const { return poseStamp_; }
 
  protected:
   // Runs at the end of SetParent, so placement that depends on the parent
@@ -91,12 +94,14 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  void Touch() { poseStamp_ = ++poseVersion_; }
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = IdentityRotation();
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t poseStamp_ = 0;
   static inline uint64_t poseVersion_ = 0;
 };
 

@@ -47,6 +47,12 @@ Vector3 ShapeScale(const Transform* t) { return glm::max(glm::abs(t->lossyScale(
 
 bool Finite(const Transform* t) { return IsFinite(t->position()) && IsFinite(t->rotation()) && IsFinite(t->lossyScale()); }
 
+uint64_t ChainStamp(const Transform* t) {
+  uint64_t stamp = 0;
+  for (; t; t = t->parent()) stamp = std::max(stamp, t->poseStamp());
+  return stamp;
+}
+
 btTransform ShapePose(const Transform* t, const Vector3& offset) {
   const Quaternion rotation = t->rotation();
   return btTransform(ToBt(rotation), ToBt(t->position() + rotation * offset));
@@ -157,6 +163,7 @@ void PhysicsWorld::Build(PhysicsBody& body) {
     return;
   }
   body.badPoseReported = false;
+  body.placedStamp = ChainStamp(t);
   body.scale = ShapeScale(t);
   body.layer = collider->gameObject()->layer();
   body.shape = collider->MakeShape(body.scale);
@@ -257,6 +264,10 @@ void PhysicsWorld::Unbuild(PhysicsBody& body) {
 void PhysicsWorld::Place(PhysicsBody& body) {
   if (!body.object) return;
   const Transform* t = body.collider->transform();
+  // Nothing up the chain moved: the cheap check that spares the pose maths.
+  const uint64_t stamp = ChainStamp(t);
+  if (stamp == body.placedStamp) return;
+  body.placedStamp = stamp;
   if (!Finite(t)) {
     Unbuild(body);
     Build(body);
