@@ -6,38 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "data/ConfigManager.h"
 #include "data/tables/WeaponLevelTemplate.h"
-#include "engine/assets/AssetsLayer.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/audio/AudioLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformLayer.h"
 #include "engine/platform/Prefs.h"
-#include "engine/render/RenderLayer.h"
-#include "engine/tween/TweenLayer.h"
-#include "engine/ui/UILayer.h"
 
 namespace {
 
-// The benchmarks' composition root: every engine layer, as the desktop edition installs them.
-struct QuietEngine {
-  QuietEngine() {
-    engine::Log::SetEchoToStderr(false);
-    engine::Engine::ResetProcessState();
-    engine::InstallPlatform(engine);
-    engine::InstallAssets(engine);
-    engine::InstallRender(engine);
-    engine::InstallTween(engine);
-    engine::InstallUI(engine);
-    engine::InstallAudio(engine);
-  }
-  engine::Engine engine;
-};
+using bench::QuietEngine;
 
 // Reference for table loading: a raw scan of the same text for separators.
 void BM_TableTextScan(benchmark::State& state) {

@@ -196,7 +196,9 @@ void Engine::FixedSteps() {
 }
 
 void Engine::UpdatePass() {
-  std::vector<Handle> started;
+  // Kept between frames, so the pass allocates nothing once it has grown.
+  std::vector<Handle>& started = updateList_;
+  started.clear();
   ForEachBehaviour([&](Behaviour* b) {
     if (b->started_) started.push_back(b->handle());
   });

@@ -1,7 +1,9 @@
 #pragma once
 // Placement of a scene object relative to its parent, and the hierarchy.
-// World values are computed from the parent chain on each read, so a query
-// always sees the hierarchy as it is at that moment.
+// World values are cached and marked stale down the subtree by every change
+// of a local value or a parent, so a query always sees the hierarchy as it
+// is at that moment, and a read costs O(1) when nothing above it changed
+// (O(depth) after a change).
 #include <string_view>
 #include <vector>
 
@@ -17,13 +19,25 @@ class RectTransform;
 class Transform : public Component {
  public:
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkWorldStale();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    MarkWorldStale();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkWorldStale();
+  }
   Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = EulerToQuaternion(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = EulerToQuaternion(degrees);
+    MarkWorldStale();
+  }
 
   Vector3 position() const;
   void SetPosition(const Vector3& p);
@@ -77,7 +91,19 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // A stale transform's descendants are all stale (reading one refreshes
+  // its ancestors first), so marking stops at one already stale.
+  void MarkWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* child : children_) child->MarkWorldStale();
+  }
+  void RefreshWorld() const;
 
+  mutable Matrix4 world_{1.0f};
+  mutable Quaternion worldRotation_ = IdentityRotation();
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = IdentityRotation();
   Vector3 localScale_{1, 1, 1};

@@ -30,10 +30,16 @@ class Camera final : public Behaviour {
   Rect rect{0, 0, 1, 1};       // normalised viewport on the screen
   bool rendersDepthTexture = false;
 
+  Camera();
+  ~Camera() override;
+
   // The first enabled camera on an active object tagged "MainCamera" in
-  // the loaded scenes (hierarchy order), or none. Walks the scenes.
+  // the loaded scenes (hierarchy order), or none. Constant time while the
+  // hierarchy is unchanged; after a change, proportional to the cameras
+  // that exist (not to the objects).
   static Camera* main();
-  // Every enabled camera on an active object, by depth, then hierarchy order.
+  // Every enabled camera on an active object, by depth, then hierarchy
+  // order. Walks every object of the loaded scenes.
   static std::vector<Camera*> allCameras();
 
   // The viewport in screen pixels (rect clamped to the screen).
