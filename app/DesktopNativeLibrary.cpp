@@ -30,6 +30,10 @@ using OrderedJson = nlohmann::ordered_json;
 constexpr const char* kReceiver = "__tovapplication__";
 constexpr const char* kDefaultAppTag = "zo_an";
 constexpr const char* kDefaultChannel = "android_googleplay";
+const bool kSettingsDeclared =
+    engine::Settings::Declare("desktop.appTag", std::string("the desktop library's app tag (\"") + kDefaultAppTag + "\")") &&
+    engine::Settings::Declare("desktop.channel",
+                              std::string("the desktop library's channel (\"") + kDefaultChannel + "\")");
 
 const std::string& Text(const Args& args, size_t i) { return std::get<std::string>(args[i]); }
 

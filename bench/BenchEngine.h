@@ -6,14 +6,9 @@
 
 #include <chrono>
 
-#include "engine/assets/AssetsLayer.h"
-#include "engine/audio/AudioLayer.h"
+#include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformLayer.h"
-#include "engine/render/RenderLayer.h"
-#include "engine/tween/TweenLayer.h"
-#include "engine/ui/UILayer.h"
 
 namespace bench {
 
@@ -21,12 +16,7 @@ struct QuietEngine {
   QuietEngine() {
     engine::Log::SetEchoToStderr(false);
     engine::Engine::ResetProcessState();
-    engine::InstallPlatform(engine);
-    engine::InstallAssets(engine);
-    engine::InstallRender(engine);
-    engine::InstallTween(engine);
-    engine::InstallUI(engine);
-    engine::InstallAudio(engine);
+    engine::InstallAllLayers(engine);
   }
   engine::Engine engine;
 };

@@ -2,9 +2,7 @@
 // measured in the same run so figures compare across machines.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "bench/BenchEngine.h"
 #include "data/ConfigManager.h"
@@ -15,7 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Prefs.h"
 
 namespace {
 
@@ -34,11 +31,13 @@ void BM_TableTextScan(benchmark::State& state) {
 }
 BENCHMARK(BM_TableTextScan);
 
+// The same text handed to its table and parsed into rows.
 void BM_TableParse(benchmark::State& state) {
   QuietEngine e;
+  ConfigManager::Initialize();
   const std::string text = engine::Resources::Load<engine::TextAsset>("WeaponLevelTemplate")->text();
   for (auto _ : state) {
-    ConfigManager::Reset();
+    WeaponLevelTemplate::SetSerializeCsv(text);
     benchmark::DoNotOptimize(WeaponLevelTemplate::Dic().size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -53,22 +52,5 @@ void BM_InstantiateScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InstantiateScene);
-
-// Reference for the store: copying the same bytes in memory.
-void BM_PrefsCopyReference(benchmark::State& state) {
-  std::vector<char> from(64, 'x'), to(64);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-  }
-}
-BENCHMARK(BM_PrefsCopyReference);
-
-void BM_PrefsWrite(benchmark::State& state) {
-  QuietEngine e;
-  int i = 0;
-  for (auto _ : state) engine::Prefs::SetInt("bench_key", ++i);
-}
-BENCHMARK(BM_PrefsWrite);
 
 }  // namespace

@@ -15,23 +15,46 @@ void AttributeSet::InitSlots(const std::vector<RowRef<AttributeUnitTemplate>>& t
   const std::vector<std::string_view> items = TableText::ListItems(values);
   for (size_t i = 0; i < templates.size(); ++i) {
     const RowRef<AttributeUnitTemplate>& slotTemplate = templates[i];
-    if (!slotTemplate) {
-      engine::Log::Error("attribute slot {} names no attribute row; the slot is left out", i);
-      continue;
-    }
     const std::optional<float> base = i < items.size() ? TableValue::ParseFloat(items[i]) : std::nullopt;
-    if (!base) {
-      engine::Log::Error("attribute slot '{}' has no numeric value in \"{}\"; the slot is left out", slotTemplate->key,
-                         values);
-      continue;
+    if (slotTemplate && !base) {
+      engine::Log::Error("attribute slot '{}' has no numeric value in \"{}\"; the set is not built further",
+                         slotTemplate->key, values);
+      Release();
+      return;
     }
-    if (Item(slotTemplate->type)) {
-      engine::Log::Error("attribute slot '{}' repeats the type {}; the slot is left out", slotTemplate->key,
-                         EnumName(slotTemplate->type));
-      continue;
-    }
-    mAttributeSlots.push_back(std::make_unique<AttributeSlot>(AttributeUnit(slotTemplate, *base)));
+    if (!AddSlot(AttributeUnit(slotTemplate, base.value_or(0)))) return;
   }
+  Register();
+}
+
+void AttributeSet::InitSlots(const AttributeUnitPtr& unit) { InitSlots(std::vector<AttributeUnitPtr>{unit}); }
+
+void AttributeSet::InitSlots(const std::vector<AttributeUnitPtr>& units) {
+  mAttributeSlots.clear();
+  for (const AttributeUnitPtr& unit : units) {
+    if (!AddSlot(unit ? *unit : AttributeUnit(nullptr, 0))) return;
+  }
+  Register();
+}
+
+bool AttributeSet::AddSlot(const AttributeUnit& unit) {
+  const RowRef<AttributeUnitTemplate>& slotTemplate = unit.template_;
+  if (!slotTemplate) {
+    engine::Log::Error("attribute slot {} names no attribute row; the set is not built further",
+                       mAttributeSlots.size());
+  } else if (Item(slotTemplate->type)) {
+    engine::Log::Error("attribute slot '{}' repeats the type {}; the set is not built further", slotTemplate->key,
+                       EnumName(slotTemplate->type));
+  } else {
+    mAttributeSlots.push_back(std::make_unique<AttributeSlot>(unit));
+    return true;
+  }
+  // A registered set holds every global unit, which a half-built set does not.
+  Release();
+  return false;
+}
+
+void AttributeSet::Register() {
   AttributeNotifier& notifier = AttributeNotifier::instance();
   notifier.UnregistAttributeSet(this);
   notifier.RegistAttributeSet(this);

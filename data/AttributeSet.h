@@ -1,7 +1,7 @@
 #pragma once
 // The attributes of one weapon (or of the common state): at most one slot
-// per attribute type, in the order they were built. A set built by
-// InitSlots is registered with the attribute notifier, so the global
+// per attribute type, in the order they were built. A set that InitSlots
+// builds whole is registered with the attribute notifier, so the global
 // (talent) units reach it, until Release, its next InitSlots or its end.
 #include <memory>
 #include <string>
@@ -20,8 +20,13 @@ class AttributeSet {
   // values; then the set registers again (taking every global unit). Items
   // beyond the templates are ignored. A missing or non-numeric item, a
   // template naming no row, or a second template of one type is a data
-  // error: it is logged and that slot left out.
+  // error: it is logged and building stops there, keeping the slots made
+  // before it, and the set is left unregistered.
   void InitSlots(const std::vector<RowRef<AttributeUnitTemplate>>& templates, const std::string& values);
+  // One slot per unit, the unit's value as its base; then, and on errors,
+  // as above (a unit that is none is an error).
+  void InitSlots(const AttributeUnitPtr& unit);
+  void InitSlots(const std::vector<AttributeUnitPtr>& units);
 
   // The slot of that type; none when the set has none.
   AttributeSlot* Item(AttributeType type);
@@ -37,5 +42,11 @@ class AttributeSet {
   void Release();
 
  private:
+  // Adds the slot of unit; false, logged, when the unit has no row or its
+  // type already has a slot.
+  bool AddSlot(const AttributeUnit& unit);
+  // Takes the set off the notifier's list and on again, with every global unit.
+  void Register();
+
   std::vector<std::unique_ptr<AttributeSlot>> mAttributeSlots;
 };

@@ -52,6 +52,11 @@ void AttributeSlot::Remove(const AttributeUnitPtr& unit) {
   mIsDirty = true;
 }
 
+void AttributeSlot::Clear() {
+  mAttributeUnits.clear();
+  mIsDirty = true;
+}
+
 bool AttributeSlot::IsBelong2Me(const AttributeUnit* unit) const {
   if (!unit || !unit->template_) return false;
   return unit->template_->type == mAttributeType && mAttributeTags.contains(unit->template_->tag);

@@ -26,6 +26,10 @@ class AttributeSlot {
   void Add(const AttributeUnitPtr& unit);
   // Removes the first unit equal to it; ignored unless it belongs here.
   void Remove(const AttributeUnitPtr& unit);
+  // Marks the cached value stale.
+  void Dirty() { mIsDirty = true; }
+  // Removes every unit.
+  void Clear();
   // The unit's type is the slot's and its tag is one of the slot's tags.
   bool IsBelong2Me(const AttributeUnit* unit) const;
 

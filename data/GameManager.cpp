@@ -16,6 +16,7 @@
 #include "data/TableValue.h"
 #include "data/TalentManager.h"
 #include "data/tables/ConstantTemplate.h"
+#include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,10 @@ using engine::Prefs;
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
+// The sign-in clock counts ticks of 100 ns from the start of the year 1.
+constexpr int64_t kTicksPerMillisecond = 10000;
+constexpr int64_t kTicksPerSecond = 1000 * kTicksPerMillisecond;
+constexpr int64_t kTicksPerDay = kSecondsPerDay * kTicksPerSecond;
 constexpr const char* kNextSigninTimeKey = "__next_signin_time__";
 constexpr const char* kSigninTimesKey = "__signin__times__";
 
@@ -49,11 +54,15 @@ int64_t DaysFromYearOne(int64_t year, int64_t month, int64_t day) {
   return era * 146097 + dayOfEra - kYearOneFromEpoch0;
 }
 
-// The local date and time in whole seconds since 0001-01-01 00:00 local time.
-int64_t LocalSeconds() {
-  const engine::LocalDateTime now = engine::WallClock::NowLocal();
-  return DaysFromYearOne(now.year, now.month, now.day) * kSecondsPerDay + now.hour * 3600 + now.minute * 60 +
-         now.second;
+// The local date and time in ticks since 0001-01-01 00:00 local time. Zone
+// offsets are whole seconds, so the local fraction of a second is the UTC one.
+int64_t LocalTicks() {
+  const int64_t milliseconds = engine::WallClock::NowUnixMilliseconds();
+  const int64_t wholeSeconds = engine::WallClock::WholeSeconds(milliseconds);
+  const engine::LocalDateTime now = engine::WallClock::ToLocal(wholeSeconds);
+  const int64_t seconds = DaysFromYearOne(now.year, now.month, now.day) * kSecondsPerDay + now.hour * 3600 +
+                          now.minute * 60 + now.second;
+  return seconds * kTicksPerSecond + (milliseconds - wholeSeconds * 1000) * kTicksPerMillisecond;
 }
 
 // A stored time that is not a decimal 64-bit number reads as 0: a damaged
@@ -269,8 +278,10 @@ int32_t GameManager::signinRemainingTimes() {
   return GameNumbers::Saturate(sNextSigninTime - now);
 }
 
-int32_t GameManager::nowDays() { return GameNumbers::Saturate(LocalSeconds() / kSecondsPerDay); }
+int32_t GameManager::nowDays() { return GameNumbers::Saturate(LocalTicks() / kTicksPerDay); }
 
-int64_t GameManager::nowTime() { return LocalSeconds(); }
+int64_t GameManager::nowTime() { return LocalTicks() / kTicksPerSecond; }
 
-int64_t GameManager::nextDay00Time() { return (LocalSeconds() / kSecondsPerDay + 1) * kSecondsPerDay; }
+int64_t GameManager::nextDay00Time() {
+  return (LocalTicks() / kTicksPerDay * kTicksPerDay + kTicksPerDay) / kTicksPerSecond;
+}

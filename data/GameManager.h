@@ -12,24 +12,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/AdsControlInformation.h"
 #include "data/RowMap.h"
 #include "data/ShopData.h"
-#include "data/tables/MainTemplate.h"
 #include "data/tables/StringTemplate.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Text.h"
 #include "shell/AnalyticsParams.h"
 
 class AttributeSet;
+class MainTemplate;
 class QualityTemplate;
 class TalentData;
 class ShopDataPrimaryWeapon;
 class ShopDataSecondWeapon;
 class ShopDataSkillWeapon;
 namespace engine {
+class AudioSource;
+class Image;
 class Transform;
 }
 
@@ -121,6 +126,15 @@ class GameManager {
     const RowRef<StringTemplate> row = StringTemplate::Tem(key);
     if (!row) return TextFailure(key, "names no text");
     std::optional<std::string> text = engine::TryFormat(row->text, args...);
+    return text ? *std::move(text) : TextFailure(key, "does not fit its arguments");
+  }
+  // The text with appendText after it, then formatted as above; the
+  // appended text may hold placeholders too.
+  template <typename... Args>
+  static std::string GetTextWithAppendText(std::string_view key, std::string_view appendText, const Args&... args) {
+    const RowRef<StringTemplate> row = StringTemplate::Tem(key);
+    if (!row) return TextFailure(key, "names no text");
+    std::optional<std::string> text = engine::TryFormat(row->text + std::string(appendText), args...);
     return text ? *std::move(text) : TextFailure(key, "does not fit its arguments");
   }
 
@@ -217,6 +231,41 @@ class GameManager {
   static void TrackUpgradeTalent(const std::string& upgradeType, const TalentData& talentData);
   static void TrackClickButton(eTrackClickButtonType type);
   static void TrackGuide(eTrackGuideType step);
+
+  // --- Effects and positional sounds. An effect is a template instantiated
+  // under parent (none: at the scene root); with delayDestroy > 0 it is
+  // destroyed after that many seconds. The result is the effect's root, or
+  // none (logged) when the template is missing.
+  static engine::Transform* PlayEffect(const std::string& path, engine::Transform* parent, float delayDestroy);
+  // Also tints the start colour of every active particle system in it.
+  static engine::Transform* PlayEffect(const std::string& path, const engine::Color& color, engine::Transform* parent,
+                                       float delayDestroy);
+  static engine::Transform* PlayEffect(const std::string& path, engine::Transform* parent);
+  static engine::Transform* PlayEffect(const std::string& path);
+  // The same for the effects of "Effect/QEX/", by name.
+  static engine::Transform* PlayQEXEffect(const std::string& name, engine::Transform* parent, float delayDestroy);
+  static engine::Transform* PlayQEXEffect(const std::string& name, const engine::Color& color,
+                                          engine::Transform* parent, float delayDestroy);
+  static engine::Transform* PlayQEXEffect(const std::string& name, engine::Transform* parent);
+  static engine::Transform* PlayQEXEffect(const std::string& name);
+  // Particles from begin's position pulled to end; gone after 2 s.
+  static void PlayFlyEffect(const std::string& path, engine::Transform* begin, engine::Transform* end);
+  // Coins or gems flying to the coin and gem bar, with their sound; nothing
+  // at all while no bar lives.
+  static void FlyCoinFrom(engine::Transform* begin);
+  static void FlyGemFrom(engine::Transform* begin);
+  // Makes an image pulse to draw the eye, until it is destroyed or its
+  // tweens are killed; a second call starts again from where it is.
+  static void Display(engine::Image* target);
+  // A flash over every renderer among the active descendants of parent.
+  static void PlayFlash(engine::Transform* parent);
+  // The sound of key at position, from a pool of sources that survive scene
+  // loads and grows to the most sounds that ever played at once.
+  static void PlayEffect3D(const std::string& key, const engine::Vector3& position);
+
+  // The pool, in creation order. Entries whose source was destroyed are
+  // dropped when the pool is next used.
+  static std::vector<engine::Ref<engine::AudioSource>> sAudioSourceCache;
 
   static engine::Event<int32_t> onCoinChanged;
   static engine::Event<int32_t> onGemChanged;

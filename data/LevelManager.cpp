@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/GameManager.h"
+#include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"

@@ -2,10 +2,13 @@
 // The rows of one table by key, iterated in the order they were added
 // (file order). Rows are shared and immutable: a new parse makes new rows,
 // and whoever still holds an old one keeps it alive.
+//
+// The index is open addressing over row numbers, so adding a row allocates
+// nothing of its own and a lookup takes the key as a view.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 template <typename Row>
@@ -16,19 +19,28 @@ class RowMap {
  public:
   // The row of exactly that key, or none.
   RowRef<Row> Find(std::string_view key) const {
-    const auto found = index_.find(std::string(key));
-    return found == index_.end() ? nullptr : rows_[found->second];
+    if (slots_.empty()) return nullptr;
+    const uint32_t row = slots_[Slot(key)];
+    return row == kEmpty ? nullptr : rows_[row];
   }
-  bool Contains(std::string_view key) const { return index_.contains(std::string(key)); }
+  bool Contains(std::string_view key) const { return !slots_.empty() && slots_[Slot(key)] != kEmpty; }
   // False, and nothing added, when the key is taken.
   bool Add(RowRef<Row> row) {
-    if (!index_.emplace(row->key, rows_.size()).second) return false;
+    if ((rows_.size() + 1) * 2 > slots_.size()) Grow();
+    uint32_t& slot = slots_[Slot(row->key)];
+    if (slot != kEmpty) return false;
+    slot = static_cast<uint32_t>(rows_.size());
     rows_.push_back(std::move(row));
     return true;
   }
   void Clear() {
     rows_.clear();
-    index_.clear();
+    slots_.clear();
+  }
+  // Room for this many rows without growing.
+  void Reserve(size_t rows) {
+    rows_.reserve(rows);
+    if (rows * 2 > slots_.size()) Rehash(rows * 2);
   }
 
   size_t size() const { return rows_.size(); }
@@ -38,6 +50,30 @@ class RowMap {
   auto end() const { return rows_.end(); }
 
  private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+
+  // The slot holding the key, or the empty slot where it would go. The
+  // table is at most half full, so the walk ends.
+  size_t Slot(std::string_view key) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = Hash(key) & mask;; s = (s + 1) & mask)
+      if (slots_[s] == kEmpty || rows_[slots_[s]]->key == key) return s;
+  }
+  // FNV-1a, inline: keys are a few characters, where a library call costs
+  // more than the hashing.
+  static size_t Hash(std::string_view key) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+  void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+  void Rehash(size_t atLeast) {
+    size_t size = 16;
+    while (size < atLeast) size *= 2;
+    slots_.assign(size, kEmpty);
+    for (uint32_t i = 0; i < rows_.size(); ++i) slots_[Slot(rows_[i]->key)] = i;
+  }
+
   std::vector<RowRef<Row>> rows_;
-  std::unordered_map<std::string, size_t> index_;
+  std::vector<uint32_t> slots_;  // a power of two in size
 };

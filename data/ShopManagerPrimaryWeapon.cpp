@@ -1,5 +1,6 @@
 #include "data/ShopManagerPrimaryWeapon.h"
 
+#include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 
 const bool ShopManagerPrimaryWeapon::kResetRegistered = engine::Engine::AddProcessReset([] { DropInstance(); });

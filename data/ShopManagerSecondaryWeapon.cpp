@@ -1,5 +1,6 @@
 #include "data/ShopManagerSecondaryWeapon.h"
 
+#include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 
 const bool ShopManagerSecondaryWeapon::kResetRegistered = engine::Engine::AddProcessReset([] { DropInstance(); });

@@ -1,5 +1,6 @@
 #include "data/ShopManagerSkill.h"
 
+#include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 
 const bool ShopManagerSkill::kResetRegistered = engine::Engine::AddProcessReset([] { DropInstance(); });

@@ -8,7 +8,9 @@
 //   static constexpr std::string_view kTableName;  // its resource name
 //   static constexpr size_t kColumns;              // the key included
 //   void Read(TableRecord& record);                // columns 1.. in order
+#include <algorithm>
 #include <concepts>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +34,7 @@ class Table {
 
   // Stores the table's text; the next lookup parses it.
   static void SetSerializeCsv(std::string csv) {
-    sCSV = std::move(csv);
+    sCSV = std::make_shared<const std::string>(std::move(csv));
     sInitialized = false;
   }
 
@@ -79,7 +81,7 @@ class Table {
   // Back to the state before any table was used: no text, no rows.
   static void Clear() {
     msData.Clear();
-    sCSV.clear();
+    sCSV.reset();
     sInitialized = false;
   }
 
@@ -92,14 +94,24 @@ class Table {
       return std::string(std::string_view(part));
   }
 
+  // Parses in place over views of the text. The rows share one block (each
+  // reference keeps it alive), so a row costs no allocation of its own.
   static void Parse() {
     msData.Clear();
-    // A copy, so that the fields stay valid whatever the parse looks up.
-    const std::string text = sCSV;
-    if (text.empty()) return;  // no asset: GetConfigText has said so
-    const std::vector<std::string_view> records = TableText::Records(text);
-    for (size_t i = 0; i < records.size(); ++i) {
-      TableRecord record(Row::kTableName, TableText::Fields(records[i]));
+    // Held, so that the fields stay valid whatever the parse looks up.
+    const std::shared_ptr<const std::string> text = sCSV;
+    if (!text || text->empty()) return;  // no asset: GetConfigText has said so
+    WarnOfLineEnds(*text);
+    // Every record ends in a line feed but the last.
+    const size_t most = static_cast<size_t>(std::count(text->begin(), text->end(), '\n')) + 1;
+    auto block = std::make_shared<std::vector<Row>>();
+    block->reserve(most);
+    msData.Reserve(most);
+    TableRecord record(Row::kTableName, {});
+    std::string_view rest = *text;
+    bool more = true;
+    for (size_t i = 0; more; ++i) {
+      more = record.CutFrom(rest);
       if (record.fieldCount() < Row::kColumns) {
         engine::Log::Warning("{} record {}: {} fields where {} are needed; the record is skipped", Row::kTableName,
                              i + 1, record.fieldCount(), Row::kColumns);
@@ -110,16 +122,31 @@ class Table {
                              record.key());
         continue;
       }
-      auto row = std::make_shared<Row>();
-      row->key = std::string(record.key());
-      row->Read(record);
+      Row& row = block->emplace_back();
+      row.key = std::string(record.key());
+      row.Read(record);
       if (record.fieldsRead() != Row::kColumns)
         engine::Log::Error("{} reads {} columns, not {}", Row::kTableName, record.fieldsRead(), Row::kColumns);
-      if (!record.malformed()) msData.Add(std::move(row));
+      if (record.malformed())
+        block->pop_back();
+      else
+        msData.Add(RowRef<Row>(block, &row));
     }
   }
 
+  // Both are the format's own rules, but nearly always a text saved with the
+  // wrong line ends, which loses records or the last key without a word.
+  static void WarnOfLineEnds(std::string_view text) {
+    if (text.find('\r') != std::string_view::npos)
+      engine::Log::Warning("{}: a record holds a carriage return; records end only at \"%-%\" and a bare line "
+                           "feed, so CRLF line ends join records",
+                           Row::kTableName);
+    if (text.back() == '\n' && !text.ends_with(TableText::kRecordSeparator))
+      engine::Log::Warning("{}: the text ends in a line end, which becomes part of the last record's last field",
+                           Row::kTableName);
+  }
+
   inline static RowMap<Row> msData;
-  inline static std::string sCSV;
+  inline static std::shared_ptr<const std::string> sCSV;
   inline static bool sInitialized = false;
 };

@@ -3,6 +3,12 @@
 TableRecord::TableRecord(std::string_view table, std::vector<std::string_view> fields)
     : table_(table), fields_(std::move(fields)) {}
 
+bool TableRecord::CutFrom(std::string_view& text) {
+  next_ = 1;
+  malformed_ = false;
+  return TableText::CutRecord(text, fields_);
+}
+
 std::string_view TableRecord::Next() {
   // The loader checks the field count first; past the end reads as empty.
   if (next_ >= fields_.size()) {
@@ -39,10 +45,10 @@ bool TableRecord::Flag(std::string_view column) {
 
 bool TableRecord::ReadFloats(std::string_view column, std::span<float> out, std::string_view kind) {
   const std::string_view field = Next();
-  const std::vector<std::string_view> parts = TableText::ListItems(field);
-  bool ok = parts.size() >= out.size();
+  TableText::SplitInto(field, TableText::kListSeparator, items_);
+  bool ok = items_.size() >= out.size();
   for (size_t i = 0; ok && i < out.size(); ++i) {
-    const auto value = TableValue::ParseFloat(parts[i]);
+    const auto value = TableValue::ParseFloat(items_[i]);
     ok = value.has_value();
     if (ok) out[i] = *value;
   }

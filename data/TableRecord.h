@@ -20,6 +20,9 @@
 class TableRecord {
  public:
   TableRecord(std::string_view table, std::vector<std::string_view> fields);
+  // Becomes the next record of the same table, cut off the front of the
+  // text (reusing the storage); false when that was the text's last record.
+  bool CutFrom(std::string_view& text);
 
   std::string_view key() const { return fields_.empty() ? std::string_view() : fields_[0]; }
   size_t fieldCount() const { return fields_.size(); }
@@ -42,9 +45,8 @@ class TableRecord {
     const std::string_view field = Next();
     const std::string_view name = TableValue::Trim(field);
     if (auto value = EnumByName<E>(name)) return *value;
-    // A number is taken as the value itself, when the enumeration has it.
-    const auto number = TableValue::ParseInt(name);
-    if (number && *number >= -1 && *number < static_cast<int32_t>(E::Quantity)) return static_cast<E>(*number);
+    // A number is taken as the value itself, also one that no name has.
+    if (const auto number = TableValue::ParseInt(name)) return static_cast<E>(*number);
     Warn(column, field, "names no value; using None");
     return E::None;
   }
@@ -57,7 +59,8 @@ class TableRecord {
   void Reference(std::string_view column, RowRef<Target>& single, std::vector<RowRef<Target>>& list) {
     const std::string_view field = Next();
     list.clear();
-    for (std::string_view piece : TableText::ListItems(field)) {
+    TableText::SplitInto(field, TableText::kListSeparator, items_);
+    for (std::string_view piece : items_) {
       if (piece.empty()) continue;
       RowRef<Target> row = Target::Tem(piece);
       if (!row)
@@ -75,6 +78,7 @@ class TableRecord {
 
   std::string_view table_;
   std::vector<std::string_view> fields_;
+  std::vector<std::string_view> items_;  // the list field being read
   size_t next_ = 1;  // the key is field 0
   bool malformed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/GameManager.h"
+#include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"

@@ -4,18 +4,31 @@
 // information, its icon and three actions: open an app's store page,
 // install a downloaded package, and react to full-screen promotions.
 //
-// Built so far: creation, the instance, and what the set-up keeps. The ad
-// groups, the buffer, the launch request and the views come with the rest
-// of the client.
+// The client learns the promotion sites from the service, keeps one ad
+// group per site, keeps every ready ad in the preferences store so that it
+// shows at once after the next start, shows ads in their views and reports
+// displays, clicks and feedback. The service's address is the setting
+// "promo.host"; without it the client stays quiet and shows nothing.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Json.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/HttpTransport.h"
 #include "engine/render/Texture.h"
+#include "promo/MoreGameFormat.h"
+
+class MoreGameGroup;
+class MoreGameViewNative;
+
+namespace engine {
+class Transform;
+}
 
 class MoreGameManager : public engine::Behaviour {
  public:
@@ -25,14 +38,26 @@ class MoreGameManager : public engine::Behaviour {
 
   // Sent as a header and part of the buffer key.
   static constexpr const char* version = "v5.0.2";
-  // The setting that holds the service's API key.
+  // The settings that hold the service's address and API key.
+  static constexpr const char* kHostSetting = "promo.host";
   static constexpr const char* kApiKeySetting = "promo.apiKey";
+  static constexpr const char* kNativeTemplate = "Prefabs/MoreGameNativeTemplate";
+
+  // The five endpoint addresses, set up from the service's address.
+  static std::string api__AdList;
+  static std::string api__Click;
+  static std::string api__Display;
+  static std::string api__Feedback;
+  static std::string api__AppLaunch;
 
   // The live client; made on a new object "__moregamemanager__" when there is none.
   static MoreGameManager* Instance();
+  // The media cache folder, with its trailing "/"; made when missing.
+  static std::string moreGamePath();
 
   // Only the first call in a run takes effect. A device-information text
-  // that is not a JSON object counts as an empty object.
+  // that is not a JSON object counts as an empty object; a stored buffer
+  // that does not read is dropped; neither stops the client.
   void Setup(const std::string& apiKey, const std::string& deviceInfoJson,
              std::shared_ptr<const engine::Texture> appIcon, StoreAction presentStoreProductViewCallback,
              InstallAction installApkCallback, FullScreenAction showFullScreenAdsCallback);
@@ -41,13 +66,54 @@ class MoreGameManager : public engine::Behaviour {
              StoreAction presentStoreProductViewCallback, InstallAction installApkCallback,
              FullScreenAction showFullScreenAdsCallback);
 
+  // Readiness by site; "" is the first ready site of the format.
+  bool IsNativeReady(const std::string& site = "") const;
+  bool IsSplashReady(const std::string& site = "") const;
+  bool IsRewardVideoReady(const std::string& site = "") const;
+  bool IsInterstitialReady(const std::string& site = "") const;
+  MoreGameGroup* GetValidMoreGame(const std::string& site, MoreGameFormat format) const;
+  // The group of a site, ready or not; none for an unknown site.
+  MoreGameGroup* FindGroup(const std::string& site) const;
+
+  void LoadBuffer();
+  void UpdateBuffer();
+  engine::Routine Launch();
+  void OnLaunch();
+
+  // The native card on an existing node; the node is active exactly when a card was made.
+  MoreGameViewNative* ShowNativeInNode(engine::GameObject* node);
+  MoreGameViewNative* ShowNativeInNode(const std::string& site, engine::GameObject* node);
+  // A native card made from a template under the parent.
+  MoreGameViewNative* ShowNativeWithSite(const std::string& site, engine::Transform* parent);
+  MoreGameViewNative* ShowNativeWithSite(const std::string& site, const std::string& templatePath,
+                                         engine::Transform* parent);
+  MoreGameViewNative* ShowNative(engine::Transform* parent);
+  MoreGameViewNative* ShowNative(const std::string& templatePath, engine::Transform* parent);
+  void HideNative();
+
+  void ShowSplashWithSite(const std::string& site, std::function<void()> onClosed);
+  void ShowSplash(std::function<void()> onClosed);
+  void ShowRewardVideoWithSite(const std::string& site, std::function<void(bool)> onClosed);
+  void ShowRewardVideo(std::function<void(bool)> onClosed);
+  void ShowInterstitialWithSite(const std::string& site, std::function<void()> onClosed);
+  void ShowInterstitial(std::function<void()> onClosed);
+
+  // Sends one report; its reply and failure are ignored.
+  engine::Routine TrackMoreGame(engine::Ref<MoreGameGroup> group, std::string address, std::string content);
+  void OnTrackClick(MoreGameGroup* group);
+  void OnTrackDisplay(MoreGameGroup* group);
+  void OnTrackClosed(MoreGameGroup* group);
+  void OnTrackFeedback(MoreGameGroup* group, const std::string& text);
+
   // The header set of every service request; never logged (it holds the key).
   engine::HttpHeaders httpHeader;
   engine::Json deviceInfo = engine::Json::object();
   std::shared_ptr<const engine::Texture> appIcon;
   bool mHasSetup = false;
-  int mNextFetchDelay = 2;
+  float mNextFetchDelay = 2;
   std::string mBufferPlayerPrefsKey = std::string("moregame_buffer_") + version;
+  // Site name to group, in order of insertion.
+  std::vector<std::pair<std::string, engine::Ref<MoreGameGroup>>> mAdGroups;
   StoreAction onPresentStoreProductView;
   InstallAction onInstallApk;
   FullScreenAction onShowFullScreenAds;
@@ -56,6 +122,8 @@ class MoreGameManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  MoreGameGroup* AddGroup(const std::string& site);
+  void HandleLaunchReply(const engine::Json& reply);
   static engine::Ref<MoreGameManager> _Instance;
   static const bool kResetRegistered;
 };

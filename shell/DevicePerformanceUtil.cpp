@@ -42,10 +42,8 @@ int DevicePerformanceUtil::originScreenHeight() {
 DevicePerformanceLevel DevicePerformanceUtil::lastPerformanceLevel() { return sLastPerformanceLevel; }
 
 DevicePerformanceLevel DevicePerformanceUtil::performanceLevel() {
-  const int stored = Archive::GetInt(kLevelKey, 0);
-  // A stored number outside the tiers reads as the automatic choice.
-  if (stored < 0 || stored > static_cast<int>(DevicePerformanceLevel::High)) return DevicePerformanceLevel::Auto;
-  return static_cast<DevicePerformanceLevel>(stored);
+  // A stored number outside the tiers is taken as it stands: applying it applies nothing.
+  return static_cast<DevicePerformanceLevel>(Archive::GetInt(kLevelKey, 0));
 }
 
 void DevicePerformanceUtil::SetPerformanceLevel(DevicePerformanceLevel level) {

@@ -24,7 +24,9 @@ class DevicePerformanceUtil : public engine::Behaviour {
   static DevicePerformanceLevel lastPerformanceLevel();
   static void SetLastPerformanceLevel(DevicePerformanceLevel level) { sLastPerformanceLevel = level; }
 
-  // The player's choice, stored as "DevicePerformanceLevel"; setting it saves and applies it.
+  // The player's choice, stored as "DevicePerformanceLevel"; setting it saves
+  // and applies it. A stored number outside the tiers becomes the last tier
+  // when applied, and sets nothing.
   static DevicePerformanceLevel performanceLevel();
   static void SetPerformanceLevel(DevicePerformanceLevel level);
 

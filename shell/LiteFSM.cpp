@@ -47,10 +47,7 @@ std::exception_ptr RunExit(LiteFSMState& state, const LiteFSMState*& exitingSlot
 
 }  // namespace
 
-LiteFSM::~LiteFSM() {
-  for (auto& [name, state] : mStates) Detach(*state);
-  if (mActiveState) Detach(*mActiveState);
-}
+LiteFSM::~LiteFSM() { DetachAll(); }
 
 LiteFSM::StatePtr LiteFSM::Add(const std::string& name, LiteFSMState::Callback onEnter,
                                LiteFSMState::Callback onUpdate, LiteFSMState::Callback onExit) {
@@ -67,11 +64,14 @@ LiteFSM::StatePtr LiteFSM::Add(const std::string& name) {
 
 LiteFSM::StatePtr LiteFSM::Add(const std::string& name, StatePtr state) {
   if (!state) throw std::invalid_argument("LiteFSM: cannot add a null state as \"" + name + "\"");
-  if (mStates.contains(name)) {
-    throw std::invalid_argument("LiteFSM: a state named \"" + name + "\" is already added");
-  }
   state->Name = name;
   state->Performer = this;
+  if (mStates.contains(name)) {
+    // Kept, so that the refused state is detached with the others and never points at a dead machine.
+    std::erase_if(mRefusedStates, [](const std::weak_ptr<LiteFSMState>& s) { return s.expired(); });
+    mRefusedStates.push_back(state);
+    throw std::invalid_argument("LiteFSM: a state named \"" + name + "\" is already added");
+  }
   mStates.emplace(name, state);
   return state;
 }
@@ -123,14 +123,20 @@ void LiteFSM::Update(float deltaTime) {
 }
 
 void LiteFSM::Clear() {
-  for (auto& [name, state] : mStates) Detach(*state);
-  if (mActiveState) Detach(*mActiveState);
+  DetachAll();
   mStates.clear();
   mActiveState.reset();
+  mRefusedStates.clear();
 }
 
-void LiteFSM::Detach(LiteFSMState& state) const {
-  if (state.Performer == this) state.Performer = nullptr;
+void LiteFSM::DetachAll() const {
+  auto detach = [this](LiteFSMState& state) {
+    if (state.Performer == this) state.Performer = nullptr;
+  };
+  for (auto& [name, state] : mStates) detach(*state);
+  if (mActiveState) detach(*mActiveState);
+  for (const std::weak_ptr<LiteFSMState>& refused : mRefusedStates)
+    if (const StatePtr state = refused.lock()) detach(*state);
 }
 
 std::int32_t LiteFSM::SetIntParam(const std::string& name, std::int32_t v) { return Store(mIntParams, name, v); }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -34,8 +35,9 @@ class LiteFSM {
   StatePtr Add(const std::string& name, LiteFSMState::Callback onEnter,
                LiteFSMState::Callback onUpdate, LiteFSMState::Callback onExit);
   StatePtr Add(const std::string& name);
-  // Throws std::invalid_argument for a null state or a taken name; the state is
-  // then left untouched and nothing is registered.
+  // Sets the state's Name and Performer, then registers it. Throws
+  // std::invalid_argument for a null state or a taken name, and then
+  // registers nothing (a refused state keeps the Name and Performer given).
   StatePtr Add(const std::string& name, StatePtr state);
 
   const std::optional<std::string>& nextState() const { return mNextState; }
@@ -77,10 +79,13 @@ class LiteFSM {
   template <typename T>
   using ParamMap = std::unordered_map<std::string, T>;
 
-  void Detach(LiteFSMState& state) const;
+  // Clears Performer of every state that points at this machine.
+  void DetachAll() const;
 
   std::unordered_map<std::string, StatePtr> mStates;
   StatePtr mActiveState;
+  // States refused as duplicates: they know this machine but are not in mStates.
+  std::vector<std::weak_ptr<LiteFSMState>> mRefusedStates;
   std::optional<std::string> mNextState;
   // The state whose exit callbacks are running, so that a request of none made
   // from them cannot exit it a second time (or recurse without end).

@@ -8,13 +8,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tween/AudioTweens.h"
 #include "engine/tween/Tweens.h"
 #include "shell/Archive.h"
 
 using engine::AudioSource;
 using engine::Ref;
 
-Sound2D::ClipLoader Sound2D::loadAudioClip;
+engine::Hook<std::shared_ptr<const engine::AudioClip>(const std::string& clipResName)> Sound2D::loadAudioClip;
 Ref<Sound2D> Sound2D::_instance;
 bool Sound2D::sFirstReadSoundEffectMute = true;
 bool Sound2D::sIsSoundEffectMute = false;
@@ -28,7 +29,7 @@ int Sound2D::sAutomaticId = 0;
 bool Sound2D::sNoPlayerLogged = false;
 
 const bool Sound2D::kResetRegistered = engine::Engine::AddProcessReset([] {
-  loadAudioClip = nullptr;
+  loadAudioClip.Clear();
   _instance = nullptr;
   sFirstReadSoundEffectMute = true;
   sIsSoundEffectMute = false;
@@ -49,17 +50,7 @@ constexpr const char* kBackgroundMuteKey = "IsBackgroundMute";
 
 // Music fades must go on while the game is paused.
 void FadeVolume(AudioSource* source, float to, float duration, engine::Tween::Callback onKill = nullptr) {
-  const Ref<AudioSource> ref = source;
-  engine::TweenPtr tween = engine::Tweens::To<float>(
-      [ref] {
-        const AudioSource* s = ref.Get();
-        return s ? s->volume : 0.0f;
-      },
-      [ref](const float& v) {
-        if (AudioSource* s = ref.Get()) s->volume = v;
-      },
-      to, duration);
-  tween->SetTarget(source)->SetTimeBase(engine::TimeBase::Unscaled);
+  engine::TweenPtr tween = engine::AudioTweens::Fade(source, to, duration)->SetTimeBase(engine::TimeBase::Unscaled);
   if (onKill) tween->OnKill(std::move(onKill));
 }
 
@@ -173,12 +164,12 @@ float Sound2D::GetEffectTime(int id) {
 }
 
 std::shared_ptr<const engine::AudioClip> Sound2D::LoadAudioClip(const std::string& clipResName) {
-  if (loadAudioClip) return loadAudioClip(clipResName);
+  if (!loadAudioClip.empty()) return loadAudioClip.Call(clipResName);
   if (clipResName.empty()) return nullptr;
   return engine::Resources::Load<engine::AudioClip>(clipResName);
 }
 
-void Sound2D::OverrideLoadAudioClip(ClipLoader func) { loadAudioClip = std::move(func); }
+void Sound2D::OverrideLoadAudioClip(ClipLoader func) { loadAudioClip.Set(std::move(func)); }
 
 bool Sound2D::IsSoundEffectMute() {
   if (sFirstReadSoundEffectMute) {

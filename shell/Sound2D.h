@@ -15,11 +15,16 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Ref.h"
 
 class Sound2D final : public engine::Behaviour {
  public:
   using ClipLoader = std::function<std::shared_ptr<const engine::AudioClip>(const std::string& clipResName)>;
+
+  // Loads clips in place of the resources when it holds handlers (every
+  // handler runs; the last one's clip counts).
+  static engine::Hook<std::shared_ptr<const engine::AudioClip>(const std::string& clipResName)> loadAudioClip;
 
   // The player, or none before it is made.
   static Sound2D* instance() { return _instance.Get(); }
@@ -44,9 +49,9 @@ class Sound2D final : public engine::Behaviour {
   static float GetEffectTime(int id);
   static engine::AudioSource* QueryEffect(int id);
 
-  // The hook's clip when a hook is set, else the resource at that path.
+  // The hook's clip when it holds handlers, else the resource at that path.
   static std::shared_ptr<const engine::AudioClip> LoadAudioClip(const std::string& clipResName);
-  // Replaces the hook; an empty function brings back the resource loader.
+  // Replaces the hook's handlers; an empty function brings back the resource loader.
   static void OverrideLoadAudioClip(ClipLoader func);
 
   // Stored switches, read from storage once and cached; a write stores,
@@ -60,8 +65,6 @@ class Sound2D final : public engine::Behaviour {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
-
-  static ClipLoader loadAudioClip;
 
  private:
   static Sound2D* Player(const char* what);

@@ -10,7 +10,16 @@
 
 using engine::UITweens;
 
-void SplashNode::Awake() { ScreenLocalizer::Localize(gameObject()); }
+namespace {
+// The health tip's object is bound by its name, so its text cannot come by the "@" name rule.
+constexpr const char* kHealthTipsKey = "@1101";
+}  // namespace
+
+void SplashNode::Awake() {
+  ScreenLocalizer::Localize(gameObject());
+  if (!cchealthTips()) return;
+  if (engine::Text* tips = cchealthTips_Text()) tips->SetText(GameManager::GetText(kHealthTipsKey));
+}
 
 void SplashNode::Show(std::function<void()> callback) {
   onCompleted = std::move(callback);

@@ -17,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileStore.h"
 #include "engine/platform/HttpRequest.h"
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/PersistentStorage.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
@@ -67,9 +68,13 @@ using engine::Log;
 constexpr const char* kAdsDisableKey = "AdsDisable";
 constexpr const char* kTapticKey = "IsTapticImpactOpened";
 constexpr const char* kRemoteHostSetting = "remoteConfig.host";
+const bool kRemoteHostDeclared = engine::Settings::Declare(
+    kRemoteHostSetting, "the configuration server, https://... (plain http only to the loopback host)");
 constexpr const char* kRemotePath = "/api/game/v1/config/cloudconfig/";
 // A server that accepts the connection and never answers still ends in a retry.
 constexpr float kRemoteTimeout = 30;
+// Real documents are a few KiB; anything near this is not one.
+constexpr uint64_t kRemoteMaxBody = uint64_t{1} << 20;
 
 // The name of a device property that may carry the owner's name, so the
 // device report leaves it out.
@@ -284,8 +289,8 @@ std::string TovApplication::getRandomString(const std::string& message) {
 
 void TovApplication::AddCommonLocalNotifications(const std::string& morrowMsg, const std::string& day357Msg,
                                                  const std::string& day468Msg) {
-  const int64_t now = engine::WallClock::NowUnix();
-  const engine::LocalDateTime today = engine::WallClock::ToLocal(now);
+  const int64_t nowMilliseconds = engine::WallClock::NowUnixMilliseconds();
+  const engine::LocalDateTime today = engine::WallClock::ToLocal(engine::WallClock::WholeSeconds(nowMilliseconds));
   auto add = [&](const std::string& message, int days, int hour) {
     engine::LocalDateTime target = today;
     target.day += days;
@@ -297,7 +302,9 @@ void TovApplication::AddCommonLocalNotifications(const std::string& morrowMsg, c
       Log::Warning("a reminder {} days ahead is beyond the calendar and is not added", days);
       return;
     }
-    AddLocalNotification(getRandomString(message), static_cast<float>(*at - now));
+    // Whole seconds to the target from now with its milliseconds, the fraction cut off.
+    const int64_t waitSeconds = (*at * 1000 - nowMilliseconds) / 1000;
+    AddLocalNotification(getRandomString(message), static_cast<float>(waitSeconds));
   };
   // Late at night "tomorrow" is still the day that has begun.
   const bool earlyMorning = today.hour <= 5;
@@ -333,6 +340,7 @@ engine::Routine TovApplication::RemoteParamsRoutine() {
   auto request =
       engine::HttpRequest::Get(base + kRemotePath + identifier() + "?tag=" + engine::EscapeUrlComponent(tag));
   request->SetTimeout(kRemoteTimeout);
+  request->SetMaxBodySize(kRemoteMaxBody);
   request->Send();
   co_await request->Wait();
 
@@ -353,9 +361,10 @@ engine::Routine TovApplication::RemoteParamsRoutine() {
 
 void TovApplication::OnRemoteParamsReceived(const std::string& body) {
   Log::Info("succeeded to get cloud data.");
-  std::optional<engine::Json> document = engine::ParseJson(body, false);
+  engine::JsonInput parsed = engine::ParseJsonInput(body);
+  std::optional<engine::Json>& document = parsed.value;
   if (!document || !document->is_object()) {
-    Log::Error("cloud data parse error:{}", document ? "the document is not a JSON object" : "the text is not JSON");
+    Log::Error("cloud data parse error:{}", document ? "the document is not a JSON object" : parsed.error);
     mRemoteJsonData.reset();
     onGetRemoteParamsError.Raise();
     return;

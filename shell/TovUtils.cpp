@@ -4,55 +4,39 @@
 #include <cmath>
 
 #include "engine/assets/Instantiate.h"
-#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 
 using engine::GameObject;
 using engine::Transform;
 
-std::vector<TovUtils::Handler> TovUtils::resourcesLoad;
-const bool TovUtils::kResetRegistered = engine::Engine::AddProcessReset([] { resourcesLoad.clear(); });
+engine::Hook<engine::AnyResource(const std::string& path)> TovUtils::resourcesLoad;
+const bool TovUtils::kResetRegistered = engine::Engine::AddProcessReset([] { resourcesLoad.Clear(); });
 
-TovUtils::TemplatePtr TovUtils::ResourcesLoad(const std::string& path) {
-  if (resourcesLoad.empty()) return engine::Resources::Load<engine::Template>(path);
-  // Handlers may change the hook while it runs: run a copy.
-  const std::vector<Handler> handlers = resourcesLoad;
-  TemplatePtr result;
-  for (const Handler& h : handlers) result = h.load(path);
-  return result;
-}
-
-void TovUtils::OverrideResourcesLoad(ResourcesLoadHandler handler) {
-  resourcesLoad.clear();
-  if (handler) resourcesLoad.push_back({nullptr, std::move(handler)});
-}
-
-void TovUtils::AddResourcesLoad(const void* owner, ResourcesLoadHandler handler) {
-  if (handler) resourcesLoad.push_back({owner, std::move(handler)});
-}
-
-void TovUtils::RemoveResourcesLoad(const void* owner) {
-  std::erase_if(resourcesLoad, [owner](const Handler& h) { return h.owner == owner; });
+void TovUtils::OverrideResourcesLoad(std::function<engine::AnyResource(const std::string& path)> func) {
+  resourcesLoad.Set(std::move(func));
 }
 
 GameObject* TovUtils::Instantiate(const std::string& path) {
-  const TemplatePtr source = ResourcesLoad(path);
+  const std::shared_ptr<const engine::Template> source = ResourcesLoad<engine::Template>(path);
   if (!source) {
-    engine::Log::Error("cannot instantiate '{}': no such template", path);
+    engine::Log::Error("cannot instantiate '{}': no template there", path);
     return nullptr;
   }
   return engine::Instantiate(*source);
 }
 
 GameObject* TovUtils::Instantiate(const std::string& path, Transform* parent) {
-  const TemplatePtr source = ResourcesLoad(path);
+  const std::shared_ptr<const engine::Template> source = ResourcesLoad<engine::Template>(path);
   if (!source) {
-    engine::Log::Error("cannot instantiate '{}': no such template", path);
+    engine::Log::Error("cannot instantiate '{}': no template there", path);
     return nullptr;
   }
   return engine::Instantiate(*source, parent);
@@ -130,6 +114,19 @@ GameObject* TovUtils::FindGameObjectByNameInAllChildren(const GameObject* parent
   for (Transform* child : parent->transform()->children())
     if (GameObject* deeper = FindGameObjectByNameInAllChildren(child->gameObject(), name)) return deeper;
   return nullptr;
+}
+
+std::shared_ptr<engine::Texture> TovUtils::Snapshoot(engine::Camera* camera, int w, int h) {
+  if (!camera) return nullptr;
+  auto target = engine::RenderTexture::GetTemporary(w, h, 24, engine::TextureFormat::RGBA32);
+  std::shared_ptr<engine::RenderTexture> own = std::move(camera->targetTexture);
+  camera->targetTexture = target;
+  camera->Render();
+  camera->targetTexture = std::move(own);
+  auto shot = std::make_shared<engine::Texture>(target->width(), target->height(), engine::TextureFormat::RGBA32);
+  shot->pixels() = target->pixels();
+  engine::RenderTexture::ReleaseTemporary(target);
+  return shot;
 }
 
 engine::SkinnedMeshRenderer* TovUtils::Skin2Skeleton(GameObject* newSkinObject,

@@ -8,32 +8,37 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/Template.h"
-
+#include "engine/assets/AnyResource.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Math.h"
 #include "shell/TovUtilsGeometry.h"
 
 // The plane-geometry operations come from TovUtilsGeometry.
 namespace engine {
+class Camera;
 class Canvas;
 class SkinnedMeshRenderer;
+class Texture;
 }
 
 class TovUtils : public TovUtilsGeometry {
  public:
-  using TemplatePtr = std::shared_ptr<const engine::Template>;
-  using ResourcesLoadHandler = std::function<TemplatePtr(const std::string& path)>;
+  // Loads resources in place of the engine's loader when it holds handlers
+  // (every handler runs; the last one's answer counts). A handler may answer
+  // a resource of any kind.
+  static engine::Hook<engine::AnyResource(const std::string& path)> resourcesLoad;
 
-  // The template at path: through the resourcesLoad hook when one is set
-  // (every handler runs; the last one's result counts), else the engine's
-  // resource loader.
-  static TemplatePtr ResourcesLoad(const std::string& path);
-  // Replaces the hook; an empty function removes it.
-  static void OverrideResourcesLoad(ResourcesLoadHandler handler);
-  // Adds or removes handlers of the hook, keyed by their owner.
-  static void AddResourcesLoad(const void* owner, ResourcesLoadHandler handler);
-  static void RemoveResourcesLoad(const void* owner);
+  // The resource of kind T at path: the hook's answer when it holds
+  // handlers (none when that is of another kind), else the engine's loader's.
+  template <engine::ResourceType T>
+  static std::shared_ptr<const T> ResourcesLoad(const std::string& path) {
+    if (resourcesLoad.empty()) return engine::Resources::Load<T>(path);
+    return resourcesLoad.Call(path).template As<T>();
+  }
+  // Replaces the hook's handlers; an empty function removes them.
+  static void OverrideResourcesLoad(std::function<engine::AnyResource(const std::string& path)> func);
 
   // A copy of the template at path, at the scene root with the template's
   // own placement; none when there is no such template.
@@ -76,6 +81,10 @@ class TovUtils : public TovUtilsGeometry {
   static float safeAreaBottom();
   static float safeAreaRight();
   static float safeAreaTop();
+  // What the camera sees, rendered once into a temporary w x h target with
+  // a depth buffer (the camera's own target is restored), copied into a new
+  // RGBA texture; none without a camera.
+  static std::shared_ptr<engine::Texture> Snapshoot(engine::Camera* camera, int w, int h);
   // Every active renderer in root and below gets its object on that layer.
   static void SetAllRenderersLayer(engine::GameObject* root, const std::string& layerName);
 
@@ -97,10 +106,5 @@ class TovUtils : public TovUtilsGeometry {
   static std::vector<engine::Vector3> V2sToV3s(const std::vector<engine::Vector2>& points);
 
  private:
-  struct Handler {
-    const void* owner;
-    ResourcesLoadHandler load;
-  };
-  static std::vector<Handler> resourcesLoad;
   static const bool kResetRegistered;
 };

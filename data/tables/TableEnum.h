@@ -27,9 +27,12 @@ std::string EnumName(E value) {
   return std::string(TableEnum<E>::names[static_cast<size_t>(index)]);
 }
 
-// The value of that exact name (letter case counts); none for another text.
+// The value of that exact name (letter case counts), None and Quantity
+// included; none for another text.
 template <TableEnumeration E>
 std::optional<E> EnumByName(std::string_view name) {
+  if (name == "None") return E::None;
+  if (name == "Quantity") return E::Quantity;
   const auto& names = TableEnum<E>::names;
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return static_cast<E>(i);

@@ -4,6 +4,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/platform/JsonInput.h"
 
 namespace engine {
 namespace {
@@ -38,13 +39,14 @@ void ReadOptional(const json& value, std::optional<T>& out) {
 }  // namespace
 
 std::shared_ptr<const Template> TemplateParser::Parse(std::string_view text) {
-  json j;
-  try {
-    j = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    Log::Error("template '{}' is not valid JSON: {}", path_, e.what());
+  // The parse below recurses once per level, so a document nested beyond
+  // any asset's needs is refused before it is walked.
+  JsonInput parsed = ParseJsonInput(text, {.allowComments = true});
+  if (!parsed.value) {
+    Log::Error("template '{}' is not valid JSON: {}", path_, parsed.error);
     return nullptr;
   }
+  const json j = std::move(*parsed.value);
   if (!j.is_object()) {
     Log::Error("template '{}' must be a JSON object (its root object)", path_);
     return nullptr;

@@ -151,6 +151,15 @@ void VideoPlayer::OnEnable() {
 
 void VideoPlayer::OnDisable() { Stop(); }
 
+// Tracks past the last one a clip can carry are ignored.
+void VideoPlayer::SetDirectAudioMute(int track, bool mute) {
+  if (track >= 0 && track < kMaxAudioTracks) trackMuted_[track] = mute;
+}
+
+bool VideoPlayer::GetDirectAudioMute(int track) const {
+  return track >= 0 && track < kMaxAudioTracks && trackMuted_[track];
+}
+
 ENGINE_REGISTER_CLASS(VideoPlayer, Behaviour) {
   c.Field("source", &VideoPlayer::source);
   c.Field("clip", &VideoPlayer::clip);
@@ -158,6 +167,7 @@ ENGINE_REGISTER_CLASS(VideoPlayer, Behaviour) {
   c.Field("playOnAwake", &VideoPlayer::playOnAwake);
   c.Field("isLooping", &VideoPlayer::isLooping);
   c.Field("playbackSpeed", &VideoPlayer::playbackSpeed);
+  c.Field("aspectRatio", &VideoPlayer::aspectRatio);
   c.Method("Prepare", &VideoPlayer::Prepare);
   c.Method("Play", &VideoPlayer::Play);
   c.Method("Pause", &VideoPlayer::Pause);

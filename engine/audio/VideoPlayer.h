@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/VideoAspectRatio.h"
 #include "engine/audio/VideoClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EnumTable.h"
@@ -36,6 +37,7 @@ class VideoPlayer final : public Behaviour {
   bool playOnAwake = true;
   bool isLooping = false;
   float playbackSpeed = 1;  // 0 or below holds the picture
+  VideoAspectRatio aspectRatio = VideoAspectRatio::FitInside;
 
   // Raised once the clip is ready, and on every pass of the end: when not
   // looping playback then stops at the end; when looping it goes on from
@@ -69,6 +71,11 @@ class VideoPlayer final : public Behaviour {
   int width() const;
   int height() const;
 
+  // The mute of one of the clip's audio tracks played straight to the device.
+  void SetDirectAudioMute(int track, bool mute);
+  bool GetDirectAudioMute(int track) const;
+  static constexpr int kMaxAudioTracks = 8;
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -94,6 +101,7 @@ class VideoPlayer final : public Behaviour {
   bool tracked_ = false;
   float position_ = 0;
   float lastClock_ = 0;
+  bool trackMuted_[kMaxAudioTracks] = {};
 };
 
 }  // namespace engine

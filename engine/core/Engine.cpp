@@ -151,6 +151,7 @@ bool Engine::Step(float dt) {
   UpdatePass();
   scheduler_->RunDue();
   routines_->RunDue();
+  RunServices([](EngineService& s) { s.OnSimulate(); });
   RunServices([](EngineService& s) { s.OnTweens(); });
   RunServices([](EngineService& s) { s.OnAnimate(); });
   StartPass();

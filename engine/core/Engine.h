@@ -2,7 +2,7 @@
 // The engine: owns the scenes, the clocks, the timers and the services, and
 // runs one frame per Step in a fixed order (see docs/ARCHITECTURE.md):
 //  1 clocks  2 Start  3 deliveries  4 input  5 fixed steps  6 Update
-//  7 timers and routines  8 tweens  9 animators  10 Start, LateUpdate, then
+//  7 timers and routines  8 navigation agents, then tweens  9 animators  10 Start, LateUpdate, then
 //  the late-frame services (UI layout)  11 end of frame: destroys, then
 //  scene loads, until nothing is pending.
 #include <filesystem>

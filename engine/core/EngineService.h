@@ -16,6 +16,8 @@ enum class ServiceSlot {
   TemplateWarnings, // assets: warnings given once per engine
   Quality,          // render: quality level
   RenderSettings,   // render: fog and skybox
+  Shaders,          // render: global shader keywords
+  RenderTextures,   // render: the temporary render-texture pool
   // Step 3, OnDeliver.
   NativeBridge,     // platform: messages from the native library
   NativeLibrary,    // the program's native library, after the messages it sent are delivered
@@ -25,11 +27,12 @@ enum class ServiceSlot {
   EventSystem,      // ui
   // Step 5, OnPhysicsStep (after FixedUpdate, once per fixed step).
   Physics,
+  // Step 8, OnSimulate, then OnTweens.
   Navigation,
-  // Step 8, OnTweens.
   Tweens,
   // Step 9, OnAnimate.
-  Animation,
+  Animation,        // anim: animators, then solvers
+  Particles,        // anim: particle systems, after the animators moved their emitters
   Playback,         // audio: sources and video players
   // Step 10, OnLateFrame (after LateUpdate).
   Canvas,           // ui: canvas placement and layout
@@ -42,6 +45,7 @@ class EngineService {
   virtual void OnDeliver() {}                  // step 3
   virtual void OnInput() {}                    // step 4
   virtual void OnPhysicsStep(float /*dt*/) {}  // step 5, after FixedUpdate
+  virtual void OnSimulate() {}                 // step 8, before the tweens
   virtual void OnTweens() {}                   // step 8
   virtual void OnAnimate() {}                  // step 9
   virtual void OnLateFrame() {}                // step 10, after LateUpdate

@@ -4,6 +4,7 @@
 // of a local value or a parent, so a query always sees the hierarchy as it
 // is at that moment, and a read costs O(1) when nothing above it changed
 // (O(depth) after a change).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,10 @@ class Transform : public Component {
   // This transform as a UI rect transform, else none.
   virtual RectTransform* asRectTransform() { return nullptr; }
 
+  // Counts every change of any transform's placement or parent, so that a
+  // copy of world poses (the physics world's) knows when to refresh.
+  static uint64_t poseVersion() { return poseVersion_; }
+
  protected:
   // Runs at the end of SetParent, so placement that depends on the parent
   // (a rect transform's anchors) can follow the new one.
@@ -94,6 +99,7 @@ class Transform : public Component {
   // A stale transform's descendants are all stale (reading one refreshes
   // its ancestors first), so marking stops at one already stale.
   void MarkWorldStale() {
+    ++poseVersion_;
     if (worldStale_) return;
     worldStale_ = true;
     for (Transform* child : children_) child->MarkWorldStale();
@@ -109,6 +115,7 @@ class Transform : public Component {
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  static inline uint64_t poseVersion_ = 0;
 };
 
 }  // namespace engine

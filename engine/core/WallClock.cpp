@@ -1,6 +1,7 @@
 #include "engine/core/WallClock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <ctime>
 
@@ -9,7 +10,7 @@ namespace {
 
 struct ClockState {
   bool fixed = false;
-  std::int64_t fixedSeconds = 0;
+  std::int64_t fixedMilliseconds = 0;
 };
 
 ClockState& State() {
@@ -20,19 +21,34 @@ ClockState& State() {
 // 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z: the C library converts these in any zone.
 constexpr std::int64_t kMinSeconds = -62135596800;
 constexpr std::int64_t kMaxSeconds = 253402300799;
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+constexpr std::int64_t kMaxMilliseconds = kMaxSeconds * kMillisecondsPerSecond;
 
 }  // namespace
 
-void WallClock::SetFixed(std::int64_t unixSeconds) { State() = {true, unixSeconds}; }
+void WallClock::SetFixed(std::int64_t unixSeconds, std::int64_t milliseconds) {
+  // Clamped first, so that neither the product nor the sum can overflow.
+  const std::int64_t seconds = std::clamp(unixSeconds, kMinSeconds, kMaxSeconds);
+  const std::int64_t extra = std::clamp(milliseconds, -kMaxMilliseconds, kMaxMilliseconds);
+  State() = {true, seconds * kMillisecondsPerSecond + extra};
+}
 
 void WallClock::UseSystem() { State() = {}; }
 
 bool WallClock::isFixed() { return State().fixed; }
 
-std::int64_t WallClock::NowUnix() {
+std::int64_t WallClock::NowUnixMilliseconds() {
   const ClockState& state = State();
-  if (state.fixed) return state.fixedSeconds;
-  return static_cast<std::int64_t>(std::time(nullptr));
+  if (state.fixed) return state.fixedMilliseconds;
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::floor<std::chrono::milliseconds>(sinceEpoch).count();
+}
+
+std::int64_t WallClock::NowUnix() { return WholeSeconds(NowUnixMilliseconds()); }
+
+std::int64_t WallClock::WholeSeconds(std::int64_t unixMilliseconds) {
+  const std::int64_t seconds = unixMilliseconds / kMillisecondsPerSecond;
+  return unixMilliseconds % kMillisecondsPerSecond < 0 ? seconds - 1 : seconds;
 }
 
 LocalDateTime WallClock::NowLocal() { return ToLocal(NowUnix()); }

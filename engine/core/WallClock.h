@@ -1,7 +1,7 @@
 #pragma once
-// The date and time of day: a UTC clock (the system's, or a fixed one that
-// tests and replays set) turned into local time by the C library in the zone
-// named by TZ.
+// The date and time of day: a UTC clock with milliseconds (the system's, or a
+// fixed one that tests and replays set) turned into local time by the C
+// library in the zone named by TZ.
 #include <cstdint>
 #include <optional>
 
@@ -22,11 +22,17 @@ struct LocalDateTime {
 
 class WallClock {
  public:
-  static void SetFixed(std::int64_t unixSeconds);
+  // Seconds outside the years 1..9999 are clamped to that range; the
+  // milliseconds are added to them.
+  static void SetFixed(std::int64_t unixSeconds, std::int64_t milliseconds = 0);
   static void UseSystem();
   static bool isFixed();
 
+  static std::int64_t NowUnixMilliseconds();
+  // WholeSeconds(NowUnixMilliseconds()).
   static std::int64_t NowUnix();
+  // The second a moment falls in: the fraction is cut off toward the past.
+  static std::int64_t WholeSeconds(std::int64_t unixMilliseconds);
   static LocalDateTime NowLocal();
 
   // Times outside the years 1..9999 are clamped to that range.

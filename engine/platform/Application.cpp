@@ -22,6 +22,7 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 }
 
 bool Application::isFocused() { return Engine::Current().focused(); }
+void Application::OpenURL(const std::string& url) { Device::Current().openedUrls.push_back(url); }
 void Application::Quit() { Engine::Current().RequestQuit(); }
 
 }  // namespace engine

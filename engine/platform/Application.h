@@ -23,6 +23,8 @@ class Application {
 
   // False from a delivered focus loss until the next focus gain.
   static bool isFocused();
+  // Hands a web or store address to the platform's opener.
+  static void OpenURL(const std::string& url);
   // Runs the quit hooks at the end of this frame; the frame loop then stops.
   static void Quit();
 };

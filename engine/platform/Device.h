@@ -1,6 +1,9 @@
 #pragma once
 // The current engine's device: its DeviceInfo and the device settings the
 // game changes at run time. One per engine, so each test sets its own.
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceInfo.h"
 
@@ -21,6 +24,9 @@ class Device final : public EngineService {
   DeviceInfo info;
   int targetFrameRate = -1;  // -1: the platform's default rate
   bool multiTouchEnabled = true;
+  // What Application::OpenURL was asked to open, in order; the headless
+  // platform has no browser to hand them to.
+  std::vector<std::string> openedUrls;
 };
 
 }  // namespace engine

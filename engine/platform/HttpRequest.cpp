@@ -85,6 +85,11 @@ HttpRequest& HttpRequest::SetTimeout(float seconds) {
   return *this;
 }
 
+HttpRequest& HttpRequest::SetFollowRedirects(bool follow) {
+  data_.followRedirects = follow;
+  return *this;
+}
+
 HttpRequest& HttpRequest::SetDownloadPath(std::filesystem::path path) {
   downloadPath_ = std::move(path);
   return *this;
@@ -148,8 +153,18 @@ bool HttpRequest::OpenDownload(HttpTransport::Id id) {
   return partFile_ != nullptr;
 }
 
+void HttpRequest::Announce(uint64_t total) {
+  total_ = total;
+  // Refused before any of it arrives.
+  if (total_ > maxBodySize_) RefuseBody();
+}
+
 bool HttpRequest::Receive(std::string_view chunk) {
   if (dataFailed_) return false;
+  if (received_ + chunk.size() > maxBodySize_) {
+    RefuseBody();
+    return false;
+  }
   if (partFile_) {
     if (std::fwrite(chunk.data(), 1, chunk.size(), partFile_) != chunk.size()) {
       dataFailed_ = true;
@@ -157,16 +172,16 @@ bool HttpRequest::Receive(std::string_view chunk) {
       return false;
     }
   } else {
-    if (body_.size() + chunk.size() > maxBodySize_) {
-      dataFailed_ = true;
-      error_ = "response body larger than " + std::to_string(maxBodySize_) + " bytes";
-      return false;
-    }
     body_.append(chunk);
   }
   received_ += chunk.size();
   progressChanged_ = true;
   return true;
+}
+
+void HttpRequest::RefuseBody() {
+  dataFailed_ = true;
+  error_ = "response body larger than " + std::to_string(maxBodySize_) + " bytes";
 }
 
 void HttpRequest::Finish(HttpResult result, std::string error) {
@@ -188,6 +203,9 @@ void HttpRequest::Finish(HttpResult result, std::string error) {
     }
     if (result != HttpResult::Success) std::filesystem::remove(partPath_, ec);
   }
+  // Only a complete response keeps its body (an error status explains itself
+  // in it); what arrived of a cut-off or refused one is never read as a reply.
+  if (result != HttpResult::Success && result != HttpResult::ProtocolError) std::string().swap(body_);
   result_ = result;
   error_ = std::move(error);
   if (result != HttpResult::Success && result != HttpResult::Aborted)

@@ -49,10 +49,15 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   HttpRequest& SetHeader(std::string name, std::string value);
   HttpRequest& SetConnectTimeout(float seconds);
   HttpRequest& SetTimeout(float seconds);
+  // Off for requests whose headers hold secrets: a redirect could carry
+  // them to another host, so the 3xx reply itself is the response.
+  HttpRequest& SetFollowRedirects(bool follow);
   // Streams the body to this file: written beside it under a temporary name
   // and renamed into place only when the request succeeds.
   HttpRequest& SetDownloadPath(std::filesystem::path path);
-  // Largest body kept in memory; a larger one ends the request as DataError.
+  // Largest body accepted, in memory or in the download file (64 MiB unless
+  // set). A larger one, announced or received, ends the request as DataError
+  // and nothing of it is kept: a cut-off body is never taken for a reply.
   HttpRequest& SetMaxBodySize(uint64_t bytes);
   HttpRequest& OnComplete(CompleteFn fn);
   HttpRequest& OnProgress(ProgressFn fn);
@@ -76,7 +81,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   const HttpHeaders& responseHeaders() const { return responseHeaders_; }
   // The first response header of that name, any letter case; empty if none.
   std::string responseHeader(std::string_view name) const;
-  // The body kept in memory (empty for downloads to a file).
+  // The body kept in memory: of a complete response only (a success or an
+  // error status), never of a cut-off one; empty for downloads to a file.
   const std::string& body() const { return body_; }
   const std::filesystem::path& downloadPath() const { return downloadPath_; }
   // Empty on success.
@@ -91,7 +97,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   // Called by the service.
   bool OpenDownload(HttpTransport::Id id);
+  void Announce(uint64_t total);
   bool Receive(std::string_view chunk);
+  void RefuseBody();
   void Finish(HttpResult result, std::string error);
 
   HttpRequestData data_;

@@ -97,7 +97,7 @@ void HttpService::OnResponse(HttpTransport::Id id, int status, HttpHeaders heade
   HttpRequest* request = Find(id);
   if (!request) return;
   request->status_ = status;
-  request->total_ = ContentLength(headers);
+  request->Announce(ContentLength(headers));
   request->responseHeaders_ = std::move(headers);
   request->progressChanged_ = true;
 }

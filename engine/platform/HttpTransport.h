@@ -25,6 +25,7 @@ struct HttpRequestData {
   std::string body;            // sent with POST only
   float connectTimeout = 10;   // seconds; 0: the transport's own default
   float timeout = 0;           // seconds for the whole exchange; 0: none
+  bool followRedirects = true;  // off: a 3xx reply is the response
 };
 
 // Why an exchange ended without a complete response.

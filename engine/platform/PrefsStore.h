@@ -1,25 +1,28 @@
 #pragma once
-// The preferences store: int, float and string values by key in an SQLite file.
-// Every change is its own committed transaction (WAL journal, full sync), so a
-// crash loses nothing written before it. A file that is not a readable store is
-// moved aside and the store starts empty; if no file can be used at all, the
-// store lives in memory for the session so start-up never fails.
+// The preferences store: int, float and string values by key. Every value is
+// served from memory and each change is written through to the SQLite file at
+// once (see PrefsDatabase), so reading a value every frame costs a hash
+// lookup and a crash loses nothing written before it.
+//
+// A file that is not a readable store is moved aside and the store starts
+// empty. A file that can be read but not written (a read-only file or data
+// folder) gives its values, and changes are kept in memory for the session;
+// if no file can be used at all, the store starts empty in memory. Either
+// way start-up never fails, and the store says once that nothing is saved.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/platform/PrefsDatabase.h"
 
 namespace engine {
 
 class PrefsStore {
  public:
   explicit PrefsStore(std::filesystem::path path);
-  ~PrefsStore();
-  PrefsStore(const PrefsStore&) = delete;
-  PrefsStore& operator=(const PrefsStore&) = delete;
 
   void SetInt(std::string_view key, std::int32_t value);
   void SetFloat(std::string_view key, float value);
@@ -37,32 +40,26 @@ class PrefsStore {
   void Save() {}
 
   const std::filesystem::path& path() const { return path_; }
-  // False when the store fell back to memory.
-  bool persistent() const { return persistent_; }
+  // False when changes are kept in memory only.
+  bool persistent() const { return database_.writable(); }
 
  private:
-  enum class Kind : int { Int = 1, Float = 2, String = 3 };
-  enum class OpenResult { Ok, Damaged, Failed };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
 
-  OpenResult OpenFile();
-  void OpenInMemory();
-  bool Prepare();
-  void Close();
+  void Open();
   bool MoveAside();
-  // Resets the statement and binds the key as its first parameter; false without a database.
-  bool Begin(sqlite3_stmt* statement, std::string_view key) const;
-  // Leaves the statement stepped onto the key's row, or returns false.
-  bool Find(std::string_view key, Kind kind) const;
-  void Run(sqlite3_stmt* statement, std::string_view what) const;
+  template <typename T, typename V>
+  void Keep(std::string_view key, V&& value);
+  void WriteThrough(bool written, std::string_view what);
+  const PrefsValue* Find(std::string_view key) const;
 
   std::filesystem::path path_;
-  bool persistent_ = false;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* put_ = nullptr;
-  sqlite3_stmt* get_ = nullptr;
-  sqlite3_stmt* has_ = nullptr;
-  sqlite3_stmt* delete_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
+  PrefsDatabase database_;
+  std::unordered_map<std::string, PrefsValue, KeyHash, std::equal_to<>> values_;
+  bool failing_ = false;  // the last write-through failed; reported once until one succeeds
 };
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/JsonInput.h"
 
 namespace engine {
 
@@ -14,6 +14,12 @@ std::set<std::string, std::less<>> Settings::sReportedMissing;
 const bool Settings::kResetRegistered = Engine::AddProcessReset([] { Clear(); });
 
 namespace {
+
+std::map<std::string, std::string, std::less<>>& Declared() {
+  // Declarations are made by static initialisers: this outlives any order of them.
+  static std::map<std::string, std::string, std::less<>> declared;
+  return declared;
+}
 
 // Leaves become texts: strings as they stand, numbers and booleans as JSON writes them.
 void Flatten(const Json& node, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
@@ -27,6 +33,13 @@ void Flatten(const Json& node, const std::string& prefix, std::map<std::string, 
 
 }  // namespace
 
+bool Settings::Declare(std::string key, std::string purpose) {
+  Declared()[std::move(key)] = std::move(purpose);
+  return true;
+}
+
+const std::map<std::string, std::string, std::less<>>& Settings::declared() { return Declared(); }
+
 bool Settings::LoadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -35,9 +48,15 @@ bool Settings::LoadFile(const std::filesystem::path& path) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  // The parser's message could quote part of a value, so only the fact is logged.
-  const std::optional<Json> document = ParseJson(text.str());
-  if (!document || !document->is_object()) {
+  // The parser's message could quote part of a value, so only where it failed is logged.
+  const JsonInput parsed = ParseJsonInput(text.str(), {.allowComments = true});
+  const std::optional<Json>& document = parsed.value;
+  if (!document) {
+    Log::Error("settings file '{}' is not valid JSON{}", path.string(),
+               parsed.position.empty() ? ": " + parsed.error : " at " + parsed.position);
+    return false;
+  }
+  if (!document->is_object()) {
     Log::Error("settings file '{}' is not a JSON object", path.string());
     return false;
   }

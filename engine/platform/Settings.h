@@ -18,8 +18,16 @@ namespace engine {
 
 class Settings {
  public:
-  // Adds the file's settings over those held. False (with the reason logged)
-  // when it cannot be read or is not a JSON object; nothing is taken then.
+  // Names a key the program reads and what it is for, beside the code that
+  // reads it; the desktop edition lists these and refuses others on its
+  // command line. Returns true, for use in a static initialiser.
+  static bool Declare(std::string key, std::string purpose);
+  // Every declared key with its purpose, sorted.
+  static const std::map<std::string, std::string, std::less<>>& declared();
+
+  // Adds the file's settings over those held. False (with the reason logged:
+  // the line and column of a syntax error) when it cannot be read or is not
+  // a JSON object; nothing is taken then.
   static bool LoadFile(const std::filesystem::path& path);
   // "key=value"; false for text without "=" or with an empty key.
   static bool ApplyOverride(std::string_view assignment);

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -94,9 +96,13 @@ std::vector<Camera*> Camera::allCameras() {
   return out;
 }
 
+void Camera::Render() {
+  Rasterizer::Render(*this);
+}
+
 Rect Camera::pixelRect() const {
-  const float w = static_cast<float>(Screen::width());
-  const float h = static_cast<float>(Screen::height());
+  const float w = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+  const float h = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
   const float x0 = std::clamp(rect.xMin(), 0.0f, 1.0f), x1 = std::clamp(rect.xMax(), 0.0f, 1.0f);
   const float y0 = std::clamp(rect.yMin(), 0.0f, 1.0f), y1 = std::clamp(rect.yMax(), 0.0f, 1.0f);
   return Rect::MinMax(x0 * w, y0 * h, x1 * w, y1 * h);
@@ -181,6 +187,8 @@ ENGINE_REGISTER_CLASS(Camera, Behaviour) {
   c.Field("orthographicSize", &Camera::orthographicSize);
   c.Field("rendersDepthTexture", &Camera::rendersDepthTexture);
   c.Field("rect", &Camera::rect);
+  c.Field("backgroundColor", &Camera::backgroundColor);
+  c.Field("cullingMask", &Camera::cullingMask);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // A camera: a perspective or orthographic projection from its transform onto
-// its viewport on the screen. Nothing is drawn; game code projects points
-// and casts rays through it.
+// its viewport on the screen, or on its target texture when it has one.
+// Render draws what it sees into the target texture (see Rasterizer); game
+// code also projects points and casts rays through it.
 //
 // Spaces, in the world's conventions (left-handed, y up):
 //  - camera space: x right, y up, z forward along the camera (the depth);
@@ -10,6 +11,7 @@
 //  - screen: pixels of the device's screen, origin at the bottom left.
 // A projected point's z is its depth in world units. The transform's scale
 // does not affect the projection.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -18,6 +20,8 @@
 #include "engine/core/Rect.h"
 
 namespace engine {
+
+class RenderTexture;
 
 class Camera final : public Behaviour {
  public:
@@ -29,6 +33,10 @@ class Camera final : public Behaviour {
   float orthographicSize = 5;  // half the viewport's height in world units
   Rect rect{0, 0, 1, 1};       // normalised viewport on the screen
   bool rendersDepthTexture = false;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 1};  // where nothing is drawn, without a skybox
+  int cullingMask = -1;                          // the layers it sees, bit n for layer n
+  // None: the screen (nothing is drawn there).
+  std::shared_ptr<RenderTexture> targetTexture;
 
   Camera();
   ~Camera() override;
@@ -42,7 +50,12 @@ class Camera final : public Behaviour {
   // order. Walks every object of the loaded scenes.
   static std::vector<Camera*> allCameras();
 
-  // The viewport in screen pixels (rect clamped to the screen).
+  // Draws what the camera sees into its target texture; without one,
+  // nothing happens.
+  void Render();
+
+  // The viewport in pixels of the target texture, or of the screen (rect
+  // clamped to it).
   Rect pixelRect() const;
   int pixelWidth() const;
   int pixelHeight() const;
@@ -63,7 +76,6 @@ class Camera final : public Behaviour {
   // From the near plane through the point, with a unit direction.
   Ray ViewportPointToRay(const Vector3& viewport) const;
   Ray ScreenPointToRay(const Vector3& screen) const;
-
 };
 
 }  // namespace engine

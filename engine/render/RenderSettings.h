@@ -1,10 +1,11 @@
 #pragma once
-// The scene-wide render settings (fog, skybox) of the current engine. Plain
-// data: nothing is drawn from it yet, but level code sets and reads it.
-#include <string>
+// The scene-wide render settings of the current engine: fog, skybox and
+// ambient light, which cameras apply when they render (see Rasterizer).
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -21,7 +22,14 @@ class RenderSettings final : public EngineService {
   float fogDensity = 0.01f;       // exponential modes
   float fogStartDistance = 0;     // linear mode, along the camera's forward
   float fogEndDistance = 300;     // linear mode
-  std::string skybox;             // material name; empty: no skybox
+  // Drawn behind everything as its "_Tint" colour (grey by default); none:
+  // the camera's background colour.
+  std::shared_ptr<const Material> skybox;
+  Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+
+  // How much of a surface's colour is left at a camera-space depth (1 near,
+  // towards 0 far); 1 with fog off.
+  float FogFactor(float depth) const;
 };
 
 }  // namespace engine

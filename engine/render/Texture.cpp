@@ -17,10 +17,26 @@
 
 namespace engine {
 
-Texture::Texture(int width, int height)
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); }
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+      format_(format),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 0) {}
+
+std::shared_ptr<const Texture> Texture::White() {
+  static const std::shared_ptr<const Texture> white = [] {
+    auto t = std::make_shared<Texture>(4, 4);
+    t->Fill(Color(1));
+    return t;
+  }();
+  return white;
+}
 
 const ResourceKind& Texture::Kind() {
   static const ResourceKind kind{"texture", {".png", ".jpg", ".jpeg"}, [](const std::string& path, std::string bytes) {
@@ -56,14 +72,26 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
 
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0);
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const size_t bpp = static_cast<size_t>(bytesPerPixel());
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bpp];
+  if (format_ == TextureFormat::R8) return Color(p[0] / 255.0f, p[0] / 255.0f, p[0] / 255.0f, 1);
   return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture::SetPixel(int x, int y, const Color& color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::lround(Clamp01(color[i]) * 255));
+  const size_t bpp = static_cast<size_t>(bytesPerPixel());
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bpp];
+  for (size_t i = 0; i < bpp; ++i) p[i] = ToByte(color[static_cast<int>(i)]);
+}
+
+void Texture::Fill(const Color& color) {
+  if (format_ == TextureFormat::R8) {
+    std::fill(pixels_.begin(), pixels_.end(), ToByte(color.r));
+    return;
+  }
+  const uint8_t texel[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(texel, texel + 4, &pixels_[i]);
 }
 
 std::vector<uint8_t> Texture::EncodePng() const {
@@ -74,7 +102,7 @@ std::vector<uint8_t> Texture::EncodePng() const {
         const auto* begin = static_cast<const uint8_t*>(data);
         bytes->insert(bytes->end(), begin, begin + size);
       },
-      &out, width_, height_, 4, pixels_.data(), width_ * 4);
+      &out, width_, height_, bytesPerPixel(), pixels_.data(), width_ * bytesPerPixel());
   return out;
 }
 

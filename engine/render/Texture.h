@@ -1,7 +1,7 @@
 #pragma once
-// A texture in memory: RGBA8 pixels, row 0 at the top (as image files store
-// them). Decoded from PNG or JPEG bytes and written out as PNG, so every
-// texture can be looked at.
+// A texture in memory: 8-bit RGBA or single-channel (R8) pixels, row 0 at
+// the top (as image files store them). Decoded from PNG or JPEG bytes and
+// written out as PNG, so every texture can be looked at.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,33 +13,44 @@
 
 namespace engine {
 
+enum class TextureFormat { RGBA32, R8 };
+
 class Texture {
  public:
-  // Transparent black; sizes below 1 become 1.
-  Texture(int width, int height);
+  // Transparent black (R8: 0); sizes below 1 become 1.
+  Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
   // Resources "texture" (.png, .jpg, .jpeg).
   static const ResourceKind& Kind();
   // None, with the reason in `error`, when the bytes are not an image or it
-  // is larger than kMaxSide on a side.
+  // is larger than kMaxSide on a side. Decoded images are RGBA32.
   static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
   static constexpr int kMaxSide = 8192;
+  // An opaque white texture shared by everything that fills from white.
+  static std::shared_ptr<const Texture> White();
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // width x height x 4 bytes, row by row from the top.
+  TextureFormat format() const { return format_; }
+  int bytesPerPixel() const { return format_ == TextureFormat::R8 ? 1 : 4; }
+  // width x height x bytesPerPixel bytes, row by row from the top.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::vector<uint8_t>& pixels() { return pixels_; }
 
-  // Points outside the texture read as transparent black and are not written.
+  // Points outside the texture read as transparent black and are not
+  // written. An R8 texel reads as an opaque grey and keeps a colour's red.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& color);
+  // Every texel set to the colour.
+  void Fill(const Color& color);
 
+  // RGBA32 as RGBA, R8 as grey.
   std::vector<uint8_t> EncodePng() const;
 
  private:
   int width_;
   int height_;
+  TextureFormat format_;
   std::vector<uint8_t> pixels_;
 };
 

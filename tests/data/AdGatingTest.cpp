@@ -3,6 +3,7 @@
 // guard, seen from the native side.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,8 @@ struct GateCase {
   float seconds;  // unscaled time since start-up
   bool plays;
 };
+// Test names and listings show the case by its name, not its bytes.
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.what; }
 
 class InterstitialGates : public AdGating, public ::testing::WithParamInterface<GateCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "data/GameManager.h"
@@ -28,6 +29,8 @@ struct EventCase {
   std::function<void()> send;
   TrackFixture::Params own;
 };
+// Test names and listings show the case by its name, not its bytes.
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 
 class Catalogue : public Analytics, public ::testing::WithParamInterface<EventCase> {};
 

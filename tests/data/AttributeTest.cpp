@@ -139,22 +139,62 @@ TEST_F(AttributeTest, TextsShowTheValueWithTwoDecimalsAndTheBonusApart) {
   EXPECT_EQ(third->Item(AttributeType::atk)->description(), "Attack 3.33");
 }
 
-TEST_F(AttributeTest, ValuesThatDoNotFitTheSlotsLeaveThoseSlotsOut) {
-  auto shortValues = Set({"slotAB", "slotHp"}, "10");
-  EXPECT_TRUE(shortValues->Item(AttributeType::atk));
-  EXPECT_FALSE(shortValues->Item(AttributeType::hp));
-
-  auto notANumber = Set({"slotAB", "slotHp"}, "ten,5");
-  EXPECT_FALSE(notANumber->Item(AttributeType::atk));
-  EXPECT_FLOAT_EQ(notANumber->Item(AttributeType::hp)->value(), 5);
-
-  auto twice = Set({"slotAB", "slotB"}, "1,2");
-  ASSERT_EQ(twice->attributeSlots().size(), 1u);
-  EXPECT_FLOAT_EQ(Atk(*twice), 1);
-
+TEST_F(AttributeTest, ValuesThatDoNotFitTheSlotsStopTheBuildingUnregistered) {
+  AttributeNotifier::instance().AddAttributeUnit(Unit("plus1", 2));
   auto extra = Set({"slotAB"}, "4,5,6");
-  EXPECT_FLOAT_EQ(Atk(*extra), 4);
-  EXPECT_EQ(log_->Count(LogLevel::Error), 3);
+  EXPECT_FLOAT_EQ(Atk(*extra), 6) << "items beyond the slots are ignored";
+
+  struct Case {
+    std::vector<const char*> slots;
+    std::string values;
+    size_t slotsBuilt;
+  };
+  for (const Case& c : {Case{{"slotAB", "slotHp"}, "10", 1}, Case{{"slotHp", "slotAB"}, "5,ten", 1},
+                        Case{{"slotAB", "slotHp"}, "ten,5", 0}, Case{{"slotAB", "slotB", "slotHp"}, "1,2,3", 1},
+                        Case{{"slotAB", "missing", "slotHp"}, "1,2,3", 1}}) {
+    SCOPED_TRACE(c.values);
+    log_->Clear();
+    // Built whole first, so that the failed build also has to take it off the notifier.
+    auto set = Set({"slotAB"}, "10");
+    std::vector<RowRef<AttributeUnitTemplate>> rows;
+    for (const char* key : c.slots) rows.push_back(Row(key));
+    set->InitSlots(rows, c.values);
+    EXPECT_EQ(set->attributeSlots().size(), c.slotsBuilt);
+    EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+    AttributeNotifier::instance().AddAttributeUnit(Unit("plus1", 3));
+    for (const auto& slot : set->attributeSlots()) EXPECT_TRUE(slot->attributeUnits().empty()) << "no global unit";
+  }
+}
+
+TEST_F(AttributeTest, SetsBuiltFromUnitsTakeTheirValuesAsBases) {
+  AttributeNotifier::instance().AddAttributeUnit(Unit("plus1", 2));
+  AttributeSet one;
+  one.InitSlots(Unit("slotAB", 10));
+  EXPECT_FLOAT_EQ(Atk(one), 12);
+
+  AttributeSet several;
+  several.InitSlots({Unit("slotAB", 10), Unit("slotHp", 50)});
+  EXPECT_FLOAT_EQ(Atk(several), 12);
+  EXPECT_FLOAT_EQ(several.Item(AttributeType::hp)->value(), 50);
+
+  several.InitSlots({Unit("slotHp", 50), AttributeUnitPtr(), Unit("slotAB", 10)});
+  EXPECT_EQ(several.attributeSlots().size(), 1u);
+  EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+}
+
+TEST_F(AttributeTest, ASlotRecomputesWhenMarkedDirtyAndClearsItsUnits) {
+  auto set = Set({"slotAB"}, "10");
+  AttributeSlot& slot = *set->Item(AttributeType::atk);
+  const AttributeUnitPtr bonus = Unit("plus1", 2);
+  slot.Add(bonus);
+  EXPECT_FLOAT_EQ(slot.value(), 12);
+  bonus->value = 5;
+  EXPECT_FLOAT_EQ(slot.value(), 12) << "cached";
+  slot.Dirty();
+  EXPECT_FLOAT_EQ(slot.value(), 15);
+  slot.Clear();
+  EXPECT_TRUE(slot.attributeUnits().empty());
+  EXPECT_FLOAT_EQ(slot.value(), 10);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "data/tables/SkillTemplate.h"
 #include "data/tables/SoundTemplate.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "data/tables/StringTemplate.h"
 #include "data/tables/TalentLevelTemplate.h"
@@ -43,7 +45,7 @@ using engine::LogLevel;
 
 // Text keys the game's code reads.
 const std::vector<std::string> kCodeTextKeys = {
-    "@1004",  "@1005",  "@10004", "@10006", "@11001", "@11003", "@11006", "@11007", "@12001",
+    "@1004",  "@1005",  "@1101",  "@10004", "@10006", "@11001", "@11003", "@11006", "@11007", "@12001",
     "@12002", "@13001", "@13002", "@13003", "@16004", "@2007",  "@3002",  "@3007",  "@3008",
     "@3009",  "@3010",  "@3014",  "@3015",  "@3018",  "@3019",  "@3021",  "@3022",  "@3023",
     "@3024",  "@3025",  "@3026",  "@3027",  "@4005",  "@4007",  "@4009",  "@4012",  "@4028",
@@ -320,6 +322,13 @@ TEST_F(GameDataTest, EveryTextKeyExistsInAllThreeLanguagesWithTheSamePlaceholder
   for (const auto& p : WeaponPropertyTemplate::Dic()) addAll(p->descriptionList);
   for (const auto& u : AttributeUnitTemplate::Dic()) addAll(u->descriptionList);
   for (const auto& m : MessageTemplate::Dic()) addAll(m->textList);
+  // Keys the layouts name: objects whose texts are filled when their screen is made.
+  for (const std::string& path : engine::Resources::List<engine::Template>()) {
+    const auto parsed = engine::Resources::Load<engine::Template>(path);
+    ASSERT_TRUE(parsed) << path;
+    for (const engine::TemplateNode& node : parsed->nodes())
+      if (node.name.starts_with('@')) named.insert(node.name);
+  }
 
   std::map<std::string, std::map<std::string, std::string>> languages;
   for (const std::string& asset : kStringAssets) {

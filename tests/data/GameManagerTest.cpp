@@ -152,11 +152,16 @@ TEST_F(GameManagerTest, TextsAreFilledWithTheirArgumentsOrFallBackToTheKey) {
   EXPECT_EQ(GameManager::GetText("@pair", 2.5f, true), "2.5 of True");
   EXPECT_EQ(GameManager::GetText("@plain"), "Fire {0}%");  // no arguments: the text as it stands
 
+  EXPECT_EQ(GameManager::GetTextWithAppendText("@level", " of {1}", 3, 9), "Level 3 of 9");
+  EXPECT_EQ(GameManager::GetTextWithAppendText("@plain", "!", 50), "Fire 50%!");
+
   EXPECT_EQ(GameManager::GetText("@missing"), "@missing");
   EXPECT_EQ(GameManager::GetText("@missing", 1), "@missing");
+  EXPECT_EQ(GameManager::GetTextWithAppendText("@missing", "!", 1), "@missing");
+  EXPECT_EQ(GameManager::GetTextWithAppendText("@level", " of {1}", 3), "@level");
   EXPECT_EQ(GameManager::GetText("@pair", 1), "@pair");  // {1} has no argument
   EXPECT_EQ(GameManager::GetText("@pair", 1), "@pair");
-  EXPECT_EQ(log_->Count(LogLevel::Warning), 2);  // once per key
+  EXPECT_EQ(log_->Count(LogLevel::Warning), 3);  // once per key
   EXPECT_TRUE(log_->Contains(LogLevel::Warning, "\"@missing\" names no text"));
   EXPECT_TRUE(log_->Contains(LogLevel::Warning, "\"@pair\" does not fit its arguments"));
 }
@@ -193,6 +198,22 @@ TEST_F(SigninTest, ClockValuesCountLocalDaysAndSecondsFromYearOne) {
   ::setenv("TZ", "JST-9", 1);
   EXPECT_EQ(GameManager::nowTime(), int64_t{kHarnessDays} * 86400 + 19 * 3600);
   engine::WallClock::SetFixed(kWallClock + 15 * 3600);  // 01:00 the next day, local
+  EXPECT_EQ(GameManager::nowDays(), kHarnessDays + 1);
+}
+
+TEST_F(SigninTest, FractionsOfASecondAreCutOffTheClock) {
+  ::setenv("TZ", "JST-9", 1);
+  const int64_t lastSecond = kWallClock + 4 * 3600 + 59 * 60 + 59;  // 23:59:59 local
+  engine::WallClock::SetFixed(lastSecond - 29, 999);
+  GameManager::Init();
+  GameManager::SetSigninTimes(1);
+  EXPECT_EQ(GameManager::nowTime(), int64_t{kHarnessDays} * 86400 + 86400 - 30);
+  EXPECT_EQ(GameManager::signinRemainingTimes(), 30);
+  engine::WallClock::SetFixed(lastSecond, 999);
+  EXPECT_EQ(GameManager::signinRemainingTimes(), 1);
+  EXPECT_EQ(GameManager::nowDays(), kHarnessDays);
+  engine::WallClock::SetFixed(lastSecond + 1);
+  EXPECT_TRUE(GameManager::canSignin());
   EXPECT_EQ(GameManager::nowDays(), kHarnessDays + 1);
 }
 

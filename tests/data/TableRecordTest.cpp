@@ -76,8 +76,10 @@ TEST_F(TableRecordTest, EnumerationsByExactNameOrByNumber) {
   };
   for (const Case& c : {Case{"normal", LevelType::normal, false}, Case{" bonus ", LevelType::bonus, false},
                         Case{"1", LevelType::normal, false}, Case{"-1", LevelType::None, false},
-                        Case{"Normal", LevelType::None, true}, Case{"2", LevelType::None, true},
-                        Case{"Quantity", LevelType::None, true}, Case{"", LevelType::None, true}}) {
+                        Case{"Normal", LevelType::None, true}, Case{"2", LevelType::Quantity, false},
+                        Case{"Quantity", LevelType::Quantity, false}, Case{"None", LevelType::None, false},
+                        Case{"7", static_cast<LevelType>(7), false}, Case{"1.5", LevelType::None, true},
+                        Case{"", LevelType::None, true}}) {
     log_.Clear();
     TableRecord record = RecordOf(c.field);
     EXPECT_EQ(record.Enum<LevelType>("levelType"), c.value) << "'" << c.field << "'";
@@ -85,6 +87,8 @@ TEST_F(TableRecordTest, EnumerationsByExactNameOrByNumber) {
   }
   EXPECT_EQ(EnumName(LevelType::normal), "normal");
   EXPECT_EQ(EnumName(LevelType::None), "None");
+  EXPECT_EQ(EnumName(LevelType::Quantity), "Quantity");
+  EXPECT_EQ(EnumName(static_cast<LevelType>(7)), "7");
 }
 
 TEST_F(TableRecordTest, VectorsAndColoursThatDoNotParseMakeTheRecordMalformed) {

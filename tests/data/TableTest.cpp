@@ -109,6 +109,61 @@ TEST_F(TableTest, RecordsEndOnlyAtTheSeparatorFollowedByALineFeed) {
   EXPECT_EQ(StringTemplate::Dic().size(), 3u);
 }
 
+// The one-pass cut gives exactly the records of the text, each split into
+// fields, also where separators overlap.
+TEST(TableText, CuttingRecordsGivesTheFieldsOfEachRecord) {
+  for (const std::string text :
+       {"", "a", "a%^%b", "a%-%\nb", "a%^%-%\nb", "%^%%^%", "x%^%^%y", "a%-%\n", "%-%\n%-%\n", "a%^%b%-%\nc%^%d",
+        "a%-%b%^%c", "%^%-%\n%^%", "a%%^%%-%\n", "%^%-%\n", "%-%-%\n", "%^%^%-%\n", "%", "%^", "%-%", "a\r\n%-%\r\n"}) {
+    SCOPED_TRACE(text);
+    std::vector<std::vector<std::string_view>> expected;
+    for (std::string_view record : TableText::Records(text)) expected.push_back(TableText::Fields(record));
+    std::vector<std::vector<std::string_view>> cut;
+    std::string_view rest = text;
+    std::vector<std::string_view> fields;
+    for (bool more = true; more;) {
+      more = TableText::CutRecord(rest, fields);
+      cut.push_back(fields);
+    }
+    EXPECT_EQ(cut, expected);
+  }
+}
+
+// CRLF line ends and a line end after the last record are the format's own
+// rules (they join records, or end up in the last field), so the rows stay
+// as the rules make them; the loader says so once, naming the table.
+TEST_F(TableTest, LineEndsThatLoseRecordsAreReportedOncePerTable) {
+  struct Case {
+    std::string text;
+    size_t rows;
+    const char* warning;  // none: no warning about line ends
+  };
+  const std::vector<Case> cases{
+      {"@1%^%one%-%\r\n@2%^%two%-%\r\n@3%^%three", 1, "StringTemplate: a record holds a carriage return"},
+      {"@1%^%one%-%\n@2%^%two\n", 2, "StringTemplate: the text ends in a line end"},
+      {"@1%^%one%-%\n@2%^%two", 2, nullptr},
+      {"@1%^%one%-%\n", 1, nullptr},  // an empty last record, reported as such
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    log_->Clear();
+    StringTemplate::SetSerializeCsv(c.text);
+    EXPECT_EQ(StringTemplate::Dic().size(), c.rows);
+    StringTemplate::Tem("@1");
+    int lineEndWarnings = 0;
+    for (const auto& line : log_->lines())
+      if (line.text.find("line end") != std::string::npos || line.text.find("carriage return") != std::string::npos)
+        ++lineEndWarnings;
+    EXPECT_EQ(lineEndWarnings, c.warning ? 1 : 0);
+    if (c.warning) {
+      EXPECT_TRUE(log_->Contains(LogLevel::Warning, c.warning));
+    }
+  }
+  // The rules themselves hold: the line end is part of the last field.
+  StringTemplate::SetSerializeCsv("@1%^%one%-%\n@2%^%two\n");
+  EXPECT_EQ(StringTemplate::Tem("@2")->text, "two\n");
+}
+
 TEST_F(TableTest, EachTableParsesOnceUntilTheLoaderResets) {
   StringTemplate::SetSerializeCsv("@1%^%one");
   MessageTemplate::SetSerializeCsv("m%^%@1");

@@ -1,6 +1,8 @@
 // The facade's ad rules and the interstitial and rewarded flows, driven by
 // native messages that come late, early, never or out of order.
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "BridgeFixture.h"
@@ -18,6 +20,11 @@ struct GuardCase {
   bool remoteAds;
   bool banner, interstitial, rewarded, native;  // whether the native side is asked
 };
+// Test names and listings show the switches, not the case's bytes.
+std::string SwitchesName(const GuardCase& c) {
+  return std::string(c.adsDisable ? "AdsDisabled" : "AdsAllowed") + (c.remoteAds ? "RemoteOn" : "RemoteOff");
+}
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << SwitchesName(c); }
 
 class AdGuards : public BridgeTest, public ::testing::WithParamInterface<GuardCase> {};
 
@@ -47,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Switches, AdGuards,
                          ::testing::Values(GuardCase{false, true, true, true, true, true},
                                            GuardCase{true, true, false, false, true, false},
                                            GuardCase{false, false, false, false, false, false},
-                                           GuardCase{true, false, false, false, false, false}));
+                                           GuardCase{true, false, false, false, false, false}),
+                         [](const auto& info) { return SwitchesName(info.param); });
 
 TEST_F(AdFlow, DisableAdsIsStoredAndHidesTheBanner) {
   app_->DisableAds();

@@ -1,5 +1,8 @@
 // The performance tier: its detection from the device, and what applying
 // it does to the resolution and quality level, once, after the frame's updates.
+#include <ostream>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Screen.h"
@@ -17,6 +20,12 @@ struct DeviceCase {
   int vendorId, processors, graphicsMb, systemMb;
   Level expected;
 };
+// Test names and listings show the device, not the case's bytes.
+std::string DeviceName(const DeviceCase& c) {
+  return "vendor" + std::to_string(c.vendorId) + "_cpus" + std::to_string(c.processors) + "_gpu" +
+         std::to_string(c.graphicsMb) + "MB_ram" + std::to_string(c.systemMb) + "MB";
+}
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << DeviceName(c); }
 
 class TierDetection : public testsupport::EngineTest, public ::testing::WithParamInterface<DeviceCase> {};
 
@@ -40,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, TierDetection,
                                            DeviceCase{0, 8, 6000, 3999, Level::Low},
                                            DeviceCase{0, 8, 1999, 16000, Level::Low},
                                            DeviceCase{0, 8, 2000, 4000, Level::Mid},
-                                           DeviceCase{0, 8, 5999, 3999, Level::Low}));
+                                           DeviceCase{0, 8, 5999, 3999, Level::Low}),
+                         [](const auto& info) { return DeviceName(info.param); });
 
 class TierApplying : public testsupport::EngineTest {
  protected:
@@ -95,6 +105,16 @@ TEST_F(TierApplying, TheTierAlreadyAppliedChangesNothing) {
   EXPECT_EQ(engine::Screen::width(), 1080);
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
   EXPECT_EQ(engine::GameObject::Find("DevicePerformanceUtil"), nullptr);
+}
+
+TEST_F(TierApplying, AStoredNumberOutsideTheTiersBecomesTheLastTierAndSetsNothing) {
+  engine::QualitySettings::SetQualityLevel(1);
+  Archive::SetInt("DevicePerformanceLevel", 7);
+  DevicePerformanceUtil::ModifySettings();
+  Frames(1);
+  EXPECT_EQ(static_cast<int>(DevicePerformanceUtil::lastPerformanceLevel()), 7);
+  EXPECT_EQ(engine::Screen::width(), 1080);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
 }
 
 }  // namespace

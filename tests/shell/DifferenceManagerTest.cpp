@@ -1,5 +1,6 @@
 // The per-edition switches of each of the seventeen editions, read through
 // the application object's bridge.
+#include <ostream>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -21,6 +22,9 @@ struct Edition {
   const char* userKey;
   const char* privacyKey;
 };
+// Test names and listings show the tag, not the case's bytes.
+std::string TagName(const Edition& e) { return *e.tag ? e.tag : "empty_tag"; }
+void PrintTo(const Edition& e, std::ostream* os) { *os << "tag '" << e.tag << "'"; }
 
 class Editions : public testsupport::EngineTest, public ::testing::WithParamInterface<Edition> {
  protected:
@@ -87,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Edition{"zo_an_nqel", DifferenceManager::eAppTag::zo_an_nqel, "BEGHI", "@3026", "@3025"},
                       // Tags that name no edition read as unknown.
                       Edition{"", DifferenceManager::eAppTag::unknown, "B", "@3015", "@3014"},
-                      Edition{"zo_oppo2", DifferenceManager::eAppTag::unknown, "B", "@3015", "@3014"}));
+                      Edition{"zo_oppo2", DifferenceManager::eAppTag::unknown, "B", "@3015", "@3014"}),
+    [](const auto& info) { return TagName(info.param); });
 
 TEST_F(Editions, EverySwitchAsksTheBridgeAnew) {
   tag_ = "zo_vivo";

@@ -183,9 +183,9 @@ class Reminders : public Startup {
     GameApplication::StartupScene = "";
   }
   // Leaves the game at the local time given, in the zone given.
-  RecordingApplication* LeaveAt(const char* zone, engine::LocalDateTime local) {
+  RecordingApplication* LeaveAt(const char* zone, engine::LocalDateTime local, int milliseconds = 0) {
     ::setenv("TZ", zone, 1);
-    engine::WallClock::SetFixed(*engine::WallClock::FromLocal(local));
+    engine::WallClock::SetFixed(*engine::WallClock::FromLocal(local), milliseconds);
     auto* app = GameObject::Create("app")->AddComponent<RecordingApplication>();
     engine().PostFocus(false);
     Frames(1);
@@ -223,6 +223,15 @@ TEST_F(Reminders, InTheDayTheFirstComesADayLaterAndTheRestAtCalendarHours) {
   // Summer time starts on 29 March in this zone: the days after it are an hour shorter.
   RecordingApplication* app = LeaveAt("CET-1CEST,M3.5.0,M10.5.0/3", {2026, 3, 27, 10, 15, 20});
   const float toNoonIn2Days = 49 * kHour + 44 * 60 + 40 - kHour;
+  EXPECT_EQ(Waits(*app), (std::vector<float>{86400, toNoonIn2Days, toNoonIn2Days + 48 * kHour,
+                                             toNoonIn2Days + 96 * kHour, toNoonIn2Days + 30 * kHour,
+                                             toNoonIn2Days + 78 * kHour, toNoonIn2Days + 126 * kHour}));
+}
+
+TEST_F(Reminders, EachWaitCutsOffTheFractionOfASecondLeftFromNow) {
+  RecordingApplication* app = LeaveAt("UTC", {2026, 1, 15, 12, 34, 56}, 789);
+  // 12:00 two days on is 170703.211 s away.
+  const float toNoonIn2Days = 170703;
   EXPECT_EQ(Waits(*app), (std::vector<float>{86400, toNoonIn2Days, toNoonIn2Days + 48 * kHour,
                                              toNoonIn2Days + 96 * kHour, toNoonIn2Days + 30 * kHour,
                                              toNoonIn2Days + 78 * kHour, toNoonIn2Days + 126 * kHour}));

@@ -5,6 +5,7 @@
 #include "support/EngineTest.h"
 
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ struct ScriptCase {
   std::vector<std::string> expectedLog;
   std::string expectedActive;
 };
+// Test names and listings show the case by its name, not its bytes.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class LiteFSMScript : public LiteFSMFixture, public ::testing::WithParamInterface<ScriptCase> {};
 
@@ -215,8 +218,8 @@ TEST_F(LiteFSMFixture, DuplicateOrNullAddFailsAndKeepsFirstRegistration) {
   EXPECT_THROW(fsm.Add("A"), std::invalid_argument);
   auto spare = std::make_shared<LiteFSMState>();
   EXPECT_THROW(fsm.Add("A", spare), std::invalid_argument);
-  EXPECT_EQ(spare->Name, "None");
-  EXPECT_EQ(spare->Performer, nullptr);
+  EXPECT_EQ(spare->Name, "A");
+  EXPECT_EQ(spare->Performer, &fsm);
   EXPECT_THROW(fsm.Add("N", nullptr), std::invalid_argument);
 
   fsm.SetNextState("A");
@@ -246,6 +249,16 @@ TEST(LiteFSM, AddedStateKnowsItsMachineWhileTheMachineLives) {
     EXPECT_EQ(kept->Performer, &fsm);
   }
   EXPECT_EQ(kept->Performer, nullptr);
+
+  // A state refused as a duplicate is let go of too.
+  auto refused = std::make_shared<LiteFSMState>();
+  {
+    LiteFSM fsm;
+    fsm.Add("Run");
+    EXPECT_THROW(fsm.Add("Run", refused), std::invalid_argument);
+    EXPECT_EQ(refused->Performer, &fsm);
+  }
+  EXPECT_EQ(refused->Performer, nullptr);
 }
 
 TEST(LiteFSMState, CallbackAddedWhileRaisingRunsFromTheNextRaise) {

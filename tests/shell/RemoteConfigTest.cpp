@@ -141,8 +141,11 @@ TEST_F(RemoteConfig, AnEmptyDocumentKeepsTheDefaultsAndStillCompletes) {
 }
 
 TEST_F(RemoteConfig, ABodyThatIsNotAnObjectIsAParseErrorWithoutRetry) {
-  for (const char* body : {"[1, 2]", "not json"}) {
-    SCOPED_TRACE(body);
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += R"({"a":)";
+  deep += "1" + std::string(200, '}');
+  for (const std::string& body : {std::string("[1, 2]"), std::string("not json"), deep}) {
+    SCOPED_TRACE(body.substr(0, 12));
     RestartEngine();
     native_ = testsupport::FakeNative::Install();
     Subscribe();
@@ -162,6 +165,18 @@ TEST_F(RemoteConfig, ABodyThatIsNotAnObjectIsAParseErrorWithoutRetry) {
     Seconds(10);
     EXPECT_EQ(served, 1);
   }
+}
+
+TEST_F(RemoteConfig, AReplyOverOneMebibyteIsRefusedAndRetried) {
+  std::string body = R"({"ads": false, "pad": ")";
+  body += std::string((1 << 20) - body.size() - 1, 'x') + "\"}";
+  Serve({200, body});
+  ASSERT_TRUE(Answered());
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(completed, 0);
+  EXPECT_TRUE(app_->CanAdsByRemote);
+  EXPECT_FALSE(app_->GetRemoteOriginalJsonData().has_value());
+  EXPECT_EQ(Warnings("retry after 2 seconds"), 1);
 }
 
 TEST_F(RemoteConfig, GameRunFalseQuitsTheApplication) {

@@ -303,6 +303,21 @@ TEST_F(Sound2DTest, TheClipLoaderHookReplacesTheResources) {
   Sound2D::OverrideLoadAudioClip(nullptr);
   SampleSound2D::PlayEffect("1003");
   EXPECT_EQ(SampleSound2D::QueryEffect("1003")->clip, Clip("Audio/click"));
+
+  // Handlers added to the hook all run; the last one's clip counts, until it is removed.
+  const auto other = std::make_shared<const engine::AudioClip>("other", 1, 1000, 100);
+  int first = 0;
+  Sound2D::loadAudioClip.Add(&first, [&](const std::string&) {
+    ++first;
+    return made;
+  });
+  Sound2D::loadAudioClip.Add(this, [&](const std::string&) { return other; });
+  EXPECT_EQ(Sound2D::LoadAudioClip("Audio/click"), other);
+  EXPECT_EQ(first, 1);
+  Sound2D::loadAudioClip.Remove(this);
+  EXPECT_EQ(Sound2D::LoadAudioClip("Audio/click"), made);
+  Sound2D::loadAudioClip.Remove(&first);
+  EXPECT_EQ(Sound2D::LoadAudioClip("Audio/click"), Clip("Audio/click"));
 }
 
 TEST_F(Sound2DTest, WithoutAPlayerNothingPlays) {

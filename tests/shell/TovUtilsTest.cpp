@@ -5,6 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
 #include "shell/ChildAccessors.h"
@@ -135,20 +137,34 @@ TEST_F(UtilsResources, InstantiateGoesThroughTheHookAndPlacesUnderParents) {
 
   // With handlers installed, the last one's answer counts.
   int calls = 0;
-  TovUtils::AddResourcesLoad(this, [&](const std::string&) {
+  TovUtils::resourcesLoad.Add(this, [&](const std::string&) -> engine::AnyResource {
     ++calls;
     return engine::Resources::Load<engine::Template>("UI/Prefabs/Box");
   });
-  TovUtils::AddResourcesLoad(&calls, [&](const std::string&) {
+  TovUtils::resourcesLoad.Add(&calls, [&](const std::string&) {
     ++calls;
-    return TovUtils::TemplatePtr();
+    return engine::AnyResource();
   });
   EXPECT_EQ(TovUtils::Instantiate("anything"), nullptr);
   EXPECT_EQ(calls, 2);
-  TovUtils::RemoveResourcesLoad(&calls);
+  TovUtils::resourcesLoad.Remove(&calls);
   EXPECT_NE(TovUtils::Instantiate("anything"), nullptr);
   TovUtils::OverrideResourcesLoad({});
   EXPECT_EQ(TovUtils::Instantiate("anything"), nullptr);
+}
+
+TEST_F(UtilsResources, TheLoadHookAnswersResourcesOfAnyKind) {
+  WriteResource("Notes/readme.txt", "hello");
+  TovUtils::OverrideResourcesLoad([](const std::string& path) -> engine::AnyResource {
+    return engine::Resources::Load<engine::TextAsset>(path);
+  });
+  const auto text = TovUtils::ResourcesLoad<engine::TextAsset>("Notes/readme");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "hello");
+  // Not a scene object: nothing to copy.
+  EXPECT_EQ(TovUtils::ResourcesLoad<engine::Template>("Notes/readme"), nullptr);
+  EXPECT_EQ(TovUtils::Instantiate("Notes/readme"), nullptr);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "cannot instantiate 'Notes/readme'"));
 }
 
 TEST_F(UtilsResources, SafeAreaInsetsAreFractionsOfTheScreen) {

@@ -2,6 +2,7 @@
 // exactly its static call with its Java argument types in their order, reads
 // its answer as the contract says, and each native message reaches its event.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct CallCase {
   const char* method;
   Args args;
 };
+// Test names and listings show the case by its name, not its bytes.
+void PrintTo(const CallCase& c, std::ostream* os) { *os << c.name; }
 
 class WireCalls : public BridgeTest, public ::testing::WithParamInterface<CallCase> {};
 
@@ -143,6 +146,8 @@ struct PackCase {
   TovApplication::Parameters parameters;
   JavaValue sent;
 };
+// Test names and listings show the case by its name, not its bytes.
+void PrintTo(const PackCase& c, std::ostream* os) { *os << c.name; }
 
 class AnalyticsPacking : public BridgeTest, public ::testing::WithParamInterface<PackCase> {};
 

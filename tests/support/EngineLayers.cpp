@@ -1,21 +1,11 @@
 #include "support/EngineLayers.h"
 
-#include "engine/assets/AssetsLayer.h"
-#include "engine/audio/AudioLayer.h"
-#include "engine/platform/PlatformLayer.h"
-#include "engine/render/RenderLayer.h"
-#include "engine/tween/TweenLayer.h"
-#include "engine/ui/UILayer.h"
+#include "engine/AllLayers.h"
 
 namespace testsupport {
 
 void InstallEngineLayers(engine::Engine& engine) {
-  engine::InstallPlatform(engine);
-  engine::InstallAssets(engine);
-  engine::InstallRender(engine);
-  engine::InstallTween(engine);
-  engine::InstallUI(engine);
-  engine::InstallAudio(engine);
+  engine::InstallAllLayers(engine);
 }
 
 std::unique_ptr<engine::Engine> MakeEngine(engine::EngineConfig config) {

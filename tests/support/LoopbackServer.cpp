@@ -63,6 +63,25 @@ struct LoopbackServer::Impl {
     const Reply reply = handler(request);
     out.status = reply.status;
     for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+    if (reply.cutShortAt) {
+      const std::string sent = reply.body.substr(0, std::min(*reply.cutShortAt, reply.body.size()));
+      out.set_content_provider(reply.body.size(), reply.contentType,
+                               [sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < sent.size()) sink.write(sent.data() + offset, sent.size() - offset);
+                                 return false;
+                               });
+      return;
+    }
+    if (reply.trickleBytes > 0) {
+      out.set_content_provider(reply.body.size(), reply.contentType,
+                               [reply](size_t offset, size_t, httplib::DataSink& sink) {
+                                 const size_t n = std::min(reply.trickleBytes, reply.body.size() - offset);
+                                 sink.write(reply.body.data() + offset, n);
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(reply.tricklePauseMs));
+                                 return true;
+                               });
+      return;
+    }
     out.set_content(reply.body, reply.contentType);
   }
 };

@@ -4,6 +4,7 @@
 // every request and answers by path; unknown paths get 404.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ class LoopbackServer {
     std::string body;
     std::string contentType = "text/plain";
     engine::HttpHeaders headers;
+    // Announces the whole body but sends only this many bytes, then drops
+    // the connection (a transfer cut short).
+    std::optional<size_t> cutShortAt;
+    // Sends the body in pieces of this size with a pause between them (a slow transfer).
+    size_t trickleBytes = 0;
+    int tricklePauseMs = 0;
   };
   using Handler = std::function<Reply(const Request&)>;
 

@@ -325,6 +325,15 @@ TEST_F(TemplateTest, BrokenTemplatesAreReportedWithTheirFile) {
   EXPECT_FALSE(Instantiate("Bad/List"));
   EXPECT_TRUE(Logged(LogLevel::Error, "template 'Bad/List' must be a JSON object"));
 
+  // Ten thousand levels of children would exhaust the parser's stack.
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += R"({"name": "n", "children": [)";
+  deep += "{}";
+  for (int i = 0; i < 10000; ++i) deep += "]}";
+  Write("Bad/Deep.json", deep);
+  EXPECT_FALSE(Instantiate("Bad/Deep"));
+  EXPECT_TRUE(Logged(LogLevel::Error, "template 'Bad/Deep' is not valid JSON: nested deeper than 128 levels"));
+
   log_->Clear();
   GameObject* partial = Make("Bad/Types", R"({"components": [
       {"type": "Gizmo"}, {"type": "Transform"}, {"type": "Component"}, {"fields": {}}, {"type": "BaseWidget"}],

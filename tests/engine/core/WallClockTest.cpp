@@ -46,6 +46,30 @@ TEST_F(WallClockTest, FixedClockHoldsUntilTheSystemClockIsUsedAgain) {
   WallClock::UseSystem();
   EXPECT_FALSE(WallClock::isFixed());
   EXPECT_NEAR(static_cast<double>(WallClock::NowUnix()), static_cast<double>(std::time(nullptr)), 2.0);
+  EXPECT_NEAR(static_cast<double>(WallClock::NowUnixMilliseconds()), static_cast<double>(std::time(nullptr)) * 1000,
+              2000.0);
+}
+
+TEST_F(WallClockTest, AFixedClockKeepsItsMillisecondsAndWholeSecondsRoundDown) {
+  struct Case {
+    std::int64_t seconds, milliseconds, nowMilliseconds, nowSeconds;
+  };
+  const Case cases[] = {
+      {1700000000, 789, 1700000000789, 1700000000},
+      {1700000000, 1500, 1700000001500, 1700000001},
+      // Before 1970 the whole second is the one that began before the moment.
+      {-1, 250, -750, -1},
+      {0, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    WallClock::SetFixed(c.seconds, c.milliseconds);
+    EXPECT_EQ(WallClock::NowUnixMilliseconds(), c.nowMilliseconds) << c.seconds << " " << c.milliseconds;
+    EXPECT_EQ(WallClock::NowUnix(), c.nowSeconds) << c.seconds << " " << c.milliseconds;
+  }
+  WallClock::SetFixed(LLONG_MAX, LLONG_MAX);
+  EXPECT_EQ(WallClock::NowLocal().year, 9999);
+  WallClock::SetFixed(LLONG_MIN, LLONG_MIN);
+  EXPECT_EQ(WallClock::NowLocal().year, 1);
 }
 
 TEST_F(WallClockTest, LocalTimeFollowsTheZone) {

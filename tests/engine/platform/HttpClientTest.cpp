@@ -1,5 +1,10 @@
 // The real libcurl client against a server on the loopback interface.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +122,68 @@ TEST_F(HttpClientTest, ALargeBodyStreamsToItsFileWithProgress) {
   EXPECT_FALSE(fs::exists(folder / "gone.bin"));
   // Nothing but the finished file is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(HttpClientTest, ABodyOverTheLimitStopsTheTransferAsAFailure) {
+  server_.Route("/huge", LoopbackServer::Reply{200, std::string(3 << 20, 'x')});
+  auto request = HttpRequest::Get(server_.Url("/huge"));
+  request->SetMaxBodySize(1 << 20);
+  request->Send();
+  ASSERT_TRUE(RunUntilDone(*request));
+  EXPECT_EQ(request->result(), HttpResult::DataError);
+  EXPECT_EQ(request->body(), "");
+  EXPECT_LE(request->bytesReceived(), uint64_t{1} << 20);
+}
+
+// A server that promises more body than it sends, then hangs up.
+class ShortBodyServer {
+ public:
+  ShortBodyServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 1);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      const int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      std::string request;
+      char buffer[1024];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<size_t>(n));
+      }
+      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort";
+      send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      close(client);
+    });
+  }
+  ~ShortBodyServer() {
+    shutdown(listener_, SHUT_RDWR);
+    close(listener_);
+    thread_.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(HttpClientTest, ABodyCutOffBeforeItsLengthIsAFailureWithNothingKept) {
+  ShortBodyServer server;
+  auto request = HttpRequest::Get(server.Url());
+  request->Send();
+  ASSERT_TRUE(RunUntilDone(*request));
+  EXPECT_EQ(request->result(), HttpResult::ConnectionError);
+  EXPECT_FALSE(request->ok());
+  EXPECT_EQ(request->body(), "");
 }
 
 TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut) {

@@ -147,16 +147,41 @@ TEST_F(HttpServiceTest, ResultsFollowTheStatusAndTheFailure) {
   }
 }
 
-TEST_F(HttpServiceTest, ABodyLargerThanTheLimitEndsTheRequestAsADataError) {
-  auto request = HttpRequest::Get("http://example.com/big");
-  request->SetMaxBodySize(10);
-  request->Send();
+TEST_F(HttpServiceTest, ABodyLargerThanTheLimitIsAFailureAndNothingOfItIsKept) {
+  struct Case {
+    const char* what;
+    std::string body;
+    engine::HttpHeaders headers;
+    bool toFile;
+    HttpResult result;
+  };
+  const std::vector<Case> cases{
+      {"announced larger", std::string(11, 'x'), {}, false, HttpResult::DataError},
+      {"announced smaller, more arrives", std::string(11, 'x'), {{"Content-Length", "4"}}, false,
+       HttpResult::DataError},
+      {"to a file", std::string(11, 'x'), {}, true, HttpResult::DataError},
+      {"exactly the limit", std::string(10, 'x'), {}, false, HttpResult::Success},
+  };
   http_->SetChunkSize(4);
-  http_->Respond(0, 200, std::string(11, 'x'));
-  Frames(1);
-  EXPECT_EQ(request->result(), HttpResult::DataError);
-  EXPECT_EQ(request->error(), "response body larger than 10 bytes");
-  EXPECT_EQ(request->body().size(), 8u);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    auto request = HttpRequest::Get("http://example.com/big");
+    request->SetMaxBodySize(10);
+    if (cases[i].toFile) request->SetDownloadPath(dataDir_ / "big.bin");
+    request->Send();
+    http_->Respond(i, {200, cases[i].body, cases[i].headers});
+    Frames(1);
+    EXPECT_EQ(request->result(), cases[i].result);
+    EXPECT_EQ(request->ok(), cases[i].result == HttpResult::Success);
+    if (cases[i].result == HttpResult::DataError) {
+      EXPECT_EQ(request->error(), "response body larger than 10 bytes");
+      EXPECT_EQ(request->body(), "");
+    } else {
+      EXPECT_EQ(request->body(), cases[i].body);
+    }
+  }
+  EXPECT_FALSE(fs::exists(dataDir_ / "big.bin"));
+  EXPECT_EQ(PartFiles(dataDir_), 0);
 }
 
 TEST_F(HttpServiceTest, ResponseHeadersAndProgressAreReported) {

@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -197,6 +199,56 @@ TEST_F(PrefsStoreTest, DatabaseOfAnotherLayoutIsMovedAside) {
   store->SetString("key", "value");
   EXPECT_EQ(store->GetString("key"), "value");
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "prefs.db.damaged"));
+}
+
+// A file that can be read but not written: its values are used, changes are
+// kept for the session (reads give what was written), it says so once, and
+// the file is left as it was.
+TEST_F(PrefsStoreTest, AStoreThatCannotBeWrittenKeepsItsValuesAndTheSessionsChanges) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    fs::perms folder;
+    fs::perms file;
+  };
+  const Case cases[] = {
+      {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+      {"unwritable folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+       fs::perms::all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_.path());
+    fs::create_directory(folder_.path());
+    {
+      auto store = Open();
+      store->SetInt("coins", 100);
+      store->SetString("name", "player");
+    }
+    fs::permissions(file(), c.file);
+    fs::permissions(folder_.path(), c.folder);
+    const std::string seen = testsupport::RunUnprivileged([this] {
+      LogCapture capture;
+      PrefsStore store(file());
+      const int before = store.GetInt("coins");
+      store.SetInt("coins", 150);
+      store.SetString("level", "3");
+      store.DeleteKey("name");
+      int notices = 0;
+      for (const LogLine& line : capture.lines())
+        if (line.text.find("will not be saved") != std::string::npos) ++notices;
+      return fmt::format("persistent={} before={} after={} level={} name={} notices={} errors={}",
+                         store.persistent(), before, store.GetInt("coins"), store.GetString("level"),
+                         store.HasKey("name"), notices, capture.Count(LogLevel::Error));
+    });
+    EXPECT_EQ(seen, "persistent=false before=100 after=150 level=3 name=false notices=1 errors=0");
+    fs::permissions(folder_.path(), fs::perms::owner_all);
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 100);
+    EXPECT_EQ(store->GetString("name"), "player");
+    EXPECT_FALSE(store->HasKey("level"));
+  }
 }
 
 TEST_F(PrefsStoreTest, UnusablePathFallsBackToMemory) {

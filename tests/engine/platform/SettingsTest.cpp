@@ -48,6 +48,11 @@ TEST_F(SettingsTest, ARefusedFileChangesNothingAndItsContentIsNotLogged) {
   EXPECT_FALSE(Settings::Get("promo.apiKey"));
   EXPECT_EQ(log_->Count(engine::LogLevel::Error), 3);
   EXPECT_FALSE(log_->Contains("secret-value-123"));
+  // A syntax error is placed by line and column, still without the text.
+  log_->Clear();
+  EXPECT_FALSE(Settings::LoadFile(Write("{\n  \"promo.apiKey\": secret-value-123\n}")));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "is not valid JSON at line 2, column 19"));
+  EXPECT_FALSE(log_->Contains("secret-value-123"));
 }
 
 TEST_F(SettingsTest, AMissingRequiredKeyIsReportedOnceByName) {

@@ -1,0 +1,99 @@
+#include "app/DesktopOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/platform/Settings.h"
+
+namespace {
+
+std::string Footer() {
+  std::string text =
+      "By default the game runs as fast as it can: 5 s of game time take a few hundredths of a second, too\n"
+      "short for any server to answer. --realtime paces the frames to the wall clock.\n\n"
+      "Settings (--settings file, or --set key=value; see docs/PLATFORM.md):\n";
+  for (const auto& [key, purpose] : engine::Settings::declared()) text += fmt::format("  {:22}{}\n", key, purpose);
+  text +=
+      "\nExit status:\n"
+      "  0  \"GameScene\" was reached and the run ended\n"
+      "  1  a wrong option or setting\n"
+      "  2  the data or resources folder cannot be used\n"
+      "  3  the start-up did not reach \"GameScene\"";
+  return text;
+}
+
+// Only a finite, positive decimal; inf, nan and trailing text are refused.
+std::optional<double> PositiveSeconds(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0)
+    return std::nullopt;
+  return value;
+}
+
+std::string KnownKeys() {
+  std::string keys;
+  for (const auto& [key, purpose] : engine::Settings::declared()) keys += (keys.empty() ? "" : ", ") + key;
+  return keys;
+}
+
+}  // namespace
+
+std::filesystem::path DesktopOptions::DefaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "shooter";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "shooter";
+  return std::filesystem::temp_directory_path() / "shooter";
+}
+
+std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* argv, DesktopOptions& options,
+                                                 std::FILE* out, std::FILE* err) {
+  CLI::App cli{"Desktop edition of the shooter: boots the game and plays it headless."};
+  std::string seconds = "5";
+  std::string data = DefaultDataFolder().string();
+  std::string resources;
+  std::string settingsFile;
+  cli.add_option("--seconds", seconds, "Game time to run before quitting")->type_name("SECONDS")->capture_default_str();
+  std::string fps = std::to_string(options.fps);
+  cli.add_option("--fps", fps, "Frames per second of game time, 1 to 240")->type_name("FPS")->capture_default_str();
+  cli.add_flag("--realtime", options.realtime, "Pace frames to the wall clock (default: as fast as it can)");
+  cli.add_option("--data", data, "Persistent data folder")->capture_default_str();
+  cli.add_option("--resources", resources, "Resources folder (default: the repository's)");
+  cli.add_option("--settings", settingsFile, "Settings file (JSON): server addresses, keys, edition");
+  cli.add_option("--set", options.overrides, "A setting as key=value (after the file; repeatable)");
+  cli.footer(Footer());
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    fmt::print(out, "{}", cli.help());
+    return DesktopExit::Ok;
+  } catch (const CLI::ParseError& e) {
+    fmt::print(err, "error: {}\nRun with --help for the options.\n", e.what());
+    return DesktopExit::Usage;
+  }
+  const auto refuse = [err](const std::string& reason) {
+    fmt::print(err, "error: {}\n", reason);
+    return DesktopExit::Usage;
+  };
+  const std::optional<double> parsedSeconds = PositiveSeconds(seconds);
+  if (!parsedSeconds) return refuse("--seconds must be a positive number of game seconds, not '" + seconds + "'");
+  options.seconds = *parsedSeconds;
+  const auto [end, error] = std::from_chars(fps.data(), fps.data() + fps.size(), options.fps);
+  if (error != std::errc() || end != fps.data() + fps.size() || options.fps < 1 || options.fps > 240)
+    return refuse("--fps must be a whole number of frames per second from 1 to 240, not '" + fps + "'");
+  for (const std::string& assignment : options.overrides) {
+    const size_t equals = assignment.find('=');
+    if (equals == std::string::npos || equals == 0) return refuse("--set takes key=value, not '" + assignment + "'");
+    const std::string key = assignment.substr(0, equals);
+    if (!engine::Settings::declared().contains(key))
+      return refuse("--set: unknown setting '" + key + "'; known settings: " + KnownKeys());
+  }
+  options.data = data;
+  options.resources = resources;
+  options.settingsFile = settingsFile;
+  return std::nullopt;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The desktop edition's command line.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the program's exit status says.
+enum class DesktopExit : int {
+  Ok = 0,           // "GameScene" was reached and the run ended
+  Usage = 1,        // a wrong option or setting
+  Folders = 2,      // the data or resources folder cannot be used
+  NoGameScene = 3,  // the start-up did not reach "GameScene"
+};
+
+struct DesktopOptions {
+  double seconds = 5;  // game time to run
+  int fps = 60;
+  bool realtime = false;  // pace frames to the wall clock
+  std::filesystem::path data;
+  std::filesystem::path resources;  // empty: the repository's
+  std::filesystem::path settingsFile;
+  std::vector<std::string> overrides;  // "key=value", after the file
+
+  // The data folder used when none is given.
+  static std::filesystem::path DefaultDataFolder();
+  // Reads the command line into options. Gives the exit status when the
+  // program should end here: after --help (Ok), or with a wrong option
+  // (Usage, its reason written to err).
+  static std::optional<DesktopExit> Parse(int argc, const char* const* argv, DesktopOptions& options, std::FILE* out,
+                                          std::FILE* err);
+};

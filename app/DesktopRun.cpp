@@ -1,0 +1,151 @@
+#include "app/DesktopRun.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/DesktopNativeLibrary.h"
+#include "engine/AllLayers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
+#include "shell/LoadingScene.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The name the application object takes in its creation hook.
+constexpr const char* kApplicationObject = "__tovapplication__";
+
+}  // namespace
+
+DesktopRun::DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+std::optional<std::string> DesktopRun::FolderProblem() const {
+  std::error_code error;
+  const fs::path& data = options_.data;
+  if (fs::exists(data, error) && !fs::is_directory(data, error))
+    return fmt::format("the data folder {} is a file, not a folder", data.string());
+  fs::create_directories(data, error);
+  if (error) return fmt::format("the data folder {} cannot be made: {}", data.string(), error.message());
+  if (!options_.resources.empty() && !fs::is_directory(options_.resources, error))
+    return fmt::format("the resources folder {} does not exist", options_.resources.string());
+  return std::nullopt;
+}
+
+bool DesktopRun::LoadSettings() const {
+  // The file's problem is in the log, placed by line and column.
+  if (!options_.settingsFile.empty() && !engine::Settings::LoadFile(options_.settingsFile)) return false;
+  for (const std::string& assignment : options_.overrides)
+    if (!engine::Settings::ApplyOverride(assignment)) return false;
+  return true;
+}
+
+DesktopExit DesktopRun::Run() {
+  engine::Engine::ResetProcessState();
+  if (const std::optional<std::string> problem = FolderProblem()) {
+    fmt::print(err_, "error: {}\n", *problem);
+    return DesktopExit::Folders;
+  }
+  if (!LoadSettings()) {
+    fmt::print(err_, "error: the settings cannot be used (see above)\n");
+    return DesktopExit::Usage;
+  }
+  engine::EngineConfig config;
+  config.persistentDataPath = options_.data;
+  if (!options_.resources.empty()) config.resourcesPath = options_.resources;
+  // A start-up that stalls says why in the log; the first error is the cause.
+  const int sink = engine::Log::AddSink([this](const engine::LogLine& line) {
+    if (line.level == engine::LogLevel::Error && firstError_.empty()) firstError_ = line.text;
+  });
+  {
+    engine::Engine engine(config);
+    // This program is the composition root: it installs every engine layer.
+    engine::InstallAllLayers(engine);
+    Play(engine);
+  }
+  engine::Log::RemoveSink(sink);
+  PrintSummary();
+  if (reachedAt_) return DesktopExit::Ok;
+  fmt::print(err_, "error: the start-up did not reach \"{}\": {}\n", kGameScene, StartupFailure());
+  return DesktopExit::NoGameScene;
+}
+
+void DesktopRun::Play(engine::Engine& engine) {
+  engine.sceneLoaded().Add(this, [this](engine::Scene* scene, engine::LoadSceneMode mode) {
+    const float now = engine::Time::unscaledTime();
+    fmt::print(out_, "[{:7.3f}s] scene loaded: {} ({})\n", now, scene->name(),
+               mode == engine::LoadSceneMode::Single ? "single" : "additive");
+    for (engine::GameObject* root : scene->rootObjects())
+      fmt::print(out_, "[{:7.3f}s]   object created: {}\n", now, root->name());
+    if (scene->name() == kFirstScene) launched_ = true;
+    if (scene->name() == kGameScene && !reachedAt_) reachedAt_ = now;
+  });
+  InstallDesktopNativeLibrary();
+  fmt::print(out_, "desktop edition: data in {}{}\n", options_.data.string(),
+             options_.realtime ? ", paced to the wall clock" : "");
+  // The first scene's application object runs the start-up: splash, login,
+  // banner, then "GameScene" through the loading scene.
+  engine::SceneManager::LoadScene(kFirstScene);
+
+  const double dt = 1.0 / options_.fps;
+  // Counted in frames, so the end never depends on a clock's rounding; a
+  // count beyond any run is as good as endless.
+  const double wanted = std::ceil(options_.seconds * options_.fps - 1e-9);
+  const uint64_t frames = wanted >= 0x1p62 ? uint64_t{1} << 62 : std::max<uint64_t>(1, static_cast<uint64_t>(wanted));
+  const Clock::time_point start = Clock::now();
+  if (options_.realtime)
+    engine.SetRealtimeSource([start] { return std::chrono::duration<float>(Clock::now() - start).count(); });
+  bool reportedLoading = false;
+  for (uint64_t frame = 1; frame <= frames; ++frame) {
+    // The last frame ends through the quit path, so the quit hooks run.
+    if (frame == frames) engine::Application::Quit();
+    if (!engine.Step(static_cast<float>(dt))) {
+      quitEarly_ = frame < frames;
+      break;
+    }
+    if (LoadingScene::Loading != reportedLoading) {
+      reportedLoading = LoadingScene::Loading;
+      fmt::print(out_, "[{:7.3f}s] scene change {}\n", engine::Time::unscaledTime(), reportedLoading ? "running" : "done");
+    }
+    if (options_.realtime)
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(static_cast<double>(frame) * dt)));
+  }
+  outcome_.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  outcome_.gameTime = engine::Time::time();
+  outcome_.frames = engine::Time::frameCount();
+  const engine::PrefsStore* prefs = engine::Prefs::store();
+  outcome_.prefsSaved = prefs && prefs->persistent();
+  outcome_.applicationMade = engine::GameObject::Find(kApplicationObject) != nullptr;
+}
+
+std::string DesktopRun::StartupFailure() const {
+  if (!launched_) return fmt::format("the first scene \"{}\" could not be loaded (no game data?)", kFirstScene);
+  if (!outcome_.applicationMade) return fmt::format("the first scene \"{}\" holds no application object", kFirstScene);
+  if (quitEarly_) return "the application quit before it got there";
+  const std::string stalled = fmt::format("it was still starting after {} s of game time", options_.seconds);
+  return firstError_.empty() ? stalled : stalled + "; the first error: " + firstError_;
+}
+
+void DesktopRun::PrintSummary() const {
+  fmt::print(out_, "summary:\n");
+  if (reachedAt_)
+    fmt::print(out_, "  scene reached: {} at {:.3f} s\n", kGameScene, *reachedAt_);
+  else
+    fmt::print(out_, "  scene reached: none (\"{}\" never loaded)\n", kGameScene);
+  fmt::print(out_, "  game time: {:.3f} s in {} frames at {} fps, {:.3f} s on the wall clock{}\n", outcome_.gameTime,
+             outcome_.frames, options_.fps, outcome_.wallSeconds, options_.realtime ? " (paced)" : "");
+  fmt::print(out_, "  data: {}{}\n", options_.data.string(), outcome_.prefsSaved ? "" : " (preferences were not saved)");
+  fmt::print(out_, "  analytics: {}\n", (options_.data / DesktopNativeLibrary::kAnalyticsFile).string());
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One run of the desktop edition: checks its folders and settings before
+// anything runs, boots the game from the first scene, steps it for the
+// given game time (as fast as it can, or paced to the wall clock), ends
+// through the application's quit path so the quit hooks run, and prints a
+// summary. The exit status tells whether the start-up reached "GameScene".
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/DesktopOptions.h"
+
+namespace engine {
+class Engine;
+}
+
+class DesktopRun {
+ public:
+  static constexpr const char* kFirstScene = "Launch";
+  static constexpr const char* kGameScene = "GameScene";
+
+  DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err);
+  DesktopExit Run();
+
+ private:
+  // Why the folders cannot be used, or none.
+  std::optional<std::string> FolderProblem() const;
+  bool LoadSettings() const;
+  void Play(engine::Engine& engine);
+  // Why "GameScene" was not reached.
+  std::string StartupFailure() const;
+  void PrintSummary() const;
+
+  // What the summary reports, taken before the engine ends.
+  struct Outcome {
+    float gameTime = 0;
+    int64_t frames = 0;
+    double wallSeconds = 0;
+    bool prefsSaved = true;
+    bool applicationMade = false;
+  };
+
+  DesktopOptions options_;
+  std::FILE* out_;
+  std::FILE* err_;
+  bool launched_ = false;  // the first scene was loaded
+  bool quitEarly_ = false;  // the game quit before its time was up
+  std::optional<float> reachedAt_;  // when "GameScene" was loaded
+  std::string firstError_;  // the first error logged while the game ran
+  Outcome outcome_;
+};

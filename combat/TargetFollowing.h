@@ -1,0 +1,62 @@
+#pragma once
+// Keeps its object at an offset from a target and, optionally, turned
+// toward it, with exponential smoothing, after all updates of a frame: the
+// camera rig of a level, and how the gun companion and the secondary weapon
+// float beside the hero.
+#include <limits>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/EnumTable.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenId.h"
+
+class TargetFollowing final : public engine::Behaviour {
+ public:
+  // Target: look at the target. Forward: look along the target's forward
+  // flattened to the horizontal. None: leave the rotation to others.
+  enum class Orientation { Target = 0, Forward = 1, None = 2 };
+  // local: the offset runs along the target's own axes; world: the world's.
+  enum class Coordinate { local = 0, world = 1 };
+
+  engine::Ref<engine::Transform> target;  // nothing moves while it is none
+  Coordinate coordinate = Coordinate::local;
+  engine::Vector3 following{0, 0, 0};  // x right, y up, z forward
+  Orientation orientation = Orientation::Target;
+  float baseYawX = 0;  // degrees taken off the pitch
+  float baseYawY = 0;  // degrees added to the heading
+  float smoothness = 32;  // follow rate; above 30 the object snaps
+  float yawX = 0;
+  float minYawX = std::numeric_limits<float>::lowest();
+  float maxYawX = std::numeric_limits<float>::max();
+  float yawY = 0;
+  float minYawY = std::numeric_limits<float>::lowest();
+  float maxYawY = std::numeric_limits<float>::max();
+
+  engine::Vector3 mLastPosition{0, 0, 0};
+  engine::Quaternion mLastRotation = engine::IdentityRotation();
+  engine::Ref<engine::Transform> mTransform;
+
+  // Snaps to the follow pose now (after set-up and retuning).
+  void UpdateImmediate();
+  void UpdateImmediate(bool needSmoothness);
+  // Smoothness starts again from 0 and rises to value over 2 s.
+  void SetSmoothness(float value);
+  // Smoothness drops to 0 and rises back to where it was (or where a running
+  // smoothness tween was heading) over `duration` seconds.
+  void ResetSmoothness(float duration);
+
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  // The id of this component's smoothness tween: one at a time.
+  engine::TweenId SmoothnessTweenId() const;
+  void TweenSmoothness(float to, float duration);
+};
+
+ENGINE_REGISTER_ENUM(TargetFollowing::Orientation, {{"Target", TargetFollowing::Orientation::Target},
+                                                    {"Forward", TargetFollowing::Orientation::Forward},
+                                                    {"None", TargetFollowing::Orientation::None}})
+ENGINE_REGISTER_ENUM(TargetFollowing::Coordinate,
+                     {{"local", TargetFollowing::Coordinate::local}, {"world", TargetFollowing::Coordinate::world}})

@@ -1,0 +1,31 @@
+#pragma once
+// What a navigation mesh is built for: the agent that walks it and the voxel
+// grid the walkable geometry is rasterised on. Finer voxels follow the
+// geometry more closely and cost more to build.
+#include "engine/core/FieldTraits.h"
+
+namespace engine {
+
+struct NavMeshBuildSettings {
+  float agentRadius = 0.5f;
+  float agentHeight = 2;
+  float agentClimb = 0.4f;  // the highest step an agent walks up
+  float agentSlope = 45;    // the steepest walkable slope, in degrees
+  // A third of the radius keeps corners within a voxel of where they are;
+  // voxels are half as high as they are wide.
+  float voxelSize = 0.5f / 3;
+  // Voxels along a tile's side. Carving rebuilds whole tiles, so smaller
+  // tiles carve faster; a tile with its border must stay under 256 voxels.
+  int tileSize = 64;
+};
+
+ENGINE_REGISTER_STRUCT(NavMeshBuildSettings) {
+  s.Field("agentRadius", &NavMeshBuildSettings::agentRadius);
+  s.Field("agentHeight", &NavMeshBuildSettings::agentHeight);
+  s.Field("agentClimb", &NavMeshBuildSettings::agentClimb);
+  s.Field("agentSlope", &NavMeshBuildSettings::agentSlope);
+  s.Field("voxelSize", &NavMeshBuildSettings::voxelSize);
+  s.Field("tileSize", &NavMeshBuildSettings::tileSize);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// A built navigation mesh: Detour's tiled polygon mesh, the tile cache that
+// rebuilds tiles when obstacles carve them, and a query object for both.
+// Made by NavMeshBuilder; the navigation server holds the one in use.
+#include <memory>
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourTileCache.h>
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/TileCacheCallbacks.h"
+
+namespace engine {
+
+class NavMeshData {
+ public:
+  explicit NavMeshData(const NavMeshBuildSettings& settings);
+  ~NavMeshData();
+  NavMeshData(const NavMeshData&) = delete;
+  NavMeshData& operator=(const NavMeshData&) = delete;
+
+  const NavMeshBuildSettings& settings() const { return settings_; }
+  dtNavMesh* navMesh() { return navMesh_; }
+  dtNavMeshQuery* query() { return query_; }
+  int polygonCount() const;
+
+  // The nearest point of a polygon whose area is in areaMask, within the box
+  // of halfExtents around position. Costs a walk over the polygons the box
+  // touches.
+  bool FindNearest(const Vector3& position, const Vector3& halfExtents, int areaMask, dtPolyRef& ref,
+                   Vector3& nearest);
+
+  // Carving. An obstacle takes effect at the next UpdateTiles; 0 is returned
+  // when the cache holds no more obstacles.
+  dtObstacleRef AddBox(const Vector3& center, const Vector3& halfExtents, float yRadians);
+  dtObstacleRef AddCylinder(const Vector3& base, float radius, float height);
+  void RemoveObstacle(dtObstacleRef ref);
+  // Rebuilds every tile an obstacle change touched, so that the mesh is up to
+  // date when it returns; costs nothing when nothing changed.
+  void UpdateTiles();
+
+ private:
+  friend class NavMeshBuilder;
+  // A request fails once the cache's queue is full, and each touches a few
+  // tiles of a bounded rebuild list; draining the queue this often keeps
+  // both within bounds however many obstacles change in one frame.
+  static constexpr int kRequestsBeforeDrain = 8;
+  // Search nodes of the query; enough for paths across a level.
+  static constexpr int kQueryNodes = 2048;
+
+  bool Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams& meshParams);
+  dtObstacleRef Added(dtStatus status, dtObstacleRef ref);
+  void BeforeRequest();
+
+  NavMeshBuildSettings settings_;
+  TileCacheStore store_;
+  TileCacheAreas areas_;
+  dtTileCacheAlloc alloc_;
+  dtNavMesh* navMesh_ = nullptr;
+  dtTileCache* tileCache_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  int pendingRequests_ = 0;
+};
+
+}  // namespace engine

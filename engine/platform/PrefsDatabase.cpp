@@ -1,0 +1,229 @@
+#include "engine/platform/PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// The value column has no declared type, so SQLite keeps each value's own storage class.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+
+bool IsDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+
+// What SQLite answers when the file, or the folder its journal goes in, cannot be written.
+bool IsUnwritable(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// An empty view may carry a null pointer, which SQLite would store as NULL.
+bool BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                             SQLITE_UTF8) == SQLITE_OK;
+}
+
+// A file name as a URI, for the open options that only URIs carry.
+std::string FileUri(const std::filesystem::path& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path).string()) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[u >> 4];
+      uri += kHex[u & 15];
+    }
+  }
+  return uri;
+}
+
+struct Statement {
+  sqlite3_stmt* s = nullptr;
+  ~Statement() { sqlite3_finalize(s); }
+};
+
+}  // namespace
+
+PrefsDatabase::~PrefsDatabase() { Close(); }
+
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path) {
+  Close();
+  std::error_code error;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+  OpenResult result = OpenWritable(path);
+  if (result == OpenResult::ReadOnly) {
+    Close();
+    result = OpenReadOnly(path, false);
+  }
+  if (result == OpenResult::Failed) {
+    // A WAL file with no shared-memory file beside it, in a folder where
+    // none can be made, opens only as immutable; it then has no journal to miss.
+    Close();
+    result = OpenReadOnly(path, true);
+  }
+  if (result == OpenResult::Damaged || result == OpenResult::Failed) Close();
+  return result;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::path& path) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return OpenResult::Failed;
+  sqlite3_busy_timeout(db_, 1000);
+  // Until the file proves sound, closing must not fold a leftover journal into it.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
+  // In WAL mode NORMAL keeps every committed change through a crash of the
+  // process; FULL costs a disk sync per write, which the game makes at every
+  // purchase and reward.
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+    const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) continue;
+    if (IsDamage(code)) return OpenResult::Damaged;
+    return IsUnwritable(code) ? OpenResult::ReadOnly : OpenResult::Failed;
+  }
+  if (const OpenResult checked = Check(); checked != OpenResult::Writable) return checked;
+  const int code = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    if (IsDamage(code)) return OpenResult::Damaged;
+    return IsUnwritable(code) ? OpenResult::ReadOnly : OpenResult::Failed;
+  }
+  // A prefs table of another layout cannot be prepared against: the file is not ours.
+  if (!Prepare()) return OpenResult::Damaged;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return OpenResult::Writable;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::path& path, bool immutable) {
+  const std::string uri = FileUri(path) + (immutable ? "?immutable=1" : "");
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    return OpenResult::Failed;
+  sqlite3_busy_timeout(db_, 1000);
+  // Read-only, a WAL file may still fail to read (no shared memory can be set up).
+  const OpenResult checked = Check();
+  if (checked != OpenResult::Writable) return checked == OpenResult::Damaged ? checked : OpenResult::Failed;
+  Statement probe;
+  if (sqlite3_prepare_v2(db_, kSelectAll, -1, &probe.s, nullptr) != SQLITE_OK) return OpenResult::Damaged;
+  const int code = sqlite3_step(probe.s);
+  return code == SQLITE_ROW || code == SQLITE_DONE ? OpenResult::ReadOnly : OpenResult::Failed;
+}
+
+// Writable here only means sound.
+PrefsDatabase::OpenResult PrefsDatabase::Check() {
+  Statement check;
+  int code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr);
+  if (code == SQLITE_OK) code = sqlite3_step(check.s);
+  const auto* verdict = code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0)) : nullptr;
+  if (verdict && std::string_view(verdict) == "ok") return OpenResult::Writable;
+  if (code == SQLITE_ROW || IsDamage(code)) return OpenResult::Damaged;
+  return IsUnwritable(code) ? OpenResult::ReadOnly : OpenResult::Failed;
+}
+
+bool PrefsDatabase::Prepare() {
+  const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
+  };
+  Statement probe;
+  return prepare(
+             "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+             &put_) &&
+         prepare("DELETE FROM prefs WHERE key = ?1", &delete_) && prepare("DELETE FROM prefs", &deleteAll_) &&
+         prepare(kSelectAll, &probe.s);
+}
+
+void PrefsDatabase::Close() {
+  for (sqlite3_stmt** statement : {&put_, &delete_, &deleteAll_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool PrefsDatabase::Load(const std::function<void(std::string key, PrefsValue value)>& each) {
+  if (!db_) return false;
+  Statement all;
+  if (sqlite3_prepare_v2(db_, kSelectAll, -1, &all.s, nullptr) != SQLITE_OK) return false;
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(all.s)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all.s, 0));
+    each(std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(all.s, 0))), Read(all.s));
+  }
+  return code == SQLITE_DONE;
+}
+
+PrefsValue PrefsDatabase::Read(sqlite3_stmt* row) {
+  const int type = sqlite3_column_type(row, 2);
+  switch (static_cast<Kind>(sqlite3_column_int(row, 1))) {
+    case Kind::Int: {
+      if (type != SQLITE_INTEGER) return {};
+      const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return {};
+      return static_cast<std::int32_t>(value);
+    }
+    case Kind::Float: {
+      // SQLite stores NaN as NULL.
+      if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+      if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return {};
+      const double value = sqlite3_column_double(row, 2);
+      // Only a float was ever written; anything wider came from elsewhere.
+      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return {};
+      return static_cast<float>(value);
+    }
+    case Kind::String: {
+      if (type != SQLITE_TEXT) return {};
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+      return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+    }
+  }
+  return {};
+}
+
+bool PrefsDatabase::BindKey(sqlite3_stmt* statement, std::string_view key) {
+  if (!statement) return false;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return BindText(statement, 1, key);
+}
+
+bool PrefsDatabase::Run(sqlite3_stmt* statement) {
+  const int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return code == SQLITE_DONE || code == SQLITE_ROW;
+}
+
+bool PrefsDatabase::Put(std::string_view key, const PrefsValue& value) {
+  if (!BindKey(put_, key)) return false;
+  bool bound = true;
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    sqlite3_bind_int(put_, 2, static_cast<int>(Kind::Int));
+    sqlite3_bind_int64(put_, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_int(put_, 2, static_cast<int>(Kind::Float));
+    sqlite3_bind_double(put_, 3, *f);
+  } else if (const auto* s = std::get_if<std::string>(&value)) {
+    sqlite3_bind_int(put_, 2, static_cast<int>(Kind::String));
+    bound = BindText(put_, 3, *s);
+  } else {
+    return true;  // nothing readable to keep
+  }
+  return bound && Run(put_);
+}
+
+bool PrefsDatabase::Delete(std::string_view key) { return BindKey(delete_, key) && Run(delete_); }
+
+bool PrefsDatabase::DeleteAll() { return deleteAll_ && Run(deleteAll_); }
+
+std::string PrefsDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "the file is not open for writing"; }
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// The SQLite file under the preferences store: one row per key, each change
+// its own committed transaction in WAL mode with synchronous=NORMAL, so a
+// crash of the process loses nothing written before it (only a power loss
+// may take the last few changes). The store keeps every value in memory and
+// writes through to this file.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// A stored value; none for a row no getter can read (written by something else).
+using PrefsValue = std::variant<std::monostate, std::int32_t, float, std::string>;
+
+class PrefsDatabase {
+ public:
+  enum class OpenResult {
+    Writable,
+    ReadOnly,  // the file or its folder cannot be written: values can be read
+    Damaged,   // not a readable store of ours
+    Failed,    // cannot be opened at all
+  };
+
+  PrefsDatabase() = default;
+  ~PrefsDatabase();
+  PrefsDatabase(const PrefsDatabase&) = delete;
+  PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+  // Opens (or creates) the file for writing, or else for reading only.
+  OpenResult Open(const std::filesystem::path& path);
+  void Close();
+  bool writable() const { return put_ != nullptr; }
+
+  // Every stored row; false when the file could not be read to its end.
+  bool Load(const std::function<void(std::string key, PrefsValue value)>& each);
+
+  // Each commits before returning; false with the reason in lastError().
+  bool Put(std::string_view key, const PrefsValue& value);
+  bool Delete(std::string_view key);
+  bool DeleteAll();
+  std::string lastError() const;
+
+ private:
+  enum class Kind : int { Int = 1, Float = 2, String = 3 };
+
+  OpenResult OpenWritable(const std::filesystem::path& path);
+  OpenResult OpenReadOnly(const std::filesystem::path& path, bool immutable);
+  OpenResult Check();
+  bool Prepare();
+  bool Run(sqlite3_stmt* statement);
+  bool BindKey(sqlite3_stmt* statement, std::string_view key);
+  static PrefsValue Read(sqlite3_stmt* row);
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+};
+
+}  // namespace engine

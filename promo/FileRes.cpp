@@ -1,0 +1,25 @@
+#include "promo/FileRes.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "promo/MoreGameManager.h"
+#include "promo/MoreGameRules.h"
+
+FileRes::FileRes(std::string url_, std::string_view hash) : url(std::move(url_)) {
+  const std::string name = CacheName(url, hash);
+  if (!MoreGameRules::IsSafeFileName(name)) throw std::invalid_argument("a media cache name that leaves the cache folder");
+  diskPath = MoreGameManager::moreGamePath() + name;
+}
+
+std::string FileRes::CacheName(std::string_view url, std::string_view hash) {
+  const size_t dot = url.rfind('.');
+  const bool hasExtension = dot != std::string_view::npos && dot + 1 < url.size() &&
+                            url.find('/', dot) == std::string_view::npos;
+  return std::string(hash) + (hasExtension ? std::string(url.substr(dot)) : std::string());
+}
+
+bool FileRes::Exist() const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(diskPath, ec);
+}

@@ -1,0 +1,99 @@
+#include "combat/TargetFollowing.h"
+#include "engine/core/GameObject.h"
+#include "support/EngineTest.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+class TargetFollowingTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    hero_ = GameObject::Create("hero")->transform();
+    follower_ = GameObject::Create("rig")->AddComponent<TargetFollowing>();
+    follower_->target = hero_;
+  }
+
+  static void ExpectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+  }
+
+  engine::Transform* hero_ = nullptr;
+  TargetFollowing* follower_ = nullptr;
+};
+
+TEST_F(TargetFollowingTest, TheDefaultSmoothnessSnapsToTheOffsetAlongTheTargetsAxes) {
+  hero_->SetPosition({10, 0, 0});
+  hero_->SetEulerAngles({0, 90, 0});  // forward is world +x, right is world -z
+  follower_->following = {1, 2, -5};
+  Frames(1);
+  ExpectNear(follower_->transform()->position(), {5, 2, -1});
+  ExpectNear(follower_->transform()->forward(), glm::normalize(Vector3(10, 0, 0) - Vector3(5, 2, -1)));
+
+  follower_->coordinate = TargetFollowing::Coordinate::world;
+  Frames(1);
+  ExpectNear(follower_->transform()->position(), {11, 2, -5});
+}
+
+TEST_F(TargetFollowingTest, ALowSmoothnessCoversItsShareOfTheWayEachFrame) {
+  follower_->orientation = TargetFollowing::Orientation::None;
+  follower_->smoothness = 3;
+  hero_->SetPosition({0, 0, 100});
+  engine().Step(1.0f / 60);  // 3 / 60: 5 % of the way
+  EXPECT_NEAR(follower_->transform()->position().z, 5, 1e-3f);
+  engine().Step(1.0f / 60);
+  EXPECT_NEAR(follower_->transform()->position().z, 9.75f, 1e-3f);
+
+  // Without a rotation of its own, whoever turns the object keeps control.
+  follower_->transform()->SetEulerAngles({0, 45, 0});
+  engine().Step(1.0f / 60);
+  EXPECT_NEAR(follower_->transform()->eulerAngles().y, 45, 1e-3f);
+  EXPECT_NEAR(engine::AngleBetween(follower_->mLastRotation, follower_->transform()->rotation()), 0, 1e-3f);
+}
+
+TEST_F(TargetFollowingTest, YawsAreClampedAndForwardKeepsTheHeadingLevel) {
+  follower_->orientation = TargetFollowing::Orientation::Forward;
+  follower_->following = {0, 3, -6};
+  follower_->minYawX = -10;
+  follower_->maxYawX = 10;
+  follower_->yawX = 40;
+  follower_->yawY = 15;
+  follower_->baseYawY = 5;
+  hero_->SetEulerAngles({60, 30, 0});  // the hero looks down
+  Frames(2);
+  EXPECT_EQ(follower_->yawX, 10);
+  const Vector3 euler = follower_->transform()->eulerAngles();
+  EXPECT_NEAR(euler.x, 350, 1e-2f);  // level, minus the clamped pitch offset
+  EXPECT_NEAR(euler.y, 50, 1e-2f);   // 30 + 15 + 5
+}
+
+TEST_F(TargetFollowingTest, AFollowerWhoseTargetIsGoneStaysWhereItWas) {
+  hero_->SetPosition({3, 0, 0});
+  Frames(1);
+  const Vector3 kept = follower_->transform()->position();
+  engine::Destroy(hero_->gameObject());
+  Frames(3);
+  EXPECT_EQ(follower_->transform()->position(), kept);
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(TargetFollowingTest, SmoothnessTweensReplaceEachOther) {
+  follower_->SetSmoothness(20);
+  EXPECT_EQ(follower_->smoothness, 0);
+  Seconds(1);
+  EXPECT_GT(follower_->smoothness, 0);
+  EXPECT_LT(follower_->smoothness, 20);
+  // The running tween first jumps to its end; then smoothness comes back to it.
+  follower_->ResetSmoothness(0.5f);
+  EXPECT_EQ(follower_->smoothness, 0);
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(follower_->smoothness, 20);
+  Seconds(2);
+  EXPECT_FLOAT_EQ(follower_->smoothness, 20);  // the first tween is gone
+}
+
+}  // namespace

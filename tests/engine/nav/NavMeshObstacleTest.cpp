@@ -1,0 +1,85 @@
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "tests/engine/nav/NavFixture.h"
+
+namespace engine {
+namespace {
+
+using NavMeshObstacleTest = NavFixture;
+
+bool OnMesh(const Vector3& at) {
+  NavMeshHit hit;
+  return NavMesh::SamplePosition(at, hit, 0.2f, NavMesh::AllAreas);
+}
+
+NavMeshObstacle* Pillar(const Vector3& at) {
+  GameObject* object = GameObject::Create("pillar");
+  object->transform()->SetPosition(at);
+  auto* obstacle = object->AddComponent<NavMeshObstacle>();
+  obstacle->shape = NavMeshObstacleShape::Capsule;
+  obstacle->radius = 0.3f;
+  obstacle->carving = true;
+  obstacle->carveOnlyStationary = false;
+  return obstacle;
+}
+
+TEST_F(NavMeshObstacleTest, AStationaryOnlyObstacleCarvesOnceItStandsStill) {
+  UseMesh(Floor(20));
+  GameObject* crate = GameObject::Create("crate");
+  auto* obstacle = crate->AddComponent<NavMeshObstacle>();
+  obstacle->shape = NavMeshObstacleShape::Capsule;
+  obstacle->carving = true;  // carveOnlyStationary and 0.5 s to stationary by default
+  for (int i = 0; i < 40; ++i) {  // moving along x
+    crate->transform()->SetPosition({i * 0.1f, 0, 0});
+    Frames(1);
+  }
+  EXPECT_TRUE(OnMesh({3.9f, 0, 0}));
+  Seconds(0.5f);
+  Frames(1);
+  EXPECT_FALSE(OnMesh({3.9f, 0, 0}));
+  EXPECT_TRUE(OnMesh({1, 0, 0}));
+}
+
+TEST_F(NavMeshObstacleTest, ManyObstaclesAppearingInOneFrameAllCarve) {
+  UseMesh(Floor(40));
+  std::vector<NavMeshObstacle*> pillars;
+  for (int i = 0; i < 100; ++i) pillars.push_back(Pillar({-18 + (i % 10) * 4.0f, 0, -18 + (i / 10) * 4.0f}));
+  Frames(1);
+  int carved = 0;
+  for (NavMeshObstacle* pillar : pillars) carved += OnMesh(pillar->transform()->position()) ? 0 : 1;
+  EXPECT_EQ(carved, 100);
+  EXPECT_TRUE(OnMesh({-16, 0, -16})) << "between the pillars";
+}
+
+TEST_F(NavMeshObstacleTest, ObstaclesCarveAMeshPutInUseAfterThem) {
+  NavMeshObstacle* pillar = Pillar({2, 0, 2});
+  Frames(1);
+  UseMesh(Floor(10));
+  EXPECT_TRUE(OnMesh({2, 0, 2})) << "carving waits for the frame";
+  Frames(1);
+  EXPECT_FALSE(OnMesh({2, 0, 2}));
+  UseMesh(Floor(10));
+  Frames(1);
+  EXPECT_FALSE(OnMesh({2, 0, 2})) << "carved into the new mesh as well";
+  DestroyImmediate(pillar->gameObject());
+  Frames(1);
+  EXPECT_TRUE(OnMesh({2, 0, 2}));
+}
+
+TEST_F(NavMeshObstacleTest, AnObjectThatSwapsItsObstacleForItsAgentStartsWhereItStands) {
+  UseMesh(Floor(20));
+  NavMeshObstacle* obstacle = Pillar({2, 0, 2});
+  auto* agent = obstacle->gameObject()->AddComponent<NavMeshAgent>();
+  agent->SetEnabled(false);
+  Frames(1);
+  ASSERT_FALSE(OnMesh({2, 0, 2}));
+  const Vector3 standing = agent->transform()->position();
+
+  obstacle->SetEnabled(false);
+  agent->SetEnabled(true);
+  EXPECT_LT(glm::distance(agent->transform()->position(), standing), 0.1f);
+  EXPECT_TRUE(agent->SetDestination({-5, 0, 2}));
+}
+
+}  // namespace
+}  // namespace engine

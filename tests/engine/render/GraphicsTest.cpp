@@ -1,0 +1,151 @@
+// CPU drawing into render textures: coverage by pixel centres, rotation,
+// source-over blending, masks, single-channel targets and fills.
+#include "engine/render/Graphics.h"
+
+#include <numbers>
+
+#include "engine/render/RenderTexture.h"
+#include "support/EngineTest.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color;
+using engine::Graphics;
+using engine::Rect;
+using engine::RenderTexture;
+using engine::Texture;
+using engine::TextureFormat;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// Red over its top half, blue under it.
+Texture TopRed() {
+  Texture t(2, 2);
+  t.SetPixel(0, 0, {1, 0, 0, 1});
+  t.SetPixel(1, 0, {1, 0, 0, 1});
+  t.SetPixel(0, 1, {0, 0, 1, 1});
+  t.SetPixel(1, 1, {0, 0, 1, 1});
+  return t;
+}
+
+// The covered columns of a row: [first, last], or {-1, -1}.
+std::pair<int, int> CoveredSpan(const Texture& t, int row) {
+  int first = -1, last = -1;
+  for (int x = 0; x < t.width(); ++x)
+    if (t.GetPixel(x, row).a > 0) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return {first, last};
+}
+
+TEST(Graphics, PixelsWhoseCentreLiesInTheQuadAreCovered) {
+  RenderTexture layer(1024, 1024, 0, TextureFormat::RGBA32);
+  // The quad of a 0.15 stamp at the middle of a 1024 layer: 435.2 to 588.8.
+  Graphics::DrawTexture(layer, {435.2f, 435.2f, 153.6f, 153.6f}, 0, *Texture::White(), Color(1));
+  EXPECT_EQ(CoveredSpan(layer, 512), std::make_pair(435, 588));
+  EXPECT_EQ(CoveredSpan(layer, 435), std::make_pair(435, 588));
+  EXPECT_EQ(CoveredSpan(layer, 588), std::make_pair(435, 588));
+  EXPECT_EQ(CoveredSpan(layer, 434), std::make_pair(-1, -1));
+  EXPECT_EQ(CoveredSpan(layer, 589), std::make_pair(-1, -1));
+
+  // Edges on pixel centres: the left and top one inside, the others outside.
+  RenderTexture small(8, 8, 0, TextureFormat::RGBA32);
+  Graphics::DrawTexture(small, {1.5f, 1.5f, 3, 3}, 0, *Texture::White(), Color(1));
+  EXPECT_EQ(CoveredSpan(small, 1), std::make_pair(1, 3));
+  EXPECT_EQ(CoveredSpan(small, 4), std::make_pair(-1, -1));
+}
+
+TEST(Graphics, QuadsOutsideOrPartlyOutsideTheTargetAreClipped) {
+  RenderTexture t(16, 16, 0, TextureFormat::RGBA32);
+  Graphics::DrawTexture(t, {-4, -4, 8, 8}, 0.3f, *Texture::White(), Color(1));
+  Graphics::DrawTexture(t, {100, 100, 8, 8}, 0, *Texture::White(), Color(1));
+  Graphics::DrawTexture(t, {12, 12, 8, 8}, 0, *Texture::White(), Color(1));
+  EXPECT_GT(t.GetPixel(0, 0).a, 0);
+  EXPECT_GT(t.GetPixel(15, 15).a, 0);
+  EXPECT_EQ(t.GetPixel(8, 8).a, 0);
+
+  // A huge quad turned a quarter covers all, though its rows end far beyond int's range.
+  RenderTexture all(8, 8, 0, TextureFormat::RGBA32);
+  Graphics::DrawTexture(all, {4 - 5e6f, 4 - 5e6f, 1e7f, 1e7f}, kPi / 2, *Texture::White(), Color(1));
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(CoveredSpan(all, y), std::make_pair(0, 7)) << y;
+}
+
+TEST(Graphics, RotationTurnsTheSourceCounterClockwiseAboutTheQuadCentre) {
+  const Texture source = TopRed();
+  struct Case {
+    float radians;
+    int redX, redY, blueX, blueY;
+  };
+  // A 20-pixel quad centred at (20, 20) of a 40 x 40 target.
+  for (const Case& c : {Case{0, 20, 12, 20, 28}, Case{kPi / 2, 12, 20, 28, 20}, Case{kPi, 20, 28, 20, 12}}) {
+    RenderTexture t(40, 40, 0, TextureFormat::RGBA32);
+    Graphics::DrawTexture(t, {10, 10, 20, 20}, c.radians, source, Color(1));
+    EXPECT_EQ(t.GetPixel(c.redX, c.redY), Color(1, 0, 0, 1)) << c.radians;
+    EXPECT_EQ(t.GetPixel(c.blueX, c.blueY), Color(0, 0, 1, 1)) << c.radians;
+  }
+  // Turned by 45 degrees the corners of the unturned square are bare, the
+  // points along the axes reach further out.
+  RenderTexture t(40, 40, 0, TextureFormat::RGBA32);
+  Graphics::DrawTexture(t, {10, 10, 20, 20}, kPi / 4, *Texture::White(), Color(1));
+  EXPECT_EQ(t.GetPixel(11, 11).a, 0);
+  EXPECT_EQ(t.GetPixel(20, 7).a, 1);
+  EXPECT_EQ(t.GetPixel(32, 20).a, 1);
+  EXPECT_EQ(t.GetPixel(20, 4).a, 0);
+}
+
+TEST(Graphics, TintedSourceIsBlendedOverTheTargetByItsAlpha) {
+  RenderTexture t(4, 4, 0, TextureFormat::RGBA32);
+  t.Fill({0, 0, 1, 1});
+  Texture half(1, 1);
+  half.SetPixel(0, 0, {1, 1, 1, 128 / 255.0f});
+  Graphics::DrawTexture(t, {0, 0, 2, 4}, 0, half, Color(1, 0, 0, 1));
+  const Color blended = t.GetPixel(0, 0) * 255.0f;
+  EXPECT_NEAR(blended.r, 128, 1);
+  EXPECT_NEAR(blended.g, 0, 0.5f);
+  EXPECT_NEAR(blended.b, 127, 1);
+  EXPECT_EQ(blended.a, 255);
+  EXPECT_EQ(t.GetPixel(3, 0), Color(0, 0, 1, 1));  // outside the quad
+
+  // Over transparent black the alpha adds up.
+  RenderTexture clear(1, 1, 0, TextureFormat::RGBA32);
+  Graphics::DrawTexture(clear, {0, 0, 1, 1}, 0, half, Color(1, 1, 1, 1));
+  Graphics::DrawTexture(clear, {0, 0, 1, 1}, 0, half, Color(1, 1, 1, 1));
+  EXPECT_NEAR(clear.GetPixel(0, 0).a * 255, 128 + 127 * 127 / 255.0f, 1);
+}
+
+TEST(Graphics, MaskGivesTheShapeAndASingleChannelTargetTakesRed) {
+  RenderTexture height(8, 8, 0, TextureFormat::R8);
+  Texture mask(2, 1);  // left half clear, right half opaque
+  mask.SetPixel(1, 0, {0, 0, 0, 1});
+  Texture bump(1, 1);
+  bump.SetPixel(0, 0, {200 / 255.0f, 0, 0, 0});  // its own alpha does not count
+  Graphics::DrawTexture(height, {0, 0, 8, 8}, 0, bump, Color(1), &mask);
+  EXPECT_EQ(height.pixels()[2], 0);
+  EXPECT_EQ(height.pixels()[6], 200);
+}
+
+TEST(Graphics, BlitScalesTheSourceOverTheWholeTarget) {
+  RenderTexture rgba(4, 4, 0, TextureFormat::RGBA32);
+  Graphics::Blit(TopRed(), rgba);
+  EXPECT_EQ(rgba.GetPixel(3, 1), Color(1, 0, 0, 1));
+  EXPECT_EQ(rgba.GetPixel(0, 2), Color(0, 0, 1, 1));
+  RenderTexture r8(3, 3, 0, TextureFormat::R8);
+  Graphics::Blit(*Texture::White(), r8);
+  for (uint8_t v : r8.pixels()) EXPECT_EQ(v, 255);
+  Graphics::Blit(r8, rgba);
+  EXPECT_EQ(rgba.GetPixel(2, 2), Color(1));
+}
+
+TEST(Graphics, DegenerateQuadsDrawNothing) {
+  RenderTexture t(4, 4, 0, TextureFormat::RGBA32);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Rect& r : {Rect{0, 0, 0, 4}, Rect{0, 0, -2, 4}, Rect{nan, 0, 2, 2}, Rect{0, 0, nan, 2}})
+    Graphics::DrawTexture(t, r, 0, *Texture::White(), Color(1));
+  Graphics::DrawTexture(t, {0, 0, 4, 4}, nan, *Texture::White(), Color(1));
+  for (uint8_t v : t.pixels()) EXPECT_EQ(v, 0);
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -1,0 +1,166 @@
+// One site's ad group through its states, against the loopback service.
+#include <filesystem>
+
+#include "engine/platform/Prefs.h"
+#include "promo/MoreGameGroup.h"
+#include "promo/MoreGameManager.h"
+#include "support/PromoTest.h"
+
+namespace promotest {
+namespace {
+
+using engine::Json;
+using testsupport::PromoService;
+using Fault = PromoService::Fault;
+
+class MoreGameGroupStates : public testsupport::PromoTest {
+ protected:
+  static constexpr const char* kSite = "Moregame_end";
+
+  MoreGameGroup* Start(const Json& ad) {
+    service_->SetSites({{{"site", kSite}}});
+    service_->SetAd(kSite, ad);
+    MoreGameManager* client = SetupClient();
+    Settle();
+    MoreGameGroup* group = client->FindGroup(kSite);
+    EXPECT_TRUE(group);
+    return group;
+  }
+  size_t Fetches() const { return service_->Requests(PromoService::kAdList).size(); }
+  // Game time until the count of requests to the path grows, in whole 1/64 s frames.
+  float TimeToNext(const std::string& path, float limit = 100) {
+    const size_t before = service_->Requests(path).size();
+    float t = 0;
+    while (service_->Requests(path).size() == before && t < limit) {
+      Frames(1);
+      Settle();
+      t += kDt;
+    }
+    return t;
+  }
+};
+
+TEST_F(MoreGameGroupStates, AFetchedAdDownloadsItsMediaInOrderThenIsReady) {
+  Json material = Material({ServeImage("one", 8, 8), ServeImage("two", 8, 8)});
+  ServeVideo(material, "clip", 5);
+  material["ending"] = {{"background", ServeImage("end", 8, 8)}};
+  material["icon"] = ServeImage("icon", 8, 8);
+  MoreGameGroup* group = Start(Ad("Native", material));
+  ASSERT_EQ(group->state(), MoreGameState::Completed);
+
+  std::vector<std::string> gets;
+  for (const auto& r : service_->server().received())
+    if (r.method == "GET") {
+      gets.push_back(r.path);
+      // Plain downloads carry none of the service's headers.
+      for (const char* header : {"apiKey", "bundleId", "version"}) EXPECT_EQ(r.Header(header), "") << header;
+    }
+  EXPECT_EQ(gets, (std::vector<std::string>{"/files/clip.mp4", "/files/one.png", "/files/two.png", "/files/end.png",
+                                            "/files/icon.png"}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(group->material->video->diskPath));
+  EXPECT_NE(engine::Prefs::GetString("moregame_buffer_v5.0.2").find("\"Moregame_end\""), std::string::npos);
+}
+
+TEST_F(MoreGameGroupStates, AnEmptyOrRefusedReplyIsFetchedAgainAfterADoublingDelay) {
+  service_->SetFault(PromoService::kAdList, Fault::NullData, 2);
+  service_->SetFault(PromoService::kLaunch, Fault::None);
+  MoreGameGroup* group = Start(Ad("Native", Material({ServeImage("a", 8, 8)})));
+  EXPECT_EQ(Fetches(), 1u);
+  EXPECT_FLOAT_EQ(TimeToNext(PromoService::kAdList), 2);
+  EXPECT_FLOAT_EQ(TimeToNext(PromoService::kAdList), 4);
+  EXPECT_EQ(group->state(), MoreGameState::Completed);
+}
+
+TEST_F(MoreGameGroupStates, AFailingMediaFileIsRetriedGoingOnFromTheFetchDelay) {
+  service_->SetFault(PromoService::kAdList, Fault::ServerError, 2);
+  service_->SetFault("/files/a.png", Fault::ServerError, -1);
+  Start(Ad("Native", Material({ServeImage("a", 8, 8)})));
+  EXPECT_FLOAT_EQ(TimeToNext(PromoService::kAdList), 2);
+  EXPECT_FLOAT_EQ(TimeToNext(PromoService::kAdList), 4);
+  EXPECT_FLOAT_EQ(TimeToNext("/files/a.png"), 8);
+  EXPECT_FLOAT_EQ(TimeToNext("/files/a.png"), 16);
+}
+
+TEST_F(MoreGameGroupStates, ACutShortDownloadLeavesNothingThatCountsAsPresent) {
+  service_->SetFault("/files/a.png", Fault::CutShort, 1);
+  MoreGameGroup* group = Start(Ad("Native", Material({ServeImage("a", 64, 64)})));
+  EXPECT_EQ(group->state(), MoreGameState::Processing);
+  EXPECT_TRUE(std::filesystem::is_empty(dataDir_ / "data" / "MoreGame"));
+  SettledSeconds(2.1f);
+  EXPECT_EQ(group->state(), MoreGameState::Completed);
+}
+
+TEST_F(MoreGameGroupStates, AnUnreadableReplyOrAdEndsTheSitesFetchWithOneWarning) {
+  struct Case {
+    Fault fault;
+    const char* warning;
+  };
+  const Case cases[] = {{Fault::NotJson, "the reply is not JSON"},
+                        {Fault::NoCode, "the reply.code is missing"},
+                        {Fault::Malformed, "material is missing"},
+                        {Fault::Deep, "the reply is not JSON"}};
+  for (const Case& c : cases) {
+    RestartEngine();
+    service_->SetFault(PromoService::kAdList, c.fault);
+    MoreGameGroup* group = Start(Ad("Native", Material({ServeImage("a", 8, 8)})));
+    SettledSeconds(10);
+    EXPECT_EQ(group->state(), MoreGameState::Processing) << c.warning;
+    int warnings = 0;
+    for (const engine::LogLine& line : log_->lines())
+      if (line.level == engine::LogLevel::Warning && line.text.find(c.warning) != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1) << c.warning;
+    log_->Clear();
+  }
+  EXPECT_EQ(Fetches(), 4u);
+}
+
+TEST_F(MoreGameGroupStates, ANewAdInheritsNothingFromThePreviousOne) {
+  MoreGameGroup* group = Start(Ad("RewardVideo", Material({ServeImage("a", 8, 8)}), {{"duration", 30}},
+                                  "Downloadable_App", "https://cdn.example/a.apk"));
+  ASSERT_TRUE(group->adFormatInfo);
+  group->apkDiskPath = "/data/temp_apk/old.apk";
+  EXPECT_TRUE(group->Load(Ad("Native", Material({ServeImage("a", 8, 8)}))));
+  EXPECT_FALSE(group->adFormatInfo);
+  EXPECT_EQ(group->apkDiskPath, "");
+  EXPECT_EQ(group->targetType, MoreGameTargetType::Url);
+
+  // An ad that fails leaves the last good one whole.
+  EXPECT_FALSE(group->Load(Ad("Splash", Material({ServeImage("a", 8, 8)}), nullptr, "Url", "intent://x")));
+  EXPECT_EQ(group->adFormat, MoreGameFormat::Native);
+}
+
+TEST_F(MoreGameGroupStates, TargetsAreCheckedWhenTheAdIsRead) {
+  struct Case {
+    const char* target;
+    const char* url;
+    const char* appId;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"Url", "https://maker.example/p", "", true},       {"Url", "intent://evil", "", false},
+      {"Url", "market://details?id=com.a.b", "", true},   {"Downloadable_App", "http://cdn.example/a.apk", "", false},
+      {"App_Store_App", "", "com.maker.game", true},      {"App_Store_App", "", "com.maker.game;x", false},
+  };
+  MoreGameGroup* group = Start(nullptr);
+  for (const Case& c : cases) {
+    Json ad = Ad("Native", Material(Json::array()), nullptr, c.target, c.url);
+    ad["appId"] = c.appId;
+    EXPECT_EQ(group->Load(ad), c.readable) << c.target << " " << c.url << c.appId;
+  }
+}
+
+TEST_F(MoreGameGroupStates, AViewsEndSendsTheGroupBackToFetchingWithoutRewritingTheBuffer) {
+  MoreGameGroup* group = Start(Ad("Native", Material({ServeImage("a", 8, 8)})));
+  group->Display();
+  engine::Prefs::SetString("moregame_buffer_v5.0.2", "marker");
+  group->Release();
+  EXPECT_EQ(engine::Prefs::GetString("moregame_buffer_v5.0.2"), "marker");
+  Frames(1);
+  Settle();
+  EXPECT_EQ(Fetches(), 2u);
+  EXPECT_EQ(group->state(), MoreGameState::Completed);
+  EXPECT_NE(engine::Prefs::GetString("moregame_buffer_v5.0.2"), "marker");
+}
+
+}  // namespace
+}  // namespace promotest
