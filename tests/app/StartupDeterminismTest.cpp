@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/DesktopNativeLibrary.h"
+#include "app/DesktopRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "support/EngineTest.h"
 #include "support/FakeHttp.h"
 
@@ -26,15 +28,19 @@ class StartupDeterminism : public testsupport::EngineTest {
     std::string analytics;
   };
 
-  // Boots as the desktop edition does, at its default 60 frames a second;
-  // the remote configuration never answers.
-  Run Boot(float seconds) {
+  // Boots as the desktop edition does, at its default 60 frames a second,
+  // ending through the quit path; the remote configuration never answers.
+  Run Boot(int frames) {
     engine::Random::Seed(kSeed);
     testsupport::FakeHttp::Install();
     InstallDesktopNativeLibrary();
-    engine::SceneManager::LoadScene("Launch");
+    engine::SceneManager::LoadScene(DesktopRun::kFirstScene);
     Run run;
-    while (engine::Time::unscaledTime() < seconds && engine().Step(1.0f / 60)) run.frames.push_back(Snapshot());
+    for (int frame = 1; frame <= frames; ++frame) {
+      if (frame == frames) engine::Application::Quit();
+      if (!engine().Step(1.0f / 60)) break;
+      run.frames.push_back(Snapshot());
+    }
     std::ifstream in(dataDir_ / "data" / DesktopNativeLibrary::kAnalyticsFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -60,14 +66,14 @@ class StartupDeterminism : public testsupport::EngineTest {
 };
 
 TEST_F(StartupDeterminism, TwoBootsWithTheSameSeedAndInputsGiveIdenticalFrames) {
-  const Run first = Boot(5);
+  const Run first = Boot(300);
   RestartEngine(true);
-  const Run second = Boot(5);
+  const Run second = Boot(300);
   ASSERT_EQ(first.frames.size(), second.frames.size());
   for (size_t i = 0; i < first.frames.size(); ++i) ASSERT_EQ(first.frames[i], second.frames[i]) << "frame " << i;
   EXPECT_EQ(first.analytics, second.analytics);
   // The run got somewhere: past the splash into the game, with events sent.
-  EXPECT_NE(first.frames.back().find("GameScene/"), std::string::npos);
+  EXPECT_NE(first.frames.back().find(std::string(DesktopRun::kGameScene) + "/"), std::string::npos);
   EXPECT_NE(first.analytics.find("orbis_system_info"), std::string::npos);
 }
 
