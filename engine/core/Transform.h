@@ -1,7 +1,9 @@
 #pragma once
 // Placement of a scene object relative to its parent, and the hierarchy.
-// World values are computed from the parent chain on each read, so a query
-// always sees the hierarchy as it is at that moment.
+// World values are cached and marked stale down the subtree by every change
+// of a local value or a parent, so a query always sees the hierarchy as it
+// is at that moment, and a read costs O(1) when nothing above it changed
+// (O(depth) after a change).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -33,7 +35,10 @@ class Transform : public Component {
     Touch();
   }
   Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = EulerToQuaternion(degrees);
+    Touch();
+  }
 
   Vector3 position() const;
   void SetPosition(const Vector3& p);
@@ -94,8 +99,25 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
-  void Touch() { poseStamp_ = ++poseVersion_; }
+  // A changed transform takes a new stamp (physics compares them up a
+  // collider's parent chain). A stale transform's descendants are all stale
+  // (reading one refreshes its ancestors first), so marking stops at one
+  // already stale.
+  void Touch() {
+    poseStamp_ = ++poseVersion_;
+    MarkWorldStale();
+  }
+  void MarkWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* child : children_) child->MarkWorldStale();
+  }
+  void RefreshWorld() const;
 
+  mutable Matrix4 world_{1.0f};
+  mutable Quaternion worldRotation_ = IdentityRotation();
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = IdentityRotation();
   Vector3 localScale_{1, 1, 1};
