@@ -54,6 +54,41 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+Quaternion LookRotationOr(const Vector3& forward, const Vector3& up, const Quaternion& otherwise) {
+  if (!(glm::length(forward) >= 1e-6f)) return otherwise;
+  return LookRotation(forward, up);
+}
+
+Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
+  const float lengths = glm::length(from) * glm::length(to);
+  if (!(lengths > 1e-12f)) return IdentityRotation();
+  const Vector3 a = glm::normalize(from);
+  const Vector3 b = glm::normalize(to);
+  const float d = glm::dot(a, b);
+  if (d < -0.999999f) {
+    // Opposite directions: half a turn about any axis across them.
+    Vector3 axis = glm::cross(kRight, a);
+    if (glm::length(axis) < 1e-6f) axis = glm::cross(kUp, a);
+    return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+  }
+  const Vector3 c = glm::cross(a, b);
+  return glm::normalize(Quaternion(1 + d, c.x, c.y, c.z));
+}
+
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+  const float angle = AngleBetween(from, to);
+  if (angle <= maxDegrees || angle < 1e-4f) return glm::normalize(to);
+  if (maxDegrees <= 0) return from;
+  return glm::normalize(glm::slerp(from, to, maxDegrees / angle));
+}
+
+Quaternion LerpRotation(const Quaternion& a, const Quaternion& b, float t) {
+  t = Clamp01(t);
+  const Quaternion near = glm::dot(a, b) < 0 ? -b : b;
+  return glm::normalize(Quaternion(a.w + (near.w - a.w) * t, a.x + (near.x - a.x) * t, a.y + (near.y - a.y) * t,
+                                   a.z + (near.z - a.z) * t));
+}
+
 float AngleBetween(const Quaternion& a, const Quaternion& b) {
   const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
   return glm::degrees(2.0f * std::acos(d));

@@ -27,6 +27,16 @@ Quaternion EulerToQuaternion(const Vector3& degrees);
 Vector3 QuaternionToEuler(const Quaternion& q);
 // The rotation whose forward is `forward` and whose up is as near `up` as can be.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUp);
+// As LookRotation, but `otherwise` when forward has no length: something
+// that looks at its own position keeps facing where it faced.
+Quaternion LookRotationOr(const Vector3& forward, const Vector3& up, const Quaternion& otherwise);
+// The shortest rotation that turns direction `from` onto `to`; identity
+// when either has no length.
+Quaternion FromToRotation(const Vector3& from, const Vector3& to);
+// Turns `from` toward `to` by at most maxDegrees.
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
+// Normalized linear blend along the shorter arc; t is clamped to [0, 1].
+Quaternion LerpRotation(const Quaternion& a, const Quaternion& b, float t);
 // Angle between two rotations in degrees.
 float AngleBetween(const Quaternion& a, const Quaternion& b);
 

@@ -1,0 +1,71 @@
+#include "combat/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "combat/Lifebar.h"
+#include "data/GameManager.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/RaycastHit.h"
+
+std::vector<engine::Ref<Entity>> Entity::entities;
+engine::Event<int32_t, Entity*> Entity::onBeAttack;
+
+const bool Entity::kResetRegistered = engine::Engine::AddProcessReset([] {
+  entities.clear();
+  onBeAttack.Clear();
+});
+
+int32_t Entity::LevelScaledHP(int32_t hp, float factor) {
+  const double scaled = std::trunc(static_cast<double>(hp) * static_cast<double>(factor));
+  // A factor that is not a number scales nothing away.
+  if (std::isnan(scaled)) return hp > 0 ? 1 : 0;
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  constexpr double kMin = std::numeric_limits<int32_t>::min();
+  const auto clamped = static_cast<int32_t>(std::clamp(scaled, kMin, kMax));
+  return hp > 0 ? std::max<int32_t>(clamped, 1) : clamped;
+}
+
+Lifebar* Entity::lifebar() const { return mLifebar.Get(); }
+
+void Entity::SetLifebar(Lifebar* value) { mLifebar = value; }
+
+engine::Vector3 Entity::center() const { return transform()->position(); }
+
+void Entity::Awake() { entities.emplace_back(this); }
+
+void Entity::OnDestroy() {
+  if (Lifebar* bar = mLifebar.Get()) engine::Destroy(bar->gameObject());
+  if (!onDestroyed.empty()) onDestroyed.Raise(this);
+  std::erase_if(entities, [this](const engine::Ref<Entity>& e) { return e.Get() == this || !e; });
+}
+
+void Entity::BeAttack(int32_t ATK) {
+  if (Lifebar* bar = mLifebar.Get()) bar->BeAttack(ATK);
+  if (!onBeAttack.empty()) onBeAttack.Raise(ATK, this);
+}
+
+void Entity::PlayBulletHitEffect(const engine::RaycastHit& raycastHit) {
+  if (engine::Transform* effect = GameManager::PlayQEXEffect("hurt_flash_big", nullptr, 1))
+    effect->SetPosition(raycastHit.point);
+}
+
+void Entity::Destroy() {
+  if (!onDestroy.empty()) onDestroy.Raise();
+}
+
+void Entity::ShowLifebar() {
+  if (Lifebar* bar = mLifebar.Get()) bar->Show();
+}
+
+void Entity::HideLifebar() {
+  if (Lifebar* bar = mLifebar.Get()) bar->Hide();
+}
+
+void Entity::ShowEmoji(const std::string& spriteName) {
+  if (Lifebar* bar = mLifebar.Get()) bar->ShowEmoji(spriteName);
+}
+
+ENGINE_REGISTER_CLASS(Entity, engine::Behaviour) {}

@@ -1,0 +1,18 @@
+#pragma once
+// Plain kinds of the abstract entity bases, for tests of what the bases do.
+#include "combat/Entity.h"
+#include "combat/Roamer.h"
+
+namespace testsupport {
+
+class PlainEntity final : public Entity {
+ public:
+  Type type() const override { return Type::interactive; }
+};
+
+class PlainRoamer final : public Roamer {
+ public:
+  Type type() const override { return Type::monster; }
+};
+
+}  // namespace testsupport
