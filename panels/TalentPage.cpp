@@ -95,7 +95,9 @@ void TalentPage::RefreshLotteryState() {
 void TalentPage::ShowSelectedItemDetails() {
   const TalentPageItem* item = selectedItem();
   const TalentData* talent = item ? item->data() : nullptr;
-  if (!talent) return;
+  // While a draw runs the selection is the highlight, on owned and unowned
+  // cells alike; the details wait for the landing.
+  if (!talent || drawing()) return;
   SetShown(ccTalentDescriptionNode(), false);
   SetShown(ccTalentDetails(), true);
   const bool top = talent->level() == talent->maxLevel();
@@ -182,6 +184,8 @@ void TalentPage::Land() {
   } else {
     engine::Log::Warning("talent draw dropped at its landing: {} coins short of {}", GameManager::coin(),
                          mDrawLotteryCost);
+    // The highlight rests on a prize that was not won.
+    SetSelectedItem(nullptr);
   }
   if (cclotterybg()) cclotterybg_Image()->SetColor(kWhite);
   SetShown(cceventCover(), false);

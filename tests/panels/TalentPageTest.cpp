@@ -22,7 +22,7 @@ using engine::Color;
 class TalentPageTest : public TalentFixture {
  protected:
   // Runs frames until the draw lands (at most 10 s); each highlight move
-  // as (seconds since the tap, highlighted cell).
+  // as (seconds since the tap, highlighted cell or -1 for none).
   std::vector<std::pair<float, int>> RunDraw(TalentPage* page, float tapTime) {
     std::vector<std::pair<float, int>> moves;
     const TalentPageItem* last = page->selectedItem();
@@ -30,7 +30,7 @@ class TalentPageTest : public TalentFixture {
       Frames(1);
       if (page->selectedItem() != last) {
         last = page->selectedItem();
-        moves.emplace_back(engine::Time::time() - tapTime, last->index);
+        moves.emplace_back(engine::Time::time() - tapTime, last ? last->index : -1);
       }
     }
     return moves;
@@ -114,7 +114,9 @@ TEST_F(TalentPageTest, TheCoverTakesEveryTapWhileADrawRuns) {
   ASSERT_TRUE(page->drawing());
   Tap(page->ccclose());
   Tap(page->cclottery());
+  GameManager::AddGem(1, "test");
   EXPECT_TRUE(page->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(Shown(page->ccTalentDetails())) << "a gem change does not show the highlighted cell's details";
   const auto moves = RunDraw(page, tapTime);
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves.front().second, 1) << "the highlight starts after the selected cell";
@@ -160,6 +162,8 @@ TEST_F(TalentPageTest, ADrawIsNeverPaidWithCoinsThePlayerDoesNotHave) {
   EXPECT_FALSE(Talent(2).getted());
   EXPECT_EQ(TalentManager::instance().lotteryTimes(), 0);
   EXPECT_FALSE(Shown(page->cceventCover()));
+  EXPECT_EQ(page->selectedItem(), nullptr) << "no details of a prize not won";
+  EXPECT_FALSE(Shown(page->ccTalentDetails()));
   EXPECT_FALSE(SampleSound2D::IsEffectPlaying("1008"));
 }
 
