@@ -81,12 +81,13 @@ void TalentPage::SetSelectedItem(TalentPageItem* item) {
 
 void TalentPage::RefreshLotteryState() {
   const TalentManager& talents = TalentManager::instance();
-  const bool drawsLeft = talents.lotteryTimes() != talents.maxLotteryTimes();
+  const RowRef<TalentLotteryTimesTemplate> price = talents.currentLotteryTimesTemplate();
+  const bool drawsLeft = price && talents.lotteryTimes() != talents.maxLotteryTimes();
   if (drawsLeft && cclotteryCost()) {
-    const int32_t cost = talents.currentLotteryTimesTemplate()->goldCost;
-    engine::Text* price = cclotteryCost_Text();
-    price->SetText(GameManager::KM(cost));
-    price->SetColor(GameManager::coin() < cost ? kRed : kWhite);
+    const int32_t cost = price->goldCost;
+    engine::Text* costText = cclotteryCost_Text();
+    costText->SetText(GameManager::KM(cost));
+    costText->SetColor(GameManager::coin() < cost ? kRed : kWhite);
   }
   SetShown(cclottery(), drawsLeft);
   SetShown(cclotterymax(), !drawsLeft);
@@ -123,8 +124,9 @@ void TalentPage::OnClickDrawLottery() {
   TalentManager& talents = TalentManager::instance();
   // The cover stops taps, but a second tap queued in the same frame must not
   // start a second draw against the same coins.
-  if (drawing() || mTalentPageItems.empty() || talents.lotteryTimes() >= talents.maxLotteryTimes()) return;
-  const int32_t cost = talents.currentLotteryTimesTemplate()->goldCost;
+  const RowRef<TalentLotteryTimesTemplate> price = talents.currentLotteryTimesTemplate();
+  if (drawing() || mTalentPageItems.empty() || !price || talents.lotteryTimes() >= talents.maxLotteryTimes()) return;
+  const int32_t cost = price->goldCost;
   if (GameManager::coin() < cost) return;
   mDrawLotteryCost = cost;
 
