@@ -17,6 +17,16 @@ SPRITES = [
     ("btn_gray", (150, 150, 150), [16, 16, 16, 16]),
     ("loading", (240, 200, 60), None),
     ("underline", (255, 255, 255), None),
+    ("Bottomframe2_blank", (96, 96, 110), None),
+    ("Bottomframe2_grey", (180, 180, 190), None),
+    ("talent_icon_1", (230, 80, 70), None),
+    ("talent_icon_2", (240, 150, 50), None),
+    ("talent_icon_3", (230, 210, 60), None),
+    ("talent_icon_4", (120, 200, 80), None),
+    ("talent_icon_5", (60, 190, 190), None),
+    ("talent_icon_6", (70, 120, 220), None),
+    ("talent_icon_7", (150, 90, 210), None),
+    ("talent_icon_8", (220, 100, 170), None),
 ]
 
 
