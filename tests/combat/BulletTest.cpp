@@ -1,6 +1,7 @@
 #include "combat/Bullet.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
 #include "tests/combat/ProjectileFixture.h"
 
 using engine::GameObject;
@@ -21,6 +22,9 @@ class BulletTest : public ProjectileFixture {
 TEST_F(BulletTest, ABulletHitsWhatLiesNearerThanItsFirstStepInTheFirstFrame) {
   Target("crate", {0, 0, 1});
   const engine::Ref<Bullet> bullet = Fire({0, 0, 0}, {0, 0, 1});
+  // Tinted brighter than its paint.
+  EXPECT_EQ(bullet->GetComponent<engine::MeshRenderer>()->material()->GetColor("_Color"),
+            engine::Color(1.5f, 0, 0, 1.5f));
   Frames(1);
   EXPECT_EQ(hits_, (Hits{{"crate", 3}}));
   EXPECT_FALSE(bullet);
@@ -63,6 +67,24 @@ TEST_F(BulletTest, ASurfaceHitSplashesPaintWithTheBulletsColour) {
   ASSERT_NE(splash, nullptr);
   EXPECT_NEAR(splash->transform()->position().z, 2.5f, 1e-3f);
   EXPECT_NEAR(glm::dot(splash->transform()->forward(), Vector3(0, 0, -1)), 1, 1e-3f);
+}
+
+TEST_F(BulletTest, TheTrailRidesOnTheBulletAndOutlivesItByThreeSeconds) {
+  Box("wall", {0, 0, 5}, {4, 4, 1}, 0);
+  Bullet* bullet = Bullet::Create();
+  bullet->Shoot({0, 0, 0}, {0, 0, 1}, 1, engine::Color(0, 1, 0, 1), nullptr, "bullet_fly_rifle", 1);
+  const engine::Ref<engine::ParticleSystem> trail = bullet->mFlyEffect;
+  ASSERT_TRUE(trail);
+  EXPECT_EQ(trail->transform()->parent(), bullet->transform());
+  EXPECT_EQ(trail->startColor, engine::Color(0, 1, 0, 1));
+  Frames(4);
+  ASSERT_TRUE(trail);
+  EXPECT_EQ(trail->transform()->parent(), nullptr);
+  EXPECT_FALSE(trail->isPlaying());
+  Seconds(2.9f);
+  EXPECT_TRUE(trail);
+  Seconds(0.2f);
+  EXPECT_FALSE(trail);
 }
 
 TEST_F(BulletTest, BulletsEndSilentlyAtTheirRangeAndAtOnceWithoutSpeed) {
