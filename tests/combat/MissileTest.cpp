@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "combat/Missile.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "tests/combat/ProjectileFixture.h"
 
@@ -72,6 +73,28 @@ TEST_F(MissileTest, TheBlastHitsGroundAndMonsterCollidersInRangeOnce) {
   EXPECT_FALSE(kept);
   std::sort(hits_.begin(), hits_.end());
   EXPECT_EQ(hits_, (Hits{{"near", 9}, {"prop", 9}}));
+}
+
+TEST_F(MissileTest, TheBlastFacesTheSurfaceAndTheTrailGoesThreeSecondsLater) {
+  Box("ground", {0, -0.5f, 0}, {40, 1, 40}, 0);
+  Missile* missile = Missile::Create("Entities/Missile/AirStrike");
+  missile->trialEffect = "missile_fly_bombing";
+  missile->bombEffect = "missile_boom_bombing";
+  missile->color = engine::Color(0, 0, 1, 1);
+  missile->Shoot({0, 2.1f, 0}, {0, -1, 0});
+  const engine::Ref<engine::Transform> trail = missile->mTrialEffect;
+  ASSERT_TRUE(trail);
+  EXPECT_EQ(trail->parent(), missile->transform());
+  Seconds(0.5f);
+  engine::GameObject* blast = engine::GameObject::Find("missile_boom_bombing");
+  ASSERT_NE(blast, nullptr);
+  EXPECT_NEAR(blast->transform()->position().y, 0, 1e-3f);
+  EXPECT_NEAR(blast->transform()->forward().y, 1, 1e-3f);
+  EXPECT_EQ(blast->GetComponent<engine::ParticleSystem>()->startColor, engine::Color(0, 0, 1, 1));
+  ASSERT_TRUE(trail);
+  EXPECT_EQ(trail->parent(), nullptr);
+  Seconds(3);
+  EXPECT_FALSE(trail);
 }
 
 TEST_F(MissileTest, ABlastWithoutRangeDamagesNothingAndAMissileEndsAfterItsRange) {
