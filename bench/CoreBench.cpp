@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "data/ConfigManager.h"
 #include "data/tables/WeaponLevelTemplate.h"
-#include "engine/AllLayers.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
@@ -16,15 +16,7 @@
 
 namespace {
 
-// The benchmarks' composition root: every engine layer, as the desktop edition installs them.
-struct QuietEngine {
-  QuietEngine() {
-    engine::Log::SetEchoToStderr(false);
-    engine::Engine::ResetProcessState();
-    engine::InstallAllLayers(engine);
-  }
-  engine::Engine engine;
-};
+using bench::QuietEngine;
 
 // Reference for table loading: a raw scan of the same text for separators.
 void BM_TableTextScan(benchmark::State& state) {

@@ -1,14 +1,20 @@
-// Paint stamps into a 1024 x 1024 layer, each beside a reference measured in
-// the same run: a row-wise copy of the bytes a stamp covers, and for the
-// water jet's worst tick (31 contacts painting one layer through the paint
-// system), 31 bare colour stamps.
+// Paint stamps into a 1024 x 1024 layer. Each benchmark times its reference
+// in the same iterations and reports its own time as a multiple of it:
+//  - a stamp of the game's brush (0.15 and 0.45 of the layer's side, turned,
+//    tinted, source-over) against a row-wise memcpy of the bytes it covers
+//    ("x_copy"; the goal is at most 2);
+//  - the water jet's worst tick (31 contacts painting one layer through the
+//    paint system: colour and height layers, check points) against 31 bare
+//    0.15 colour stamps ("x_stamps").
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "combat/SplatManager.h"
+#include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,6 +27,8 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kSide = SplatManager::RT_SIZE;
 constexpr int kJetContacts = 31;
 
@@ -28,62 +36,45 @@ struct QuietEngine {
   QuietEngine() {
     engine::Log::SetEchoToStderr(false);
     engine::Engine::ResetProcessState();
+    engine::InstallAllLayers(engine);
   }
   engine::Engine engine;
 };
 
-int StampSide(double size) { return static_cast<int>(size * kSide); }
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-// Reference: the stamp's rows copied with memcpy, RGBA8.
-void BM_StampRowCopy(benchmark::State& state) {
-  const int side = StampSide(static_cast<double>(state.range(0)) / 100);
-  std::vector<uint8_t> from(static_cast<size_t>(kSide) * kSide * 4, 7), to(from.size());
-  const size_t row = static_cast<size_t>(side) * 4, pitch = static_cast<size_t>(kSide) * 4;
-  for (auto _ : state) {
-    for (int y = 0; y < side; ++y) std::memcpy(&to[static_cast<size_t>(y) * pitch], &from[static_cast<size_t>(y) * pitch], row);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * side * static_cast<int64_t>(row));
-}
-BENCHMARK(BM_StampRowCopy)->Arg(15)->Arg(45);
-
-// A turned, tinted stamp of the game's brush of the same size, source-over.
-void BM_Stamp(benchmark::State& state) {
+void BM_PaintStamp(benchmark::State& state) {
   QuietEngine e;
   const float size = static_cast<float>(state.range(0)) / 100 * kSide;
+  const int side = static_cast<int>(size);
   engine::RenderTexture layer(kSide, kSide, 0, engine::TextureFormat::RGBA32);
   layer.Fill(engine::Color(1));
   const auto brush = engine::Resources::Load<engine::Texture>(SplatManager::kDefaultSplat);
+  std::vector<uint8_t> from(static_cast<size_t>(kSide) * kSide * 4, 7), to(from.size());
+  const size_t row = static_cast<size_t>(side) * 4, pitch = static_cast<size_t>(kSide) * 4;
+  double stampTime = 0, copyTime = 0;
   float angle = 0;
   for (auto _ : state) {
+    Clock::time_point start = Clock::now();
     engine::Graphics::DrawTexture(layer, {512 - size / 2, 512 - size / 2, size, size}, angle, *brush,
                                   engine::Color(1, 0, 0, 1));
+    benchmark::ClobberMemory();
+    const double stampRun = Seconds(start);
+    start = Clock::now();
+    for (int y = 0; y < side; ++y)
+      std::memcpy(&to[static_cast<size_t>(y) * pitch], &from[static_cast<size_t>(y) * pitch], row);
+    benchmark::ClobberMemory();
+    copyTime += Seconds(start);
+    stampTime += stampRun;
     angle += 0.1f;
-    benchmark::ClobberMemory();
+    state.SetIterationTime(stampRun);
   }
-  const int side = StampSide(static_cast<double>(state.range(0)) / 100);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * side * side * 4);
+  state.counters["copy_us"] = copyTime / static_cast<double>(state.iterations()) * 1e6;
+  state.counters["x_copy"] = stampTime / copyTime;
 }
-BENCHMARK(BM_Stamp)->Arg(15)->Arg(45);
+BENCHMARK(BM_PaintStamp)->Arg(15)->Arg(45)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Reference for the jet: 31 bare 0.15 colour stamps.
-void BM_JetSingleStamps(benchmark::State& state) {
-  QuietEngine e;
-  engine::RenderTexture layer(kSide, kSide, 0, engine::TextureFormat::RGBA32);
-  const auto brush = engine::Resources::Load<engine::Texture>(SplatManager::kDefaultSplat);
-  const float s = 0.15f * kSide;
-  for (auto _ : state) {
-    for (int i = 0; i < kJetContacts; ++i)
-      engine::Graphics::DrawTexture(layer, {100.0f + 25 * i - s / 2, 512 - s / 2, s, s}, 0, *brush,
-                                    engine::Color(0, 0, 1, 1));
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_JetSingleStamps);
-
-// The jet's worst tick: 31 contacts on one paintable floor, each a splat of
-// 0.15 through the paint system (colour and height layers, check points).
-void BM_JetTick(benchmark::State& state) {
+void BM_PaintJetTick(benchmark::State& state) {
   QuietEngine e;
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->SetVertices({{-16, 0, -16}, {16, 0, -16}, {16, 0, 16}, {-16, 0, 16}});
@@ -96,14 +87,34 @@ void BM_JetTick(benchmark::State& state) {
       std::make_shared<engine::Material>(SplatManager::kRenderedShader));
   floor->AddComponent<engine::MeshCollider>();
   std::vector<engine::RaycastHit> hits(kJetContacts);
-  for (int i = 0; i < kJetContacts; ++i)
-    engine::Physics::Raycast(engine::Ray({-12.0f + 0.8f * static_cast<float>(i), 1, 0}, {0, -1, 0}), hits[static_cast<size_t>(i)], 2);
+  for (size_t i = 0; i < hits.size(); ++i)
+    engine::Physics::Raycast(engine::Ray({-12.0f + 0.8f * static_cast<float>(i), 1, 0}, {0, -1, 0}), hits[i], 2);
   SplatManager& paint = SplatManager::instance();
+  paint.Draw(hits[0], engine::Color(0, 0, 1, 1), 0.15f, false);  // the layers exist from here on
+
+  engine::RenderTexture bare(kSide, kSide, 0, engine::TextureFormat::RGBA32);
+  const auto brush = paint.GetTexture(SplatManager::kDefaultSplat);
+  const float s = 0.15f * kSide;
+  double tickTime = 0, stampsTime = 0;
   for (auto _ : state) {
+    Clock::time_point start = Clock::now();
     for (const engine::RaycastHit& hit : hits) paint.Draw(hit, engine::Color(0, 0, 1, 1), 0.15f, false);
     benchmark::ClobberMemory();
+    const double tickRun = Seconds(start);
+    start = Clock::now();
+    for (const engine::RaycastHit& hit : hits) {
+      const engine::Vector2 uv = hit.textureCoord2;
+      engine::Graphics::DrawTexture(bare, {uv.x * kSide - s / 2, (1 - uv.y) * kSide - s / 2, s, s}, 0, *brush,
+                                    engine::Color(0, 0, 1, 1));
+    }
+    benchmark::ClobberMemory();
+    stampsTime += Seconds(start);
+    tickTime += tickRun;
+    state.SetIterationTime(tickRun);
   }
+  state.counters["stamps_us"] = stampsTime / static_cast<double>(state.iterations()) * 1e6;
+  state.counters["x_stamps"] = tickTime / stampsTime;
 }
-BENCHMARK(BM_JetTick);
+BENCHMARK(BM_PaintJetTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

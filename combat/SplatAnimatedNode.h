@@ -26,8 +26,6 @@ class SplatAnimatedNode : public engine::Behaviour {
 
   void Update() override;
 
-  float angle() const { return mAngle; }
-
  private:
   engine::RaycastHit mRaycastHit;
   // The hit's collider, checked every frame: a hit holds it raw and the

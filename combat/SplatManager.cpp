@@ -50,10 +50,10 @@ uint64_t SplatManager::Identity(const GameObject* object) {
   return (static_cast<uint64_t>(h.index) << 32) | h.generation;
 }
 
-Material* SplatManager::PaintableMaterial(GameObject* object) {
+Material* SplatManager::PaintableMaterial(GameObject* object) const {
   auto* renderer = object->GetComponent<engine::MeshRenderer>();
   if (!renderer || !renderer->sharedMaterial()) return nullptr;
-  if (renderer->sharedMaterial()->shader() != kRenderedShader) return nullptr;
+  if (renderer->sharedMaterial()->shader() != mRenderedShader) return nullptr;
   return renderer->material();
 }
 

@@ -79,7 +79,7 @@ class SplatManager {
   SplatManager();
   static uint64_t Identity(const engine::GameObject* object);
   // The paintable material instance of the object's mesh renderer, or none.
-  static engine::Material* PaintableMaterial(engine::GameObject* object);
+  engine::Material* PaintableMaterial(engine::GameObject* object) const;
 
   void CreateLayers(uint64_t id, engine::Material& material);
   void Stamp(uint64_t id, const engine::Vector2& uv2, const TexturePtr& splat, const engine::Texture& heightmap,
@@ -102,5 +102,5 @@ class SplatManager {
   LayerMap mDecalTextures;
   LayerMap mDecalGhostTextures;  // an entry may be none
   engine::Material mBrushMat;
-  std::string mRenderedShader;
+  std::string mRenderedShader;  // the only shader that takes paint
 };

@@ -8,14 +8,15 @@
 
 FileRes::FileRes(std::string url_, std::string_view hash) : url(std::move(url_)) {
   const std::string name = CacheName(url, hash);
-  if (!MoreGameRules::IsSafeFileName(name)) throw std::invalid_argument("a media cache name that leaves the cache folder");
+  if (!MoreGameRules::IsSafeFileName(name))
+    throw std::invalid_argument("a media cache name that leaves the cache folder");
   diskPath = MoreGameManager::moreGamePath() + name;
 }
 
 std::string FileRes::CacheName(std::string_view url, std::string_view hash) {
   const size_t dot = url.rfind('.');
-  const bool hasExtension = dot != std::string_view::npos && dot + 1 < url.size() &&
-                            url.find('/', dot) == std::string_view::npos;
+  const bool hasExtension =
+      dot != std::string_view::npos && dot + 1 < url.size() && url.find('/', dot) == std::string_view::npos;
   return std::string(hash) + (hasExtension ? std::string(url.substr(dot)) : std::string());
 }
 

@@ -22,12 +22,14 @@ bool MoreGameAdReader::SameNoCase(std::string_view a, std::string_view b) {
 }
 
 const engine::Json* MoreGameAdReader::Member(const engine::Json& object, std::string_view key, std::string_view where) {
-  if (!object.is_object()) throw Error((where.empty() ? std::string("the ad") : std::string(where)) + " is not an object");
+  if (!object.is_object())
+    throw Error((where.empty() ? std::string("the ad") : std::string(where)) + " is not an object");
   const auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
 }
 
-const engine::Json& MoreGameAdReader::Required(const engine::Json& object, std::string_view key, std::string_view where) {
+const engine::Json& MoreGameAdReader::Required(const engine::Json& object, std::string_view key,
+                                               std::string_view where) {
   if (const engine::Json* value = Member(object, key, where)) return *value;
   throw Error(Path(where, key) + " is missing");
 }

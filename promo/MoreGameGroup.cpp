@@ -117,9 +117,8 @@ engine::Routine MoreGameGroup::DownloadVideo() {
   const FileRes* missing = material ? material->GetMissingRes() : nullptr;
   if (!missing) co_return;
   MoreGameManager::moreGamePath();  // the cache folder may have been removed since the ad was read
-  const auto request =
-      MoreGameService::Download(missing->url, missing->diskPath, MoreGameService::kMediaTimeout,
-                                MoreGameService::kMaxMediaBytes, true);
+  const auto request = MoreGameService::Download(missing->url, missing->diskPath, MoreGameService::kMediaTimeout,
+                                                 MoreGameService::kMaxMediaBytes, true);
   co_await request->Wait();
   if (MoreGameService::Failed(*request)) {
     RetryLater("OnDownloadVideo", &MoreGameGroup::OnDownloadVideo);

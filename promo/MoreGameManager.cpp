@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileStore.h"
-#include "engine/platform/PersistentStorage.h"
 #include "engine/platform/JsonInput.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "promo/MoreGameAdReader.h"
@@ -36,7 +36,8 @@ const bool MoreGameManager::kResetRegistered = engine::Engine::AddProcessReset([
 namespace {
 
 const bool kSettingsDeclared =
-    engine::Settings::Declare(MoreGameManager::kHostSetting, "the promotion service's address (https; http only to loopback)") &&
+    engine::Settings::Declare(MoreGameManager::kHostSetting,
+                              "the promotion service's address (https; http only to loopback)") &&
     engine::Settings::Declare(MoreGameManager::kApiKeySetting, "the promotion service's key, sent as a header");
 
 // The key under which the live client listens, so a second client replaces
@@ -124,8 +125,8 @@ void MoreGameManager::Setup(const std::string& deviceInfoJson, std::shared_ptr<c
   // No service configured: no promotion, and no complaint about its key either.
   const std::string key =
       engine::Settings::Get(kHostSetting) ? engine::Settings::Require(kApiKeySetting).value_or("") : "";
-  Setup(key, deviceInfoJson, std::move(icon), std::move(presentStoreProductViewCallback),
-        std::move(installApkCallback), std::move(showFullScreenAdsCallback));
+  Setup(key, deviceInfoJson, std::move(icon), std::move(presentStoreProductViewCallback), std::move(installApkCallback),
+        std::move(showFullScreenAdsCallback));
 }
 
 bool MoreGameManager::IsNativeReady(const std::string& site) const {
@@ -219,7 +220,8 @@ void MoreGameManager::HandleLaunchReply(const engine::Json& reply) {
   if (reply["code"] != 0) {
     const engine::Json* msg = Reader::Member(reply, "msg", "the reply");
     std::string text;
-    if (msg && (msg->is_string() || msg->is_number() || msg->is_boolean())) text = msg->is_string() ? msg->get<std::string>() : msg->dump();
+    if (msg && (msg->is_string() || msg->is_number() || msg->is_boolean()))
+      text = msg->is_string() ? msg->get<std::string>() : msg->dump();
     engine::Log::Warning("failed to get moregame data : {}", MoreGameRules::ForLog(text));
     return;
   }

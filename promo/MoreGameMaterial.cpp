@@ -31,14 +31,16 @@ MoreGameMaterial::MoreGameMaterial(const engine::Json& m) {
   title = Reader::Text(Reader::Required(m, "title", where), "material.title");
   description = Reader::Text(Reader::Required(m, "description", where), "material.description");
   if (const engine::Json* b = Reader::Member(m, "buttonText", where)) {
-    buttonTextInitial = Reader::String(Reader::Required(*b, "initial", "material.buttonText"), "material.buttonText.initial");
+    buttonTextInitial =
+        Reader::String(Reader::Required(*b, "initial", "material.buttonText"), "material.buttonText.initial");
     buttonTextDownloading =
         Reader::String(Reader::Required(*b, "downloading", "material.buttonText"), "material.buttonText.downloading");
     buttonTextCompleted =
         Reader::String(Reader::Required(*b, "completed", "material.buttonText"), "material.buttonText.completed");
   }
   if (const engine::Json* e = Reader::Member(m, "ending", where)) {
-    endingBackground = MediaReference(Reader::Required(*e, "background", "material.ending"), "material.ending.background", true);
+    endingBackground =
+        MediaReference(Reader::Required(*e, "background", "material.ending"), "material.ending.background", true);
     if (const engine::Json* star = Reader::Member(*e, "star", "material.ending"))
       endingStar = Reader::DecimalFromText(*star, "material.ending.star");
     if (const engine::Json* comments = Reader::Member(*e, "comments", "material.ending"))
@@ -48,7 +50,8 @@ MoreGameMaterial::MoreGameMaterial(const engine::Json& m) {
   if (const engine::Json* hash = Reader::Member(m, "videoHash", where)) {
     const std::string videoHash = Reader::Text(*hash, "material.videoHash");
     if (!videoHash.empty())
-      video = Media(Reader::Text(Reader::Required(m, "videoUrl", where), "material.videoUrl"), videoHash, "material.video");
+      video =
+          Media(Reader::Text(Reader::Required(m, "videoUrl", where), "material.videoUrl"), videoHash, "material.video");
   }
   if (const engine::Json* list = Reader::Member(m, "images", where)) {
     if (!list->is_array()) throw Reader::Error("material.images is not a list");

@@ -30,7 +30,9 @@ bool MoreGameRules::IsMediaUrl(std::string_view url) {
 
 bool MoreGameRules::IsPackageUrl(std::string_view url) { return Clean(url) && engine::IsSecureOrLoopbackUrl(url); }
 
-bool MoreGameRules::IsClickUrl(std::string_view url) { return IsMediaUrl(url) || (Clean(url) && StartsNoCase(url, "market://")); }
+bool MoreGameRules::IsClickUrl(std::string_view url) {
+  return IsMediaUrl(url) || (Clean(url) && StartsNoCase(url, "market://"));
+}
 
 bool MoreGameRules::IsStoreId(std::string_view id) {
   if (id.empty() || id.size() > 255) return false;
@@ -40,7 +42,8 @@ bool MoreGameRules::IsStoreId(std::string_view id) {
     const size_t dot = std::min(id.find('.', start), id.size());
     const std::string_view part = id.substr(start, dot - start);
     if (part.empty() || !std::isalpha(static_cast<unsigned char>(part.front()))) return false;
-    if (!std::all_of(part.begin(), part.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+    if (!std::all_of(part.begin(), part.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
       return false;
     ++parts;
     start = dot + 1;

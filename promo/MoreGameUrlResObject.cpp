@@ -51,7 +51,8 @@ void MoreGameUrlResObject::DelayDownload() { StartCoroutine(StartDownload()); }
 void MoreGameUrlResObject::Update() {
   if (state != State::downloading || !mRequest) return;
   const uint64_t total = mRequest->bytesTotal();
-  progress = total > 0 ? static_cast<float>(static_cast<double>(mRequest->bytesReceived()) / static_cast<double>(total)) : 0;
+  progress =
+      total > 0 ? static_cast<float>(static_cast<double>(mRequest->bytesReceived()) / static_cast<double>(total)) : 0;
 }
 
 void MoreGameUrlResObject::OnDestroy() {

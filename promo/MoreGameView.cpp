@@ -123,13 +123,14 @@ void MoreGameView::PlayContent() {
   rt->SetAnchoredPosition({0, 0});
 
   for (const FileRes& image : material.images)
-    if (std::shared_ptr<engine::Texture> texture = LoadTexture(image.diskPath)) mTextureSheet.push_back(std::move(texture));
+    if (std::shared_ptr<engine::Texture> texture = LoadTexture(image.diskPath))
+      mTextureSheet.push_back(std::move(texture));
   if (mTextureSheet.empty()) return;
 
   const float w = static_cast<float>(mTextureSheet[0]->width());
   const float h = static_cast<float>(mTextureSheet[0]->height());
   const float scale = aspect == engine::VideoAspectRatio::FitOutside ? std::max(size.x / w, size.y / h)
-                                                                      : std::min(size.x / w, size.y / h);
+                                                                     : std::min(size.x / w, size.y / h);
   rt->SetSizeDelta({w * scale, h * scale});
   if (mTextureSheet.size() == 1) {
     raw->SetTexture(mTextureSheet[0]);

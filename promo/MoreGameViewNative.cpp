@@ -20,6 +20,6 @@ void MoreGameViewNative::Display(MoreGameGroup* group) {
   SetText("Title", group->material->title);
 }
 
-ENGINE_REGISTER_CLASS_AS(MoreGameViewGenericity<MoreGameViewNative>, MoreGameView, "MoreGameViewGenericity<MoreGameViewNative>",
-                         MoreGameViewGenericityNative) {}
+ENGINE_REGISTER_CLASS_AS(MoreGameViewGenericity<MoreGameViewNative>, MoreGameView,
+                         "MoreGameViewGenericity<MoreGameViewNative>", MoreGameViewGenericityNative) {}
 ENGINE_REGISTER_CLASS(MoreGameViewNative, MoreGameViewGenericity<MoreGameViewNative>) {}

@@ -14,8 +14,8 @@ const bool kResetRegistered =
 }  // namespace
 
 MoreGameViewSplash* MoreGameViewSplash::Create(MoreGameGroup* group) {
-  const bool fullScreen = group->adFormatInfo &&
-                          group->adFormatInfo->creativeType == MoreGameAdFormatInfo::CreativeType::mintegral;
+  const bool fullScreen =
+      group->adFormatInfo && group->adFormatInfo->creativeType == MoreGameAdFormatInfo::CreativeType::mintegral;
   engine::GameObject* made = engine::Instantiate(fullScreen ? kFullScreenTemplate : kHalfScreenTemplate);
   if (!made) return nullptr;
   if (fullScreen) return made->AddComponent<MoreGameViewSplashFullScreen>();
@@ -39,6 +39,6 @@ void MoreGameViewSplash::BindButtons(const char* closeButton) {
     });
 }
 
-ENGINE_REGISTER_CLASS_AS(MoreGameViewGenericity<MoreGameViewSplash>, MoreGameView, "MoreGameViewGenericity<MoreGameViewSplash>",
-                         MoreGameViewGenericitySplash) {}
+ENGINE_REGISTER_CLASS_AS(MoreGameViewGenericity<MoreGameViewSplash>, MoreGameView,
+                         "MoreGameViewGenericity<MoreGameViewSplash>", MoreGameViewGenericitySplash) {}
 ENGINE_REGISTER_CLASS(MoreGameViewSplash, MoreGameViewGenericity<MoreGameViewSplash>) {}

@@ -16,10 +16,10 @@
 #include "engine/platform/PersistentStorage.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/UITweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITweens.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameText.h"
 #include "promo/MoreGameUrlResObject.h"
@@ -167,7 +167,8 @@ void MoreGameViewVideo::InitEndingPage(MoreGameUrlResObject* download) {
   for (size_t i = 0; i < 5 && i < row.size(); ++i) {
     const auto& inner = row[i]->children();
     engine::Image* star = inner.empty() ? nullptr : inner[0]->gameObject()->GetComponent<engine::Image>();
-    if (star) star->SetFillAmount(static_cast<float>(std::clamp(material.endingStar - static_cast<double>(i), 0.0, 1.0)));
+    if (star)
+      star->SetFillAmount(static_cast<float>(std::clamp(material.endingStar - static_cast<double>(i), 0.0, 1.0)));
   }
 }
 
@@ -319,6 +320,6 @@ void MoreGameViewVideo::OnDestroy() {
   mEndingBackground.reset();
 }
 
-ENGINE_REGISTER_CLASS_AS(MoreGameViewGenericity<MoreGameViewVideo>, MoreGameView, "MoreGameViewGenericity<MoreGameViewVideo>",
-                         MoreGameViewGenericityVideo) {}
+ENGINE_REGISTER_CLASS_AS(MoreGameViewGenericity<MoreGameViewVideo>, MoreGameView,
+                         "MoreGameViewGenericity<MoreGameViewVideo>", MoreGameViewGenericityVideo) {}
 ENGINE_REGISTER_CLASS(MoreGameViewVideo, MoreGameViewGenericity<MoreGameViewVideo>) {}

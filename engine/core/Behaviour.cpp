@@ -9,6 +9,7 @@ namespace engine {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ObjectTable::HierarchyChanged();
   if (!awoken_ || !alive()) return;
   const bool shouldNotify = enabled_ && gameObject()->activeInHierarchy();
   if (shouldNotify && !enableNotified_) {

@@ -62,6 +62,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not since
   bool started_ = false;
+  bool destroyNotified_ = false;  // OnDestroy ran
 };
 
 }  // namespace engine

@@ -23,10 +23,6 @@ std::filesystem::path DefaultPersistentPath() {
   return std::filesystem::temp_directory_path() / ("shooter-data-" + std::to_string(::getuid()));
 }
 
-// At most this many fixed steps run in one frame, so a long frame cannot
-// spiral into ever longer ones.
-constexpr int kMaxFixedStepsPerFrame = 10;
-
 }  // namespace
 
 size_t detail::NextServiceTypeId() {
@@ -67,11 +63,25 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  for (auto& scene : std::vector<Scene*>{survivors_.get()}) DestroyScene(scene);
-  while (!scenes_.empty()) {
-    DestroyScene(scenes_.back().get());
-    scenes_.pop_back();
+  // Every scene stays (and the active one stays active) until all are empty,
+  // so destroy hooks that make objects put them in a live scene, which the
+  // next round takes down.
+  constexpr int kTeardownRounds = 8;
+  for (int round = 0;; ++round) {
+    bool any = !survivors_->roots_.empty();
+    DestroyScene(survivors_.get());
+    for (size_t i = scenes_.size(); i-- > 0;) {
+      any = any || !scenes_[i]->roots_.empty();
+      DestroyScene(scenes_[i].get());
+    }
+    if (!any) break;
+    if (round == kTeardownRounds) {
+      Log::Error("destroy hooks keep making objects while the engine ends");
+      break;
+    }
   }
+  activeScene_ = nullptr;
+  scenes_.clear();
   scheduler_->Clear();
   routines_->Clear();
   // Later slots may use earlier ones (layout reads the device), so they go first.
@@ -156,7 +166,7 @@ void Engine::AdvanceClocks(float dt) {
   ++c.frameCount;
   c.unscaledDeltaTime = dt;
   c.unscaledTime += dt;
-  c.deltaTime = dt * c.timeScale;
+  c.deltaTime = std::min(dt * c.timeScale, c.maximumDeltaTime);
   c.time += c.deltaTime;
   c.realtimeSinceStartup = realtimeSource_ ? realtimeSource_() : c.realtimeSinceStartup + dt;
 }
@@ -172,11 +182,10 @@ void Engine::StartPass() {
 void Engine::FixedSteps() {
   Clocks& c = clocks_;
   fixedAccumulator_ += c.deltaTime;
-  int steps = 0;
-  // A small tolerance keeps float sums of exact frame times from losing a step.
-  while (fixedAccumulator_ + 1e-6f >= c.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+  // A small tolerance keeps float sums of exact frame times from losing a
+  // step. The frame's time is clamped, so the steps always catch up.
+  while (fixedAccumulator_ + 1e-6f >= c.fixedDeltaTime) {
     fixedAccumulator_ -= c.fixedDeltaTime;
-    ++steps;
     c.inFixedStep = true;
     c.fixedTime += c.fixedDeltaTime;
     ForEachBehaviour([](Behaviour* b) {
@@ -185,11 +194,12 @@ void Engine::FixedSteps() {
     RunServices([&c](EngineService& s) { s.OnPhysicsStep(c.fixedDeltaTime); });
     c.inFixedStep = false;
   }
-  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
 }
 
 void Engine::UpdatePass() {
-  std::vector<Handle> started;
+  // Kept between frames, so the pass allocates nothing once it has grown.
+  std::vector<Handle>& started = updateList_;
+  started.clear();
   ForEachBehaviour([&](Behaviour* b) {
     if (b->started_) started.push_back(b->handle());
   });
@@ -274,7 +284,10 @@ void Engine::DestroyNow(Object* target) {
         b->enableNotified_ = false;
         CallContained("OnDisable", b, [b] { b->OnDisable(); });
       }
-      if (b->awoken_) CallContained("OnDestroy", b, [b] { b->OnDestroy(); });
+      if (b->awoken_ && !b->destroyNotified_) {
+        b->destroyNotified_ = true;
+        CallContained("OnDestroy", b, [b] { b->OnDestroy(); });
+      }
     }
     if (!component->alive()) return;
     scheduler_->CancelAll(component->handle());
@@ -286,29 +299,29 @@ void Engine::DestroyNow(Object* target) {
   auto* root = static_cast<GameObject*>(target);
   if (root->destroying_) return;
   std::vector<GameObject*> processed;
-  // Hooks may add children to the dying tree; those go with it, so collect
-  // again until the tree holds nothing new.
+  // Hooks may move objects into the dying tree (they go with it), move some
+  // out of it (they go all the same, with whatever they hold by then), or
+  // add components to dying objects (those are told they go too), so look
+  // again until a round finds nothing new.
   for (;;) {
     std::vector<GameObject*> tree;
     CollectPreOrder(root, tree);
-    std::vector<GameObject*> fresh;
+    for (size_t i = 0; i < processed.size(); ++i) {
+      Transform* parent = processed[i]->transform_->parent();
+      if (processed[i] != root && (!parent || !parent->gameObject()->destroying_))
+        CollectPreOrder(processed[i], tree);
+    }
     for (GameObject* o : tree)
-      if (!o->destroying_) fresh.push_back(o);
-    if (fresh.empty()) break;
-    for (GameObject* o : fresh) o->destroying_ = true;
-    for (GameObject* o : fresh)
-      for (Component* c : std::vector<Component*>(o->components_))
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->alive() && b->enableNotified_) {
-          b->enableNotified_ = false;
-          CallContained("OnDisable", b, [b] { b->OnDisable(); });
-        }
-    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it)
-      for (Component* c : std::vector<Component*>((*it)->components_))
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->alive() && b->awoken_)
-          CallContained("OnDestroy", b, [b] { b->OnDestroy(); });
-    processed.insert(processed.end(), fresh.begin(), fresh.end());
+      if (!o->destroying_) {
+        o->destroying_ = true;
+        processed.push_back(o);
+      }
+    if (!NotifyDestroy(processed)) break;
   }
-  root->transform_->DetachFromParent();
+  for (GameObject* o : processed) {
+    Transform* parent = o->transform_->parent();
+    if (!parent || !parent->gameObject()->destroying_) o->transform_->DetachFromParent();
+  }
   for (GameObject* o : processed) {
     for (Component* c : o->components_) {
       scheduler_->CancelAll(c->handle());
@@ -317,6 +330,33 @@ void Engine::DestroyNow(Object* target) {
     }
     ObjectTable::Release(o);
   }
+}
+
+bool Engine::NotifyDestroy(const std::vector<GameObject*>& dying) {
+  // Behaviours not yet told, in pre-order: every disable hook, then the
+  // destroy hooks, children before parents.
+  std::vector<Behaviour*> untold;
+  std::vector<size_t> firstOf;  // per dying object, where its behaviours start in `untold`
+  for (GameObject* o : dying) {
+    firstOf.push_back(untold.size());
+    for (Component* c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_ && !b->destroyNotified_) untold.push_back(b);
+  }
+  if (untold.empty()) return false;
+  firstOf.push_back(untold.size());
+  for (Behaviour* b : untold)
+    if (b->alive() && b->enableNotified_) {
+      b->enableNotified_ = false;
+      CallContained("OnDisable", b, [b] { b->OnDisable(); });
+    }
+  for (size_t o = dying.size(); o-- > 0;)
+    for (size_t i = firstOf[o]; i < firstOf[o + 1]; ++i) {
+      Behaviour* b = untold[i];
+      if (!b->alive() || b->destroyNotified_) continue;
+      b->destroyNotified_ = true;
+      CallContained("OnDestroy", b, [b] { b->OnDestroy(); });
+    }
+  return true;
 }
 
 void Engine::RequestSceneLoad(const std::string& name, LoadSceneMode mode) { pendingScenes_.push_back({name, mode}); }
@@ -362,7 +402,18 @@ void Engine::LoadScene(const SceneRequest& request) {
   }
   if (request.mode == LoadSceneMode::Additive && previous && std::any_of(scenes_.begin(), scenes_.end(), [previous](const auto& s) { return s.get() == previous; }))
     activeScene_ = previous;
-  if (scene->loaded_) sceneLoaded_.Raise(scene, request.mode);
+  if (!scene->loaded_) return;
+  sceneLoaded_.RaiseEach(
+      [&request](const std::exception_ptr& error) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          Log::Error("exception in sceneLoaded of scene '{}': {}", request.name, e.what());
+        } catch (...) {
+          Log::Error("unknown exception in sceneLoaded of scene '{}'", request.name);
+        }
+      },
+      scene, request.mode);
 }
 
 void Engine::RunQuit() {

@@ -60,7 +60,7 @@ class Engine {
 
   Clocks& clocks() { return clocks_; }
   // Real time since start-up follows this source instead of the frame steps.
-  void SetRealtimeSource(std::function<float()> source) { realtimeSource_ = std::move(source); }
+  void SetRealtimeSource(std::function<double()> source) { realtimeSource_ = std::move(source); }
 
   // Makes a service at its slot (S::kSlot). The composition root (the
   // program that makes the engine) installs every layer's services before
@@ -141,6 +141,9 @@ class Engine {
   bool RunPendingDestroys();
   void LoadScene(const SceneRequest& request);
   void DestroyScene(Scene* scene);
+  // Runs the hooks of the dying objects' behaviours not yet told; false when
+  // every one was.
+  bool NotifyDestroy(const std::vector<GameObject*>& dying);
   void DeliverFocus();
   void RunQuit();
   void CompactBehaviours();
@@ -149,11 +152,12 @@ class Engine {
 
   EngineConfig config_;
   Clocks clocks_;
-  std::function<float()> realtimeSource_;
+  std::function<double()> realtimeSource_;
   std::vector<ServiceEntry> services_;  // by slot
   std::vector<EngineService*> servicesByType_;
   TransformMaker rectTransformMaker_;
   std::vector<Handle> behaviours_;  // creation order
+  std::vector<Handle> updateList_;  // the update pass's behaviours, reused
   std::vector<Handle> pendingDestroys_;
   std::vector<SceneRequest> pendingScenes_;
   std::vector<bool> pendingFocus_;

@@ -33,6 +33,7 @@ RectTransform* GameObject::rectTransform() const { return transform_->asRectTran
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
+  ObjectTable::HierarchyChanged();
   scene_ = scene;
   for (Transform* child : transform_->children()) child->gameObject()->SetSceneRecursive(scene);
 }
@@ -94,6 +95,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  ObjectTable::HierarchyChanged();
   const std::vector<Component*> snapshot = components_;
   for (Component* c : snapshot) {
     auto* b = dynamic_cast<Behaviour*>(c);

@@ -25,7 +25,10 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    ObjectTable::HierarchyChanged();
+  }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
@@ -70,8 +73,13 @@ class GameObject final : public Object {
   T* GetComponentInParent(bool includeInactive = false) const;
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const;
+  // Every match in the subtree, pre-order. O(objects in the subtree x their
+  // components); the second form appends to the caller's vector, so a caller
+  // that keeps it allocates nothing once it has grown.
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
   const std::vector<Component*>& components() const { return components_; }
 
   // Calls the method of that name on every component that has one; logs an
@@ -81,7 +89,8 @@ class GameObject final : public Object {
   bool TrySendMessage(std::string_view method, const MessageArg& arg = {});
 
   // An active object by name, or by hierarchy path ("a/b"), across the
-  // loaded scenes.
+  // loaded scenes. Walks every object of the loaded scenes: O(objects), so
+  // look up once and keep a Ref.
   static GameObject* Find(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
 
@@ -139,11 +148,16 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <typename T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* c : GetComponents<T>()) out.push_back(c);
-  for (Transform* child : transform_->children())
-    for (T* c : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+  GetComponentsInChildren(includeInactive, out);
   return out;
+}
+
+template <typename T>
+void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (Component* c : components_)
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  for (Transform* child : transform_->children()) child->gameObject()->GetComponentsInChildren(includeInactive, out);
 }
 
 template <typename T>

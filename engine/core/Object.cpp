@@ -28,6 +28,7 @@ Object::~Object() = default;
 bool Object::alive() const { return ObjectTable::Resolve(handle_) == this; }
 
 void ObjectTable::Adopt(std::unique_ptr<Object> object) {
+  HierarchyChanged();
   Table& t = TheTable();
   uint32_t index;
   if (!t.freeSlots.empty()) {
@@ -55,6 +56,7 @@ void ObjectTable::Release(Object* object) {
   Table& t = TheTable();
   const Handle h = object->handle_;
   if (Resolve(h) != object) return;
+  HierarchyChanged();
   Slot& slot = t.slots[h.index];
   t.graveyard.push_back(std::move(slot.object));
   ++slot.generation;

@@ -59,6 +59,15 @@ class ObjectTable {
   static void Release(Object* object);
   static void FreeGraveyard();
   static size_t LiveCount();
+
+  // Bumped by every change that can alter what a lookup finds (objects and
+  // components coming and going, parents, sibling order, activity, enabled
+  // state, tags), so a lookup may keep its answer while this holds.
+  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+  static void HierarchyChanged() { ++hierarchyVersion_; }
+
+ private:
+  static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

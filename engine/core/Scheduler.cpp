@@ -10,60 +10,125 @@ namespace engine {
 
 void Scheduler::Add(Handle owner, std::string name, float delay, float period, bool repeating,
                     std::function<void()> fn) {
-  entries_.push_back({owner, owner.index != 0, std::move(name), Time::Now(TimeBase::Scaled), delay < 0 ? 0 : delay,
-                      period, repeating, nextSeq_++, false, std::move(fn)});
+  uint32_t slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<uint32_t>(calls_.size());
+    calls_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  calls_[slot] = {owner, std::move(name), Time::Now(TimeBase::Scaled), delay < 0 ? 0 : delay, period, repeating,
+                  nextSeq_++, std::move(fn)};
+  if (owner.index != 0) byOwner_[OwnerKey(owner)].push_back(slot);
+  if (running_)
+    Hold(slot);
+  else
+    Push(slot);
+}
+
+void Scheduler::Push(uint32_t slot) {
+  const Call& c = calls_[slot];
+  heap_.push_back({c.start + c.delay, c.seq, slot});
+  std::push_heap(heap_.begin(), heap_.end());
+}
+
+void Scheduler::Unlist(uint32_t slot) {
+  const Call& c = calls_[slot];
+  if (c.owner.index == 0) return;
+  const auto it = byOwner_.find(OwnerKey(c.owner));
+  if (it == byOwner_.end()) return;
+  std::erase(it->second, slot);
+  if (it->second.empty()) byOwner_.erase(it);
+}
+
+// The heap keeps the freed slot's entry until it comes up; the slot's new
+// sequence number tells it apart.
+void Scheduler::Free(uint32_t slot) {
+  Call& c = calls_[slot];
+  c.seq = 0;
+  c.fn = nullptr;
+  c.name.clear();
+  freeSlots_.push_back(slot);
 }
 
 void Scheduler::Cancel(Handle owner, const std::string& name) {
-  for (Entry& e : entries_)
-    if (e.owner == owner && e.name == name) e.cancelled = true;
+  const auto it = byOwner_.find(OwnerKey(owner));
+  if (it == byOwner_.end()) return;
+  std::vector<uint32_t>& slots = it->second;
+  for (size_t i = 0; i < slots.size();) {
+    if (calls_[slots[i]].name != name) {
+      ++i;
+      continue;
+    }
+    Free(slots[i]);
+    slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (slots.empty()) byOwner_.erase(it);
 }
 
 void Scheduler::CancelAll(Handle owner) {
-  for (Entry& e : entries_)
-    if (e.owner == owner) e.cancelled = true;
+  const auto it = byOwner_.find(OwnerKey(owner));
+  if (it == byOwner_.end()) return;
+  for (uint32_t slot : it->second) Free(slot);
+  byOwner_.erase(it);
 }
 
 bool Scheduler::IsPending(Handle owner, const std::string& name) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return !e.cancelled && e.owner == owner && e.name == name; });
+  const auto it = byOwner_.find(OwnerKey(owner));
+  return it != byOwner_.end() &&
+         std::any_of(it->second.begin(), it->second.end(), [&](uint32_t slot) { return calls_[slot].name == name; });
+}
+
+void Scheduler::Clear() {
+  calls_.clear();
+  freeSlots_.clear();
+  heap_.clear();
+  held_.clear();
+  byOwner_.clear();
 }
 
 void Scheduler::RunDue() {
   const float now = Time::Now(TimeBase::Scaled);
-  // Elapsed time is measured the same way as a tween's (now - start), so a
-  // call and a tween of equal length started together end in the same frame.
-  auto due = [now](const Entry& e) { return !e.cancelled && now - e.start >= e.delay; };
-  // Each pass picks the earliest due call, so calls added meanwhile with no
-  // delay run in this pass too. A repeating call runs at most once a frame.
-  std::vector<uint64_t> ranRepeating;
-  for (;;) {
-    Entry* next = nullptr;
-    for (Entry& e : entries_) {
-      if (!due(e)) continue;
-      if (e.owned && !ObjectTable::Resolve(e.owner)) {
-        e.cancelled = true;
-        continue;
-      }
-      if (e.repeating && std::find(ranRepeating.begin(), ranRepeating.end(), e.seq) != ranRepeating.end()) continue;
-      const float key = e.start + e.delay;
-      if (!next || key < next->start + next->delay || (key == next->start + next->delay && e.seq < next->seq)) next = &e;
+  running_ = true;
+  while (!heap_.empty()) {
+    const Due top = heap_.front();
+    Call& c = calls_[top.slot];
+    if (c.seq != top.seq) {  // cancelled or already ran
+      std::pop_heap(heap_.begin(), heap_.end());
+      heap_.pop_back();
+      continue;
     }
-    if (!next) break;
-    std::function<void()> fn = next->fn;
-    const Object* owner = next->owned ? ObjectTable::Resolve(next->owner) : nullptr;
-    if (next->repeating) {
-      ranRepeating.push_back(next->seq);
-      next->start = next->start + next->delay;
-      next->delay = next->period > 0 ? next->period : 0;
-      if (next->period <= 0) next->start = now;  // once per frame
+    // Elapsed time is measured the same way as a tween's (now - start), so a
+    // call and a tween of equal length started together end in the same frame.
+    if (!(now - c.start >= c.delay)) break;
+    std::pop_heap(heap_.begin(), heap_.end());
+    heap_.pop_back();
+    const Object* owner = nullptr;
+    if (c.owner.index != 0 && !(owner = ObjectTable::Resolve(c.owner))) {
+      Unlist(top.slot);
+      Free(top.slot);
+      continue;
+    }
+    // The call may cancel itself or add others (which may grow calls_), so
+    // it runs from a local and the slot is looked up again afterwards.
+    std::function<void()> fn = std::move(c.fn);
+    if (c.repeating) {
+      c.start = c.period > 0 ? c.start + c.delay : now;
+      c.delay = c.period > 0 ? c.period : 0;
+      Hold(top.slot);
     } else {
-      next->cancelled = true;
+      Unlist(top.slot);
+      Free(top.slot);
     }
     CallContained("Invoke", owner, fn);
+    Call& after = calls_[top.slot];
+    if (after.seq == top.seq) after.fn = std::move(fn);
   }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
-                 entries_.end());
+  running_ = false;
+  for (const auto& [slot, seq] : held_)
+    if (calls_[slot].seq == seq) Push(slot);
+  held_.clear();
 }
 
 RoutineRunner::~RoutineRunner() { Clear(); }
@@ -97,7 +162,7 @@ void RoutineRunner::Clear() {
   entries_.clear();
 }
 
-bool RoutineRunner::Ready(const RoutineWait& wait) const {
+bool RoutineRunner::Ready(const RoutineWait& wait) {
   if (Time::frameCount() <= wait.frame) return false;
   switch (wait.kind) {
     case RoutineWait::Kind::NextFrame: return true;
@@ -141,7 +206,16 @@ void RoutineRunner::RunDue() {
       entries_[i].handle = {};
       continue;
     }
-    if (!Ready(entries_[i].handle.promise().wait)) continue;
+    // A condition that throws ends its routine.
+    enum class Check { Threw, Waiting, Ready } check = Check::Threw;
+    const RoutineWait& wait = entries_[i].handle.promise().wait;
+    CallContained("a routine's wait condition", owner, [&check, &wait] { check = Ready(wait) ? Check::Ready : Check::Waiting; });
+    if (check == Check::Threw) {
+      entries_[i].handle.destroy();
+      entries_[i].handle = {};
+      continue;
+    }
+    if (check == Check::Waiting) continue;
     const Entry entry = entries_[i];
     // Resume may grow the list (new routines) or stop this one.
     if (!Resume(entry)) entries_[i].handle = {};

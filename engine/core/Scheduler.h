@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -10,6 +11,10 @@
 
 namespace engine {
 
+// Calls wait in a heap by due time, then creation order, so a frame's pass
+// costs O(due calls x log n), and cancelling by owner costs O(that owner's
+// calls). Calls added while the pass runs (and repeating calls that just ran)
+// wait for the next frame's pass.
 class Scheduler {
  public:
   // owner may be none (engine-owned calls such as timed destroys).
@@ -17,26 +22,41 @@ class Scheduler {
   void Cancel(Handle owner, const std::string& name);
   void CancelAll(Handle owner);
   bool IsPending(Handle owner, const std::string& name) const;
-  // Runs every call that is due at the current scaled time, in due order;
-  // a call added during the pass with no delay runs in the same pass.
+  // Runs every call due at the current scaled time, in due order.
   void RunDue();
-  void Clear() { entries_.clear(); }
+  void Clear();
 
  private:
-  struct Entry {
+  struct Call {
     Handle owner;
-    bool owned;
     std::string name;
-    float start;
-    float delay;
-    float period;
-    bool repeating;
-    uint64_t seq;
-    bool cancelled = false;
+    float start = 0;
+    float delay = 0;
+    float period = 0;
+    bool repeating = false;
+    uint64_t seq = 0;  // 0: a free slot
     std::function<void()> fn;
   };
-  std::vector<Entry> entries_;
-  uint64_t nextSeq_ = 0;
+  struct Due {
+    float at;
+    uint64_t seq;
+    uint32_t slot;
+    // The heap's top is the earliest call, the older one first on a tie.
+    bool operator<(const Due& other) const { return at != other.at ? at > other.at : seq > other.seq; }
+  };
+  static uint64_t OwnerKey(Handle h) { return (uint64_t(h.generation) << 32) | h.index; }
+  void Push(uint32_t slot);
+  void Hold(uint32_t slot) { held_.emplace_back(slot, calls_[slot].seq); }
+  void Free(uint32_t slot);
+  void Unlist(uint32_t slot);
+
+  std::vector<Call> calls_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<Due> heap_;
+  std::vector<std::pair<uint32_t, uint64_t>> held_;  // slot and sequence, waiting out the running pass
+  std::unordered_map<uint64_t, std::vector<uint32_t>> byOwner_;
+  uint64_t nextSeq_ = 1;
+  bool running_ = false;
 };
 
 class RoutineRunner {
@@ -59,7 +79,7 @@ class RoutineRunner {
   // Resumes once; false when the routine has ended (or was stopped while it
   // ran) and its frame is gone.
   bool Resume(const Entry& entry);
-  bool Ready(const RoutineWait& wait) const;
+  static bool Ready(const RoutineWait& wait);
   std::vector<Entry> entries_;
   // Routines inside a resume right now (a routine may start another). A
   // stop aimed at one of them is carried out once it has suspended, since

@@ -8,22 +8,26 @@ Clocks& C() { return Engine::Current().clocks(); }
 }  // namespace
 
 float Time::deltaTime() { return C().inFixedStep ? C().fixedDeltaTime : C().deltaTime; }
-float Time::time() { return C().inFixedStep ? C().fixedTime : C().time; }
+float Time::time() { return static_cast<float>(C().inFixedStep ? C().fixedTime : C().time); }
 float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
-float Time::unscaledTime() { return C().unscaledTime; }
-float Time::realtimeSinceStartup() { return C().realtimeSinceStartup; }
+float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(C().realtimeSinceStartup); }
 float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
+float Time::maximumDeltaTime() { return C().maximumDeltaTime; }
+void Time::SetMaximumDeltaTime(float seconds) {
+  C().maximumDeltaTime = seconds > C().fixedDeltaTime ? seconds : C().fixedDeltaTime;
+}
 float Time::timeScale() { return C().timeScale; }
 void Time::SetTimeScale(float scale) { C().timeScale = scale < 0 ? 0 : scale; }
 int64_t Time::frameCount() { return C().frameCount; }
 
 float Time::Now(TimeBase base) {
   switch (base) {
-    case TimeBase::Scaled: return C().time;
-    case TimeBase::Unscaled: return C().unscaledTime;
-    case TimeBase::Realtime: return C().realtimeSinceStartup;
+    case TimeBase::Scaled: return static_cast<float>(C().time);
+    case TimeBase::Unscaled: return static_cast<float>(C().unscaledTime);
+    case TimeBase::Realtime: return static_cast<float>(C().realtimeSinceStartup);
   }
-  return C().time;
+  return static_cast<float>(C().time);
 }
 
 float Time::Delta(TimeBase base) {

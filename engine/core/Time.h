@@ -1,20 +1,24 @@
 #pragma once
 // The frame clocks. Scaled time drives level play; unscaled time drives UI
 // that must move while the game is paused; real time follows the engine's
-// real-time source. All 32-bit float seconds.
+// real-time source. Read as 32-bit float seconds; the running totals are
+// kept in double, so a long run's time never stops advancing.
 #include <cstdint>
 
 namespace engine {
 
 struct Clocks {
   float deltaTime = 0;
-  float time = 0;
+  double time = 0;
   float unscaledDeltaTime = 0;
-  float unscaledTime = 0;
-  float realtimeSinceStartup = 0;
+  double unscaledTime = 0;
+  double realtimeSinceStartup = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
-  float fixedTime = 0;
+  double fixedTime = 0;
+  // The longest scaled frame: a longer one is clamped, so fixed steps always
+  // keep up with game time.
+  float maximumDeltaTime = 1.0f / 3;
   int64_t frameCount = 0;
   bool inFixedStep = false;
 };
@@ -31,6 +35,9 @@ class Time {
   static float unscaledTime();
   static float realtimeSinceStartup();
   static float fixedDeltaTime();
+  static float maximumDeltaTime();
+  // Clamped to at least one fixed step.
+  static void SetMaximumDeltaTime(float seconds);
   static float timeScale();
   static void SetTimeScale(float scale);
   static int64_t frameCount();

@@ -16,8 +16,24 @@ Matrix4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
+void Transform::RefreshWorld() const {
+  if (!worldStale_) return;
+  if (parent_) {
+    parent_->RefreshWorld();
+    world_ = parent_->world_ * localMatrix();
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = localMatrix();
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
-  return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+  RefreshWorld();
+  return world_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -26,19 +42,23 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  ++poseVersion_;
+  Touch();
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
-  ++poseVersion_;
+  Touch();
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+  RefreshWorld();
+  return worldScale_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
@@ -109,6 +129,7 @@ void MoveTo(std::vector<T>& list, T item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+  ObjectTable::HierarchyChanged();
   if (parent_)
     MoveTo(parent_->children_, this, index);
   else if (Scene* s = gameObject()->scene())
@@ -137,6 +158,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::DetachFromParent() {
+  ObjectTable::HierarchyChanged();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -157,6 +179,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
   DetachFromParent();
+  MarkWorldStale();
   GameObject* object = gameObject();
   if (parent) {
     parent_ = parent;
@@ -169,11 +192,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
-    localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+    SetLocalScale(Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                          parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+                          parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
   }
-  ++poseVersion_;
+  Touch();
   OnParentChanged(worldPositionStays);
   object->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Placement of a scene object relative to its parent, and the hierarchy.
-// World values are computed from the parent chain on each read, so a query
-// always sees the hierarchy as it is at that moment.
+// World values are cached and marked stale down the subtree by every change
+// of a local value or a parent, so a query always sees the hierarchy as it
+// is at that moment, and a read costs O(1) when nothing above it changed
+// (O(depth) after a change).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -20,20 +22,23 @@ class Transform : public Component {
   const Vector3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    ++poseVersion_;
+    Touch();
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
-    ++poseVersion_;
+    Touch();
   }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    ++poseVersion_;
+    Touch();
   }
   Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = EulerToQuaternion(degrees);
+    Touch();
+  }
 
   Vector3 position() const;
   void SetPosition(const Vector3& p);
@@ -81,6 +86,9 @@ class Transform : public Component {
   // Counts every change of any transform's placement or parent, so that a
   // copy of world poses (the physics world's) knows when to refresh.
   static uint64_t poseVersion() { return poseVersion_; }
+  // The count at this transform's own last change; the world pose changed
+  // since a moment when no transform up the parent chain has a later stamp.
+  uint64_t poseStamp() const { return poseStamp_; }
 
  protected:
   // Runs at the end of SetParent, so placement that depends on the parent
@@ -91,12 +99,31 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // A changed transform takes a new stamp (physics compares them up a
+  // collider's parent chain). A stale transform's descendants are all stale
+  // (reading one refreshes its ancestors first), so marking stops at one
+  // already stale.
+  void Touch() {
+    poseStamp_ = ++poseVersion_;
+    MarkWorldStale();
+  }
+  void MarkWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* child : children_) child->MarkWorldStale();
+  }
+  void RefreshWorld() const;
 
+  mutable Matrix4 world_{1.0f};
+  mutable Quaternion worldRotation_ = IdentityRotation();
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = IdentityRotation();
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t poseStamp_ = 0;
   static inline uint64_t poseVersion_ = 0;
 };
 

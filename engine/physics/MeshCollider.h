@@ -12,7 +12,9 @@ namespace engine {
 
 class MeshCollider : public Collider {
  public:
-  // The mesh collided with: sharedMesh when set, else the MeshFilter's.
+  // The mesh collided with: sharedMesh when set, else the MeshFilter's
+  // (read when the shape is made: when the collider joins the world or a
+  // field of it changes).
   std::shared_ptr<const Mesh> mesh() const;
   const std::shared_ptr<const Mesh>& sharedMesh() const { return sharedMesh_; }
   // Set again after changing the mesh's data, so the shape is rebuilt.

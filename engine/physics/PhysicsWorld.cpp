@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -46,6 +45,12 @@ class PairFilter final : public btOverlapFilterCallback {
 Vector3 ShapeScale(const Transform* t) { return glm::max(glm::abs(t->lossyScale()), Vector3(1e-6f)); }
 
 bool Finite(const Transform* t) { return IsFinite(t->position()) && IsFinite(t->rotation()) && IsFinite(t->lossyScale()); }
+
+uint64_t ChainStamp(const Transform* t) {
+  uint64_t stamp = 0;
+  for (; t; t = t->parent()) stamp = std::max(stamp, t->poseStamp());
+  return stamp;
+}
 
 btTransform ShapePose(const Transform* t, const Vector3& offset) {
   const Quaternion rotation = t->rotation();
@@ -157,6 +162,7 @@ void PhysicsWorld::Build(PhysicsBody& body) {
     return;
   }
   body.badPoseReported = false;
+  body.placedStamp = ChainStamp(t);
   body.scale = ShapeScale(t);
   body.layer = collider->gameObject()->layer();
   body.shape = collider->MakeShape(body.scale);
@@ -257,6 +263,10 @@ void PhysicsWorld::Unbuild(PhysicsBody& body) {
 void PhysicsWorld::Place(PhysicsBody& body) {
   if (!body.object) return;
   const Transform* t = body.collider->transform();
+  // Nothing up the chain moved: the cheap check that spares the pose maths.
+  const uint64_t stamp = ChainStamp(t);
+  if (stamp == body.placedStamp) return;
+  body.placedStamp = stamp;
   if (!Finite(t)) {
     Unbuild(body);
     Build(body);

@@ -34,6 +34,28 @@ std::vector<Camera*> CamerasInScenes() {
   return out;
 }
 
+// Every camera component made and not yet freed, in creation order.
+std::vector<Camera*>& AllCameraComponents() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+// Where an object comes in hierarchy order: its scene's place among the
+// loaded scenes (the survivors last), then the sibling index of each
+// ancestor from its root down. Empty for an object in no loaded scene.
+std::vector<size_t> HierarchyKey(const GameObject* object) {
+  Engine& engine = Engine::Current();
+  const auto& scenes = engine.scenes();
+  size_t scene = 0;
+  while (scene < scenes.size() && scenes[scene].get() != object->scene()) ++scene;
+  if (scene == scenes.size() && object->scene() != engine.survivorScene()) return {};
+  std::vector<size_t> key;
+  for (const Transform* t = object->transform(); t; t = t->parent()) key.push_back(static_cast<size_t>(t->GetSiblingIndex()));
+  key.push_back(scene);
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 // Keeps a perspective divide finite for points in the camera's plane.
 float SafeW(float w) {
   constexpr float kMin = 1e-7f;
@@ -42,10 +64,30 @@ float SafeW(float w) {
 
 }  // namespace
 
+Camera::Camera() { AllCameraComponents().push_back(this); }
+
+Camera::~Camera() { std::erase(AllCameraComponents(), this); }
+
 Camera* Camera::main() {
-  for (Camera* c : CamerasInScenes())
-    if (c->CompareTag(kMainCameraTag)) return c;
-  return nullptr;
+  // Any change that could alter the answer (a camera made or destroyed,
+  // enabled or disabled, re-tagged, moved in the hierarchy) changes the
+  // hierarchy version; a released camera also does, so the cached pointer is
+  // never stale while the version holds.
+  static uint64_t cachedVersion = ~uint64_t{0};
+  static Camera* cached = nullptr;
+  if (cachedVersion == ObjectTable::hierarchyVersion()) return cached;
+  cached = nullptr;
+  std::vector<size_t> cachedKey;
+  for (Camera* c : AllCameraComponents()) {
+    if (!c->alive() || !c->enabled() || !c->gameObject()->activeInHierarchy() || !c->CompareTag(kMainCameraTag))
+      continue;
+    std::vector<size_t> key = HierarchyKey(c->gameObject());
+    if (key.empty() || (cached && !(key < cachedKey))) continue;
+    cached = c;
+    cachedKey = std::move(key);
+  }
+  cachedVersion = ObjectTable::hierarchyVersion();
+  return cached;
 }
 
 std::vector<Camera*> Camera::allCameras() {

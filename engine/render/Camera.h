@@ -38,10 +38,16 @@ class Camera final : public Behaviour {
   // None: the screen (nothing is drawn there).
   std::shared_ptr<RenderTexture> targetTexture;
 
+  Camera();
+  ~Camera() override;
+
   // The first enabled camera on an active object tagged "MainCamera" in
-  // the loaded scenes (hierarchy order), or none. Walks the scenes.
+  // the loaded scenes (hierarchy order), or none. Constant time while the
+  // hierarchy is unchanged; after a change, proportional to the cameras
+  // that exist (not to the objects).
   static Camera* main();
-  // Every enabled camera on an active object, by depth, then hierarchy order.
+  // Every enabled camera on an active object, by depth, then hierarchy
+  // order. Walks every object of the loaded scenes.
   static std::vector<Camera*> allCameras();
 
   // Draws what the camera sees into its target texture; without one,

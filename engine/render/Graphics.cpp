@@ -41,7 +41,8 @@ struct QuadFrame {
 };
 
 // Narrows [lo, hi] to the pixels of a row where start + x * step lies in
-// [-half, half), widened by one on each side; the exact test is per pixel.
+// [-half, half), widened by one on each side; the caller trims the ends with
+// the exact test.
 bool NarrowRow(float start, float step, float half, int& lo, int& hi) {
   if (std::abs(step) < 1e-12f) return start >= -half && start < half;
   float t0 = (-half - start) / step, t1 = (half - start) / step;

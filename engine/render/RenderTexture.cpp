@@ -8,8 +8,8 @@
 namespace engine {
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, TextureFormat format)
-    : Texture(width, height, format), depthBits_(std::max(depthBits, 0)) {
-  if (depthBits_ > 0)
+    : Texture(width, height, format) {
+  if (depthBits > 0)
     depth_.assign(static_cast<size_t>(this->width()) * static_cast<size_t>(this->height()),
                   std::numeric_limits<float>::infinity());
 }

@@ -25,7 +25,6 @@ class RenderTexture : public Texture {
   // the pool or one already released is ignored.
   static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
 
-  int depthBits() const { return depthBits_; }
   bool hasDepth() const { return !depth_.empty(); }
   // width x height depths, row by row from the top; empty without depth.
   std::vector<float>& depth() { return depth_; }
@@ -35,7 +34,6 @@ class RenderTexture : public Texture {
   void Clear();
 
  private:
-  int depthBits_;
   std::vector<float> depth_;
 };
 

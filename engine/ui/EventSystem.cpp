@@ -47,7 +47,11 @@ class HitCollector {
 
   void Visit(GameObject* object) {
     if (!object->activeInHierarchy()) return;
-    for (Graphic* g : object->GetComponents<Graphic>()) {
+    // Walks the live lists (hit-testing changes no hierarchy), so a hit test
+    // allocates nothing per object.
+    for (Component* c : object->components()) {
+      auto* g = dynamic_cast<Graphic*>(c);
+      if (!g) continue;
       const int depth = drawIndex_++;
       if (!g->raycastTarget() || !g->isActiveAndEnabled()) continue;
       Canvas* canvas = Canvas::Of(object);
@@ -58,7 +62,8 @@ class HitCollector {
       if (!info.hitTested || !g->Raycast(point_, info.camera)) continue;
       hits.push_back({{object, info.camera, info.sortingOrder, depth, point_}, info.overlay, info.cameraDepth});
     }
-    for (Transform* child : std::vector<Transform*>(object->transform()->children())) Visit(child->gameObject());
+    const std::vector<Transform*>& children = object->transform()->children();
+    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject());
   }
 
   std::vector<Hit> hits;

@@ -12,6 +12,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "support/LoopbackServer.h"
+#include "support/PromoService.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -195,6 +196,23 @@ TEST_F(DesktopRunTest, AFirstSceneWithoutTheApplicationObjectOrTooShortARunFails
   EXPECT_NE(err_.find("it was still starting after 5 s of game time; the first error: missing text"),
             std::string::npos)
       << err_;
+}
+
+// The promotion service is a setting: the client launches against it at
+// login, with the key only in that request's headers.
+TEST_F(DesktopRunTest, ARunWithAPromotionAddressLaunchesTheClientThere) {
+  testsupport::PromoService service;
+  DesktopOptions options = Options(5);
+  options.realtime = true;
+  options.overrides = {"promo.host=" + service.host(), "promo.apiKey=desk0p0key"};
+  engine::LogCapture log;
+  EXPECT_EQ(Run(options), DesktopExit::Ok);
+  const auto launches = service.Requests(testsupport::PromoService::kLaunch);
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].Header("apiKey"), "desk0p0key");
+  EXPECT_TRUE(log.Contains("success to get moregame data."));
+  EXPECT_FALSE(log.Contains("desk0p0key"));
+  EXPECT_EQ(out_.find("desk0p0key"), std::string::npos);
 }
 
 // As fast as it can, the start-up's remote request has no time to be

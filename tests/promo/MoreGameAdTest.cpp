@@ -108,7 +108,7 @@ TEST_F(MoreGameAd, CacheNamesTakeTheHashAndTheUrlsLastExtension) {
 }
 
 TEST_F(MoreGameAd, NamesAndAddressesThatCouldEscapeOrSurpriseAreRefused) {
-  const std::string hashes[] = {"../escape", "a/b", "a\\b", "", ".", "..", std::string("a\0b", 3), "a\nb",
+  const std::string hashes[] = {"../escape",          "a/b", "a\\b", "", ".", "..", std::string("a\0b", 3), "a\nb",
                                 std::string(300, 'h')};
   for (const std::string& hash : hashes) {
     Json m = BaseMaterial();
@@ -119,7 +119,8 @@ TEST_F(MoreGameAd, NamesAndAddressesThatCouldEscapeOrSurpriseAreRefused) {
   Json dotted = BaseMaterial();
   dotted["icon"] = Ref("https://cdn.example/x.png/../../y", "h");
   EXPECT_NO_THROW(MoreGameMaterial{dotted});  // the slash after the dot drops the extension
-  for (const char* url : {"file:///etc/passwd", "ftp://cdn.example/a.png", "javascript:alert(1)", "https://cdn.example/a b.png"}) {
+  for (const char* url :
+       {"file:///etc/passwd", "ftp://cdn.example/a.png", "javascript:alert(1)", "https://cdn.example/a b.png"}) {
     Json m = BaseMaterial();
     m["icon"] = Ref(url, "h");
     EXPECT_NE(ReadError(m).find("not an http or https address"), std::string::npos) << url;

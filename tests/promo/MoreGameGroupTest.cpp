@@ -4,6 +4,7 @@
 #include "engine/platform/Prefs.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameManager.h"
+#include "promo/MoreGameService.h"
 #include "support/PromoTest.h"
 
 namespace promotest {
@@ -90,6 +91,16 @@ TEST_F(MoreGameGroupStates, ACutShortDownloadLeavesNothingThatCountsAsPresent) {
   EXPECT_EQ(group->state(), MoreGameState::Completed);
 }
 
+TEST_F(MoreGameGroupStates, AMediaFileOverItsCapIsRefusedAndLeavesNothing) {
+  service_->ServeFile("huge.mp4", std::string(MoreGameService::kMaxMediaBytes + 1, 'v'));
+  Json material = Material(Json::array());
+  material["videoUrl"] = service_->FileUrl("huge.mp4");
+  material["videoHash"] = "huge";
+  MoreGameGroup* group = Start(Ad("Native", material));
+  EXPECT_EQ(group->state(), MoreGameState::Processing);
+  EXPECT_TRUE(std::filesystem::is_empty(dataDir_ / "data" / "MoreGame"));
+}
+
 TEST_F(MoreGameGroupStates, AnUnreadableReplyOrAdEndsTheSitesFetchWithOneWarning) {
   struct Case {
     Fault fault;
@@ -137,9 +148,9 @@ TEST_F(MoreGameGroupStates, TargetsAreCheckedWhenTheAdIsRead) {
     bool readable;
   };
   const Case cases[] = {
-      {"Url", "https://maker.example/p", "", true},       {"Url", "intent://evil", "", false},
-      {"Url", "market://details?id=com.a.b", "", true},   {"Downloadable_App", "http://cdn.example/a.apk", "", false},
-      {"App_Store_App", "", "com.maker.game", true},      {"App_Store_App", "", "com.maker.game;x", false},
+      {"Url", "https://maker.example/p", "", true},     {"Url", "intent://evil", "", false},
+      {"Url", "market://details?id=com.a.b", "", true}, {"Downloadable_App", "http://cdn.example/a.apk", "", false},
+      {"App_Store_App", "", "com.maker.game", true},    {"App_Store_App", "", "com.maker.game;x", false},
   };
   MoreGameGroup* group = Start(nullptr);
   for (const Case& c : cases) {

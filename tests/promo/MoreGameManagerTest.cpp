@@ -146,8 +146,9 @@ TEST_F(MoreGame, LaunchSendsTheHeaderSetAndMakesOneGroupPerNewSite) {
   std::vector<std::string> bodies;
   for (const auto& r : service_->Requests(PromoService::kAdList)) bodies.push_back(r.body);
   std::sort(bodies.begin(), bodies.end());
-  EXPECT_EQ(bodies, (std::vector<std::string>{R"({"site":"12","deviceInfo":{"model":"desk","os":"Linux"}})",
-                                              R"({"site":"Moregame_end","deviceInfo":{"model":"desk","os":"Linux"}})"}));
+  EXPECT_EQ(bodies,
+            (std::vector<std::string>{R"({"site":"12","deviceInfo":{"model":"desk","os":"Linux"}})",
+                                      R"({"site":"Moregame_end","deviceInfo":{"model":"desk","os":"Linux"}})"}));
 }
 
 TEST_F(MoreGame, AFailedLaunchIsRetriedWithADoublingDelayUntilAnyAnswer) {

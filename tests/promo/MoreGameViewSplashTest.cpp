@@ -36,7 +36,8 @@ TEST_F(MoreGameSplash, TheCreativeTypePicksTheLayout) {
     Json info;
     bool fullScreen;
   };
-  const Case cases[] = {{{{"creativeType", 1}}, true}, {{{"creativeType", 2}}, false}, {Json::object(), false}, {nullptr, false}};
+  const Case cases[] = {
+      {{{"creativeType", 1}}, true}, {{{"creativeType", 2}}, false}, {Json::object(), false}, {nullptr, false}};
   for (const Case& c : cases) {
     RestartEngine();
     MoreGameViewSplash* view = Show(c.info);
@@ -59,8 +60,8 @@ TEST_F(MoreGameSplash, TheCountdownFillsItsPlaceHolderAndClosesTheSplash) {
     if (seen.empty() || seen.back() != tips) seen.push_back(tips);
     Frames(1);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"{1} closes in 3s", "{1} closes in 2s", "{1} closes in 1s",
-                                            "{1} closes in 0s"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"{1} closes in 3s", "{1} closes in 2s", "{1} closes in 1s", "{1} closes in 0s"}));
   EXPECT_FALSE(MoreGameViewSplash::active);
   EXPECT_EQ(closed_, 1);
   EXPECT_EQ(engine::AudioListener::volume(), 1);

@@ -1,15 +1,16 @@
 // The view base and the native card: media, events, reports and the client's show and hide.
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/audio/AudioListener.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameManager.h"
 #include "promo/MoreGameViewNative.h"
@@ -56,7 +57,9 @@ class MoreGameViews : public testsupport::PromoTest {
   static std::string TextOf(GameObject* card, const char* name) {
     return card->transform()->Find(name)->gameObject()->GetComponent<engine::Text>()->text();
   }
-  static engine::RawImage* Media(MoreGameViewNative* view) { return view->FindComponent<engine::RawImage>("VideoPlayer"); }
+  static engine::RawImage* Media(MoreGameViewNative* view) {
+    return view->FindComponent<engine::RawImage>("VideoPlayer");
+  }
 
   GameObject* canvas_ = nullptr;
   MoreGameGroup* group_ = nullptr;
@@ -148,8 +151,7 @@ TEST_F(MoreGameViews, AnImageThatClaimsAHugeSizeIsNotDecoded) {
     png[at + 3] = 0x28;
   }
   service_->ServeFile("bomb.png", std::string(png.begin(), png.end()));
-  MoreGameViewNative* view =
-      Show(Ad("Native", Material({{{"url", service_->FileUrl("bomb.png")}, {"hash", "bomb"}}})));
+  MoreGameViewNative* view = Show(Ad("Native", Material({{{"url", service_->FileUrl("bomb.png")}, {"hash", "bomb"}}})));
   ASSERT_TRUE(view);
   EXPECT_TRUE(view->mTextureSheet.empty());
   EXPECT_FALSE(Media(view)->texture());
@@ -157,8 +159,8 @@ TEST_F(MoreGameViews, AnImageThatClaimsAHugeSizeIsNotDecoded) {
 }
 
 TEST_F(MoreGameViews, ASlideshowShowsEachImageForASecondThenCrossFadesEvenWhilePaused) {
-  MoreGameViewNative* view = Show(
-      Ad("Native", Material({ServeImage("s0", 40, 20), ServeImage("s1", 40, 20), ServeImage("s2", 40, 20)})));
+  MoreGameViewNative* view =
+      Show(Ad("Native", Material({ServeImage("s0", 40, 20), ServeImage("s1", 40, 20), ServeImage("s2", 40, 20)})));
   ASSERT_TRUE(view);
   ASSERT_EQ(view->mTextureSheet.size(), 3u);
   engine::Time::SetTimeScale(0);
@@ -201,6 +203,10 @@ TEST_F(MoreGameViews, AVideoAdPlaysItsCachedFileOnALoopIntoATextureOfTheAreasSiz
   EXPECT_EQ(view->mVideoRT->width(), 300);
   Seconds(5);
   EXPECT_TRUE(player->isPlaying());
+  // The view's texture goes back to the pool with it.
+  const std::shared_ptr<engine::RenderTexture> texture = view->mVideoRT;
+  engine::DestroyImmediate(view->gameObject());
+  EXPECT_EQ(engine::RenderTexture::GetTemporary(300, 300, 0), texture);
 }
 
 TEST_F(MoreGameViews, FeedbackCarriesItsTextOnlyWhenThereIsOne) {

@@ -46,7 +46,9 @@ class MoreGameVideoPage : public testsupport::PromoTest {
   std::string Indicator(MoreGameViewVideo* page) {
     return Node(page, "IndicateText")->GetComponent<engine::Text>()->text();
   }
-  void Click(MoreGameViewVideo* page, const char* name) { Node(page, name)->GetComponent<engine::Button>()->onClick.Raise(); }
+  void Click(MoreGameViewVideo* page, const char* name) {
+    Node(page, name)->GetComponent<engine::Button>()->onClick.Raise();
+  }
   // The distinct indicator texts over `seconds`.
   std::vector<std::string> Watch(MoreGameViewVideo* page, float seconds) {
     std::vector<std::string> seen;
@@ -68,8 +70,9 @@ TEST_F(MoreGameVideoPage, ARewardVideoCountsDownOffersTheSkipAndASkipForfeitsThe
   EXPECT_EQ(engine::AudioListener::volume(), 0);
   EXPECT_TRUE(Node(page, "Sound")->activeSelf());
   EXPECT_FALSE(Node(page, "Close")->activeSelf());
-  EXPECT_EQ(Watch(page, 7), (std::vector<std::string>{"Reward in 15s", "Reward in 14s", "Reward in 13s", "Reward in 12s",
-                                                      "Reward in 11s", "Reward in 10s", "Skip 10", "Skip 9", "Skip 8"}));
+  EXPECT_EQ(Watch(page, 7),
+            (std::vector<std::string>{"Reward in 15s", "Reward in 14s", "Reward in 13s", "Reward in 12s",
+                                      "Reward in 11s", "Reward in 10s", "Skip 10", "Skip 9", "Skip 8"}));
   Click(page, "Indicate");
   EXPECT_EQ(page->mState, MoreGameViewVideo::state::ending);
   EXPECT_TRUE(Node(page, "EndingPage")->activeSelf());
@@ -243,7 +246,8 @@ TEST_F(MoreGameVideoPage, APackageAdDownloadsOnATapAndInstallsOnceWhenDone) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "old.apk") << "old";
   service_->ServeFile("game.apk", std::string(200000, 'p'));
-  group_ = ReadyGroup("video", PageAd("RewardVideo", {{"duration", 30}}, "Downloadable_App", service_->FileUrl("game.apk")));
+  group_ =
+      ReadyGroup("video", PageAd("RewardVideo", {{"duration", 30}}, "Downloadable_App", service_->FileUrl("game.apk")));
   MoreGameManager::Instance()->ShowRewardVideo(nullptr);
   MoreGameViewVideo* page = MoreGameViewVideo::active.Get();
   ASSERT_TRUE(page);
@@ -272,7 +276,8 @@ TEST_F(MoreGameVideoPage, APackageAdDownloadsOnATapAndInstallsOnceWhenDone) {
 }
 
 TEST_F(MoreGameVideoPage, APackageAlreadyOnDiskInstallsOnceForATap) {
-  group_ = ReadyGroup("video", PageAd("RewardVideo", {{"duration", 30}}, "Downloadable_App", "https://cdn.example/a.apk"));
+  group_ =
+      ReadyGroup("video", PageAd("RewardVideo", {{"duration", 30}}, "Downloadable_App", "https://cdn.example/a.apk"));
   MoreGameManager::Instance()->ShowRewardVideo(nullptr);
   MoreGameViewVideo* page = MoreGameViewVideo::active.Get();
   ASSERT_TRUE(page);

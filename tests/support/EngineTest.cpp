@@ -47,9 +47,10 @@ void EngineTest::StartEngine() {
   EngineStarted();
 }
 
-void EngineTest::RestartEngine() {
+void EngineTest::RestartEngine(bool freshData) {
   engine_.reset();
   engine::Engine::ResetProcessState();
+  if (freshData) std::filesystem::remove_all(dataDir_ / "data");
   StartEngine();
 }
 

@@ -28,8 +28,9 @@ class EngineTest : public ::testing::Test {
   void Frames(int n);
   // Runs frames of kDt until at least `seconds` of unscaled time passed.
   void Seconds(float seconds);
-  // Ends the engine and starts a new one on the same persistent folder.
-  void RestartEngine();
+  // Ends the engine and starts a new one on the same persistent folder
+  // (emptied first when freshData, as on a first start).
+  void RestartEngine(bool freshData = false);
   // Writes a file under the scratch resources folder (see useScratchResources_).
   void WriteResource(const std::string& relative, const std::string& text) const;
   // Runs after every start of an engine (set-up and restarts), for what a

@@ -57,7 +57,8 @@ std::vector<LoopbackServer::Request> PromoService::Requests(std::string_view pat
 
 std::vector<engine::Json> PromoService::Bodies(std::string_view path) const {
   std::vector<engine::Json> out;
-  for (const LoopbackServer::Request& r : Requests(path)) out.push_back(engine::ParseJson(r.body, false).value_or(nullptr));
+  for (const LoopbackServer::Request& r : Requests(path))
+    out.push_back(engine::ParseJson(r.body, false).value_or(nullptr));
   return out;
 }
 

@@ -73,13 +73,18 @@ void PromoTest::ServeVideo(engine::Json& material, const std::string& name, floa
 }
 
 engine::Json PromoTest::Material(engine::Json images) {
-  return {{"adId", "9001"}, {"title", "Space Farm"}, {"description", "Grow crops in orbit"}, {"images", std::move(images)}};
+  return {
+      {"adId", "9001"}, {"title", "Space Farm"}, {"description", "Grow crops in orbit"}, {"images", std::move(images)}};
 }
 
 engine::Json PromoTest::Ad(const std::string& format, engine::Json material, engine::Json formatInfo,
                            const std::string& targetType, const std::string& url) {
-  engine::Json ad = {{"siteId", 42}, {"adFormat", format}, {"targetType", targetType}, {"url", url},
-                     {"appId", "com.maker.spacefarm"}, {"material", std::move(material)}};
+  engine::Json ad = {{"siteId", 42},
+                     {"adFormat", format},
+                     {"targetType", targetType},
+                     {"url", url},
+                     {"appId", "com.maker.spacefarm"},
+                     {"material", std::move(material)}};
   if (!formatInfo.is_null()) ad["adFormatInfo"] = std::move(formatInfo);
   return ad;
 }

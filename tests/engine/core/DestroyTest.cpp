@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "support/EngineTest.h"
 #include "tests/engine/core/Recorder.h"
 
@@ -47,9 +48,9 @@ TEST_F(Destroying, TheEndOfFramePassTakesTheSubtreeAsItIsThenChildrenBeforeParen
   late->AddComponent<Recorder>(&log);
   late->transform()->SetParent(parent->transform());
   Frames(1);
-  EXPECT_LT(log.IndexOf("lateChild.OnDestroy@1"), log.IndexOf("parent.OnDestroy@1"));
+  EXPECT_TRUE(log.Before("lateChild.OnDestroy@1", "parent.OnDestroy@1"));
   // All disable hooks come before the first destroy hook.
-  EXPECT_LT(log.IndexOf("parent.OnDisable@1"), log.IndexOf("lateChild.OnDestroy@1"));
+  EXPECT_TRUE(log.Before("parent.OnDisable@1", "lateChild.OnDestroy@1"));
   EXPECT_EQ(GameObject::Find("lateChild"), nullptr);
 }
 
@@ -125,6 +126,54 @@ TEST_F(Destroying, GoingThroughADeadRefThrowsAndIsContained) {
   rec->onUpdate = [ref] { (void)ref->name(); };
   Frames(2);
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "'user'"));
+}
+
+// A destroy hook that moves objects across the edge of the dying tree: what
+// leaves it still goes (with its own children), what joins it goes with it,
+// and nothing released stays findable.
+TEST_F(Destroying, DestroyHooksThatMoveObjectsAcrossTheDyingTreeLeaveNothingReleasedListed) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* leaver = GameObject::Create("leaver");
+  leaver->transform()->SetParent(root->transform());
+  leaver->AddComponent<Recorder>(&log);
+  GameObject* keeper = GameObject::Create("keeper");
+  GameObject* joiner = GameObject::Create("joiner");
+  joiner->AddComponent<Recorder>(&log);
+  auto* rec = root->AddComponent<Recorder>(&log);
+  rec->onDestroy = [&] {
+    leaver->transform()->SetParent(keeper->transform());
+    GameObject::Create("leaverChild")->transform()->SetParent(leaver->transform());
+    joiner->transform()->SetParent(root->transform());
+  };
+  Ref<GameObject> leaverRef = leaver, joinerRef = joiner;
+  engine::Destroy(root);
+  Frames(1);
+  for (const char* name : {"root", "leaver", "leaverChild", "joiner", "keeper/leaver"})
+    EXPECT_EQ(GameObject::Find(name), nullptr) << name;
+  EXPECT_FALSE(leaverRef);
+  EXPECT_FALSE(joinerRef);
+  EXPECT_EQ(keeper->transform()->childCount(), 0);
+  EXPECT_TRUE(log.Has("leaver.OnDestroy@1"));
+  EXPECT_TRUE(log.Has("joiner.OnDisable@1"));
+  EXPECT_TRUE(log.Has("joiner.OnDestroy@1"));
+
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  parent->AddComponent<Recorder>(nullptr)->onDestroy = [child] { child->transform()->SetParent(nullptr); };
+  engine::DestroyImmediate(parent);
+  EXPECT_EQ(GameObject::Find("child"), nullptr);
+  for (GameObject* r : engine::SceneManager::GetActiveScene()->rootObjects()) EXPECT_NE(r->name(), "child");
+}
+
+// A component added while its object's destroy pass runs gets every hook.
+TEST_F(Destroying, AComponentAddedDuringTheDestroyPassIsToldItGoes) {
+  GameObject* object = GameObject::Create("dying");
+  object->AddComponent<Recorder>(nullptr)->onDestroy = [&] { object->AddComponent<Recorder>(&log, "late"); };
+  engine::Destroy(object);
+  Frames(1);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"late.Awake@1", "late.OnEnable@1", "late.OnDisable@1",
+                                                   "late.OnDestroy@1"}));
 }
 
 }  // namespace coretest

@@ -114,4 +114,34 @@ TEST_F(Hierarchy, SendMessageReachesInheritedMethodsByNameAndLogsWithoutReceiver
   EXPECT_TRUE(engine::ClassRegistry::Find("LoudGreeter")->IsA("Component"));
 }
 
+// World values read (and so cached) before a change above them follow every
+// kind of change: an ancestor's move, turn and scale, and a new parent.
+TEST_F(Hierarchy, CachedWorldValuesFollowEveryChangeAbove) {
+  GameObject* top = GameObject::Create("top");
+  GameObject* mid = GameObject::Create("mid");
+  GameObject* leaf = GameObject::Create("leaf");
+  mid->transform()->SetParent(top->transform(), false);
+  leaf->transform()->SetParent(mid->transform(), false);
+  leaf->transform()->SetLocalPosition({1, 0, 0});
+  engine::Transform* t = leaf->transform();
+  EXPECT_TRUE(Near(t->position(), {1, 0, 0}));
+
+  top->transform()->SetLocalPosition({0, 5, 0});
+  EXPECT_TRUE(Near(t->position(), {1, 5, 0}));
+  mid->transform()->SetLocalEulerAngles({0, 90, 0});
+  EXPECT_TRUE(Near(t->position(), {0, 5, -1}));
+  EXPECT_TRUE(Near(t->eulerAngles(), {0, 90, 0}));
+  top->transform()->SetLocalScale({3, 3, 3});
+  EXPECT_TRUE(Near(t->position(), {0, 5, -3}));
+  EXPECT_TRUE(Near(t->lossyScale(), {3, 3, 3}));
+  top->transform()->Rotate({0, -90, 0});
+  EXPECT_TRUE(Near(t->position(), {3, 5, 0}));
+
+  GameObject* other = GameObject::Create("other");
+  other->transform()->SetPosition({-10, 0, 0});
+  mid->transform()->SetParent(other->transform(), false);
+  EXPECT_TRUE(Near(t->position(), {-10, 0, -1}));
+  EXPECT_TRUE(Near(t->lossyScale(), {1, 1, 1}));
+}
+
 }  // namespace coretest

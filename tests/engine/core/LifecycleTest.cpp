@@ -31,7 +31,7 @@ TEST_F(Lifecycle, StartPrecedesEverythingAndFirstUpdateIsInTheNextFrame) {
   GameObject::Create("a")->AddComponent<Recorder>(&log);
   Frames(2);
   // Made between frames: started first thing in frame 2, updated in frame 2.
-  EXPECT_LT(log.IndexOf("a.Start@2"), log.IndexOf("a.Update@2"));
+  EXPECT_TRUE(log.Before("a.Start@2", "a.Update@2"));
 
   // Made during frame 3's update: Start and LateUpdate in frame 3, Update from frame 4.
   log.entries.clear();

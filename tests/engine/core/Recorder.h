@@ -1,5 +1,7 @@
 #pragma once
 // A behaviour that records each hook it receives with the frame it ran in.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,15 @@ struct HookLog {
     for (size_t i = 0; i < entries.size(); ++i)
       if (entries[i] == entry) return static_cast<int>(i);
     return -1;
+  }
+  // Both present and `first` right before (or, unless `adjacent`, anywhere before) `second`.
+  ::testing::AssertionResult Before(const std::string& first, const std::string& second, bool adjacent = false) const {
+    const int a = IndexOf(first), b = IndexOf(second);
+    if (a < 0) return ::testing::AssertionFailure() << "no " << first;
+    if (b < 0) return ::testing::AssertionFailure() << "no " << second;
+    if (adjacent ? b != a + 1 : a >= b)
+      return ::testing::AssertionFailure() << first << " at " << a << ", " << second << " at " << b;
+    return ::testing::AssertionSuccess();
   }
 };
 

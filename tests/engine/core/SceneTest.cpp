@@ -58,7 +58,7 @@ TEST_F(Scenes, AStartedSceneMeetsTheFirstFrameAfterItsLoad) {
   EXPECT_TRUE(log.Has("First.Awake@1"));
   // Start comes first in frame 2, before anything (input, updates) reaches it.
   Frames(1);
-  EXPECT_EQ(log.IndexOf("First.Start@2"), log.IndexOf("First.OnEnable@1") + 1);
+  EXPECT_TRUE(log.Before("First.OnEnable@1", "First.Start@2", true));
 }
 
 TEST_F(Scenes, AdditiveLoadKeepsTheCurrentSceneAndItsActiveness) {
@@ -90,6 +90,37 @@ TEST_F(Scenes, DestroysAskedByTheNewScenesCreationHooksHappenInTheSameFrame) {
   SceneManager::LoadScene("Any");
   Frames(1);
   EXPECT_FALSE(ref);
+}
+
+// Ending the engine with several scenes: the active one stays valid while the
+// others die, so their destroy hooks may still make objects.
+TEST_F(Scenes, TeardownWithSeveralScenesKeepsTheActiveSceneValid) {
+  SceneManager::LoadScene("Base");
+  Frames(1);
+  SceneManager::LoadScene("Overlay", LoadSceneMode::Additive);
+  Frames(1);
+  SceneManager::SetActiveScene(SceneManager::GetSceneByName("Overlay"));
+  auto* base = GameObject::Find("BaseRoot")->GetComponent<Recorder>();
+  base->onDestroy = [] { GameObject::Create("madeInTeardown")->AddComponent<Recorder>(nullptr); };
+  RestartEngine();
+  EXPECT_TRUE(log.Has("Base.OnDestroy@2"));
+  EXPECT_TRUE(log.Has("Overlay.OnDestroy@2"));
+  EXPECT_EQ(GameObject::Find("madeInTeardown"), nullptr);
+}
+
+// A subscriber that throws is logged; the others and the rest of the frame go on.
+TEST_F(Scenes, AThrowingSceneLoadedSubscriberIsContained) {
+  std::vector<std::string> heard;
+  SceneManager::sceneLoaded().Add(this, [](engine::Scene*, LoadSceneMode) { throw std::runtime_error("bad subscriber"); });
+  SceneManager::sceneLoaded().Add(&heard, [&](engine::Scene* s, LoadSceneMode) { heard.push_back(s->name()); });
+  SceneManager::LoadScene("Base");
+  engine().RequestQuit();  // runs after the loads, at the very end of the frame
+  EXPECT_NO_THROW(Frames(1));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Base"}));
+  EXPECT_FALSE(engine().running());
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "bad subscriber"));
+  SceneManager::sceneLoaded().Remove(this);
+  SceneManager::sceneLoaded().Remove(&heard);
 }
 
 }  // namespace coretest

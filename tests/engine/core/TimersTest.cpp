@@ -159,4 +159,38 @@ TEST(Events, RaiseInOrderAndChangesDuringARaiseApplyToTheNext) {
   EXPECT_TRUE(calls.empty());
 }
 
+// "Try again next tick": a call that schedules itself with no delay runs once
+// a frame, while a zero-delay call made in Update still fires that frame.
+TEST_F(Timers, CallsAddedDuringTheTimerPassWaitForTheNextFrame) {
+  Recorder* owner = MakeOwner();
+  std::vector<int64_t> ranAt;
+  std::function<void()> retry = [&] {
+    ranAt.push_back(Time::frameCount());
+    if (ranAt.size() < 3) owner->Invoke("retry", 0, retry);
+  };
+  owner->onUpdate = [&] {
+    if (Time::frameCount() == 2) owner->Invoke("retry", 0, retry);
+  };
+  Frames(5);
+  EXPECT_EQ(ranAt, (std::vector<int64_t>{2, 3, 4}));
+}
+
+// A wait condition that throws ends its routine, logged with the owner's
+// name; other routines and the rest of the frame go on.
+TEST_F(Timers, AThrowingWaitConditionEndsOnlyItsRoutine) {
+  Recorder* owner = MakeOwner();
+  int steps = 0;
+  bool after = false;
+  owner->StartCoroutine([](bool& after) -> engine::Routine {
+    co_await engine::WaitUntil([]() -> bool { throw std::runtime_error("condition failed"); });
+    after = true;
+  }(after));
+  owner->StartCoroutine(Forever(steps));
+  EXPECT_NO_THROW(Frames(3));
+  EXPECT_FALSE(after);
+  EXPECT_EQ(steps, 4);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "condition failed"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "'owner'"));
+}
+
 }  // namespace coretest

@@ -238,6 +238,16 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttp) {
   EXPECT_EQ(followed->result(), HttpResult::Success);
   EXPECT_EQ(followed->status(), 200);
   EXPECT_EQ(followed->body(), "hello");
+  // Turned off, the redirect itself is the response and its target is never asked.
+  auto kept = HttpRequest::Post(server_.Url("/old"), "{}");
+  kept->SetHeader("apiKey", "secret").SetFollowRedirects(false);
+  kept->Send();
+  ASSERT_TRUE(RunUntilDone(*kept));
+  EXPECT_EQ(kept->status(), 302);
+  EXPECT_EQ(kept->responseHeader("Location"), "/hello");
+  size_t hellos = 0;
+  for (const auto& r : server_.received()) hellos += r.path == "/hello";
+  EXPECT_EQ(hellos, 1u);
   for (const std::string scheme : {"ftp", "file"}) {
     auto refused = HttpRequest::Get(server_.Url(scheme == "ftp" ? "/away" : "/local"));
     refused->SetTimeout(2);

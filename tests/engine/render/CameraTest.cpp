@@ -168,6 +168,10 @@ TEST_F(MainCameraTest, FirstEnabledTaggedCameraOnAnActiveObject) {
   EXPECT_EQ(Camera::main(), nullptr);
   other->gameObject()->SetTag("MainCamera");
   EXPECT_EQ(Camera::main(), other);
+  // The answer follows the hierarchy's order as it changes.
+  second->gameObject()->SetTag("MainCamera");
+  second->transform()->SetAsFirstSibling();
+  EXPECT_EQ(Camera::main(), second);
 }
 
 TEST_F(MainCameraTest, FoundUnderAParentAndGoneOnceDestroyed) {

@@ -155,8 +155,12 @@ TEST_F(Script, InterruptsOfTypeAnyAndAllClearSubtreesPostOrder) {
   Frames(1);  // a completes; victimAny is reached after a in the traversal
   EXPECT_EQ(victimAny->state(), State::cleared);
   EXPECT_EQ(sub->state(), State::cleared);
-  EXPECT_LT(std::find(journal.lines.begin(), journal.lines.end(), "sub.OnClear@" + std::to_string(played + 1)),
-            std::find(journal.lines.begin(), journal.lines.end(), "victimAny.OnClear@" + std::to_string(played + 1)));
+  const auto subCleared = std::find(journal.lines.begin(), journal.lines.end(), "sub.OnClear@" + std::to_string(played + 1));
+  const auto victimCleared =
+      std::find(journal.lines.begin(), journal.lines.end(), "victimAny.OnClear@" + std::to_string(played + 1));
+  ASSERT_NE(subCleared, journal.lines.end());
+  ASSERT_NE(victimCleared, journal.lines.end());
+  EXPECT_LT(subCleared, victimCleared);
   EXPECT_EQ(victimAll->state(), State::running);
   Frames(2);  // b completes at its third update
   EXPECT_EQ(victimAll->state(), State::cleared);
