@@ -1,0 +1,67 @@
+#pragma once
+// The ray-cast projectile every gun fires: it flies straight (or falls under
+// gravity when launched with a velocity), finds its hit by casting a ray
+// over the distance it travels each frame, so it never passes through thin
+// geometry, damages the entity it meets or paints the surface, may damage
+// everything around the hit, and ends there or after 50 units.
+#include <cstdint>
+#include <string>
+
+#include "combat/Entity.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+
+class Bullet : public engine::Behaviour {
+ public:
+  static constexpr const char* kDefaultPath = "Entities/Cache/bullet";
+
+  // The bullet of a fresh copy of the template, at the scene root; none
+  // (logged) when the template is missing or carries no bullet.
+  static Bullet* Create();
+  static Bullet* Create(const std::string& bulletResPath);
+
+  float speed = 100;  // units per second, straight flight only
+  std::string hitFloorEffect = "splash_hit";
+  std::string bombEffect;  // played at every hit when set, scaled by the damage range
+  bool needHitSoundEffect = true;
+  float damageRange = 0;  // radius of area damage around the hit; 0: none
+  bool scaleRotateAnimated = true;  // the flight look; read by Shoot
+
+  float mMoveDistance = 0;
+  engine::RaycastHit mHitInfo;
+  int32_t mHitLayerMask = -1;
+  engine::Ref<engine::Rigidbody> mRigidbody;     // ballistic flight only
+  engine::Ref<engine::ParticleSystem> mFlyEffect;  // the trail, or none
+
+  int32_t atk() const { return mAtk; }
+  void SetAtk(int32_t value) { mAtk = value; }
+  Entity* attacker() const { return mAttacker.Get(); }
+  void SetAttacker(Entity* value) { mAttacker = value; }
+  const engine::Color& color() const { return mColor; }
+  void SetColor(const engine::Color& value) { mColor = value; }
+
+  // The hit mask leaves out the attacker's layer and the bombs' layer.
+  void Init(int32_t atk, const engine::Color& color, Entity* attacker);
+  void Shoot(const engine::Vector3& origin, const engine::Vector3& direction, int32_t atk, const engine::Color& color,
+             Entity* attacker, const std::string& flyEffect, float directionOffsetScale);
+  void ShootByPhysics(const engine::Vector3& origin, const engine::Vector3& velocity, int32_t atk,
+                      const engine::Color& color, Entity* attacker);
+
+  void Update() override;
+
+ private:
+  void Hit();
+  void DamageAround(const Entity* hitDirectly);
+  void End();
+  void Pulse();
+
+  int32_t mAtk = 1;
+  engine::Ref<Entity> mAttacker;
+  engine::Color mColor{1, 1, 1, 1};
+  static bool sStillReported;
+  static const bool kResetRegistered;
+};
