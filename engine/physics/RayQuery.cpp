@@ -75,6 +75,12 @@ void FillMeshHit(const PhysicsBody& body, RaycastHit& hit) {
   hit.textureCoord2 = Interpolate(mesh.uv2(), corner, weights);
 }
 
+// A surface lying exactly at a ray's end is not reported by the library (its
+// hits must be strictly inside the ray), and the next ray, starting on that
+// surface, misses it too, so a projectile stepping onto a face would pass
+// through. Rays reach this much further and such hits count as at the end.
+constexpr float kEndSlack = 1e-4f;
+
 }  // namespace
 
 const std::vector<RayCandidate>& RayQuery::Cast(const Vector3& from, const Vector3& direction, float length,
@@ -85,13 +91,14 @@ const std::vector<RayCandidate>& RayQuery::Cast(const Vector3& from, const Vecto
   PhysicsWorld& world = PhysicsWorld::Current();
   world.Sync();
   RayCollector collector(filter, nearestOnly, found);
-  world.collisionWorld().rayTest(ToBt(from), ToBt(from + direction * length), collector);
+  const float reach = length + kEndSlack;
+  world.collisionWorld().rayTest(ToBt(from), ToBt(from + direction * reach), collector);
+  for (RayCandidate& c : found) c.fraction = std::min<btScalar>(1, c.fraction * reach / length);
   std::sort(found.begin(), found.end(), [](const RayCandidate& a, const RayCandidate& b) {
     return Earlier(a.fraction, a.body->collider->creationOrder(), b.fraction, b.body->collider->creationOrder());
   });
   return found;
 }
-
 
 RaycastHit RayQuery::MakeHit(const RayCandidate& c, const Vector3& from, const Vector3& direction, float length) {
   RaycastHit hit;

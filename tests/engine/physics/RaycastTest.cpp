@@ -26,6 +26,21 @@ TEST_F(RaycastTest, ARayHitsTheNearFaceOfABox) {
   EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, Vector3(0))));
 }
 
+TEST_F(RaycastTest, ASurfaceExactlyAtTheRaysEndIsHit) {
+  Box("crate", {0, 0, 10}, {2, 2, 2});
+  GameObject* wall = GameObject::Create("wall");
+  wall->transform()->SetPosition({5, 0, 4});
+  wall->AddComponent<MeshFilter>()->mesh = Quad();
+  wall->AddComponent<MeshCollider>();
+  // Steps that land exactly on a face, as a projectile's sweeps do.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, kForward), hit, 9));
+  EXPECT_NEAR(hit.distance, 9, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Ray({5, 0, 0}, kForward), hit, 4));
+  EXPECT_NEAR(hit.distance, 4, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast(Ray({5, 0, 0}, kForward), 3.99f));
+}
+
 TEST_F(RaycastTest, AMeshHitGivesTheTriangleAndBothTextureCoordinatesInterpolated) {
   GameObject* wall = GameObject::Create("wall");
   // Scaled, turned and moved, so the coordinates must come from the mesh's own space.
