@@ -19,7 +19,7 @@ namespace {
 using bench::QuietEngine;
 
 // Reference for table loading: a raw scan of the same text for separators.
-void BM_TableTextScan(benchmark::State& state) {
+void BM_TableParseReference(benchmark::State& state) {
   QuietEngine e;
   const std::string text = engine::Resources::Load<engine::TextAsset>("WeaponLevelTemplate")->text();
   for (auto _ : state) {
@@ -29,7 +29,7 @@ void BM_TableTextScan(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_TableTextScan);
+BENCHMARK(BM_TableParseReference);
 
 // The same text handed to its table and parsed into rows.
 void BM_TableParse(benchmark::State& state) {

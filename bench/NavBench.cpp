@@ -1,7 +1,8 @@
 // Crowd updates through the engine (agents as components, moved in the
 // frame) against raw DetourCrowd updates of the same agents on a mesh built
 // from the same level, interleaved frame by frame so both see the same
-// machine. "ratio" is the engine's throughput over raw DetourCrowd's.
+// machine. The benchmark's own time is the engine's frame, raw DetourCrowd's
+// update the reference ("raw_us").
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>
 
@@ -117,7 +118,7 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
   EngineCrowd ours(level, count);
   RawCrowd raw(level, count, *ours.agents[0]);
   using Clock = std::chrono::steady_clock;
-  Clock::duration oursTime{}, rawTime{};
+  Clock::duration rawTime{};
   int frame = 0;
   for (auto _ : state) {
     if (++frame % kFramesPerLeg == 0) {
@@ -129,14 +130,12 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
     const auto t1 = Clock::now();
     raw.crowd->update(kDt, nullptr);
     const auto t2 = Clock::now();
-    oursTime += t1 - t0;
     rawTime += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["engine_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / frames;
   state.counters["raw_us"] = std::chrono::duration<double, std::micro>(rawTime).count() / frames;
-  state.counters["ratio"] = std::chrono::duration<double>(rawTime) / std::chrono::duration<double>(oursTime);
 }
-BENCHMARK(BM_NavCrowdUpdate)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdUpdate)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

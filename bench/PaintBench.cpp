@@ -1,11 +1,11 @@
 // Paint stamps into a 1024 x 1024 layer. Each benchmark times its reference
-// in the same iterations and reports its own time as a multiple of it:
+// in the same iterations and reports it as a counter beside its own time:
 //  - a stamp of the game's brush (0.15 and 0.45 of the layer's side, turned,
 //    tinted, source-over) against a row-wise memcpy of the bytes it covers
-//    ("x_copy"; the goal is at most 2);
+//    ("copy_us"; the goal is at most twice its time);
 //  - the water jet's worst tick (31 contacts painting one layer through the
 //    paint system: colour and height layers, check points) against 31 bare
-//    0.15 colour stamps ("x_stamps").
+//    0.15 colour stamps ("stamps_us").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -52,7 +52,7 @@ void BM_PaintStamp(benchmark::State& state) {
   const auto brush = engine::Resources::Load<engine::Texture>(SplatManager::kDefaultSplat);
   std::vector<uint8_t> from(static_cast<size_t>(kSide) * kSide * 4, 7), to(from.size());
   const size_t row = static_cast<size_t>(side) * 4, pitch = static_cast<size_t>(kSide) * 4;
-  double stampTime = 0, copyTime = 0;
+  double copyTime = 0;
   float angle = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
@@ -65,12 +65,10 @@ void BM_PaintStamp(benchmark::State& state) {
       std::memcpy(&to[static_cast<size_t>(y) * pitch], &from[static_cast<size_t>(y) * pitch], row);
     benchmark::ClobberMemory();
     copyTime += Seconds(start);
-    stampTime += stampRun;
     angle += 0.1f;
     state.SetIterationTime(stampRun);
   }
   state.counters["copy_us"] = copyTime / static_cast<double>(state.iterations()) * 1e6;
-  state.counters["x_copy"] = stampTime / copyTime;
 }
 BENCHMARK(BM_PaintStamp)->Arg(15)->Arg(45)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -95,7 +93,7 @@ void BM_PaintJetTick(benchmark::State& state) {
   engine::RenderTexture bare(kSide, kSide, 0, engine::TextureFormat::RGBA32);
   const auto brush = paint.GetTexture(SplatManager::kDefaultSplat);
   const float s = 0.15f * kSide;
-  double tickTime = 0, stampsTime = 0;
+  double stampsTime = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     for (const engine::RaycastHit& hit : hits) paint.Draw(hit, engine::Color(0, 0, 1, 1), 0.15f, false);
@@ -109,11 +107,9 @@ void BM_PaintJetTick(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
     stampsTime += Seconds(start);
-    tickTime += tickRun;
     state.SetIterationTime(tickRun);
   }
   state.counters["stamps_us"] = stampsTime / static_cast<double>(state.iterations()) * 1e6;
-  state.counters["x_stamps"] = tickTime / stampsTime;
 }
 BENCHMARK(BM_PaintJetTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,7 @@
 // Ray casts and sphere overlaps among 1000 colliders through the engine,
 // against the same calls made on raw Bullet over the same scene. Each
-// benchmark times both sides in the same iterations and reports the
-// engine's throughput as a fraction of raw Bullet's ("vs_raw").
+// benchmark times both sides in the same iterations; its own time is the
+// engine's, raw Bullet's is the reference ("raw_us").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -139,7 +139,7 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 void BM_PhysicsRaycasts(benchmark::State& state) {
   Scene scene;
-  double engineTime = 0, rawTime = 0;
+  double rawTime = 0;
   int hits = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
@@ -158,12 +158,10 @@ void BM_PhysicsRaycasts(benchmark::State& state) {
       hits += callback.hasHit();
     }
     rawTime += Seconds(start);
-    engineTime += engineRun;
     state.SetIterationTime(engineRun);
   }
   benchmark::DoNotOptimize(hits);
   state.counters["raw_us"] = rawTime / static_cast<double>(state.iterations()) * 1e6;
-  state.counters["vs_raw"] = rawTime / engineTime;
 }
 BENCHMARK(BM_PhysicsRaycasts)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -173,7 +171,7 @@ void BM_PhysicsSphereOverlaps(benchmark::State& state) {
   btCollisionObject query;
   query.setCollisionShape(&sphere);
   std::array<engine::Collider*, 64> results{};
-  double engineTime = 0, rawTime = 0;
+  double rawTime = 0;
   int found = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
@@ -189,12 +187,10 @@ void BM_PhysicsSphereOverlaps(benchmark::State& state) {
       found += callback.count;
     }
     rawTime += Seconds(start);
-    engineTime += engineRun;
     state.SetIterationTime(engineRun);
   }
   benchmark::DoNotOptimize(found);
   state.counters["raw_us"] = rawTime / static_cast<double>(state.iterations()) * 1e6;
-  state.counters["vs_raw"] = rawTime / engineTime;
 }
 BENCHMARK(BM_PhysicsSphereOverlaps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -66,13 +66,13 @@ class RawDatabase {
   sqlite3_stmt* get_ = nullptr;
 };
 
-void BM_PrefsRawUpsertReference(benchmark::State& state) {
+void BM_PrefsWriteReference(benchmark::State& state) {
   BenchFile file;
   RawDatabase db(file.path());
   int i = 0;
   for (auto _ : state) db.Put("coin", ++i);
 }
-BENCHMARK(BM_PrefsRawUpsertReference);
+BENCHMARK(BM_PrefsWriteReference);
 
 void BM_PrefsWrite(benchmark::State& state) {
   BenchFile file;
@@ -82,13 +82,13 @@ void BM_PrefsWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsWrite);
 
-void BM_PrefsRawSelectReference(benchmark::State& state) {
+void BM_PrefsReadReference(benchmark::State& state) {
   BenchFile file;
   RawDatabase db(file.path());
   db.Put("coin", 250);
   for (auto _ : state) benchmark::DoNotOptimize(db.Get("coin"));
 }
-BENCHMARK(BM_PrefsRawSelectReference);
+BENCHMARK(BM_PrefsReadReference);
 
 // What a screen that shows the balance every frame pays.
 void BM_PrefsRead(benchmark::State& state) {

@@ -11,6 +11,11 @@ namespace {
 
 // x / 255, rounded, for x in [0, 255 * 255].
 inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+// The same in 16 bits, which holds every step for x in [0, 255 * 255].
+inline uint16_t Div255(uint16_t x) {
+  const auto y = static_cast<uint16_t>(x + 128);
+  return static_cast<uint16_t>(static_cast<uint16_t>(y + (y >> 8)) >> 8);
+}
 
 // A tint as fixed-point factors of 256, so that white keeps a texel exact.
 struct Tint {
@@ -54,38 +59,130 @@ bool NarrowRow(float start, float step, float half, int& lo, int& hi) {
   return lo <= hi;
 }
 
-// Texel coordinates along a row in 16.16 fixed point, so that a pixel costs
-// two additions; indices are clamped against the steps' rounding.
-class TexelWalk {
- public:
-  // u = (local + half) * size / (2 * half) at the row's first pixel `lo`,
-  // for local = start + x * step.
-  TexelWalk(float start, float step, float half, int size, int lo) : size_(size) {
-    const float scale = static_cast<float>(size) / (2 * half) * 65536;
-    at_ = static_cast<int32_t>(std::floor((start + static_cast<float>(lo) * step + half) * scale));
-    step_ = static_cast<int32_t>(std::lround(step * scale));
+// Texel indices along a row in 16.16 fixed point: the i-th pixel of a run
+// takes (at + i * step) >> 16, clamped against the steps' rounding. Computed
+// from i rather than accumulated so that the run's loop has no carried
+// state; the sum wraps as an accumulated one would.
+struct TexelWalk {
+  int32_t Raw(int32_t i) const {
+    const uint32_t sum = static_cast<uint32_t>(at) + static_cast<uint32_t>(i) * static_cast<uint32_t>(step);
+    return static_cast<int32_t>(sum) >> 16;
   }
-  int Next() {
-    const int index = std::clamp(at_ >> 16, 0, size_ - 1);
-    at_ += step_;
-    return index;
+  int32_t Index(int32_t i) const { return std::clamp(Raw(i), int32_t{0}, last); }
+  // Whether pixels [from, from + n) need no clamping: the walk is linear, so
+  // its two ends, taken without wrapping, tell.
+  bool Within(int32_t from, int32_t n) const {
+    const int64_t first = at + int64_t{from} * step, final = at + int64_t{from + n - 1} * step;
+    return std::min(first, final) >= 0 && std::max(first, final) < (int64_t{last} + 1) << 16;
+  }
+  int32_t at, step, last;
+};
+
+// One axis of a texture across the quad, the same for every row: texel
+// u = (local + half) * size / (2 * half) for local = start + x * step.
+class TexelAxis {
+ public:
+  TexelAxis(float step, float half, int size)
+      : step_(step), half_(half), scale_(static_cast<float>(size) / (2 * half) * 65536),
+        fixedStep_(static_cast<int32_t>(std::lround(step * scale_))), last_(size - 1) {}
+  // The walk of a row from its first pixel `lo`.
+  TexelWalk From(float start, int lo) const {
+    return {static_cast<int32_t>(std::floor((start + static_cast<float>(lo) * step_ + half_) * scale_)), fixedStep_,
+            last_};
   }
 
  private:
-  int32_t at_;
-  int32_t step_;
-  int size_;
+  float step_, half_, scale_;
+  int32_t fixedStep_, last_;
 };
 
-template <int TargetBpp, int SourceBpp, int MaskBpp>
-void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, int y1, const Texture& source,
-           const Tint& tint, const Texture* mask) {
-  const size_t tw = static_cast<size_t>(target.width());
-  const int sw = source.width(), sh = source.height();
-  const int mw = mask ? mask->width() : 1, mh = mask ? mask->height() : 1;
-  uint8_t* const dstBase = target.pixels().data();
-  const uint8_t* const srcBase = source.pixels().data();
-  const uint8_t* const maskBase = mask ? mask->pixels().data() : nullptr;
+// Where a run reads its texels: a texture and the walks of its two axes.
+struct TexelRun {
+  const uint8_t* __restrict pixels;
+  int32_t width;
+  TexelWalk u, v;
+  template <bool Clamped>
+  size_t Offset(int32_t i) const {
+    if constexpr (Clamped) return static_cast<size_t>(v.Index(i) * width + u.Index(i));
+    return static_cast<size_t>(v.Raw(i) * width + u.Raw(i));
+  }
+  bool Within(int32_t from, int32_t n) const { return u.Within(from, n) && v.Within(from, n); }
+};
+
+// Pixels per step of a run: the texels are gathered into buffers of this
+// many, then blended from them.
+constexpr int32_t kRunStep = 256;
+// The widest vector of pixels the blend is compiled for.
+constexpr int32_t kBlendWidth = 32;
+
+// A run's texels, gathered: colour as RGB and an opaque fourth byte, and the
+// alpha that blends them (the source's, or the mask's when there is one).
+struct GatheredRun {
+  alignas(16) uint8_t colour[kRunStep * 4];
+  alignas(16) uint8_t alpha[kRunStep];
+};
+
+// Texture rows are not contiguous along a turned run, so this is the one
+// part that reads a texel at a time.
+template <int SourceBpp, int MaskBpp, bool Clamped>
+void GatherRun(GatheredRun& out, int32_t from, int32_t n, const TexelRun& source, const TexelRun& mask) {
+  uint8_t* __restrict colour = out.colour;
+  uint8_t* __restrict alpha = out.alpha;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t* s = source.pixels + source.Offset<Clamped>(from + i) * SourceBpp;
+    colour[i * 4] = s[0];
+    colour[i * 4 + 1] = s[SourceBpp == 4 ? 1 : 0];
+    colour[i * 4 + 2] = s[SourceBpp == 4 ? 2 : 0];
+    colour[i * 4 + 3] = 255;
+    if constexpr (MaskBpp == 4)
+      alpha[i] = mask.pixels[mask.Offset<Clamped>(from + i) * 4 + 3];
+    else if constexpr (MaskBpp == 1 || SourceBpp == 1)
+      alpha[i] = 255;  // a single channel reads as opaque
+    else
+      alpha[i] = s[3];
+  }
+}
+
+// (x * f) >> 8 for a factor f in [0, 256]: the product fits 16 bits, so it
+// is taken in 16 bits, which vectorises.
+inline uint16_t Scale(uint8_t x, uint16_t f) { return static_cast<uint16_t>(static_cast<uint16_t>(x * f) >> 8); }
+
+// Blends n gathered texels over a row. Branch-free and in 16-bit lanes so
+// that the compiler vectorises it: every product and sum fits 16 bits, and
+// clear or opaque texels come out of the general formula exactly. The
+// fourth channel's colour is 255 with factor 256, which gives the alpha
+// a + dst alpha * (1 - a).
+template <int TargetBpp>
+void BlendRun(uint8_t* __restrict dst, const GatheredRun& run, int32_t n, const Tint tint) {
+  const uint16_t factor[4] = {static_cast<uint16_t>(tint.r), static_cast<uint16_t>(tint.g),
+                              static_cast<uint16_t>(tint.b), 256};
+  const auto ta = static_cast<uint16_t>(tint.a);
+  const uint8_t* __restrict colour = run.colour;
+  const uint8_t* __restrict alpha = run.alpha;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint16_t a = Scale(alpha[i], ta);
+    const auto keep = static_cast<uint16_t>(255 - a);
+    for (int k = 0; k < TargetBpp; ++k) {
+      uint8_t& d = dst[i * TargetBpp + k];
+      const uint16_t c = Scale(colour[i * 4 + k], factor[k]);
+      d = static_cast<uint8_t>(Div255(static_cast<uint16_t>(c * a + d * keep)));
+    }
+  }
+}
+
+// A row's covered pixels [lo, hi] and its local coordinates at x = 0.
+struct RowSpan {
+  int y, lo, hi;
+  float lxRow, lyRow;
+};
+
+// Rows are measured, then painted, this many at a time.
+constexpr int kRowStep = 64;
+
+// The covered spans of rows [y0, y1] (at most kRowStep); returns how many
+// rows have one.
+int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* spans) {
+  int count = 0;
   for (int y = y0; y <= y1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - f.cy;
     // Local coordinates along the row: lx = lxRow + x * cos, ly = lyRow + x * sin.
@@ -100,41 +197,76 @@ void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, in
     // covered pixels are one run: trim the ends to it.
     while (lo <= hi && !covered(lo)) ++lo;
     while (hi >= lo && !covered(hi)) --hi;
-    if (lo > hi) continue;
-    TexelWalk su(lxRow, f.cos, f.halfW, sw, lo), sv(lyRow, f.sin, f.halfH, sh, lo);
-    TexelWalk mu(lxRow, f.cos, f.halfW, mw, lo), mv(lyRow, f.sin, f.halfH, mh, lo);
-    uint8_t* dst = dstBase + (static_cast<size_t>(y) * tw + static_cast<size_t>(lo)) * TargetBpp;
-    for (int x = lo; x <= hi; ++x, dst += TargetBpp) {
-      uint32_t s[4];
-      const int sx = su.Next(), sy = sv.Next();
-      Fetch<SourceBpp>(srcBase + (static_cast<size_t>(sy) * static_cast<size_t>(sw) + static_cast<size_t>(sx)) * SourceBpp, s);
-      uint32_t alpha = s[3];
-      if constexpr (MaskBpp != 0) {
-        uint32_t m[4];
-        const int mx = mu.Next(), my = mv.Next();
-        Fetch<MaskBpp>(maskBase + (static_cast<size_t>(my) * static_cast<size_t>(mw) + static_cast<size_t>(mx)) * MaskBpp, m);
-        alpha = m[3];
-      }
-      const uint32_t a = (alpha * tint.a) >> 8;
-      if (a == 0) continue;
-      // Brushes are mostly clear or opaque: an opaque texel needs no blend.
-      if (a == 255) {
-        dst[0] = static_cast<uint8_t>((s[0] * tint.r) >> 8);
-        if constexpr (TargetBpp == 4) {
-          dst[1] = static_cast<uint8_t>((s[1] * tint.g) >> 8);
-          dst[2] = static_cast<uint8_t>((s[2] * tint.b) >> 8);
-          dst[3] = 255;
-        }
-        continue;
-      }
-      const uint32_t keep = 255 - a;
-      dst[0] = static_cast<uint8_t>(Div255(((s[0] * tint.r) >> 8) * a + dst[0] * keep));
-      if constexpr (TargetBpp == 4) {
-        dst[1] = static_cast<uint8_t>(Div255(((s[1] * tint.g) >> 8) * a + dst[1] * keep));
-        dst[2] = static_cast<uint8_t>(Div255(((s[2] * tint.b) >> 8) * a + dst[2] * keep));
-        dst[3] = static_cast<uint8_t>(a + Div255(dst[3] * keep));
-      }
+    if (lo <= hi) spans[count++] = {y, lo, hi, lxRow, lyRow};
+  }
+  return count;
+}
+
+// What every row of a stamp shares.
+struct StampPlan {
+  uint8_t* pixels;
+  const uint8_t* end;
+  size_t width;
+  const uint8_t* source;
+  int sourceWidth;
+  TexelAxis sourceU, sourceV;
+  const uint8_t* mask;
+  int maskWidth;
+  TexelAxis maskU, maskV;
+  Tint tint;
+};
+
+// The pixel work, built also for wider vectors where the machine has them
+// (picked when the program loads); the rest stays plain.
+template <int TargetBpp, int SourceBpp, int MaskBpp>
+__attribute__((target_clones("avx2", "default"))) void PaintSpans(const StampPlan& plan, const RowSpan* spans,
+                                                                  int count) {
+  GatheredRun run{};
+  for (int r = 0; r < count; ++r) {
+    const RowSpan& row = spans[r];
+    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
+                       plan.sourceV.From(row.lyRow, row.lo)};
+    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
+                       plan.maskV.From(row.lyRow, row.lo)};
+    uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
+    for (int32_t from = 0, n = row.hi - row.lo + 1; from < n; from += kRunStep) {
+      const int32_t pixels = std::min(kRunStep, n - from);
+      uint8_t* const at = dst + static_cast<size_t>(from) * TargetBpp;
+      // Blended in whole vectors: the pixels past the run take a clear
+      // texel, which leaves them as they are.
+      const auto room = static_cast<int32_t>((plan.end - at) / TargetBpp);
+      const int32_t whole = std::min((pixels + kBlendWidth - 1) / kBlendWidth * kBlendWidth, room);
+      // Only the ends of a run may round past the texture's edge.
+      if (src.Within(from, pixels) && (MaskBpp != 4 || msk.Within(from, pixels)))
+        GatherRun<SourceBpp, MaskBpp, false>(run, from, pixels, src, msk);
+      else
+        GatherRun<SourceBpp, MaskBpp, true>(run, from, pixels, src, msk);
+      std::fill(run.alpha + pixels, run.alpha + whole, uint8_t{0});
+      BlendRun<TargetBpp>(at, run, whole, plan.tint);
     }
+  }
+}
+
+template <int TargetBpp, int SourceBpp, int MaskBpp>
+void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, int y1, const Texture& source,
+           const Tint& tint, const Texture* mask) {
+  const int mw = mask ? mask->width() : 1, mh = mask ? mask->height() : 1;
+  const StampPlan plan{target.pixels().data(),
+                       target.pixels().data() + target.pixels().size(),
+                       static_cast<size_t>(target.width()),
+                       source.pixels().data(),
+                       source.width(),
+                       TexelAxis(f.cos, f.halfW, source.width()),
+                       TexelAxis(f.sin, f.halfH, source.height()),
+                       mask ? mask->pixels().data() : nullptr,
+                       mw,
+                       TexelAxis(f.cos, f.halfW, mw),
+                       TexelAxis(f.sin, f.halfH, mh),
+                       tint};
+  RowSpan spans[kRowStep];
+  for (int y = y0; y <= y1; y += kRowStep) {
+    const int count = CoveredSpans(f, x0, x1, y, std::min(y + kRowStep - 1, y1), spans);
+    PaintSpans<TargetBpp, SourceBpp, MaskBpp>(plan, spans, count);
   }
 }
 
