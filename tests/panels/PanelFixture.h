@@ -45,7 +45,8 @@ class PanelFixture : public TrackFixture {
   void EndVideo(bool watched) {
     if (watched) Deliver("callback_didCompleteAdWithTag");
     Deliver("callback_didHideAdWithTag");
-    Seconds(3);
+    // Without a reward the bridge waits out its grace for a late one.
+    if (!watched) Seconds(3);
   }
   int VideosShown() const { return native_->Count("ShowIncentivizedAdForTag"); }
   // The "method" of every currency grant, in order.
