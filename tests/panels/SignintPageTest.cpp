@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, SigninWindow,
 class Signin : public SigninFixture {
  protected:
   void EditTables() override {
-    Table({Day(1, 100, 0), Day(2, 0, 10), Day(3, 40, 25), Day(4, 0, 1000000000), Day(5, 100, 0),
+    Table({Day(1, 100, 0), Day(2, 0, 10), Day(3, 40, 25), Day(4, 0, 1000000000), Day(5, 0, 0, "", "2002"),
            Day(6, 100, 0, "1004"), Day(7, 0, 0, "", "", "3002")});
   }
   void SetUp() override {
@@ -260,6 +260,8 @@ TEST_F(Signin, AWeaponDayGetsAndEquipsTheWeaponAndClosesAtOnce) {
   const std::vector<WeaponDay> days = {
       {5, ShopManagerPrimaryWeapon::Instance()->keyValues().at("1004"),
        [] { return ShopManagerPrimaryWeapon::Instance()->selected(); }},
+      {4, ShopManagerSecondaryWeapon::Instance()->keyValues().at("2002"),
+       [] { return ShopManagerSecondaryWeapon::Instance()->selected(); }},
       {6, ShopManagerSkill::Instance()->keyValues().at("3002"), [] { return ShopManagerSkill::Instance()->selected(); }},
   };
   for (const WeaponDay& day : days) {
