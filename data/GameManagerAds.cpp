@@ -61,7 +61,10 @@ int32_t GameManager::gameResultRewardMultiple() {
 }
 
 int32_t GameManager::signinRewardMultiple() {
-  return GameApplication::Instance()->GetRemoteInt("signinRewardMultiple", 3);
+  constexpr int32_t kDefault = 3;
+  const int32_t remote = GameApplication::Instance()->GetRemoteInt("signinRewardMultiple", kDefault);
+  // Below 1 a watched video would pay nothing or take coins, and use up the day.
+  return remote < 1 ? kDefault : remote;
 }
 
 void GameManager::InitAdsControlInformation() {

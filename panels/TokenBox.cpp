@@ -1,8 +1,10 @@
 #include "panels/TokenBox.h"
 
+#include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "shell/TovUtils.h"
 
 engine::Ref<TokenBox> TokenBox::instance;
@@ -15,10 +17,37 @@ TokenBox* TokenBox::Create(engine::Transform* parent) {
   return object ? object->AddComponent<TokenBox>() : nullptr;
 }
 
-void TokenBox::Awake() { instance = this; }
+void TokenBox::Awake() {
+  instance = this;
+  if (!cccoinCount() || !ccgemCount()) {
+    engine::Log::Error("coin and gem bar '{}' lacks its counts; it shows no balances", name());
+    return;
+  }
+  GameManager::onCoinChanged.Add(this, [this](int32_t count) { OnCoinChanged(count); });
+  GameManager::onGemChanged.Add(this, [this](int32_t count) { OnGemChanged(count); });
+  OnCoinChanged(GameManager::coin());
+  OnGemChanged(GameManager::gem());
+}
 
 void TokenBox::OnDestroy() {
+  GameManager::onCoinChanged.Remove(this);
+  GameManager::onGemChanged.Remove(this);
   if (instance.Get() == this) instance = nullptr;
 }
 
-ENGINE_REGISTER_CLASS(TokenBox, engine::Behaviour) {}
+void TokenBox::OnCoinChanged(int32_t count) { cccoinCount_Text()->SetText(GameManager::KM(count)); }
+
+void TokenBox::OnGemChanged(int32_t count) { ccgemCount_Text()->SetText(GameManager::KM(count)); }
+
+void TokenBox::Show() { SetAlpha(1); }
+
+void TokenBox::Hide() { SetAlpha(0); }
+
+void TokenBox::SetAlpha(float alpha) {
+  if (engine::CanvasGroup* group = ccTokenBox_CanvasGroup()) group->SetAlpha(alpha);
+}
+
+ENGINE_REGISTER_CLASS(TokenBox, engine::Behaviour) {
+  c.Method("Show", &TokenBox::Show);
+  c.Method("Hide", &TokenBox::Hide);
+}
