@@ -40,6 +40,7 @@ std::vector<std::pair<std::string, std::string>> DeviceInfo::SystemProperties() 
   text("operatingSystem", operatingSystem);
   text("processorType", processorType);
   number("processorCount", processorCount);
+  number("processorFrequency", processorFrequency);
   number("systemMemorySize", systemMemorySize);
   text("graphicsDeviceName", graphicsDeviceName);
   text("graphicsDeviceVendor", graphicsDeviceVendor);

@@ -53,6 +53,7 @@ struct DeviceInfo {
   std::string operatingSystem = "Linux";
   std::string processorType = "Headless CPU";
   int processorCount = 8;
+  int processorFrequency = 2400;  // MHz
   int systemMemorySize = 8192;
   std::string graphicsDeviceName = "Headless Renderer";
   std::string graphicsDeviceVendor = "Headless";
