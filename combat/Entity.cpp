@@ -8,7 +8,9 @@
 #include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Renderer.h"
 
 std::vector<engine::Ref<Entity>> Entity::entities;
 engine::Event<int32_t, Entity*> Entity::onBeAttack;
@@ -33,6 +35,12 @@ Lifebar* Entity::lifebar() const { return mLifebar.Get(); }
 void Entity::SetLifebar(Lifebar* value) { mLifebar = value; }
 
 engine::Vector3 Entity::center() const { return transform()->position(); }
+
+engine::Vector3 Entity::BodyCenter(const engine::Collider* collider) const {
+  if (collider) return collider->bounds().center;
+  if (const auto* renderer = GetComponent<engine::Renderer>()) return renderer->bounds().center;
+  return transform()->position();
+}
 
 void Entity::Awake() { entities.emplace_back(this); }
 

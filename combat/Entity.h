@@ -15,6 +15,7 @@
 #include "shell/TovUtils.h"
 
 namespace engine {
+class Collider;
 struct RaycastHit;
 }
 class Lifebar;
@@ -65,6 +66,9 @@ class Entity : public engine::Behaviour {
 
  protected:
   Entity() = default;
+  // The centre of the body's bounds: the collider's; without one, the
+  // renderer's on the same object; without either, the object's position.
+  engine::Vector3 BodyCenter(const engine::Collider* collider) const;
 
  private:
   int32_t mHP = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -25,6 +26,42 @@ Material* Renderer::MaterialInstance(size_t slot) {
     sharedMaterials[slot] = instance;
   }
   return instance.get();
+}
+
+namespace {
+
+Bounds AroundPoints(const std::vector<Vector3>& points, const Vector3& fallback) {
+  if (points.empty()) return {fallback, Vector3(0)};
+  Vector3 min = points.front(), max = points.front();
+  for (const Vector3& p : points) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  return Bounds::FromMinMax(min, max);
+}
+
+}  // namespace
+
+Bounds Renderer::bounds() const {
+  const auto* filter = GetComponent<MeshFilter>();
+  const Vector3 position = transform()->position();
+  if (!filter || !filter->mesh || !filter->mesh->Validate().empty() || filter->mesh->vertices().empty())
+    return {position, Vector3(0)};
+  // The corners of the mesh's own box, taken to world space.
+  const Bounds local = filter->mesh->bounds();
+  const Matrix4 world = transform()->localToWorldMatrix();
+  std::vector<Vector3> corners;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 sign((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+    corners.push_back(Vector3(world * Vector4(local.center + local.extents * sign, 1)));
+  }
+  return AroundPoints(corners, position);
+}
+
+Bounds SkinnedMeshRenderer::bounds() const {
+  std::vector<Vector3> positions, normals;
+  BakeWorldPose(positions, normals);
+  return AroundPoints(positions, transform()->position());
 }
 
 void SkinnedMeshRenderer::BakeWorldPose(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -32,6 +33,10 @@ class Renderer : public Behaviour {
   // None for an empty or missing slot.
   Material* material() { return MaterialInstance(0); }
   Material* MaterialInstance(size_t slot);
+
+  // The world box around what it draws; empty at the object's position
+  // when there is no mesh that validates.
+  virtual Bounds bounds() const;
 
  protected:
   Renderer() = default;
@@ -62,6 +67,8 @@ class SkinnedMeshRenderer : public Renderer {
   // holds its share where the renderer's own transform puts the vertex, as
   // does a mesh without bone weights. Empty without a mesh that validates.
   void BakeWorldPose(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const;
+  // Around the mesh in the bones' current pose.
+  Bounds bounds() const override;
 };
 
 }  // namespace engine

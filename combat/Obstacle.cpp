@@ -1,0 +1,54 @@
+#include "combat/Obstacle.h"
+
+#include "data/GameManager.h"
+#include "data/LevelManager.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+constexpr float kBreakEffectLife = 2;
+
+float ObstacleHPFactor() {
+  const Level* level = LevelManager::instance().level();
+  return level && level->template_ ? level->template_->obstacleHPfactor : 1;
+}
+
+}  // namespace
+
+std::vector<Obstacle*> Obstacle::Create(const RowRef<ObstacleTemplate>& template_, engine::Transform* parent) {
+  std::vector<Obstacle*> made;
+  if (!template_) return made;
+  engine::GameObject* root = TovUtils::Instantiate(template_->prefabPath, parent);
+  if (!root) return made;
+  for (engine::Renderer* renderer : root->GetComponentsInChildren<engine::Renderer>()) {
+    auto* piece = renderer->gameObject()->AddComponent<Obstacle>();
+    piece->Init(template_);
+    made.push_back(piece);
+  }
+  return made;
+}
+
+void Obstacle::Init(RowRef<ObstacleTemplate> t) {
+  SetHp(Entity::LevelScaledHP(t ? t->hp : 0, ObstacleHPFactor()));
+  mTemplate = std::move(t);
+  mCollider = GetComponent<engine::Collider>();
+}
+
+void Obstacle::BeAttack(int32_t ATK) {
+  if (ATK <= 0 || hp() <= 0) return;
+  SetHp(hp() - ATK);
+  if (hp() <= 0) Destroy();
+  Entity::BeAttack(ATK);
+}
+
+void Obstacle::Destroy() {
+  Entity::Destroy();
+  GameManager::PlayEffect3D("1021", transform()->position());
+  if (mTemplate && !mTemplate->destroyEffect.empty())
+    if (engine::Transform* effect = GameManager::PlayQEXEffect(mTemplate->destroyEffect, transform(), kBreakEffectLife))
+      effect->SetParent(nullptr);
+  engine::Destroy(gameObject());
+}
+
+ENGINE_REGISTER_CLASS(Obstacle, Entity) {}
