@@ -196,7 +196,9 @@ engine::ParticleSystem* WaterColumn::GetEffectBuffer(int32_t index) {
 void WaterColumn::LateUpdate() {
   const float dt = engine::Time::deltaTime();
   mAttackInterval -= dt;
-  if (!mIsShooting) return;
+  // While time stands still (paused) the stream would still shift one point
+  // a frame and shrink into the nozzle; hold it as it is instead.
+  if (!mIsShooting || dt <= 0) return;
   if (Transform* origin = mOrigin.Get()) {
     mLastShootOrigin = origin->position();
     mLastShootForward = origin->forward();

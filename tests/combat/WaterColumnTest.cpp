@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "support/EngineTest.h"
@@ -150,6 +151,19 @@ TEST_F(WaterColumnTest, StreamFollowsTheTurningMuzzleAndDroopsFurtherOut) {
   EXPECT_NEAR(BonePosition(*jet, 1).z, 0, 1e-3f);
   EXPECT_GT(BonePosition(*jet, 10).z, 5);
   EXPECT_NEAR(glm::dot(jet->bones()[0]->forward(), Vector3(1, 0, 0)), 1, 1e-4f);
+
+  // Paused, the stream holds still instead of shrinking into the nozzle.
+  const Vector3 far = BonePosition(*jet, 10);
+  engine::Time::SetTimeScale(0);
+  Run(40);
+  EXPECT_EQ(BonePosition(*jet, 10), far);
+  engine::Time::SetTimeScale(1);
+
+  // A muzzle that goes away leaves the nozzle where it last was.
+  engine::DestroyImmediate(muzzle);
+  Run(40);
+  EXPECT_NEAR(BonePosition(*jet, 1).x, 1, 1e-3f);
+  EXPECT_TRUE(jet->isShooting());
 }
 
 TEST_F(WaterColumnTest, AStreamJustStartedCastsNothingUntilLongerThanASegment) {
