@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -124,6 +125,25 @@ void Mesh::RecalculateBounds() {
     hi = glm::max(hi, v);
   }
   bounds_ = Bounds::FromMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals() {
+  std::vector<Vector3> sums(vertices_.size(), Vector3(0));
+  const auto count = static_cast<int64_t>(vertices_.size());
+  for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+    const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    // The cross product's length is twice the area, which gives the weight.
+    const Vector3 face = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+    sums[a] += face;
+    sums[b] += face;
+    sums[c] += face;
+  }
+  for (Vector3& n : sums) {
+    const float length = glm::length(n);
+    n = length > 0 && std::isfinite(length) ? n / length : Vector3(0, 1, 0);
+  }
+  normals_ = std::move(sums);
 }
 
 std::string Mesh::Validate() const {

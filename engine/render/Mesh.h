@@ -66,6 +66,10 @@ class Mesh {
   // The local box around the vertices.
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
+  // Smooth normals from the triangles: each vertex gets the unit sum of the
+  // faces around it, weighted by their area (a vertex no sound triangle
+  // uses points up). Triangles with an index out of range are skipped.
+  void RecalculateNormals();
 
   // Empty when the mesh is sound; otherwise what is wrong, naming the mesh:
   // an index out of range, a count that does not match (normals, UVs or

@@ -71,5 +71,23 @@ TEST_F(MeshTest, AMeshBuiltAtRunTimeIsCheckedTheSameWay) {
   EXPECT_EQ(mesh.bounds().size(), Vector3(1, 1, 0));
 }
 
+TEST_F(MeshTest, RecalculatedNormalsBlendTheFacesAroundEachVertexByArea) {
+  // Two faces folded along the x axis: a big one facing up and a small one
+  // facing -z; the shared edge leans toward the big one, a lone vertex and
+  // a triangle out of range change nothing.
+  Mesh mesh;
+  mesh.SetVertices({{0, 0, 0}, {4, 0, 0}, {0, 0, 4}, {0, 1, 0}, {9, 9, 9}});
+  mesh.SetTriangles({0, 2, 1, 0, 3, 1, 0, 1, 7});
+  mesh.RecalculateNormals();
+  const std::vector<Vector3>& n = mesh.normals();
+  ASSERT_EQ(n.size(), 5u);
+  EXPECT_NEAR(n[2].y, 1, 1e-5f);
+  EXPECT_NEAR(n[3].z, -1, 1e-5f);
+  EXPECT_NEAR(glm::length(n[0]), 1, 1e-5f);
+  EXPECT_GT(n[0].y, -n[0].z);
+  EXPECT_LT(n[0].z, 0);
+  EXPECT_EQ(n[4], Vector3(0, 1, 0));
+}
+
 }  // namespace
 }  // namespace engine
