@@ -62,12 +62,14 @@ void SplatManager::Draw(const engine::RaycastHit& hit, const TexturePtr& splat, 
   if (!hit.collider || !splat || !heightmap) return;
   GameObject* object = hit.collider->gameObject();
   const uint64_t id = Identity(object);
-  if (!mAppendTextures.count(id)) {
+  auto found = mPaintLayers.find(id);
+  PaintLayers* layers = found != mPaintLayers.end() ? &found->second : nullptr;
+  if (!layers) {
     Material* material = PaintableMaterial(object);
     if (!material) return;
-    CreateLayers(id, *material);
+    layers = &CreateLayers(id, *material);
   }
-  Stamp(id, hit.textureCoord2, splat, *heightmap, splatColor, splatSize, angle);
+  Stamp(*layers, hit.textureCoord2, splat, *heightmap, splatColor, splatSize, angle);
   TestCheckPoints(hit, object, splatSize);
 }
 
@@ -104,29 +106,29 @@ SplatManager::TexturePtr SplatManager::GetTexture(std::string_view path) {
   return texture;
 }
 
-void SplatManager::CreateLayers(uint64_t id, Material& material) {
+SplatManager::PaintLayers& SplatManager::CreateLayers(uint64_t id, Material& material) {
   auto append = RenderTexture::GetTemporary(RT_SIZE, RT_SIZE, 0, engine::TextureFormat::RGBA32);
   auto height = RenderTexture::GetTemporary(RT_SIZE, RT_SIZE, 0, engine::TextureFormat::R8);
-  mAppendTextures[id] = append;
-  mBrushHeightmaps[id] = height;
+  PaintLayers& layers = mPaintLayers[id] = {append, height};
   const Rect whole{0, 0, static_cast<float>(RT_SIZE), static_cast<float>(RT_SIZE)};
   DrawBrush(*append, whole, *Texture::White(), 1);
   DrawBrush(*height, whole, *Texture::White(), 1);
   material.SetTexture("_AppendTex", append);
   material.SetTexture("_BrushHeightmap", height);
+  return layers;
 }
 
-void SplatManager::Stamp(uint64_t id, const Vector2& uv2, const TexturePtr& splat, const Texture& heightmap,
+void SplatManager::Stamp(const PaintLayers& layers, const Vector2& uv2, const TexturePtr& splat, const Texture& heightmap,
                          const Color& splatColor, float splatSize, float angle) {
   constexpr float side = RT_SIZE;
   mBrushMat.SetFloat("_Radian", angle * kDegToRad);
   mBrushMat.SetColor("_Color", splatColor);
   const float s = splatSize * side;
   const Rect quad{uv2.x * side - s / 2, (1 - uv2.y) * side - s / 2, s, s};
-  DrawBrush(*mAppendTextures[id], quad, *splat, 0);
+  DrawBrush(*layers.colour, quad, *splat, 0);
   mBrushMat.SetColor("_Color", Color(1));
   mBrushMat.SetTexture("_MaskTex", splat);
-  DrawBrush(*mBrushHeightmaps[id], quad, heightmap, 3);
+  DrawBrush(*layers.height, quad, heightmap, 3);
 }
 
 void SplatManager::DrawBrush(RenderTexture& target, const Rect& quad, const Texture& texture, int pass) {
@@ -217,8 +219,13 @@ void SplatManager::DrawDecal(uint64_t id, const Vector2& uv, const Texture* ghos
 }
 
 void SplatManager::Release() {
-  for (LayerMap* layers : {&mDecalTextures, &mDecalGhostTextures, &mAppendTextures, &mBrushHeightmaps}) {
+  for (LayerMap* layers : {&mDecalTextures, &mDecalGhostTextures}) {
     for (auto& [id, texture] : *layers) RenderTexture::ReleaseTemporary(texture);
     layers->clear();
   }
+  for (auto& [id, layers] : mPaintLayers) {
+    RenderTexture::ReleaseTemporary(layers.colour);
+    RenderTexture::ReleaseTemporary(layers.height);
+  }
+  mPaintLayers.clear();
 }

@@ -75,14 +75,18 @@ class SplatManager {
 
  private:
   using LayerMap = std::unordered_map<uint64_t, std::shared_ptr<engine::RenderTexture>>;
+  // A paintable object's colour and height layers, found together once per stamp.
+  struct PaintLayers {
+    std::shared_ptr<engine::RenderTexture> colour, height;
+  };
 
   SplatManager();
   static uint64_t Identity(const engine::GameObject* object);
   // The paintable material instance of the object's mesh renderer, or none.
   engine::Material* PaintableMaterial(engine::GameObject* object) const;
 
-  void CreateLayers(uint64_t id, engine::Material& material);
-  void Stamp(uint64_t id, const engine::Vector2& uv2, const TexturePtr& splat, const engine::Texture& heightmap,
+  PaintLayers& CreateLayers(uint64_t id, engine::Material& material);
+  void Stamp(const PaintLayers& layers, const engine::Vector2& uv2, const TexturePtr& splat, const engine::Texture& heightmap,
              const engine::Color& splatColor, float splatSize, float angle);
   void TestCheckPoints(const engine::RaycastHit& hit, engine::GameObject* hitObject, float splatSize);
   bool CreateDecalLayers(uint64_t id, engine::Material& material, bool withGhost);
@@ -97,8 +101,7 @@ class SplatManager {
   static const bool kResetRegistered;
 
   std::map<std::string, TexturePtr, std::less<>> mTextures;  // looked up without making a string
-  LayerMap mAppendTextures;
-  LayerMap mBrushHeightmaps;
+  std::unordered_map<uint64_t, PaintLayers> mPaintLayers;
   LayerMap mDecalTextures;
   LayerMap mDecalGhostTextures;  // an entry may be none
   engine::Material mBrushMat;

@@ -216,11 +216,16 @@ struct StampPlan {
   Tint tint;
 };
 
-// The pixel work, built also for wider vectors where the machine has them
-// (picked when the program loads); the rest stays plain.
+// On x86 the pixel work is built also for wider vectors, picked when the
+// program loads if the machine has them; the rest stays plain.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SHOOTER_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define SHOOTER_WIDE_VECTORS
+#endif
+
 template <int TargetBpp, int SourceBpp, int MaskBpp>
-__attribute__((target_clones("avx2", "default"))) void PaintSpans(const StampPlan& plan, const RowSpan* spans,
-                                                                  int count) {
+SHOOTER_WIDE_VECTORS void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];

@@ -72,6 +72,32 @@ TEST(Graphics, QuadsOutsideOrPartlyOutsideTheTargetAreClipped) {
   for (int y = 0; y < 8; ++y) EXPECT_EQ(CoveredSpan(all, y), std::make_pair(0, 7)) << y;
 }
 
+// Long runs are painted piecewise and in whole vectors: the pixels beside a
+// run, and past the target's last row, stay as they were.
+TEST(Graphics, LongRunsCoverExactlyTheirPixels) {
+  struct Case {
+    Rect quad;
+    int row, first, last;  // the one covered row's columns
+  };
+  const Case cases[] = {
+      {{10, 1, 260, 1}, 1, 10, 269},   // longer than a piece, ends mid-row
+      {{0, 3, 300, 1}, 3, 0, 299},     // the whole last row, up to the buffer's end
+      {{290, 3, 30, 1}, 3, 290, 299},  // clipped at the buffer's end
+  };
+  for (const Case& c : cases) {
+    RenderTexture t(300, 4, 0, TextureFormat::RGBA32);
+    const Color ground(0.2f, 0.4f, 0.6f, 0.8f);
+    t.Fill(ground);
+    const Color before = t.GetPixel(0, 0);
+    Graphics::DrawTexture(t, c.quad, 0, *Texture::White(), Color(1));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 300; ++x) {
+        const bool covered = y == c.row && x >= c.first && x <= c.last;
+        ASSERT_EQ(t.GetPixel(x, y), covered ? Color(1) : before) << x << "," << y << " of " << c.first;
+      }
+  }
+}
+
 TEST(Graphics, RotationTurnsTheSourceCounterClockwiseAboutTheQuadCentre) {
   const Texture source = TopRed();
   struct Case {
