@@ -23,8 +23,9 @@ const bool SecondaryWeapon::kResetRegistered = engine::Engine::AddProcessReset([
   sRateReported = false;
 });
 
-SecondaryWeapon* SecondaryWeapon::Create(const SecondaryWeaponTemplate::Ptr& template_, const AttributeSet* attributeSet,
-                                         const engine::Color& color, engine::Transform* followTarget) {
+SecondaryWeapon* SecondaryWeapon::Create(const SecondaryWeaponTemplate::Ptr& template_,
+                                         const AttributeSet* attributeSet, const engine::Color& color,
+                                         engine::Transform* followTarget) {
   if (!template_) return nullptr;
   const SecondaryWeaponType type = template_->type;
   if (type != SecondaryWeaponType::bomb && type != SecondaryWeaponType::uav) {

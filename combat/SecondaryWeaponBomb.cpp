@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/GameManager.h"
+#include "data/GameNumbers.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TransformTweens.h"
@@ -69,7 +70,7 @@ void SecondaryWeaponBomb::Aim(float dt) {
 }
 
 void SecondaryWeaponBomb::Fire() {
-  SecondaryWeaponBombObject::Create(mBomb.Get(), static_cast<int32_t>(Attribute(AttributeType::atk)),
+  SecondaryWeaponBombObject::Create(mBomb.Get(), GameNumbers::TruncateToInt(Attribute(AttributeType::atk)),
                                     Attribute(AttributeType::damage_range), color(), targetPoint);
   engine::Transform* barrel = mBarrel.Get();
   engine::Tweens::Kill(barrel, true);

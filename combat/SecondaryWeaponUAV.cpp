@@ -5,6 +5,7 @@
 
 #include "combat/Bullet.h"
 #include "combat/Player.h"
+#include "data/GameNumbers.h"
 #include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
@@ -97,8 +98,8 @@ void SecondaryWeaponUAV::Shoot() {
   if (!bullet) return;
   bullet->speed = kBulletSpeed;
   engine::Transform* muzzle = mMuzzle.Get();
-  bullet->Shoot(muzzle->position(), muzzle->forward(), static_cast<int32_t>(Attribute(AttributeType::atk)), color(),
-                Player::active(), "", kDirectionOffsetScale);
+  const int32_t atk = GameNumbers::TruncateToInt(Attribute(AttributeType::atk));
+  bullet->Shoot(muzzle->position(), muzzle->forward(), atk, color(), Player::active(), "", kDirectionOffsetScale);
 }
 
 void SecondaryWeaponUAV::CalcAttackTarget() {
