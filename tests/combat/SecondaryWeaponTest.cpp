@@ -11,6 +11,10 @@
 #include "combat/SecondaryWeaponUAV.h"
 #include "data/ConfigManager.h"
 #include "data/TableText.h"
+#include "combat/SplatManager.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Renderer.h"
+#include "support/MeshFixtures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -125,6 +129,40 @@ TEST_F(SecondaryWeaponTest, ABlastHitsEachColliderInRangeOnceAndHappensOnce) {
   EXPECT_EQ(Bombs(), 0);
 }
 
+TEST_F(SecondaryWeaponTest, ABlastPaintsTheSameSplatWhateverItsDamageRange) {
+  engine::GameObject* floor = engine::GameObject::Create("floor");
+  floor->AddComponent<engine::MeshFilter>()->mesh = testsupport::Square(20);
+  floor->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+      std::make_shared<engine::Material>(SplatManager::kRenderedShader));
+  floor->AddComponent<engine::MeshCollider>();
+  auto* mortar = dynamic_cast<SecondaryWeaponBomb*>(Make("2001", "30,8,2,1.5"));
+  const struct {
+    float x, range;
+  } blasts[] = {{-5, 0.5f}, {5, 4}};
+  for (const auto& blast : blasts) {
+    BombObject* bomb = BombObject::Create(mortar->mBomb.Get(), 30, blast.range, {1, 0, 0, 1}, {0, 0, 10});
+    bomb->transform()->SetPosition({blast.x, 0.5f, 0});
+    bomb->ExcuteBomb(engine::kUp);
+  }
+  Seconds(1);  // the splats have grown in
+
+  const auto* layer = floor->GetComponent<engine::MeshRenderer>()->material()->GetTexture("_AppendTex").get();
+  ASSERT_NE(layer, nullptr);
+  // Painted pixels: a splat's area does not depend on its random turn.
+  const auto area = [layer](int from, int to) {
+    int painted = 0;
+    for (int y = 0; y < layer->height(); ++y)
+      for (int x = from; x < to; ++x) painted += layer->GetPixel(x, y) != engine::Color(1) ? 1 : 0;
+    return static_cast<float>(painted);
+  };
+  const float side = 0.25f * SplatManager::RT_SIZE;
+  const float small = area(0, layer->width() / 2);
+  const float large = area(layer->width() / 2, layer->width());
+  EXPECT_GT(small, 0.25f * side * side);
+  EXPECT_LE(small, side * side);
+  EXPECT_NEAR(large / small, 1, 0.1f);
+}
+
 TEST_F(SecondaryWeaponTest, ABombMadeWhileTimeStandsStillMeasuresNoVelocity) {
   auto* mortar = dynamic_cast<SecondaryWeaponBomb*>(Make("2001", "30,8,2,1.5"));
   engine::Time::SetTimeScale(0);
@@ -154,9 +192,10 @@ TEST_F(SecondaryWeaponTest, ADroneFiresNothingUntilTheFirstTouchThenKeepsFiring)
   for (const auto& hit : hits_) EXPECT_EQ(hit.second, 30);
 }
 
-TEST_F(SecondaryWeaponTest, ADroneTakesTheNearestMonsterInRangeAndLetsGoOfOneThatLeavesIt) {
+TEST_F(SecondaryWeaponTest, ADroneTakesTheNearestMonsterInRangeAndReplacesOneThatLeavesOrDies) {
   auto* near = Monster("near", {-0.9f, 2.6f, 4});
   auto* far = Monster("far", {-0.9f, 2.6f, -6});
+  auto* farthest = Monster("farthest", {6.1f, 2.6f, 0.2f});
   auto* drone = dynamic_cast<SecondaryWeaponUAV*>(Make("2002", "30,8,4,0"));
   drone->StartManualAttack();
   Frames(2);
@@ -167,6 +206,10 @@ TEST_F(SecondaryWeaponTest, ADroneTakesTheNearestMonsterInRangeAndLetsGoOfOneTha
   EXPECT_EQ(drone->mAttackTarget.Get(), far);
 
   engine::DestroyImmediate(far->gameObject());
+  Frames(20);
+  EXPECT_EQ(drone->mAttackTarget.Get(), farthest);
+
+  farthest->transform()->SetPosition({30, 2.6f, 0});
   Frames(20);
   EXPECT_EQ(drone->mAttackTarget.Get(), nullptr);
   // Nothing in range: a slow spin.
