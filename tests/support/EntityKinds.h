@@ -1,6 +1,7 @@
 #pragma once
 // Plain kinds of the abstract entity bases, for tests of what the bases do.
 #include "combat/Entity.h"
+#include "combat/Monster.h"
 #include "combat/Roamer.h"
 
 namespace testsupport {
@@ -9,6 +10,8 @@ class PlainEntity final : public Entity {
  public:
   Type type() const override { return Type::interactive; }
 };
+
+class PlainMonster final : public Monster {};
 
 class PlainRoamer final : public Roamer {
  public:
