@@ -2,8 +2,13 @@
 // The base of the props that react to every hit. They take the scene's
 // player colour for their paint, effects and bullets.
 #include <string>
+#include <vector>
 
 #include "combat/Entity.h"
+
+namespace engine {
+class Collider;
+}
 
 class InteractiveObject : public Entity {
  public:
@@ -24,6 +29,11 @@ class InteractiveObject : public Entity {
   // Whether a prop that takes maxHitTimes hits, at least minHitInterval s
   // apart, accepts a hit now. The interval counts from the last accepted hit
   // only, so the first hit is never refused.
+  // A prop's damage times the level's monster factor.
+  static int32_t LevelScaledDamage(int32_t atk);
+  // Hits once every entity that owns one of the colliders (on its object or
+  // an ancestor's), except this prop.
+  void DamageAll(const std::vector<engine::Collider*>& colliders, int32_t damage);
   static bool HitAcceptable(int32_t hitTimes, float lastHitTime, int32_t maxHitTimes, float minHitInterval);
 
  private:

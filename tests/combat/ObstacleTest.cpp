@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
+#include "shell/GameApplication.h"
 #include "support/EngineTest.h"
 
 using engine::GameObject;
@@ -19,6 +20,10 @@ namespace {
 
 class ObstacleTest : public testsupport::EngineTest {
  protected:
+  // The application that the game state reports through would otherwise
+  // load the game's first scene over this one.
+  void EngineStarted() override { GameApplication::StartupScene = ""; }
+
   void SetUp() override {
     EngineTest::SetUp();
     GameManager::Init();

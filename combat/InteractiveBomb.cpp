@@ -1,0 +1,83 @@
+#include "combat/InteractiveBomb.h"
+
+#include "combat/SplatManager.h"
+#include "data/GameManager.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Ray.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+
+using engine::TransformTweens;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kGrowth = 1.3f;
+constexpr float kPulse = 0.075f;
+constexpr int kPulses = 6;
+constexpr float kBombEffectLife = 5;
+constexpr float kRegrowTime = 0.6f;
+constexpr int kTargetLayers = 257;  // the default layer and the monsters'
+
+}  // namespace
+
+void InteractiveBomb::Awake() {
+  InteractiveObject::Awake();
+  if (engine::GameObject* bone = TovUtils::FindGameObjectByNameInAllChildren(gameObject(), "Bone001"))
+    mAnimationBonePoint = bone->transform();
+}
+
+void InteractiveBomb::BeAttack(int32_t ATK) {
+  InteractiveObject::BeAttack(ATK);
+  engine::Transform* bone = mAnimationBonePoint.Get();
+  if (!bone || mHitTimes >= maxHitTimes) return;
+  ++mHitTimes;
+  engine::Tweens::Kill(bone, true);
+  if (mHitTimes == maxHitTimes) {
+    TransformTweens::Scale(bone, bone->localScale() * kGrowth, kPulse)
+        ->SetLoops(kPulses, engine::LoopType::Yoyo)
+        ->OnComplete([self = engine::Ref<InteractiveBomb>(this)] {
+          if (self) self->Explode();
+        });
+  } else {
+    bone->SetLocalScale(bone->localScale() * kGrowth);
+    TransformTweens::PunchScale(bone, bone->localScale() * 0.15f, 1, 10, 1);
+  }
+}
+
+void InteractiveBomb::Explode() {
+  engine::Transform* bone = mAnimationBonePoint.Get();
+  if (!bone) return;
+  const auto* body = bone->GetComponent<engine::Collider>();
+  const Vector3 point = body ? body->bounds().center : bone->position();
+  if (engine::Transform* effect = GameManager::PlayQEXEffect(bombEffect, mainColor(), nullptr, kBombEffectLife))
+    effect->SetPosition(point);
+  bone->gameObject()->SetActive(false);
+  bone->SetLocalScale(Vector3(0));
+  Invoke("OnRebirth", rebirthInterval, [this] { OnRebirth(); });
+  DamageAll(engine::Physics::OverlapSphere(point, bombRadius, kTargetLayers), LevelScaledDamage(bombATK));
+  GameManager::PlayEffect3D(bombSoundKey, point);
+  SplatManager::instance().DrawRay(engine::Ray(point, Vector3(0, -1, 0)), mainColor(), bombRadius * 0.15f, true,
+                                   bombRadius, "Entities/Brush/splat01");
+}
+
+void InteractiveBomb::OnRebirth() {
+  engine::Transform* bone = mAnimationBonePoint.Get();
+  if (!bone) return;
+  bone->gameObject()->SetActive(true);
+  TransformTweens::Scale(bone, 1, kRegrowTime)->SetEase(engine::Ease::OutBack)->OnComplete([self = engine::Ref<InteractiveBomb>(this)] {
+    if (self) self->mHitTimes = 0;
+  });
+}
+
+ENGINE_REGISTER_CLASS(InteractiveBomb, InteractiveObject) {
+  c.Field("maxHitTimes", &InteractiveBomb::maxHitTimes);
+  c.Field("rebirthInterval", &InteractiveBomb::rebirthInterval);
+  c.Field("bombEffect", &InteractiveBomb::bombEffect);
+  c.Field("bombSoundKey", &InteractiveBomb::bombSoundKey);
+  c.Field("bombRadius", &InteractiveBomb::bombRadius);
+  c.Field("bombATK", &InteractiveBomb::bombATK);
+  c.Method("OnRebirth", &InteractiveBomb::OnRebirth);
+}

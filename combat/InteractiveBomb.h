@@ -1,0 +1,27 @@
+#pragma once
+// A bomb that swells with each hit and blows up on the last, hurting and
+// painting everything around it; it grows back after a while.
+#include <cstdint>
+#include <string>
+
+#include "combat/InteractiveObject.h"
+
+class InteractiveBomb : public InteractiveObject {
+ public:
+  int32_t maxHitTimes = 3;
+  float rebirthInterval = 5;  // s hidden after the blast
+  std::string bombEffect = "hiddenprops_boombreak";
+  std::string bombSoundKey = "1017";
+  float bombRadius = 2;
+  int32_t bombATK = 100;  // before the level factor
+  engine::Ref<engine::Transform> mAnimationBonePoint;  // "Bone001", the visible bomb
+  int32_t mHitTimes = 0;
+
+  bool canComboHit() const override { return mHitTimes < maxHitTimes; }
+  void Awake() override;
+  void BeAttack(int32_t ATK) override;
+  void OnRebirth();
+
+ private:
+  void Explode();
+};

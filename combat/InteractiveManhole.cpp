@@ -1,0 +1,44 @@
+#include "combat/InteractiveManhole.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+constexpr float kFirstTick = 0.3f;
+constexpr int kTargetLayers = 257;  // the default layer and the monsters'
+const engine::Vector3 kDamageHalfExtents{0.5f, 2, 0.5f};
+
+}  // namespace
+
+void InteractiveManhole::BeAttack(int32_t ATK) {
+  InteractiveObject::BeAttack(ATK);
+  CancelInvoke("OnAttackOver");
+  Invoke("OnAttackOver", duration, [this] { OnAttackOver(); });
+  if (mIsAttacking) return;
+  mIsAttacking = true;
+  if (auto* animator = GetComponentInChildren<engine::Animator>()) animator->SetTrigger("start");
+  // A period of 0 or less would tick without end in one frame.
+  if (interval > 0) InvokeRepeating("OnTickAttacking", kFirstTick, interval, [this] { OnTickAttacking(); });
+}
+
+void InteractiveManhole::OnTickAttacking() {
+  DamageAll(engine::Physics::OverlapBox(transform()->position(), kDamageHalfExtents, transform()->rotation(),
+                                        kTargetLayers),
+            LevelScaledDamage(atk));
+}
+
+void InteractiveManhole::OnAttackOver() {
+  mIsAttacking = false;
+  CancelInvoke("OnTickAttacking");
+  if (auto* animator = GetComponentInChildren<engine::Animator>()) animator->SetTrigger("stop");
+}
+
+ENGINE_REGISTER_CLASS(InteractiveManhole, InteractiveObject) {
+  c.Field("duration", &InteractiveManhole::duration);
+  c.Field("atk", &InteractiveManhole::atk);
+  c.Field("interval", &InteractiveManhole::interval);
+  c.Method("OnTickAttacking", &InteractiveManhole::OnTickAttacking);
+  c.Method("OnAttackOver", &InteractiveManhole::OnAttackOver);
+}

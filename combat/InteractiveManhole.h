@@ -1,0 +1,18 @@
+#pragma once
+// A manhole: once hit, it hurts whatever stands over it at every tick,
+// until `duration` s after the latest hit.
+#include <cstdint>
+
+#include "combat/InteractiveObject.h"
+
+class InteractiveManhole : public InteractiveObject {
+ public:
+  float duration = 10;  // s active after the latest hit
+  int32_t atk = 100;  // per tick, before the level factor
+  float interval = 0.3f;  // s between ticks
+  bool mIsAttacking = false;
+
+  void BeAttack(int32_t ATK) override;
+  void OnTickAttacking();
+  void OnAttackOver();
+};

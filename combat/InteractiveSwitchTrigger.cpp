@@ -1,0 +1,5 @@
+#include "combat/InteractiveSwitchTrigger.h"
+
+#include "engine/core/ClassRegistry.h"
+
+ENGINE_REGISTER_CLASS(InteractiveSwitchTrigger, InteractiveObject) {}
