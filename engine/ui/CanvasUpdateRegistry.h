@@ -33,6 +33,8 @@ class CanvasUpdateRegistry final : public EngineService {
   void Update();
   void OnLateFrame() override { Update(); }
 
+  // The controller being laid out by the update, if any.
+  const Behaviour* layingOut() const { return rebuilder_.current(); }
   // Controllers laid out by the updates so far, counting each axis once.
   long long layoutCount() const { return rebuilder_.layoutCount(); }
 

@@ -85,7 +85,12 @@ void LayoutRebuilder::SetDirty(RectTransform* rect) {
   CanvasUpdateRegistry* registry = Registry();
   if (!rect || !registry) return;
   QueueControllersOn(*registry, rect);
-  for (const Transform* t = rect->parent(); t && HasActiveGroup(t); t = t->parent()) QueueControllersOn(*registry, t);
+  for (const Transform* t = rect->parent(); t && HasActiveGroup(t); t = t->parent()) {
+    // A group's sizes come from its children's elements, not from the rects
+    // it writes into them, so its own writes stop here.
+    if (const Behaviour* current = registry->layingOut(); current && current->transform() == t) break;
+    QueueControllersOn(*registry, t);
+  }
 }
 
 void LayoutRebuilder::SetSizeDirty(RectTransform* rect) {
