@@ -89,6 +89,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   Transform* parent = transform_->parent();
   UpdateActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy() : true);
+  if (parent) parent->OnChildrenChanged();
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {

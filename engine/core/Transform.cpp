@@ -130,9 +130,10 @@ void MoveTo(std::vector<T>& list, T item, int index) {
 
 void Transform::SetSiblingIndex(int index) {
   ObjectTable::HierarchyChanged();
-  if (parent_)
+  if (parent_) {
     MoveTo(parent_->children_, this, index);
-  else if (Scene* s = gameObject()->scene())
+    parent_->OnChildrenChanged();
+  } else if (Scene* s = gameObject()->scene())
     MoveTo(s->roots_, gameObject(), index);
 }
 
@@ -162,7 +163,9 @@ void Transform::DetachFromParent() {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    Transform* old = parent_;
     parent_ = nullptr;
+    old->OnChildrenChanged();
   } else if (Scene* s = gameObject()->scene()) {
     auto& roots = s->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), gameObject()), roots.end());
@@ -199,6 +202,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Touch();
   OnParentChanged(worldPositionStays);
   object->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+  if (parent_) parent_->OnChildrenChanged();
 }
 
 }  // namespace engine

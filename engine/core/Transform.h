@@ -94,6 +94,9 @@ class Transform : public Component {
   // Runs at the end of SetParent, so placement that depends on the parent
   // (a rect transform's anchors) can follow the new one.
   virtual void OnParentChanged(bool /*worldPositionStays*/) {}
+  // Runs on a parent when a child is added, removed, re-ordered, activated
+  // or deactivated, so what arranges the children (a layout group) knows.
+  virtual void OnChildrenChanged() {}
 
  private:
   friend class GameObject;

@@ -5,16 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 namespace {
-
-template <typename T>
-void Add(std::vector<Ref<T>>& list, T* item) {
-  if (std::none_of(list.begin(), list.end(), [item](const Ref<T>& r) { return r.Get() == item; }))
-    list.push_back(item);
-}
 
 // Keeps the live and enabled entries, so a re-enabled one registers again.
 template <typename T>
@@ -23,6 +16,17 @@ void Compact(std::vector<Ref<T>>& list) {
              list.end());
 }
 
+template <typename T>
+void Add(std::vector<Ref<T>>& list, T* item) {
+  Compact(list);
+  if (std::none_of(list.begin(), list.end(), [item](const Ref<T>& r) { return r.Get() == item; }))
+    list.push_back(item);
+}
+
+// Layouts that keep changing each other (a fitter against its group) settle
+// over later frames rather than holding this one.
+constexpr int kMaxRoundsPerUpdate = 8;
+
 }  // namespace
 
 CanvasUpdateRegistry& CanvasUpdateRegistry::Current() { return Engine::Current().Service<CanvasUpdateRegistry>(); }
@@ -30,11 +34,23 @@ CanvasUpdateRegistry& CanvasUpdateRegistry::Current() { return Engine::Current()
 void CanvasUpdateRegistry::RegisterCanvas(Canvas* canvas) { Add(canvases_, canvas); }
 void CanvasUpdateRegistry::RegisterLayout(Behaviour* controller) { Add(layouts_, controller); }
 
+void CanvasUpdateRegistry::QueueLayout(Behaviour* controller) {
+  auto* c = dynamic_cast<ILayoutController*>(controller);
+  if (!c || c->queued_ || controller == rebuilder_.current() || !controller->isActiveAndEnabled()) return;
+  c->queued_ = true;
+  queued_.push_back(controller);
+}
+
+void CanvasUpdateRegistry::QueueAllLayouts() {
+  for (const Ref<Behaviour>& ref : layouts_)
+    if (Behaviour* b = ref.Get()) QueueLayout(b);
+}
+
 void CanvasUpdateRegistry::Update() {
   Compact(canvases_);
-  Compact(layouts_);
-  for (const Ref<Canvas>& ref : std::vector<Ref<Canvas>>(canvases_)) {
-    Canvas* canvas = ref.Get();
+  // By index: placing a canvas may enable another.
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* canvas = canvases_[i].Get();
     if (!canvas || !canvas->isRootCanvas()) continue;
     CallContained("canvas update", canvas, [canvas] {
       if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
@@ -43,10 +59,16 @@ void CanvasUpdateRegistry::Update() {
         canvas->UpdateScreenPlacement();
     });
   }
-  std::vector<Behaviour*> controllers;
-  for (const Ref<Behaviour>& ref : layouts_)
-    if (Behaviour* b = ref.Get()) controllers.push_back(b);
-  LayoutRebuilder::Rebuild(std::move(controllers));
+  // What a round writes may queue deeper controllers; they follow in the
+  // next round, within this update.
+  for (int round = 0; round < kMaxRoundsPerUpdate && !queued_.empty(); ++round) {
+    running_.swap(queued_);
+    queued_.clear();
+    for (const Ref<Behaviour>& ref : running_)
+      if (auto* c = dynamic_cast<ILayoutController*>(ref.Get())) c->queued_ = false;
+    rebuilder_.Rebuild(running_);
+    running_.clear();
+  }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,17 +16,22 @@ ENGINE_REGISTER_CLASS(ContentSizeFitter, Behaviour) {
 
 void ContentSizeFitter::SetHorizontalFit(FitMode mode) {
   fit_[0] = mode;
-  SetLayoutDirty();
+  SettingsChanged();
 }
 
 void ContentSizeFitter::SetVerticalFit(FitMode mode) {
   fit_[1] = mode;
+  SettingsChanged();
+}
+
+void ContentSizeFitter::SettingsChanged() {
   SetLayoutDirty();
+  LayoutRebuilder::SetDirty(gameObject()->rectTransform());
 }
 
 void ContentSizeFitter::OnEnable() {
   CanvasUpdateRegistry::Current().RegisterLayout(this);
-  SetLayoutDirty();
+  SettingsChanged();
 }
 
 void ContentSizeFitter::SetLayout(int axis) {

@@ -24,6 +24,8 @@ class ContentSizeFitter : public Behaviour, public ILayoutSelfController {
   void OnEnable() override;
 
  private:
+  void SettingsChanged();
+
   FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
   bool dirty_[2] = {true, true};
   float written_[2] = {-1, -1};

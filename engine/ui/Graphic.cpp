@@ -8,6 +8,7 @@
 #include "engine/ui/BaseMeshEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -51,6 +52,9 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
   target.a = alpha;
   CrossFadeColor(target, duration, ignoreTimeScale, true);
 }
+
+void Graphic::OnEnable() { LayoutRebuilder::SetDirty(rectTransform()); }
+void Graphic::OnDisable() { LayoutRebuilder::SetDirty(rectTransform()); }
 
 RectTransform* Graphic::rectTransform() const { return gameObject()->rectTransform(); }
 

@@ -53,6 +53,9 @@ class Graphic : public Behaviour {
   // overrides sorting.
   bool Raycast(const Vector2& screenPoint, const Camera* eventCamera) const;
 
+  // A text's or image's sizes count in a layout only while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  protected:

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 
@@ -28,13 +29,13 @@ void Image::SetFillAmount(float amount) {
 void Image::SetSpriteName(std::string name) {
   spriteName_ = std::move(name);
   spriteResolved_ = false;
-  SetVerticesDirty();
+  SpriteChanged();
 }
 
 void Image::SetAtlasName(std::string name) {
   atlasName_ = std::move(name);
   spriteResolved_ = false;
-  SetVerticesDirty();
+  SpriteChanged();
 }
 
 std::shared_ptr<const Sprite> Image::sprite() const {
@@ -59,7 +60,12 @@ void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {
   atlasName_ = sprite ? sprite->atlas : std::string();
   sprite_ = std::move(sprite);
   spriteResolved_ = true;
+  SpriteChanged();
+}
+
+void Image::SpriteChanged() {
   SetVerticesDirty();
+  LayoutRebuilder::SetDirty(rectTransform());
 }
 
 void Image::SetNativeSize() {

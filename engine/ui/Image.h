@@ -57,6 +57,8 @@ class Image : public Graphic, public ILayoutElement {
   void OnPopulateMesh(VertexHelper& mesh) const override;
 
  private:
+  // The sprite sets the preferred size.
+  void SpriteChanged();
   std::string spriteName_;
   std::string atlasName_;
   Type type_ = Type::Simple;

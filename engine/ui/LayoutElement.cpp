@@ -1,6 +1,8 @@
 #include "engine/ui/LayoutElement.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 
@@ -14,5 +16,7 @@ ENGINE_REGISTER_CLASS(LayoutElement, Behaviour) {
   c.Property("flexibleHeight", &LayoutElement::flexibleHeight, &LayoutElement::SetFlexibleHeight);
   c.Property("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
 }
+
+void LayoutElement::Changed() { LayoutRebuilder::SetDirty(gameObject()->rectTransform()); }
 
 }  // namespace engine

@@ -10,27 +10,57 @@ namespace engine {
 class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutIgnorer {
  public:
   bool ignoreLayout() const override { return ignoreLayout_; }
-  void SetIgnoreLayout(bool ignore) { ignoreLayout_ = ignore; }
+  void SetIgnoreLayout(bool ignore) {
+    ignoreLayout_ = ignore;
+    Changed();
+  }
   float minWidth() const { return min_[0]; }
-  void SetMinWidth(float v) { min_[0] = v; }
+  void SetMinWidth(float v) {
+    min_[0] = v;
+    Changed();
+  }
   float minHeight() const { return min_[1]; }
-  void SetMinHeight(float v) { min_[1] = v; }
+  void SetMinHeight(float v) {
+    min_[1] = v;
+    Changed();
+  }
   float preferredWidth() const { return preferred_[0]; }
-  void SetPreferredWidth(float v) { preferred_[0] = v; }
+  void SetPreferredWidth(float v) {
+    preferred_[0] = v;
+    Changed();
+  }
   float preferredHeight() const { return preferred_[1]; }
-  void SetPreferredHeight(float v) { preferred_[1] = v; }
+  void SetPreferredHeight(float v) {
+    preferred_[1] = v;
+    Changed();
+  }
   float flexibleWidth() const { return flexible_[0]; }
-  void SetFlexibleWidth(float v) { flexible_[0] = v; }
+  void SetFlexibleWidth(float v) {
+    flexible_[0] = v;
+    Changed();
+  }
   float flexibleHeight() const { return flexible_[1]; }
-  void SetFlexibleHeight(float v) { flexible_[1] = v; }
+  void SetFlexibleHeight(float v) {
+    flexible_[1] = v;
+    Changed();
+  }
   int layoutPriority() const override { return layoutPriority_; }
-  void SetLayoutPriority(int priority) { layoutPriority_ = priority; }
+  void SetLayoutPriority(int priority) {
+    layoutPriority_ = priority;
+    Changed();
+  }
 
   float minSize(int axis) const override { return min_[axis]; }
   float preferredSize(int axis) const override { return preferred_[axis]; }
   float flexibleSize(int axis) const override { return flexible_[axis]; }
 
+  void OnEnable() override { Changed(); }
+  void OnDisable() override { Changed(); }
+
  private:
+  // Queues the layouts that read these values.
+  void Changed();
+
   bool ignoreLayout_ = false;
   float min_[2] = {-1, -1};
   float preferred_[2] = {-1, -1};

@@ -5,6 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
@@ -25,10 +26,18 @@ void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
   SettingsChanged();
 }
 
+void LayoutGroup::SettingsChanged() {
+  SetLayoutDirty();
+  LayoutRebuilder::SetDirty(rectTransform());
+}
+
 void LayoutGroup::OnEnable() {
   CanvasUpdateRegistry::Current().RegisterLayout(this);
-  SetLayoutDirty();
+  SettingsChanged();
 }
+
+// The parent's group no longer counts this one's sizes.
+void LayoutGroup::OnDisable() { LayoutRebuilder::SetDirty(rectTransform()); }
 
 RectTransform* LayoutGroup::rectTransform() const { return gameObject()->rectTransform(); }
 

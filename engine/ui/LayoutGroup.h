@@ -3,12 +3,12 @@
 // (those not ignoring layout) inside its rect, less the padding, and reports
 // the size they need as a layout element.
 //
-// When layout runs (CanvasUpdateRegistry): a group writes a child's anchors,
-// size and position on an axis only when they differ from what it wrote
-// there last, or when it was marked dirty (enabled, settings changed,
-// LayoutRebuilder::MarkLayoutForRebuild). So layout follows every change of
-// the children, and a child that code moves stays put until its computed
-// placement changes.
+// When layout runs (CanvasUpdateRegistry, once queued): a group writes a
+// child's anchors, size and position on an axis only when they differ from
+// what it wrote there last, or when it was marked dirty (enabled, settings
+// changed, LayoutRebuilder::MarkLayoutForRebuild). So layout follows every
+// change of the children, and a child that code moves stays put until its
+// computed placement changes.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -37,6 +37,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
   void SetLayoutDirty() override { dirty_[0] = dirty_[1] = true; }
 
   void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   LayoutGroup() = default;
@@ -56,8 +57,8 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
   // keeping its size, or with the given size.
   void SetChildAlongAxis(RectTransform* child, int axis, float pos, float scaleFactor = 1);
   void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, float scaleFactor);
-  // Marks dirty from a settings setter.
-  void SettingsChanged() { SetLayoutDirty(); }
+  // Marks dirty and queues from a settings setter.
+  void SettingsChanged();
 
  private:
   struct Written {

@@ -26,6 +26,10 @@ class ILayoutController {
   virtual void SetLayout(int axis) = 0;
   // The next pass writes every placement, even those that did not change.
   virtual void SetLayoutDirty() = 0;
+
+ private:
+  friend class CanvasUpdateRegistry;
+  bool queued_ = false;  // waiting in the UI update's queue
 };
 
 // Sets its own rect; runs before a layout group on the same object.

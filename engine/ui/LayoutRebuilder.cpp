@@ -5,6 +5,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -16,36 +19,89 @@ int Depth(const Component* c) {
   return depth;
 }
 
+// None while the engine is torn down or runs without the UI layer.
+CanvasUpdateRegistry* Registry() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->FindService<CanvasUpdateRegistry>() : nullptr;
+}
+
+void QueueControllersOn(CanvasUpdateRegistry& registry, const Transform* t) {
+  for (Component* c : t->gameObject()->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && dynamic_cast<ILayoutController*>(b)) registry.QueueLayout(b);
+}
+
+bool HasActiveGroup(const Transform* t) {
+  for (Component* c : t->gameObject()->components())
+    if (auto* group = dynamic_cast<LayoutGroup*>(c); group && group->isActiveAndEnabled()) return true;
+  return false;
+}
+
+void QueueStretched(CanvasUpdateRegistry& registry, const Transform* t) {
+  for (Transform* child : t->children())
+    if (auto* rt = child->asRectTransform(); rt && rt->anchorMin() != rt->anchorMax()) {
+      QueueControllersOn(registry, rt);
+      QueueStretched(registry, rt);
+    }
+}
+
 }  // namespace
 
-void LayoutRebuilder::Rebuild(std::vector<Behaviour*> controllers) {
-  struct Entry {
-    Ref<Behaviour> behaviour;
-    int depth;
-    bool self;
-  };
-  std::vector<Entry> order;
-  for (Behaviour* b : controllers)
-    if (b && b->isActiveAndEnabled() && dynamic_cast<ILayoutController*>(b))
-      order.push_back({b, Depth(b), dynamic_cast<ILayoutSelfController*>(b) != nullptr});
-  std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+void LayoutRebuilder::Rebuild(const std::vector<Ref<Behaviour>>& controllers) {
+  order_.clear();
+  for (const Ref<Behaviour>& ref : controllers)
+    if (Behaviour* b = ref.Get(); b && b->isActiveAndEnabled() && dynamic_cast<ILayoutController*>(b))
+      order_.push_back({b, Depth(b), dynamic_cast<ILayoutSelfController*>(b) != nullptr});
+  std::stable_sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) {
     return a.depth != b.depth ? a.depth < b.depth : a.self && !b.self;
   });
   for (int axis = 0; axis < 2; ++axis)
-    for (const Entry& e : order)
-      if (Behaviour* b = e.behaviour.Get(); b && b->isActiveAndEnabled())
+    for (const Entry& e : order_)
+      if (Behaviour* b = e.behaviour.Get(); b && b->isActiveAndEnabled()) {
+        current_ = b;
         CallContained("layout", b, [b, axis] { dynamic_cast<ILayoutController*>(b)->SetLayout(axis); });
+        current_ = nullptr;
+        if (axis == 0) ++layoutCount_;
+      }
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (!rect) return;
-  Rebuild(rect->gameObject()->GetComponentsInChildren<Behaviour>());
+  std::vector<Ref<Behaviour>> controllers;
+  for (Behaviour* b : rect->gameObject()->GetComponentsInChildren<Behaviour>()) controllers.emplace_back(b);
+  LayoutRebuilder().Rebuild(controllers);
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+  CanvasUpdateRegistry* registry = Registry();
   for (Transform* t = rect; t; t = t->parent())
     for (Component* c : t->gameObject()->components())
-      if (auto* controller = dynamic_cast<ILayoutController*>(c)) controller->SetLayoutDirty();
+      if (auto* controller = dynamic_cast<ILayoutController*>(c)) {
+        controller->SetLayoutDirty();
+        if (registry) registry->QueueLayout(dynamic_cast<Behaviour*>(c));
+      }
+}
+
+void LayoutRebuilder::SetDirty(RectTransform* rect) {
+  CanvasUpdateRegistry* registry = Registry();
+  if (!rect || !registry) return;
+  QueueControllersOn(*registry, rect);
+  for (const Transform* t = rect->parent(); t && HasActiveGroup(t); t = t->parent()) {
+    // A group's sizes come from its children's elements, not from the rects
+    // it writes into them, so its own writes stop here.
+    if (const Behaviour* current = registry->layingOut(); current && current->transform() == t) break;
+    QueueControllersOn(*registry, t);
+  }
+}
+
+void LayoutRebuilder::SetSizeDirty(RectTransform* rect) {
+  CanvasUpdateRegistry* registry = Registry();
+  if (!rect || !registry) return;
+  if (!rect->parent() && rect->gameObject()->GetComponent<Canvas>()) {
+    registry->QueueAllLayouts();
+    return;
+  }
+  SetDirty(rect);
+  QueueStretched(*registry, rect);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 
@@ -76,8 +77,10 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
 }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
+  const bool changed = v != sizeDelta_;
   sizeDelta_ = v;
   PlaceChildren();
+  if (changed) LayoutRebuilder::SetSizeDirty(this);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
@@ -97,6 +100,7 @@ void RectTransform::SetOffsetMin(const Vector2& v) {
   sizeDelta_ -= offset;
   SetAnchoredPosition(position);
   PlaceChildren();
+  if (offset != Vector2(0)) LayoutRebuilder::SetSizeDirty(this);
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
@@ -105,20 +109,25 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
   sizeDelta_ += offset;
   SetAnchoredPosition(position);
   PlaceChildren();
+  if (offset != Vector2(0)) LayoutRebuilder::SetSizeDirty(this);
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
   AdoptTransformMove();
+  const bool changed = v != anchorMin_;
   anchorMin_ = v;
   Place();
   PlaceChildren();
+  if (changed) LayoutRebuilder::SetSizeDirty(this);
 }
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
   AdoptTransformMove();
+  const bool changed = v != anchorMax_;
   anchorMax_ = v;
   Place();
   PlaceChildren();
+  if (changed) LayoutRebuilder::SetSizeDirty(this);
 }
 
 void RectTransform::SetPivot(const Vector2& v) {
@@ -139,6 +148,10 @@ void RectTransform::OnParentChanged(bool worldPositionStays) {
     Place();
   }
   PlaceChildren();
+  // Stretched anchors size it by the new parent.
+  LayoutRebuilder::SetSizeDirty(this);
 }
+
+void RectTransform::OnChildrenChanged() { LayoutRebuilder::SetDirty(this); }
 
 }  // namespace engine

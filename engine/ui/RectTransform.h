@@ -54,6 +54,7 @@ class RectTransform : public Transform {
 
  protected:
   void OnParentChanged(bool worldPositionStays) override;
+  void OnChildrenChanged() override;
 
  private:
   const RectTransform* rectParent() const;

@@ -5,6 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextGenerator.h"
 
@@ -32,7 +33,10 @@ Rect RectOf(const Text& text) {
 
 }  // namespace
 
-void Text::Changed() { SetVerticesDirty(); }
+void Text::Changed() {
+  SetVerticesDirty();
+  LayoutRebuilder::SetDirty(rectTransform());
+}
 
 void Text::SetText(std::string text) {
   text_ = std::move(text);
