@@ -2,6 +2,7 @@
 // Plain kinds of the abstract entity bases, for tests of what the bases do.
 #include "combat/Entity.h"
 #include "combat/Monster.h"
+#include "combat/Player.h"
 #include "combat/Roamer.h"
 
 namespace testsupport {
@@ -12,6 +13,8 @@ class PlainEntity final : public Entity {
 };
 
 class PlainMonster final : public Monster {};
+
+class PlainPlayer final : public Player {};
 
 class PlainRoamer final : public Roamer {
  public:
