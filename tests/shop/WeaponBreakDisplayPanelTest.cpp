@@ -27,7 +27,7 @@ class BreakDisplay : public ShopFixture {
   }
   WeaponBreakDisplayPanel* Panel() const { return popupLayer_->GetComponentInChildren<WeaponBreakDisplayPanel>(); }
 
-  static Rows Shown(WeaponBreakDisplayPanel* panel) {
+  static Rows Texts(WeaponBreakDisplayPanel* panel) {
     return {panel->cclevel_Text()->text(), panel->cclevelNext_Text()->text(), panel->ccatt1_Text()->text(),
             panel->ccatt1Next_Text()->text(), panel->ccatt2_Text()->text(), panel->ccatt2Next_Text()->text()};
   }
@@ -57,7 +57,7 @@ TEST_F(BreakDisplay, EachKindShowsItsNewRowAndItsTwoMainAttributesBeforeAndAfter
     LevelUpTo(c.weapon, 5);
     WeaponBreakDisplayPanel* panel = Break(c.weapon);
     ASSERT_TRUE(panel);
-    ExpectRows(Shown(panel), c.expected);
+    ExpectRows(Texts(panel), c.expected);
     engine::DestroyImmediate(panel->gameObject());
   }
   EXPECT_EQ(Errors(), 0);
@@ -66,12 +66,12 @@ TEST_F(BreakDisplay, EachKindShowsItsNewRowAndItsTwoMainAttributesBeforeAndAfter
 TEST_F(BreakDisplay, TheOldValuesCarryTheTalentBonusesAsTheNewOnesDo) {
   Talent("503", 2.14159f);
   LevelUpTo(Primary(0), 5);
-  ExpectRows(Shown(Break(Primary(0))), {"Lv.6", "10", "Attack: 18.14", "19.64", "Fire rate: 8.96/s", "9.2"});
+  ExpectRows(Texts(Break(Primary(0))), {"Lv.6", "10", "Attack: 18.14", "19.64", "Fire rate: 8.96/s", "9.2"});
 }
 
 TEST_F(BreakDisplay, AtTheLastRowTheUnchangedRowIsShown) {
   LevelUpTo(Primary(0), 10);
-  ExpectRows(Shown(Break(Primary(0))), {"Lv.10", "10", "Attack: 23.5", "23.5", "Fire rate: 10.16/s", "10.16"});
+  ExpectRows(Texts(Break(Primary(0))), {"Lv.10", "10", "Attack: 23.5", "23.5", "Fire rate: 10.16/s", "10.16"});
 }
 
 TEST_F(BreakDisplay, ItPopsInPartByPartShowsTheIconAndClosesOnConfirm) {
@@ -99,7 +99,7 @@ TEST_F(BreakDisplay, ASnapshotWithoutTheSecondAttributeLeavesThatRowEmpty) {
   WeaponBreakDisplayPanel::Create(attackOnly, Primary(0));
   attackOnly.Release();
   ASSERT_TRUE(Panel());
-  ExpectRows(Shown(Panel()), {"Lv.6", "10", "Attack: 16", "17.5", "", ""});
+  ExpectRows(Texts(Panel()), {"Lv.6", "10", "Attack: 16", "17.5", "", ""});
   EXPECT_EQ(Errors(), 1);
 }
 
