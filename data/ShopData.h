@@ -11,6 +11,7 @@
 
 #include "data/AttributeSet.h"
 #include "data/RowMap.h"
+#include "engine/core/EnumTable.h"
 #include "engine/core/Event.h"
 
 class QualityTemplate;
@@ -112,3 +113,8 @@ class ShopData {
   AttributeSet mAttributeSet;
   AttributeSet mMaxAttributeSet;
 };
+
+// Templates name the kind a view serves.
+ENGINE_REGISTER_ENUM(ShopData::Type, {{"PrimaryWeapon", ShopData::Type::PrimaryWeapon},
+                                      {"SecondaryWeapon", ShopData::Type::SecondaryWeapon},
+                                      {"SkillWeapon", ShopData::Type::SkillWeapon}})
