@@ -33,8 +33,9 @@ void UniqueSkillMissile::OnShoot() {
   const std::vector<Entity*> targets = sight->GetTargets(point);
   Entity* target = nullptr;
   if (!targets.empty()) {
-    ++mIndex;
-    target = targets[static_cast<size_t>(mIndex) % targets.size()];
+    // Wraps instead of overflowing on an endless run.
+    mIndex = static_cast<int32_t>(static_cast<uint32_t>(mIndex) + 1u);
+    target = targets[static_cast<uint32_t>(mIndex) % targets.size()];
   }
 
   Missile* missile = Missile::Create(row->prefabPath);

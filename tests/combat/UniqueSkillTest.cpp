@@ -167,6 +167,7 @@ TEST_F(UniqueSkillTest, ShotsCycleThroughTheMonstersInTheFrameOneEveryAttackPeri
 
 TEST_F(UniqueSkillTest, WithNoMonsterInTheFrameEachKindFiresFromItsOwnPlace) {
   Box("wall", {0, 0, 30}, {400, 400, 1}, 0);
+  Box("hero", {0, 1, 5}, Vector3(1), 9);  // the frame's ray sees through the player's side
   const Vector3 aim(0, 1, 29.5f);
   const Vector3 eye(0, 1, 0);
   for (const std::string key : {"3001", "3002", "3003"}) {
@@ -223,7 +224,7 @@ TEST_F(UniqueSkillTest, AnOddRoundFrameTakesWhatLiesWithinItsWholeHalfAndReverse
   AddRow("3998", {{4, "30"}, {5, "10"}, {10, "round"}, {11, "301"}, {12, "301"}});
   auto* right = MonsterAt("right", {149, 0});
   auto* below = MonsterAt("below", {0, -149.5f});
-  MonsterAt("just outside", {150.5f, 0});
+  MonsterAt("just outside", {150.25f, 0});  // inside a half of 150.5
   MonsterAt("in the corner", {120, 120});
   UniqueSkill* skill = Make("3998", "50,8,2");
   ASSERT_NE(skill, nullptr);
@@ -244,7 +245,9 @@ TEST_F(UniqueSkillTest, ARowOfNoKnownKindMakesNoSkillAndANonPositiveRateFiresNot
   AddRow("3999", {{1, ""}});
   EXPECT_EQ(Make("3999", "50,4,2"), nullptr);
   EXPECT_EQ(Make("3999", "50,4,2"), nullptr);
-  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "3999"));
+  EXPECT_EQ(std::count_if(log_->lines().begin(), log_->lines().end(),
+                          [](const engine::LogLine& line) { return line.text.find("3999 names no") != std::string::npos; }),
+            1);
   const int errors = log_->Count(engine::LogLevel::Error);
   const int warnings = log_->Count(engine::LogLevel::Warning);
 
