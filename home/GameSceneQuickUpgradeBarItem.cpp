@@ -12,6 +12,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -35,6 +36,13 @@ std::string Lower(std::string text) {
 
 void GameSceneQuickUpgradeBarItem::Awake() {
   ScreenLocalizer::Localize(gameObject());
+  // Unbound, the slot stays blank: it never gets a weapon to draw.
+  if (!ccbg() || !cclevel() || !ccbreak() || !ccbreakCost() || !ccupgrade() || !ccupgradeCost() ||
+      !ccupgradeGetfree() || !ccupgradeGetfreeCountdown() || !ccbreakGetfree() || !ccbreakGetfreeCountdown() ||
+      !ccmaxLevel() || !ccicon() || !ccGameSceneQuickUpgradeBarItem_CustomButton()) {
+    engine::Log::Error("upgrade slot '{}' lacks its step nodes or its button; it shows nothing", name());
+    return;
+  }
   AttributeNotifier::onAttributeChanged.Add(this, [this] { OnAttributeChanged(); });
   GameManager::onCoinChanged.Add(this, [this](int32_t count) { OnCoinChanged(count); });
   GameManager::onGemChanged.Add(this, [this](int32_t count) { OnGemChanged(count); });
