@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "panels/CurrencyGetfreeBox.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
 #include "shell/VistaAtlas.h"
@@ -127,7 +128,10 @@ void TalentPage::OnClickDrawLottery() {
   const RowRef<TalentLotteryTimesTemplate> price = talents.currentLotteryTimesTemplate();
   if (drawing() || mTalentPageItems.empty() || !price || talents.lotteryTimes() >= talents.maxLotteryTimes()) return;
   const int32_t cost = price->goldCost;
-  if (GameManager::coin() < cost) return;
+  if (GameManager::coin() < cost) {
+    CurrencyGetfreeBox::ShowGold();
+    return;
+  }
   mDrawLotteryCost = cost;
 
   if (cclotterybg()) cclotterybg_Image()->SetColor(kBlack);

@@ -10,7 +10,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "panels/CurrencyGetfreeBox.h"
+#include "panels/TokenBox.h"
 #include "shell/PopupPanel.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
@@ -165,6 +168,50 @@ TEST_F(TalentPageTest, ADrawIsNeverPaidWithCoinsThePlayerDoesNotHave) {
   EXPECT_EQ(page->selectedItem(), nullptr) << "no details of a prize not won";
   EXPECT_FALSE(Shown(page->ccTalentDetails()));
   EXPECT_FALSE(SampleSound2D::IsEffectPlaying("1008"));
+}
+
+// Short of coins, the draw tap offers free coins instead, but only beside a
+// coin and gem bar; with enough coins it draws and offers nothing.
+TEST_F(TalentPageTest, ADrawShortOfCoinsOpensTheFreeCoinsBoxBesideTheBar) {
+  GameManager::SetCoin(150);
+  TalentPage* page = Open();
+  Tap(page->cclottery());
+  EXPECT_TRUE(canvas_->GetComponentsInChildren<CurrencyGetfreeBox>().empty()) << "no bar, no box";
+
+  // The bar on its layer over the page, as the home screen holds it.
+  engine::GameObject* topLayer = engine::GameObject::CreateUI("TopLayer");
+  topLayer->rectTransform()->SetParent(canvas_->transform(), false);
+  topLayer->rectTransform()->SetAnchorMin({0, 0});
+  topLayer->rectTransform()->SetAnchorMax({1, 1});
+  topLayer->rectTransform()->SetSizeDelta({0, 0});
+  ASSERT_TRUE(TokenBox::Create(topLayer->transform()));
+  Frames(1);
+  Tap(page->cclottery());
+  Seconds(0.6f);  // the box has dropped in
+  const std::vector<CurrencyGetfreeBox*> boxes = canvas_->GetComponentsInChildren<CurrencyGetfreeBox>();
+  ASSERT_EQ(boxes.size(), 1u);
+  CurrencyGetfreeBox* box = boxes.front();
+  EXPECT_EQ(box->transform()->parent(), topLayer->transform());
+  EXPECT_EQ(box->transform()->GetSiblingIndex(), 0) << "beneath the bar";
+  EXPECT_EQ(box->cctitle_Text()->text(), "Free coins");
+  EXPECT_EQ(box->mAdsTag, GameManager::eAdsTag::reward_coin_getfree);
+  EXPECT_FALSE(page->drawing());
+  EXPECT_FALSE(Shown(page->cceventCover()));
+  EXPECT_EQ(GameManager::coin(), 150) << "nothing is paid";
+
+  // The first level's free coins make the price.
+  Tap(box->ccget());
+  EndVideo(true);
+  EXPECT_EQ(GameManager::coin(), 250);
+  Tap(box->ccclose());
+  ASSERT_TRUE(canvas_->GetComponentsInChildren<CurrencyGetfreeBox>().empty());
+
+  const float tapTime = TapDraw(page);
+  EXPECT_TRUE(page->drawing());
+  EXPECT_TRUE(canvas_->GetComponentsInChildren<CurrencyGetfreeBox>().empty()) << "enough coins: no box";
+  RunDraw(page, tapTime);
+  EXPECT_EQ(GameManager::coin(), 50);
+  EXPECT_EQ(TalentManager::instance().lotteryTimes(), 1);
 }
 
 TEST_F(TalentPageTest, APageGoneBeforeTheLandingTakesAndDrawsNothing) {
