@@ -102,9 +102,13 @@ void Bullet::Update() {
   engine::Transform* t = transform();
   const float dt = engine::Time::deltaTime();
   float step = speed * dt;
+  float reach = step;
   if (engine::Rigidbody* body = mRigidbody.Get()) {
     const Vector3 v = body->velocity();
     step = glm::length(v * dt);
+    // The body moves in physics steps, up to one more than fit in a frame;
+    // a ray only as long as a frame's flight would leave gaps between them.
+    reach = glm::length(v) * (dt + engine::Time::fixedDeltaTime());
     t->SetRotation(engine::LookRotationOr(v, engine::kUp, t->rotation()));
   } else if (!(speed > 0)) {
     // It would hang in the air for ever.
@@ -114,7 +118,7 @@ void Bullet::Update() {
     return;
   }
 
-  if (engine::Physics::Raycast(engine::Ray(t->position(), t->forward()), mHitInfo, step, mHitLayerMask)) {
+  if (engine::Physics::Raycast(engine::Ray(t->position(), t->forward()), mHitInfo, reach, mHitLayerMask)) {
     Hit();
     return;
   }

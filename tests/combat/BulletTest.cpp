@@ -117,4 +117,20 @@ TEST_F(BulletTest, ABallisticBulletFallsFacingItsVelocityUntilItsPathPassesItsRa
   EXPECT_TRUE(hits_.empty());
 }
 
+TEST_F(BulletTest, ABallisticBulletMeetsAThinTargetWhereverItsPhysicsStepsFall) {
+  // Launch heights that put the target at every phase of the physics steps.
+  for (const float height : {2.0f, 2.1f, 2.2f, 2.3f, 2.4f, 2.5f, 2.6f, 2.7f, 2.8f, 2.9f}) {
+    SCOPED_TRACE(height);
+    hits_.clear();
+    engine::GameObject* slab = Target("slab", {0, 0, 0})->gameObject();
+    slab->GetComponent<engine::BoxCollider>()->SetSize({4, 0.05f, 4});
+    Bullet* bullet = Bullet::Create();
+    bullet->ShootByPhysics({0, height, 0}, {0, -20, 0}, 1, engine::Color(1), nullptr);
+    Seconds(0.5f);
+    EXPECT_EQ(hits_, (std::vector<std::pair<std::string, int32_t>>{{"slab", 1}}));
+    engine::Destroy(slab);
+    Frames(1);
+  }
+}
+
 }  // namespace

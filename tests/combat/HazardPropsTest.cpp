@@ -1,12 +1,16 @@
 #include <map>
 #include <string>
+#include <vector>
 
+#include "combat/Bullet.h"
 #include "combat/InteractiveBomb.h"
 #include "combat/InteractiveManhole.h"
+#include "combat/InteractiveSpray.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "shell/TovUtils.h"
 #include "shell/GameApplication.h"
@@ -105,6 +109,71 @@ TEST_F(HazardPropsTest, EachHitKeepsTheManholeHurtingForItsDuration) {
   Seconds(1);
   EXPECT_EQ(damage_["monster"], dealt);
   EXPECT_TRUE(lid->GetCurrentAnimatorStateInfo(0).IsName("closed"));
+}
+
+// The bullets at the scene root that the spray fired, in firing order.
+std::vector<Bullet*> SprayBullets(const InteractiveSpray* spray) {
+  std::vector<Bullet*> found;
+  for (GameObject* o : engine::SceneManager::GetActiveScene()->rootObjects())
+    if (auto* bullet = o->GetComponent<Bullet>(); bullet && bullet->attacker() == spray) found.push_back(bullet);
+  return found;
+}
+
+TEST_F(HazardPropsTest, AHitSprayLobsAVolleyFromEachMuzzleUntilItsDurationEnds) {
+  auto* spray = Place<InteractiveSpray>("Spray");
+  auto* animator = spray->GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(spray->gameObject()->layer(), GameManager::Layer_Player);
+  EXPECT_EQ(spray->atk, 120);
+  for (const auto& muzzle : spray->mMuzzles) ASSERT_NE(muzzle.Get(), nullptr);
+  Target("ground", {0, -0.5f, 0}, 8);
+  GameObject::Find("ground")->GetComponent<engine::BoxCollider>()->SetSize({30, 1, 30});
+  Target("hero", {0, 0.5f, -3}, 9);
+  EXPECT_TRUE(spray->canComboHit());
+
+  // A shot from the player's side reaches the spray through its body.
+  Bullet* shot = Bullet::Create();
+  shot->Shoot({0, 0.5f, -1}, {0, 0, 1}, 7, engine::Color(1, 0, 0, 1),
+              GameObject::Find("hero")->GetComponent<Entity>(), "", 0);
+  Frames(1);
+  EXPECT_EQ(damage_["Spray"], 7);
+  EXPECT_TRUE(spray->mIsAttacking);
+  EXPECT_FALSE(spray->canComboHit());
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("open"));
+
+  Seconds(0.25f);
+  EXPECT_TRUE(SprayBullets(spray).empty());  // the first volley comes after 0.3 s
+  Seconds(0.0625f);
+  const std::vector<Bullet*> volley = SprayBullets(spray);
+  ASSERT_EQ(volley.size(), 3u);
+  for (size_t i = 0; i < volley.size(); ++i) {
+    SCOPED_TRACE(i);
+    const engine::Transform* muzzle = spray->mMuzzles[i].Get();
+    EXPECT_EQ(volley[i]->atk(), 120);
+    EXPECT_EQ(volley[i]->color(), spray->mainColor());
+    EXPECT_FALSE(volley[i]->needHitSoundEffect);
+    ASSERT_NE(volley[i]->mRigidbody.Get(), nullptr);
+    const Vector3 velocity = volley[i]->mRigidbody->velocity();
+    EXPECT_GE(glm::length(velocity), 2 - 1e-3f);
+    EXPECT_LE(glm::length(velocity), 8 + 1e-3f);
+    EXPECT_GT(glm::dot(glm::normalize(velocity), muzzle->forward()), 0.98f);
+    EXPECT_LT(glm::distance(volley[i]->transform()->position(), muzzle->position()), 0.5f);
+  }
+
+  Seconds(2);
+  EXPECT_GT(damage_["ground"], 0);
+  EXPECT_EQ(damage_["ground"] % 120, 0);
+  EXPECT_EQ(damage_["Spray"], 7);  // its own bullets pass it
+  EXPECT_EQ(damage_.count("hero"), 0u);
+
+  Seconds(7.5f);  // 9.8 s after the hit
+  EXPECT_TRUE(spray->mIsAttacking);
+  Seconds(0.25f);
+  EXPECT_FALSE(spray->mIsAttacking);
+  EXPECT_TRUE(spray->canComboHit());
+  Seconds(2);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("close"));
+  EXPECT_TRUE(SprayBullets(spray).empty());
 }
 
 }  // namespace
