@@ -63,8 +63,10 @@ void BatteryUpgradePanel::Answer(bool upgrade) {
   if (mAnswered) return;
   mAnswered = true;
   SetButtonsEnabled(false);
-  onUpgrade.Raise(upgrade);
+  // Closed before the answer, so an answer that fails cannot leave a dead
+  // offer covering the screen.
   Close();
+  onUpgrade.Raise(upgrade);
 }
 
 void BatteryUpgradePanel::SetButtonsEnabled(bool enabled) {

@@ -3,6 +3,7 @@
 // appears after 2 s of wall time whatever the game's pace.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,17 @@ TEST_F(BatteryOffer, AFailedVideoLeavesTheOfferOpenToRetryOrDecline) {
   Tap(panel->ccnothanks());
   EXPECT_EQ(answers_, std::vector<bool>{false});
   EXPECT_FALSE(OpenPanel<BatteryUpgradePanel>());
+}
+
+TEST_F(BatteryOffer, AnAnswerThatFailsStillClosesTheOffer) {
+  BatteryUpgradePanel::Create([](bool) { throw std::runtime_error("the turret is gone"); });
+  Frames(1);
+  BatteryUpgradePanel* panel = OpenPanel<BatteryUpgradePanel>();
+  ASSERT_TRUE(panel);
+  Seconds(2.5f);
+  Tap(panel->ccnothanks());
+  EXPECT_FALSE(OpenPanel<BatteryUpgradePanel>());
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
 }
 
 class BatteryOfferPaced : public BatteryOffer, public ::testing::WithParamInterface<float> {};
