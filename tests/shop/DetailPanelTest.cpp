@@ -55,6 +55,15 @@ TEST_F(Detail, TheTalentBonusIsSpelledOutBesideTheBase) {
   EXPECT_EQ(Open(Primary(1))->ccattDesc1_Text()->text(), "Attack: 8" + Bonus("6", "2"));
 }
 
+TEST_F(Detail, AWeaponWithoutItsSecondAttributeLeavesThatLineEmpty) {
+  Primary(1).attributeSet().InitSlots({AttributeUnitTemplate::Tem("101")}, "6");
+  DetailPanel* panel = Open(Primary(1));
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->ccattDesc1_Text()->text(), "Attack: 6" + Bonus("6", "0"));
+  EXPECT_EQ(panel->ccattDesc2_Text()->text(), "");
+  EXPECT_EQ(Errors(), 1);
+}
+
 TEST_F(Detail, ItOpensOnTheRootCanvasWithTheQualityAndIconAndClosesOnItsButton) {
   DetailPanel* panel = Open(Primary(1));
   ASSERT_TRUE(panel);
