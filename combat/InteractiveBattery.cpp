@@ -29,7 +29,6 @@ constexpr float kRestDuration = 0.3f;
 constexpr float kAimDistance = 30;
 constexpr float kDeathEffectLife = 2;
 constexpr float kDeathEffectHeight = 0.75f;
-constexpr float kHitEffectLife = 1;
 
 float MonsterHPFactor() {
   const Level* level = LevelManager::instance().level();
@@ -148,9 +147,9 @@ void InteractiveBattery::KillGunner() {
   mBatteryMonster = nullptr;
 }
 
+// A turret flashes like a body when struck, not like the props' paint splash.
 void InteractiveBattery::PlayBulletHitEffect(const engine::RaycastHit& raycastHit) {
-  if (Transform* effect = GameManager::PlayQEXEffect("hurt_flash_big", nullptr, kHitEffectLife))
-    effect->SetPosition(raycastHit.point);
+  Entity::PlayBulletHitEffect(raycastHit);
 }
 
 ENGINE_REGISTER_CLASS(InteractiveBattery, InteractiveObject) {

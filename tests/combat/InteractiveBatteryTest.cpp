@@ -12,6 +12,7 @@
 #include "data/LevelManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "shell/GameApplication.h"
 #include "shell/TovUtils.h"
@@ -145,6 +146,14 @@ TEST_F(InteractiveBatteryTest, TheSeatedHeroSitsAtTheMountAndARateOfZeroNeverFir
   turret->Shoot({0, 0});
   Seconds(1);
   EXPECT_TRUE(hits_.empty());
+  // A struck turret flashes like a body, not with the props' paint splash.
+  engine::RaycastHit struck;
+  struck.point = {0, 1, 0.5f};
+  turret->PlayBulletHitEffect(struck);
+  GameObject* flash = GameObject::Find("hurt_flash_big");
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->transform()->position(), struck.point);
+  EXPECT_EQ(GameObject::Find("splash_hit"), nullptr);
   turret->atkHz = 8;
   Seconds(0.5f);
   EXPECT_FALSE(hits_.empty());
@@ -153,6 +162,7 @@ TEST_F(InteractiveBatteryTest, TheSeatedHeroSitsAtTheMountAndARateOfZeroNeverFir
 TEST_F(InteractiveBatteryTest, TheWaterTurretSpraysWhileShootingAndStopsOnRelease) {
   auto* turret = Place<InteractiveBatteryWaterColumn>(kWaterPath, false);
   WaterColumn* jet = turret->mWaterColumn.Get();
+  const engine::Ref<WaterColumn> jetRef = jet;
   engine::ParticleSystem* spray = turret->mMuzzleEffect.Get();
   ASSERT_NE(jet, nullptr);
   ASSERT_NE(spray, nullptr);
@@ -170,6 +180,11 @@ TEST_F(InteractiveBatteryTest, TheWaterTurretSpraysWhileShootingAndStopsOnReleas
   Frames(1);
   EXPECT_FALSE(jet->isShooting());
   EXPECT_FALSE(spray->isPlaying());
+
+  // The jet sits at the scene root and goes with its turret.
+  engine::Destroy(turret->gameObject());
+  Frames(1);
+  EXPECT_FALSE(jetRef);
 }
 
 TEST_F(InteractiveBatteryTest, AWaterTurretWithAGunnerSpraysOnceItsJetExistsAndAHitStopsIt) {
