@@ -10,11 +10,9 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "shell/ChildAccessors.h"
 #include "shell/CustomButton.h"
 #include "shell/PopupPanel.h"
-#include "shell/VistaEvent.h"
 #include "shell/VistaUnderLine.h"
 
 class SettingPopupPanel : public PopupPanel {
@@ -24,35 +22,6 @@ class SettingPopupPanel : public PopupPanel {
   CC_NODE(frame)
   CC_ENGINE_COMPONENT(frame, Image)
   CC_NODE(SettingElements)
-  CC_NODE(Voice)
-  CC_ENGINE_COMPONENT(Voice, Image)
-  CC_NODE(Image)
-  CC_ENGINE_COMPONENT(Image, Image)
-  CC_NODE(VoiceToggle)
-  CC_ENGINE_COMPONENT(VoiceToggle, Toggle)
-  CC_NODE(Background)
-  CC_ENGINE_COMPONENT(Background, Image)
-  CC_NODE(Checkmark)
-  CC_ENGINE_COMPONENT(Checkmark, Image)
-  CC_NODE(Music)
-  CC_ENGINE_COMPONENT(Music, Image)
-  CC_NODE(MusicToggle)
-  CC_ENGINE_COMPONENT(MusicToggle, Toggle)
-  CC_NODE(Taptic)
-  CC_ENGINE_COMPONENT(Taptic, Image)
-  CC_NODE(TapticToggle)
-  CC_ENGINE_COMPONENT(TapticToggle, Toggle)
-  CC_NODE(quality)
-  CC_ENGINE_COMPONENT(quality, Image)
-  CC_ENGINE_COMPONENT(quality, CanvasGroup)
-  CC_COMPONENT(quality, CustomButton)
-  CC_NODE(qualityLevel)
-  CC_ENGINE_COMPONENT(qualityLevel, Text)
-  CC_NODE(sensitivity)
-  CC_ENGINE_COMPONENT(sensitivity, Image)
-  CC_COMPONENT(sensitivity, VistaEvent)
-  CC_NODE(sensitivityDot)
-  CC_ENGINE_COMPONENT(sensitivityDot, Image)
   CC_NODE(funcGrid)
   CC_ENGINE_COMPONENT(funcGrid, GridLayoutGroup)
   CC_NODE(userprivacy)
