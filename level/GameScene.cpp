@@ -1,6 +1,8 @@
 #include "level/GameScene.h"
 
+#include "combat/Follower.h"
 #include "combat/Player.h"
+#include "combat/PlayerDoll.h"
 #include "combat/SecondaryWeapon.h"
 #include "combat/SplatManager.h"
 #include "combat/TargetFollowing.h"
@@ -26,6 +28,12 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
+#include "home/GameSceneBonusResult.h"
+#include "home/GameSceneResult.h"
+#include "level/GameSceneLevelInformation.h"
+#include "level/GameSceneSightRange.h"
+#include "level/GameSceneSkillButton.h"
+#include "level/PlayerLocation.h"
 #include "level/workflow/Runtime.h"
 #include "panels/PausePopupPanel.h"
 #include "panels/SettingPopupPanel.h"
@@ -38,6 +46,7 @@
 #include "shell/LoadingScene.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
+#include "shop/RecommendBuyPanel.h"
 
 namespace {
 
@@ -72,6 +81,13 @@ void GameScene::Awake() {
   ccGamePage()->SetActive(false);
   ccautoSliding_Image()->SetColor({1, 1, 1, 0});
 
+  mSightRange = GameSceneSightRange::Create(ccGamePageTransform());
+  if (mSightRange)
+    mSightRange->onUpdateSightTarget.Add(
+        this, [this](engine::Vector3 t1, engine::Vector3 t2, const std::vector<engine::Vector3>* scatterTargets) {
+          OnUpdateSightTarget(t1, t2, scatterTargets);
+        });
+  mLevelInformation = GameSceneLevelInformation::Create(ccTopLayerTransform());
   TokenBox::Create(ccTopLayerTransform());
   SubscribeTouch();
   BuildMap();
@@ -167,16 +183,32 @@ void GameScene::SetFog() {
 }
 
 void GameScene::CreatePlayer(engine::Transform* refTrans, bool playImmediately) {
-  (void)refTrans;
-  (void)playImmediately;
+  if (!mLevelTemplate) return;
+  // Making the hero makes it the active one, which runs OnActivePlayerChanged.
+  PlayerDoll::Create(refTrans, playerColor, mLevelTemplate->playerHP, mLevelTemplate->playerATK,
+                     mLevelTemplate->playerPursueRange);
+  if (playImmediately && Player::active()) Player::active()->Play();
 }
 
-void GameScene::CreateFollower() {}
+void GameScene::CreateFollower() {
+  mFollower = Follower::Create(ccArt3DTransform(), playerColor);
+  if (!mFollower) return;
+  mFollower->onAttack.Add(this, [this](float nextAttackInterval) { OnFollowerAttack(nextAttackInterval); });
+  if (mPlayer) {
+    engine::Transform* hero = mPlayer->transform();
+    mFollower->transform()->SetPosition(hero->TransformPoint({-0.6f, 0.7f, 0}));
+    mFollower->transform()->SetRotation(hero->rotation() * engine::EulerToQuaternion({0, -15, 0}));
+  }
+  if (ShopDataPrimaryWeapon* weapon = GameManager::playingPrimaryWeapon)
+    mFollower->Equip(weapon->template_(), &weapon->playingAttributeSet());
+}
 
 void GameScene::OnActivePlayerChanged() {
   mPlayer = Player::active();
   if (!mPlayer) return;
   mPlayer->transform()->SetParent(nullptr, true);
+  mPlayer->onEnterBattery.Add(this, [this] { OnPlayerEnterBattery(); });
+  mPlayer->onLeaveBattery.Add(this, [this] { OnPlayerLeaveBattery(); });
   CreateSecondaryWeapon(GameManager::playingSecondaryWeapon, false);
 }
 
@@ -213,6 +245,7 @@ void GameScene::StartGame() {
   if (mIsGamePlay) return;
   if (mPreviewSkillWeaponObject) engine::Destroy(mPreviewSkillWeaponObject.Get());
   SampleSound2D::PlayBackground("2002", 1, 1);
+  PlayerLocation::Create(ccGamePageTransform());
   mIsGamePlay = true;
   ccHomePage()->SetActive(false);
   HideSetting();
@@ -227,8 +260,21 @@ void GameScene::StartGame() {
   rig->baseYawY = -5;
   rig->UpdateImmediate();
 
-  if (main) PlayTrigger(main);
+  if (mPlayer) {
+    mPlayer->StartAI();
+    mPlayer->Play();
+  }
+  if (mFollower) mFollower->Play();
+  if (main) {
+    PlayTrigger(main);
+    if (mLevelInformation) mLevelInformation->ShowTrigger(main);
+  }
+  if (ShopDataSkillWeapon* skill = GameManager::playingSkillWeapon)
+    mSkillButton = GameSceneSkillButton::Create(ccGamePageTransform(), playerColor, skill->template_(),
+                                                &skill->playingAttributeSet());
   ccGamePage()->SetActive(true);
+  if (mSightRange && mFollower) mSightRange->SetTemplate(mFollower->template_());
+  FloatFollower();
   mPlayTimeRecord = engine::Time::time();
   GameManager::TrackStartPlay();
 }
@@ -238,8 +284,22 @@ void GameScene::PlayTrigger(BehaviorWorkflow::Trigger* trigger) {
   trigger->Play();
 }
 
+void GameScene::FloatFollower() {
+  if (!mFollower || !mFollower->targetFollowing()) return;
+  engine::Camera* camera = ccMainCamera_Camera();
+  TargetFollowing* rig = mFollower->targetFollowing();
+  rig->target = camera->transform();
+  rig->orientation = TargetFollowing::Orientation::Forward;
+  // The lower left corner of the view, three units ahead, in the camera's frame.
+  const engine::Vector3 corner = camera->ViewportToWorldPoint({0, 0, 3});
+  mFollowerOffsetX = camera->transform()->InverseTransformPoint(corner).x + 0.55f;
+  rig->following = {mFollowerOffsetX, -1.65f, 3};
+  rig->baseYawY = 60;
+}
+
 void GameScene::OnKeyPointExit(BehaviorWorkflow::Trigger* trigger) {
   trigger->onExit.Remove(this);
+  if (mLevelInformation) mLevelInformation->EnterNextTrigger();
   BehaviorWorkflow::Trigger* next = trigger->next.Get();
   if (!next) {
     WinLevel(trigger);
@@ -256,9 +316,11 @@ void GameScene::OnKeyPointExit(BehaviorWorkflow::Trigger* trigger) {
   rig->SetSmoothness(static_cast<float>(Constants().moveCameraSmoothness));
   rig->target = mPlayer ? mPlayer->transform() : nullptr;
   if (!mPlayer) return;
+  mPlayer->StopAI(true);
   const engine::Ref<BehaviorWorkflow::Trigger> reached = next;
   mPlayer->SetDestination(waypoints, [this, reached] {
     if (!reached) return;
+    if (mPlayer) mPlayer->StartAI();
     TargetFollowing* arrivalRig = ccFollowCamera_TargetFollowing();
     arrivalRig->SetSmoothness(static_cast<float>(Constants().triggerCameraSmoothness));
     arrivalRig->target = reached->transform();
@@ -267,27 +329,56 @@ void GameScene::OnKeyPointExit(BehaviorWorkflow::Trigger* trigger) {
 }
 
 void GameScene::WinLevel(BehaviorWorkflow::Trigger* trigger) {
-  (void)trigger;
   Invoke("OnDelayShowResult", 2, [this] { OnDelayShowResult(); });
   TargetFollowing* rig = ccFollowCamera_TargetFollowing();
   rig->baseYawY = 0;
   rig->baseYawX = 14;
   rig->following = {0, 3, -8};
   rig->smoothness = 3;
+  if (mSkillButton) mSkillButton->Hide();
+  // A go-back from the pause popup must not replace the result.
+  HidePause();
+  // The hero turns to face back along the stage and cheers.
+  if (mPlayer) mPlayer->Win(-trigger->transform()->forward());
   SampleSound2D::PlayEffect("1022");
   GameManager::PlayQEXEffect("confetti_all", TovUtils::RootCanvas() ? TovUtils::RootCanvas()->transform() : nullptr);
 }
 
-int32_t GameScene::SkillCastTimes() const { return 0; }
+int32_t GameScene::SkillCastTimes() const { return mSkillButton ? mSkillButton->skillCastTimes() : 0; }
 
 void GameScene::OnDelayShowResult() {
   UseWeaponCompleted();
   OnTouchScreenEnd();
+  if (!mLevelTemplate) return;
+  const float playTime = engine::Time::time() - mPlayTimeRecord;
+  auto next = [this](PopupPanel* resultPanel) { OnPreEnterNextLevel(resultPanel); };
+  switch (mLevelTemplate->levelType) {
+    case LevelType::normal:
+      GameSceneResult::Create(ccPopupLayerTransform(), playTime, mContinueTimes, mDefeatPlayerCount, SkillCastTimes(),
+                              next);
+      break;
+    case LevelType::bonus:
+      GameSceneBonusResult::Create(ccPopupLayerTransform(), playTime, mContinueTimes, mDefeatPlayerCount,
+                                   SkillCastTimes(), next);
+      break;
+    default:
+      break;
+  }
 }
 
 void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
-  (void)resultPanel;
+  ShopData* trial = nullptr;
+  for (ShopData* weapon : {static_cast<ShopData*>(GameManager::playingPrimaryWeapon),
+                           static_cast<ShopData*>(GameManager::playingSecondaryWeapon),
+                           static_cast<ShopData*>(GameManager::playingSkillWeapon)})
+    if (!trial && weapon && weapon->isTrial()) trial = weapon;
   LevelManager::instance().CompleteGame();
+  if (trial) {
+    // The weapon played on trial is offered for good instead of an ad.
+    if (resultPanel) resultPanel->Close();
+    RecommendBuyPanel::Create(trial);
+    return;
+  }
   GameManager::PlayInterstitialAd(GameManager::eAdsTag::inter_end,
                                   [] { LoadingScene::GotoScene("GameScene", "LoadingScene"); });
 }
@@ -301,7 +392,8 @@ void GameScene::UseWeaponCompleted() {
 
 void GameScene::OnClickPause() {
   PausePopupPanel::Create(ccPopupLayerTransform(), [this] {
-    GameManager::TrackEndPlay_Incomplete(engine::Time::time() - mPlayTimeRecord, mDefeatPlayerCount, 0,
+    GameManager::TrackEndPlay_Incomplete(engine::Time::time() - mPlayTimeRecord, mDefeatPlayerCount,
+                                         mLevelInformation ? mLevelInformation->levelProgress() : 0,
                                          mContinueTimes, SkillCastTimes());
     LoadingScene::GotoScene("GameScene", "LoadingScene");
   });

@@ -160,6 +160,8 @@ class GameScene : public SceneBase {
   void OnPlayerLeaveBattery();
   void ShowFollower();
   void HideFollower();
+  // The crosshair's aim points, relayed to the companion and the secondary weapon.
+  void OnUpdateSightTarget(engine::Vector3 t1, engine::Vector3 t2, const std::vector<engine::Vector3>* scatterTargets);
   void OnFollowerAttack(float nextAttackInterval);
   void PlayDelayShowSlideTips();
   void StopDelayShowSlideTips();
@@ -175,8 +177,12 @@ class GameScene : public SceneBase {
   void SubscribeTouch();
   void BuildMap();
   void CreateFollower();
+  // The companion floats at the lower left of the view while the level runs.
+  void FloatFollower();
   void SetSkybox();
   void SetFog();
+  // Tweens the companion's sideways place, tagged with the companion.
+  void SlideFollower(float x);
   // The arrow at the screen edge the finger rests on.
   void ShowAutoSliding(AutoSliding state);
   // The edge zone of a point in pixels.

@@ -3,6 +3,7 @@
 // turning, and lifting stops firing and swings the camera back.
 #include <algorithm>
 
+#include "combat/Follower.h"
 #include "combat/Player.h"
 #include "combat/SecondaryWeapon.h"
 #include "combat/TargetFollowing.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
 #include "level/GameScene.h"
+#include "level/GameSceneSightRange.h"
+#include "level/GameSceneSkillButton.h"
 
 namespace {
 
@@ -58,6 +61,8 @@ void GameScene::OnTouchScreenBegin(engine::PointerEventData& event) {
   engine::Tweens::Kill(ccFollowCamera_TargetFollowing());
   // No movement yet: only the edge zone is looked at.
   OnDragScreen(event);
+  if (mGameState == GameState::normal && mFollower) mFollower->StartAttack();
+  if (mSightRange) mSightRange->Launch();
   ccbatterySight_Image()->SetColor({1, 1, 1, 1});
   if (mSecondaryWeapon) mSecondaryWeapon->StartManualAttack();
   StopDelayShowSlideTips();
@@ -68,7 +73,9 @@ void GameScene::OnDragScreen(engine::PointerEventData& event) {
   const float scale = ccCanvas_Canvas()->scaleFactor();
   const engine::Vector2 delta = mDragSlidingFactor * (event.position - mLastTouchScreenPos) / scale;
   mLastTouchScreenPos = event.position;
-  if (mGameState == GameState::normal) {
+  if (mGameState == GameState::battery) {
+    if (mPlayer) mPlayer->BatteryShoot(delta);
+  } else {
     TargetFollowing* rig = ccFollowCamera_TargetFollowing();
     rig->yawX += delta.y;
     rig->yawY += delta.x;
@@ -109,10 +116,17 @@ void GameScene::OnAutoSlidingScreen(AutoSliding state) {
   if (state == AutoSliding::none) return;
   const float speed = engine::Time::deltaTime() * static_cast<float>(Constants().autoSlidingSpeed);
   const float turn = state == AutoSliding::left ? -speed : speed;
-  if (mGameState == GameState::normal) ccFollowCamera_TargetFollowing()->yawY += turn;
+  if (mGameState == GameState::battery) {
+    if (mPlayer) mPlayer->BatteryShoot({turn, 0});
+  } else {
+    ccFollowCamera_TargetFollowing()->yawY += turn;
+  }
 }
 
 void GameScene::OnTouchScreenEnd() {
+  if (mPlayer) mPlayer->StopBatteryShoot();
+  if (mFollower) mFollower->StopAttack();
+  if (mSightRange) mSightRange->Stop();
   ccbatterySight_Image()->SetColor({1, 1, 1, 0.5f});
   if (mSecondaryWeapon) mSecondaryWeapon->StopManualAttack();
   engine::Image* arrow = ccautoSliding_Image();
@@ -129,7 +143,9 @@ void GameScene::OnTouchScreenEnd() {
 
 void GameScene::OnPlayerEnterBattery() {
   HideFollower();
+  if (mSkillButton) mSkillButton->Hide();
   if (mSecondaryWeapon) mSecondaryWeapon->gameObject()->SetActive(false);
+  if (mSightRange) mSightRange->gameObject()->SetActive(false);
   engine::CanvasGroup* sight = ccbatterySight_CanvasGroup();
   engine::Tweens::Kill(sight);
   engine::UITweens::Fade(sight, 1, 0.15f)->SetDelay(0.3f);
@@ -140,7 +156,9 @@ void GameScene::OnPlayerEnterBattery() {
 
 void GameScene::OnPlayerLeaveBattery() {
   ShowFollower();
+  if (mSkillButton) mSkillButton->Show();
   if (mSecondaryWeapon) mSecondaryWeapon->gameObject()->SetActive(true);
+  if (mSightRange) mSightRange->gameObject()->SetActive(true);
   engine::CanvasGroup* sight = ccbatterySight_CanvasGroup();
   engine::Tweens::Kill(sight);
   engine::UITweens::Fade(sight, 0, 0.15f);
@@ -148,11 +166,39 @@ void GameScene::OnPlayerLeaveBattery() {
   OnTouchScreenEnd();
 }
 
-void GameScene::ShowFollower() {}
+void GameScene::ShowFollower() { SlideFollower(mFollowerOffsetX); }
 
-void GameScene::HideFollower() {}
+void GameScene::HideFollower() { SlideFollower(mFollowerOffsetX - 3); }
 
-void GameScene::OnFollowerAttack(float nextAttackInterval) { (void)nextAttackInterval; }
+void GameScene::SlideFollower(float x) {
+  if (!mFollower || !mFollower->targetFollowing()) return;
+  engine::Tweens::Kill(mFollower.Get());
+  const engine::Ref<TargetFollowing> rig(mFollower->targetFollowing());
+  engine::Tweens::To<float>([rig] { return rig ? rig->following.x : 0.0f; },
+                            [rig](const float& value) {
+                              if (rig) rig->following.x = value;
+                            },
+                            x, 0.3f)
+      ->SetEase(engine::Ease::InOutSine)
+      ->SetTarget(mFollower.Get());
+}
+
+void GameScene::OnUpdateSightTarget(engine::Vector3 t1, engine::Vector3 t2,
+                                    const std::vector<engine::Vector3>* scatterTargets) {
+  if (mFollower) {
+    mFollower->targetPoint = t1;
+    mFollower->targetPoint2 = t2;
+    if (scatterTargets)
+      mFollower->scatterTargets = *scatterTargets;
+    else
+      mFollower->scatterTargets.clear();
+  }
+  if (mSecondaryWeapon) mSecondaryWeapon->targetPoint = (t1 + t2) * 0.5f;
+}
+
+void GameScene::OnFollowerAttack(float nextAttackInterval) {
+  if (mSightRange) mSightRange->ExecuteAttack(nextAttackInterval);
+}
 
 void GameScene::PlayDelayShowSlideTips() {
   CancelInvoke("OnDelayShowSlideTips");
