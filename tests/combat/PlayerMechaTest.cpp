@@ -117,6 +117,26 @@ TEST_F(PlayerMechaTest, TheHammerStrikesEveryMonsterAroundItOnceAndSplashesTheFl
   EXPECT_LE(width, 0.3f * SplatManager::RT_SIZE + 2);
 }
 
+TEST_F(PlayerMechaTest, EachHeroReachesAsFarAsItsRangePlusTheTargetsBody) {
+  PlayerMecha* mecha = Board();
+  ASSERT_NE(mecha, nullptr);
+  PlayerDoll* doll = Hero({0, 0, -8});
+  PlainMonster* target = Monster({20, 0, 20});
+  target->agent()->SetEnabled(false);  // stands exactly where it is put
+  const struct {
+    Player* hero;
+    float distance;
+    bool reaches;
+  } cases[] = {{doll, 0.9f, true}, {doll, 1.0f, false}, {mecha, 1.9f, true}, {mecha, 2.0f, false}};
+  for (const auto& c : cases) {
+    c.hero->mAttackTarget = target;
+    target->transform()->SetPosition(c.hero->transform()->position() + Vector3(c.distance, 0, 0));
+    EXPECT_EQ(c.hero->CanAttackTarget(), c.reaches) << c.hero->isMecha() << " " << c.distance;
+  }
+  doll->mAttackTarget = nullptr;
+  EXPECT_FALSE(doll->CanAttackTarget());
+}
+
 TEST_F(PlayerMechaTest, ClearedTheMechaGetsOffAndStaysAsScenery) {
   PlayerMecha* mecha = Board();
   ASSERT_NE(mecha, nullptr);
