@@ -7,6 +7,8 @@
 
 #include "combat/InteractiveBatteryGun.h"
 #include "combat/Lifebar.h"
+#include "combat/MonsterBomber.h"
+#include "combat/MonsterSniper.h"
 #include "combat/PlayerDoll.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
@@ -61,21 +63,26 @@ TEST_F(PlayerDollTest, MadeAsTheCurrentHeroWithAtLeastOneHitPointAndItsBrushMoun
   EXPECT_FALSE(hero->isMecha());
 }
 
-TEST_F(PlayerDollTest, GuardsChasesTheNearestMonsterStrikesOnTheAttackFrameAndWalksBackToItsGuardPoint) {
+TEST_F(PlayerDollTest, GuardsChasesTheNearestMeleeMonsterStrikesOnTheAttackFrameAndWalksBackToItsGuardPoint) {
   PlayerDoll* hero = Hero({0, 0, 0});
   PlainMonster* far = Monster({-5, 0, 0}, "far");
   PlainMonster* near = Monster({4, 0, 0}, "near");
   Monster({12, 0, 0}, "out of range");
+  // Nearer, but out of the brush's business.
+  const MonsterSniper* sniper = Monster<MonsterSniper>({0, 0, 2}, "sniper");
+  const MonsterBomber* bomber = Monster<MonsterBomber>({0, 0, -2}, "bomber");
   hero->StartAI();
   EXPECT_TRUE(hero->ai());
   const int paintBefore = FloorPaint();
   Seconds(3);
   EXPECT_EQ(hero->mAttackTarget.Get(), near);
   EXPECT_TRUE(HitsOn(far).empty());
+  EXPECT_TRUE(HitsOn(sniper).empty());
+  EXPECT_TRUE(HitsOn(bomber).empty());
   const std::vector<Hit> strikes = HitsOn(near);
   ASSERT_FALSE(strikes.empty());
   EXPECT_EQ(strikes.front().atk, 2);
-  EXPECT_LT(glm::distance(hero->transform()->position(), Vector3(4, 0, 0)), 0.65f + 0.3f);
+  EXPECT_LT(glm::distance(hero->transform()->position(), near->transform()->position()), 0.65f + 0.3f);
   // One strike per attack clip, each on its strike frame.
   for (size_t i = 1; i < strikes.size(); ++i) EXPECT_GE(strikes[i].time - strikes[i - 1].time, 0.6f - 0.02f);
   EXPECT_GT(FloorPaint(), paintBefore);  // the strikes splash the floor
