@@ -279,4 +279,39 @@ TEST_F(PlayerDollTest, TheHeroesTemplatesAndEffectsInstantiateClean) {
   }
 }
 
+// The names the code, the level script and the scene play or look up.
+TEST_F(PlayerDollTest, TheHeroesModelsHoldTheNamedPartsAndAnimatorStates) {
+  const struct {
+    const char* path;
+    std::vector<const char*> children;
+    std::vector<std::pair<int, const char*>> states;  // layer, state
+  } cases[] = {
+      {PlayerDoll::kPath,
+       {"WeaponMountPoint", "Bip001 Spine"},
+       {{0, "idle"}, {0, "attack"}, {0, "jump"}, {0, "jumpbegin"}, {0, "jumpend"}, {0, "batteryidle"},
+        {0, "batteryattack"}, {1, "hit"}}},
+      {"Entities/Character/mecha", {"player", "effectPoint"}, {{0, "idle"}, {0, "attack"}, {0, "mechgetoff"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    GameObject* model = TovUtils::Instantiate(c.path);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->layer(), GameManager::Layer_Player);
+    EXPECT_NE(model->GetComponent<engine::Collider>(), nullptr);
+    EXPECT_NE(model->GetComponent<engine::NavMeshAgent>(), nullptr);
+    for (const char* child : c.children) EXPECT_NE(TovUtils::FindGameObjectByNameInAllChildren(model, child), nullptr) << child;
+    const auto& controller = model->GetComponent<engine::Animator>()->runtimeAnimatorController();
+    ASSERT_NE(controller, nullptr);
+    for (const auto& [layer, name] : c.states) {
+      ASSERT_LT(layer, static_cast<int>(controller->layers.size()));
+      const auto& states = controller->layers[layer].states;
+      const auto state = std::ranges::find_if(states, [&](const auto& s) { return s.name == name; });
+      ASSERT_NE(state, states.end()) << name;
+      // Only the attack strikes.
+      const bool strikes = std::ranges::any_of(state->events, [](const auto& e) { return e.functionName == "OnFireEvents"; });
+      EXPECT_EQ(strikes, std::string(name) == "attack") << name;
+    }
+  }
+}
+
 }  // namespace
