@@ -16,6 +16,9 @@ namespace {
 class EmojiHero final : public Player {
  public:
   void ShowEmoji(const std::string& spriteName) override { emojis.push_back(spriteName); }
+  bool isMecha() const override { return false; }
+  float attackRange() const override { return 1; }
+  void OnFireEvents(const std::string&) override {}
   std::vector<std::string> emojis;
 };
 
