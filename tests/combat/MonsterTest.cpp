@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -146,6 +145,70 @@ TEST_F(MonsterTest, AHitFlinchesUnlessAStrongStatePlaysAndAKillingHitEndsItOnThe
   ASSERT_NE(burst, nullptr);
   EXPECT_EQ(burst->transform()->parent(), nullptr);
   ASSERT_EQ(Entity::entities.size(), 1u);  // the hero
+}
+
+TEST_F(MonsterTest, ADyingMonsterSplitsOnACircleAndHandsItsPartsToItsSpawnNode) {
+  // Empty pieces are dropped; a key without a row keeps its place on the circle.
+  const struct {
+    const char* split;
+    std::vector<float> degrees;
+  } cases[] = {{"1005,,1005,1005", {0, 120, 240}}, {"1005,9999,1005", {0, 240}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.split);
+    auto* node = GameObject::Create("spawner")->AddComponent<BehaviorWorkflow::MonsterSpawn>();
+    const RowRef<MonsterTemplate> big = Variant("1006", [&](MonsterTemplate& r) {
+      r.split = c.split;
+      r.splitRadius = 2;
+    });
+    Monster* slime = Spawn(big, {3, 0, -1});
+    node->Insert(slime);
+    Seconds(1.5f);
+    const Vector3 centre = slime->transform()->position();
+    engine::Transform* place = slime->transform()->parent();
+    slime->BeAttack(1000);
+    Frames(1);
+    ASSERT_EQ(node->mMonsters.size(), c.degrees.size());
+    for (size_t i = 0; i < c.degrees.size(); ++i) {
+      Monster* part = node->mMonsters[i].Get();
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->template_()->key, "1005");
+      EXPECT_EQ(part->parentSpawn.Get(), node);
+      EXPECT_EQ(part->transform()->parent(), place);
+      EXPECT_EQ(part->transform()->localScale(), Vector3(0.6f));
+      const float a = glm::radians(c.degrees[i]);
+      const Vector3 expected = centre + Vector3(std::cos(a), 0, std::sin(a)) * 2.0f;
+      EXPECT_LT(glm::distance(part->transform()->position(), expected), 1e-4f);
+    }
+    for (auto& part : node->mMonsters) part->Destroy();
+    Frames(1);
+    EXPECT_TRUE(node->mMonsters.empty());
+  }
+}
+
+TEST_F(MonsterTest, AMonsterOutsideASpawnNodeOrRemovedAtOnceDoesNotSplit) {
+  Monster* alone = Spawn("1006", {0, 0, 0});
+  Seconds(1.5f);
+  alone->BeAttack(1000);
+  Frames(1);
+  auto* node = GameObject::Create("spawner")->AddComponent<BehaviorWorkflow::MonsterSpawn>();
+  Monster* owned = Spawn("1006", {4, 0, 0});
+  node->Insert(owned);
+  owned->Destroy();
+  Frames(1);
+  EXPECT_TRUE(Entity::entities.empty());
+  EXPECT_TRUE(node->mMonsters.empty());
+}
+
+TEST_F(MonsterTest, AMopperPaintsWhereItsMopPointsAndSplashesWhenItStrikes) {
+  Hero({1.5f, 0, 0});
+  auto* mopper = dynamic_cast<MonsterMopper*>(Spawn("1001", {0, 0, 0}));
+  ASSERT_NE(mopper, nullptr);
+  ASSERT_TRUE(mopper->mMop);
+  ASSERT_TRUE(mopper->mMoveEffect);
+  EXPECT_EQ(mopper->mMoveEffect->transform()->parent(), mopper->mMop.Get());
+  for (int frame = 0; frame < 64 * 6 && HitsOn("hero") == 0; ++frame) Frames(1);
+  ASSERT_EQ(HitsOn("hero"), 1);
+  EXPECT_NE(TovUtils::FindGameObjectByNameInAllChildren(mopper->gameObject(), "bullet_brush"), nullptr);
 }
 
 TEST_F(MonsterTest, ALookAlongNoDirectionKeepsTheRotation) {
