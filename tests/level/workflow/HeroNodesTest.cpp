@@ -99,16 +99,6 @@ class HeroNodes : public ScriptMapTest {
     return panels.empty() ? nullptr : panels.front();
   }
 
-  // Runs frames until done() or the seconds are up; false when they ran out.
-  template <typename F>
-  bool RunUntil(F done, float seconds) {
-    for (float t = 0; t < seconds; t += kDt) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
-
   float Distance(const Player* hero, const std::string& path) const {
     return glm::distance(hero->transform()->position(), Object(path)->transform()->position());
   }
