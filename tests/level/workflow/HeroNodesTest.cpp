@@ -411,4 +411,24 @@ TEST_F(HeroNodes, ARevivedHeroStartsTheJumpAgainFromTheGroundBelowWithTheAuthore
   EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0) << ErrorLines();
 }
 
+class UnwiredHeroNode : public HeroNodes, public ::testing::WithParamInterface<const char*> {};
+
+// A map missing what a node acts on must not hold the level up forever.
+TEST_P(UnwiredHeroNode, CompletesWithAnErrorNamingIt) {
+  BuildMap(std::string(R"({"children": [{"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+    {"name": "unwired", "components": [{"type": ")") + GetParam() + R"("}]}]}]})");
+  Player* hero = Hero({0, 0, 0});
+  PlayFirstStage();
+  Frames(2);
+  EXPECT_EQ(StateOf("stage/unwired"), State::completed);
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 1) << ErrorLines();
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "'unwired'"));
+  EXPECT_EQ(hero->transform()->parent(), nullptr);
+  EXPECT_FALSE(hero->isMoving());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnwiredHeroNode,
+                         ::testing::Values("BehaviorWorkflow.Battery", "BehaviorWorkflow.EnterMecha",
+                                           "BehaviorWorkflow.MovementPlatform", "BehaviorWorkflow.SpringBoard"));
+
 }  // namespace workflowtest
