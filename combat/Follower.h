@@ -3,6 +3,7 @@
 // turns it toward the aim points the crosshair gives while a finger is
 // held, and fires at the weapon's rate once its aim has fully blended in.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "combat/Character.h"
@@ -67,6 +68,23 @@ class Follower : public Character {
   engine::Color mMainColor{1, 1, 1, 1};
 
  private:
+  // Turns the guns toward the aim points while the finger is held.
+  void Aim();
+  // The kind's shot at the weapon's rate, once the aim has fully blended in.
+  void Fire();
+  void FireShot(PrimaryWeaponType kind);
+  void Shoot(engine::Transform* muzzle);
+  void ShootBullet(const engine::Vector3& startPoint, const engine::Vector3& direction, bool needHitSoundEffect);
+  void PlayMuzzleFireEffect(engine::Transform* muzzle);
+  // The water gun's jet and muzzle effect: made on its first use, and the
+  // effect made again on the current muzzle when it went with an old weapon.
+  void StartWaterColumn();
+  // A weapon model of the template under the descendant named mountpoint;
+  // none (logged) without that descendant or the model.
+  engine::GameObject* MountWeapon(const std::string& mountpoint);
+  // The attribute's value; 0 (logged once) without an equipped slot.
+  float Attribute(AttributeType type) const;
+
   engine::Ref<engine::AimIK> mAimIK;
   engine::Ref<TargetFollowing> mTargetFollowing;
   bool mIsAttacking = false;
@@ -74,5 +92,8 @@ class Follower : public Character {
   const AttributeSet* mAttributeSet = nullptr;
 
   static engine::Ref<Follower> sActive;
+  static bool sKindReported;
+  static bool sSlotReported;
+  static bool sRateReported;
   static const bool kResetRegistered;
 };

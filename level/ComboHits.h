@@ -27,6 +27,7 @@ class ComboHits : public engine::Behaviour {
   void OnAutoHide();
 
   void Awake() override;
+  void OnDestroy() override;
 
   int32_t mCombo = 0;
 

@@ -2,14 +2,14 @@
 // The task banner of the level script: an icon and the task, nudged every
 // few seconds until the task is done, then a tick, a green flash and a
 // slide away. One banner at most.
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/ChildAccessors.h"
-
-#include <string>
 
 class TaskTips : public engine::Behaviour {
   CC_ROOT(TaskTips)
@@ -34,5 +34,8 @@ class TaskTips : public engine::Behaviour {
   void ExecuteComplete();
 
  private:
+  // The task's text (typed out, the banner sized to it) and icon; the tick hidden.
+  void Refresh(const std::string& text, const std::string& icon);
+
   static const bool kResetRegistered;
 };
