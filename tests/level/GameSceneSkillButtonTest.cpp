@@ -74,6 +74,7 @@ TEST_F(SkillButtonTest, EnergyCountsOnlyWhileFillingAndASurplusWaitsUntilTheSkil
   button_->AddEnergy();
   button_->AddEnergy();
   EXPECT_FLOAT_EQ(button_->mCurrentEnergy, 50);
+  EXPECT_TRUE(TovUtils::FindGameObjectByName(button_->ccroot(), "skill_increase"));
   button_->AddEnergy(100);
   EXPECT_EQ(button_->state(), State::waiting);
   Frames(1);  // the fill catches up
@@ -87,6 +88,7 @@ TEST_F(SkillButtonTest, EnergyCountsOnlyWhileFillingAndASurplusWaitsUntilTheSkil
   EXPECT_FLOAT_EQ(button_->mCurrentEnergy, 0);
   button_->AddEnergy(100);  // running: lost
   EXPECT_FLOAT_EQ(button_->mCurrentEnergy, 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(SkillButtonTest, TheButtonSlidesInBesideItsFrameAndOutWhenHidden) {
