@@ -34,6 +34,7 @@
 #include "level/GameSceneSightRange.h"
 #include "level/GameSceneSkillButton.h"
 #include "level/PlayerLocation.h"
+#include "level/workflow/LeaveMecha.h"
 #include "level/workflow/Runtime.h"
 #include "panels/PausePopupPanel.h"
 #include "panels/SettingPopupPanel.h"
@@ -64,6 +65,8 @@ void GameScene::Awake() {
   }
   ScreenLocalizer::Localize(gameObject());
   Player::onActivePlayerChanged.Add(this, [this] { OnActivePlayerChanged(); });
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
+      this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
 
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
@@ -137,6 +140,7 @@ void GameScene::OnDestroy() {
   render.skybox = nullptr;
   render.fog = false;
   Player::onActivePlayerChanged.Remove(this);
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
   SplatManager::instance().Release();
 }
