@@ -1,0 +1,96 @@
+#include "level/workflow/MonsterSpawn.h"
+
+#include <algorithm>
+
+#include "combat/Monster.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMesh.h"
+
+namespace BehaviorWorkflow {
+
+namespace {
+
+// How far from the node's place the navigation mesh may lie.
+constexpr float kOnMeshReach = 0.1f;
+
+}  // namespace
+
+void MonsterSpawn::Insert(Monster* monster) {
+  if (!monster) return;
+  monster->parentSpawn = this;
+  monster->onDestroyed.Add(this, [this](Entity* gone) { OnMonsterRemove(gone); });
+  mMonsters.emplace_back(monster);
+}
+
+void MonsterSpawn::OnMonsterRemove(Entity* monster) {
+  std::erase_if(mMonsters, [monster](const engine::Ref<Monster>& m) { return !m || m.Get() == monster; });
+}
+
+void MonsterSpawn::OnEnter() {
+  mPoolIndex = 0;
+  mNextSpawnRemaining = delay;
+}
+
+bool MonsterSpawn::SpawnsPlanned() const {
+  return (mSpawnTimes < amount || amount == -1) && !pool.empty() && !mOffMesh;
+}
+
+bool MonsterSpawn::PlaceOnMesh() {
+  if (mPlaceChecked) return !mOffMesh;
+  mPlaceChecked = true;
+  engine::NavMeshHit hit;
+  mOffMesh = !engine::NavMesh::SamplePosition(transform()->position(), hit, kOnMeshReach, engine::NavMesh::AllAreas);
+  // Waiting for a mesh that never comes would hold the level for ever: the
+  // spawns planned here are given up.
+  if (mOffMesh) engine::Log::Error("monster spawn '{}' stands off the navigation mesh and spawns nothing", name());
+  return !mOffMesh;
+}
+
+bool MonsterSpawn::OnUpdate(float deltaTime) {
+  if (SpawnsPlanned()) {
+    if (!PlaceOnMesh()) return mMonsters.empty();
+    if (static_cast<int32_t>(mMonsters.size()) >= upperLimit) return false;
+    mNextSpawnRemaining -= deltaTime;
+    if (mNextSpawnRemaining >= 0) return false;
+    const int32_t count = static_cast<int32_t>(pool.size());
+    int32_t index = 0;
+    if (spawnType == SpawnType::random) {
+      index = engine::Random::Range(0, count);
+    } else {
+      index = mPoolIndex % count;
+      mPoolIndex = index + 1;  // kept within the pool, so an endless node never overflows it
+    }
+    if (RowRef<MonsterTemplate> row = MonsterTemplate::Tem(pool[index]))
+      Insert(Monster::Create(row, transform()));
+    else if (mMissingReported.insert(pool[index]).second)
+      engine::Log::Error("monster spawn '{}' names monster row '{}', which the table lacks", name(), pool[index]);
+    mNextSpawnRemaining = interval;
+    ++mSpawnTimes;
+    return false;
+  }
+  return mMonsters.empty();
+}
+
+void MonsterSpawn::OnClear() {
+  // Taken out first: each removal would otherwise change the list under the loop.
+  const std::vector<engine::Ref<Monster>> live = std::move(mMonsters);
+  mMonsters.clear();
+  for (const engine::Ref<Monster>& monster : live) {
+    if (!monster) continue;
+    monster->onDestroyed.Remove(this);
+    monster->Destroy();
+  }
+}
+
+ENGINE_REGISTER_CLASS_AS(MonsterSpawn, Dependency, "BehaviorWorkflow.MonsterSpawn", BehaviorWorkflow_MonsterSpawn) {
+  c.Field("delay", &MonsterSpawn::delay);
+  c.Field("interval", &MonsterSpawn::interval);
+  c.Field("upperLimit", &MonsterSpawn::upperLimit);
+  c.Field("amount", &MonsterSpawn::amount);
+  c.Field("spawnType", &MonsterSpawn::spawnType);
+  c.Field("pool", &MonsterSpawn::pool);
+}
+
+}  // namespace BehaviorWorkflow
