@@ -47,7 +47,8 @@ bool EnterMecha::OnUpdate(float) {
       break;
     }
     case State::confirmWaiting:
-    case State::completed: break;
+    case State::completed:
+      break;
   }
   return mCurrentState == State::completed;
 }

@@ -52,7 +52,8 @@ bool MovementPlatform::OnUpdate(float) {
       if (mTargetFollowing) mTargetFollowing->target = target->transform();
       hero->transform()->SetParent(nullptr, true);
       break;
-    case State::completed: break;
+    case State::completed:
+      break;
   }
   return mState == State::completed;
 }

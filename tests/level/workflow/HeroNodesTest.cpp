@@ -268,7 +268,8 @@ std::string MechaMap() {
 TEST_F(HeroNodes, TheHeroWalksToTheMechaBoardsItAndLeavesItForANewHeroAtTheNode) {
   BuildMap(MechaMap());
   std::vector<std::pair<engine::Transform*, bool>> asked;
-  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(this, [&](engine::Transform* at, bool now) { asked.push_back({at, now}); });
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
+      this, [&](engine::Transform* at, bool now) { asked.push_back({at, now}); });
   GameObject* model = Object("mecha");
   Player* hero = Hero({0, 0, 0});
   PlayFirstStage();
