@@ -1,0 +1,226 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "combat/MonsterBomber.h"
+#include "combat/MonsterLifebar.h"
+#include "combat/MonsterMopper.h"
+#include "combat/MonsterSlime.h"
+#include "combat/MonsterSniper.h"
+#include "combat/MonsterUmbrella.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "level/workflow/MonsterSpawn.h"
+#include "tests/combat/MonsterFixture.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+
+namespace {
+
+class MonsterTest : public MonsterFixture {};
+
+TEST_F(MonsterTest, EachRowBuildsItsKindOnTheMonsterLayerWithScaledHitPoints) {
+  const struct {
+    const char* key;
+    bool (*isKind)(Monster*);
+    int32_t hp;  // the row's times 1.2
+    float scale;
+  } cases[] = {
+      {"1001", [](Monster* m) { return dynamic_cast<MonsterMopper*>(m) != nullptr; }, 72, 1},
+      {"1002", [](Monster* m) { return dynamic_cast<MonsterSniper*>(m) != nullptr; }, 48, 1},
+      {"1003", [](Monster* m) { return dynamic_cast<MonsterBomber*>(m) != nullptr; }, 60, 1},
+      {"1004", [](Monster* m) { return dynamic_cast<MonsterUmbrella*>(m) != nullptr; }, 96, 1},
+      {"1005", [](Monster* m) { return dynamic_cast<MonsterSlime*>(m) != nullptr; }, 36, 0.6f},
+      {"1006", [](Monster* m) { return dynamic_cast<MonsterSlime*>(m) != nullptr; }, 144, 1.2f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Monster* monster = Spawn(c.key, {0, 0, 0});
+    ASSERT_NE(monster, nullptr);
+    EXPECT_TRUE(c.isKind(monster));
+    EXPECT_EQ(monster->type(), Entity::Type::monster);
+    EXPECT_EQ(monster->gameObject()->layer(), GameManager::Layer_Monster);
+    EXPECT_EQ(monster->hp(), c.hp);
+    EXPECT_EQ(monster->transform()->localScale(), Vector3(c.scale));
+    ASSERT_NE(monster->lifebar(), nullptr);
+    EXPECT_EQ(monster->lifebar()->mMaxHP, c.hp);
+    EXPECT_EQ(monster->lifebar()->transform()->localScale(), Vector3(c.scale));
+    EXPECT_FALSE(monster->agent()->enabled());
+    EXPECT_TRUE(monster->navMeshObstacle()->enabled());
+    EXPECT_EQ(monster->bodyColor().a, 1);
+  }
+}
+
+TEST_F(MonsterTest, ARowThatNamesNoKindOrModelMakesNothingAndIsReportedOnce) {
+  const RowRef<MonsterTemplate> noKind = Variant("1001", [](MonsterTemplate& r) { r.type = MonsterType::None; });
+  const RowRef<MonsterTemplate> noModel =
+      Variant("1001", [](MonsterTemplate& r) { r.prefabPath = "Entities/Monster/none"; });
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Spawn(noKind, {0, 0, 0}), nullptr);
+    EXPECT_EQ(Spawn(RowRef<MonsterTemplate>(), {0, 0, 0}), nullptr);
+  }
+  EXPECT_EQ(ErrorsWith("no monster kind"), 1);
+  EXPECT_EQ(ErrorsWith("no such row"), 1);
+  EXPECT_EQ(Spawn(noModel, {0, 0, 0}), nullptr);
+  EXPECT_TRUE(Entity::entities.empty());
+}
+TEST_F(MonsterTest, AMonsterRisesWalksToTheHeroAndStrikesEveryAttackInterval) {
+  Player* hero = Hero({8, 0, 0});
+  Monster* mopper = Spawn("1001", {0, 0, 0});  // ATK 8 every 2 s within 1.5
+  std::vector<float> strikes;
+  Entity::onBeAttack.Add(this, [&](int32_t, Entity* e) {
+    if (e == hero) strikes.push_back(engine::Time::time());
+  });
+  Frames(1);
+  EXPECT_EQ(StateOf(mopper), "spawn");
+  Seconds(0.9f);
+  EXPECT_EQ(StateOf(mopper), "spawn");  // until its rise has played to idle
+  EXPECT_LT(glm::distance(mopper->transform()->position(), Vector3(0, 0, 0)), 0.1f);
+  Seconds(1);
+  EXPECT_EQ(StateOf(mopper), "moving");
+  EXPECT_TRUE(mopper->agent()->enabled());
+  EXPECT_FALSE(mopper->navMeshObstacle()->enabled());
+  Seconds(4);
+  EXPECT_LT(glm::distance(mopper->transform()->position(), hero->transform()->position()) - hero->bodyRadius(), 1.5f);
+  EXPECT_FALSE(mopper->agent()->enabled());  // standing, it carves the mesh instead
+  EXPECT_TRUE(mopper->navMeshObstacle()->enabled());
+  Seconds(8);
+  ASSERT_GE(strikes.size(), 3u);
+  EXPECT_GT(strikes[0], 2);  // the first attack waits a whole interval from creation
+  for (size_t i = 1; i < strikes.size(); ++i) EXPECT_GT(strikes[i] - strikes[i - 1], 2);
+  EXPECT_EQ(HitsOn("hero"), static_cast<int>(strikes.size()));
+  for (const auto& hit : hits_) EXPECT_EQ(hit.second, 8);  // the hero takes the row's damage, unscaled
+}
+
+TEST_F(MonsterTest, WithoutAHeroAMonsterWaitsAndAWalkingOneStops) {
+  Monster* mopper = Spawn("1001", {0, 0, 0});
+  Seconds(3);
+  EXPECT_EQ(StateOf(mopper), "idle");
+  Player* hero = Hero({10, 0, 0});
+  Seconds(1);
+  EXPECT_EQ(StateOf(mopper), "moving");
+  engine::DestroyImmediate(hero->gameObject());
+  Frames(2);
+  EXPECT_EQ(StateOf(mopper), "idle");
+  const Vector3 stopped = mopper->transform()->position();
+  Seconds(2);
+  EXPECT_LT(glm::distance(mopper->transform()->position(), stopped), 0.5f);
+}
+
+TEST_F(MonsterTest, AHitFlinchesUnlessAStrongStatePlaysAndAKillingHitEndsItOnTheNextTick) {
+  Hero({20, 0, 0});
+  Monster* umbrella = Spawn("1004", {0, 0, 0});  // strong while it defends or attacks
+  Seconds(1.5f);
+  umbrella->BeAttack(10);
+  Frames(1);
+  EXPECT_EQ(StateOf(umbrella), "hurt");
+  EXPECT_TRUE(umbrella->animator()->GetCurrentAnimatorStateInfo(0).IsName("hit") ||
+              umbrella->animator()->GetNextAnimatorStateInfo(0).IsName("hit"));
+  Seconds(1);
+  EXPECT_NE(StateOf(umbrella), "hurt");
+
+  umbrella->animator()->Play("defend");
+  EXPECT_TRUE(umbrella->isStrongState());
+  const std::string before = StateOf(umbrella);
+  umbrella->BeAttack(10);
+  Frames(1);
+  EXPECT_EQ(StateOf(umbrella), before);
+  EXPECT_EQ(umbrella->hp(), 96 - 20);
+  EXPECT_EQ(HitsOn("umbrella"), 2);
+
+  // Ignored hits raise nothing; the killing hit is reported at once.
+  const Ref<Monster> dying = umbrella;
+  umbrella->BeAttack(0);
+  umbrella->BeAttack(-5);
+  umbrella->BeAttack(200);
+  umbrella->BeAttack(5);
+  EXPECT_EQ(HitsOn("umbrella"), 3);
+  EXPECT_TRUE(dying);
+  EXPECT_EQ(GameObject::Find("special_death"), nullptr);
+  Frames(1);
+  EXPECT_FALSE(dying);
+  GameObject* burst = GameObject::Find("special_death");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->transform()->parent(), nullptr);
+  ASSERT_EQ(Entity::entities.size(), 1u);  // the hero
+}
+
+TEST_F(MonsterTest, ADyingMonsterSplitsOnACircleAndHandsItsPartsToItsSpawnNode) {
+  // Empty pieces are dropped; a key without a row keeps its place on the circle.
+  const struct {
+    const char* split;
+    std::vector<float> degrees;
+  } cases[] = {{"1005,,1005,1005", {0, 120, 240}}, {"1005,9999,1005", {0, 240}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.split);
+    auto* node = GameObject::Create("spawner")->AddComponent<BehaviorWorkflow::MonsterSpawn>();
+    const RowRef<MonsterTemplate> big = Variant("1006", [&](MonsterTemplate& r) {
+      r.split = c.split;
+      r.splitRadius = 2;
+    });
+    Monster* slime = Spawn(big, {3, 0, -1});
+    node->Insert(slime);
+    Seconds(1.5f);
+    const Vector3 centre = slime->transform()->position();
+    engine::Transform* place = slime->transform()->parent();
+    slime->BeAttack(1000);
+    Frames(1);
+    ASSERT_EQ(node->mMonsters.size(), c.degrees.size());
+    for (size_t i = 0; i < c.degrees.size(); ++i) {
+      Monster* part = node->mMonsters[i].Get();
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->template_()->key, "1005");
+      EXPECT_EQ(part->parentSpawn.Get(), node);
+      EXPECT_EQ(part->transform()->parent(), place);
+      EXPECT_EQ(part->transform()->localScale(), Vector3(0.6f));
+      const float a = glm::radians(c.degrees[i]);
+      const Vector3 expected = centre + Vector3(std::cos(a), 0, std::sin(a)) * 2.0f;
+      EXPECT_LT(glm::distance(part->transform()->position(), expected), 1e-4f);
+    }
+    for (auto& part : node->mMonsters) part->Destroy();
+    Frames(1);
+    EXPECT_TRUE(node->mMonsters.empty());
+  }
+}
+
+TEST_F(MonsterTest, AMonsterOutsideASpawnNodeOrRemovedAtOnceDoesNotSplit) {
+  Monster* alone = Spawn("1006", {0, 0, 0});
+  Seconds(1.5f);
+  alone->BeAttack(1000);
+  Frames(1);
+  auto* node = GameObject::Create("spawner")->AddComponent<BehaviorWorkflow::MonsterSpawn>();
+  Monster* owned = Spawn("1006", {4, 0, 0});
+  node->Insert(owned);
+  owned->Destroy();
+  Frames(1);
+  EXPECT_TRUE(Entity::entities.empty());
+  EXPECT_TRUE(node->mMonsters.empty());
+}
+
+TEST_F(MonsterTest, AMopperPaintsWhereItsMopPointsAndSplashesWhenItStrikes) {
+  Hero({1.5f, 0, 0});
+  auto* mopper = dynamic_cast<MonsterMopper*>(Spawn("1001", {0, 0, 0}));
+  ASSERT_NE(mopper, nullptr);
+  ASSERT_TRUE(mopper->mMop);
+  ASSERT_TRUE(mopper->mMoveEffect);
+  EXPECT_EQ(mopper->mMoveEffect->transform()->parent(), mopper->mMop.Get());
+  for (int frame = 0; frame < 64 * 6 && HitsOn("hero") == 0; ++frame) Frames(1);
+  ASSERT_EQ(HitsOn("hero"), 1);
+  EXPECT_NE(TovUtils::FindGameObjectByNameInAllChildren(mopper->gameObject(), "bullet_brush"), nullptr);
+}
+
+TEST_F(MonsterTest, ALookAlongNoDirectionKeepsTheRotation) {
+  Monster* mopper = Spawn("1001", {2, 0, 3});
+  mopper->transform()->SetRotation(engine::LookRotation({1, 0, 0}));
+  const engine::Quaternion facing = mopper->transform()->rotation();
+  Hero({2, 0, 3});
+  mopper->UpdateLookAtPlayer(true);
+  EXPECT_EQ(mopper->transform()->rotation(), facing);
+  Player::active()->transform()->SetPosition({2, 5, 8});  // straight ahead, above: turns about the vertical only
+  mopper->UpdateLookAtPlayer(true);
+  EXPECT_NEAR(glm::distance(mopper->transform()->forward(), Vector3(0, 0, 1)), 0, 1e-4f);
+}
+
+}  // namespace
