@@ -63,6 +63,7 @@ void GameScene::Awake() {
     return;
   }
   ScreenLocalizer::Localize(gameObject());
+  SubscribeFeedback();
   Player::onActivePlayerChanged.Add(this, [this] { OnActivePlayerChanged(); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
 
@@ -136,6 +137,7 @@ void GameScene::OnDestroy() {
   engine::RenderSettings& render = engine::RenderSettings::Current();
   render.skybox = nullptr;
   render.fog = false;
+  UnsubscribeFeedback();
   Player::onActivePlayerChanged.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
   SplatManager::instance().Release();
@@ -209,6 +211,7 @@ void GameScene::OnActivePlayerChanged() {
   mPlayer->transform()->SetParent(nullptr, true);
   mPlayer->onEnterBattery.Add(this, [this] { OnPlayerEnterBattery(); });
   mPlayer->onLeaveBattery.Add(this, [this] { OnPlayerLeaveBattery(); });
+  SubscribeDeath();
   CreateSecondaryWeapon(GameManager::playingSecondaryWeapon, false);
 }
 
@@ -338,6 +341,7 @@ void GameScene::WinLevel(BehaviorWorkflow::Trigger* trigger) {
   if (mSkillButton) mSkillButton->Hide();
   // A go-back from the pause popup must not replace the result.
   HidePause();
+  ProtectWinner();
   // The hero turns to face back along the stage and cheers.
   if (mPlayer) mPlayer->Win(-trigger->transform()->forward());
   SampleSound2D::PlayEffect("1022");
