@@ -64,6 +64,7 @@ void GameScene::Awake() {
     return;
   }
   ScreenLocalizer::Localize(gameObject());
+  SubscribeFeedback();
   Player::onActivePlayerChanged.Add(this, [this] { OnActivePlayerChanged(); });
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
       this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
@@ -139,6 +140,7 @@ void GameScene::OnDestroy() {
   engine::RenderSettings& render = engine::RenderSettings::Current();
   render.skybox = nullptr;
   render.fog = false;
+  UnsubscribeFeedback();
   Player::onActivePlayerChanged.Remove(this);
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
@@ -213,6 +215,7 @@ void GameScene::OnActivePlayerChanged() {
   mPlayer->transform()->SetParent(nullptr, true);
   mPlayer->onEnterBattery.Add(this, [this] { OnPlayerEnterBattery(); });
   mPlayer->onLeaveBattery.Add(this, [this] { OnPlayerLeaveBattery(); });
+  SubscribeDeath();
   CreateSecondaryWeapon(GameManager::playingSecondaryWeapon, false);
 }
 
@@ -342,6 +345,7 @@ void GameScene::WinLevel(BehaviorWorkflow::Trigger* trigger) {
   if (mSkillButton) mSkillButton->Hide();
   // A go-back from the pause popup must not replace the result.
   HidePause();
+  ProtectWinner();
   // The hero turns to face back along the stage and cheers.
   if (mPlayer) mPlayer->Win(-trigger->transform()->forward());
   SampleSound2D::PlayEffect("1022");
