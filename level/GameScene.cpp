@@ -375,6 +375,9 @@ void GameScene::OnDelayShowResult() {
 }
 
 void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
+  // A second continue from the result would skip a level.
+  if (mLeavingLevel) return;
+  mLeavingLevel = true;
   ShopData* trial = nullptr;
   for (ShopData* weapon : {static_cast<ShopData*>(GameManager::playingPrimaryWeapon),
                            static_cast<ShopData*>(GameManager::playingSecondaryWeapon),

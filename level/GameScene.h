@@ -199,6 +199,7 @@ class GameScene : public SceneBase {
 
   std::shared_ptr<engine::Material> mSkybox;  // this scene's copy, turned slowly
   engine::TweenPtr mSkyboxTween;
+  bool mLeavingLevel = false;  // the result's continue ran
 
   // --- hit feedback and rewards
  public:

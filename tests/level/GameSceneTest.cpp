@@ -225,8 +225,9 @@ TEST_P(GameSceneLeave, LeavingTheResultAdvancesTheLevelAndOffersATrialWeaponInst
   const int index = LevelManager::instance().levelIndex();
   const engine::Ref<engine::GameObject> result = Find("GameSceneResult");
   scene()->OnPreEnterNextLevel(result->GetComponent<PopupPanel>());
+  scene()->OnPreEnterNextLevel(nullptr);  // a second continue
   Frames(1);
-  EXPECT_EQ(LevelManager::instance().levelIndex(), index + 1);
+  EXPECT_EQ(LevelManager::instance().levelIndex(), index + 1) << "one level on, never two";
   EXPECT_EQ(LoadingScene::Loading, !trial);
   if (trial) {
     EXPECT_FALSE(result) << "the result closes for the offer";

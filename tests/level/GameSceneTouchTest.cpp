@@ -109,6 +109,18 @@ TEST_P(GameSceneEdge, AFingerRestingAtAnEdgeKeepsTurningUntilTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Edges, GameSceneEdge,
                          ::testing::Values(EdgeCase{30, -1, 180, {0, 0.5f}}, EdgeCase{1050, 1, 0, {1, 0.5f}}));
 
+TEST_F(GameSceneTouchTest, ATouchDuringTheWalkLeavesTheCamerasSmoothnessRising) {
+  BehaviorWorkflow::Trigger* first = Stage(0);
+  bool walking = false;
+  first->onExit.Add(this, [&](BehaviorWorkflow::Trigger*) { walking = true; });
+  ASSERT_TRUE(RunUntil([&] { return walking; }, 3));
+  Seconds(0.5f);
+  TapScreen();
+  Seconds(2);
+  ASSERT_NE(BehaviorWorkflow::Runtime::instance()->active.Get(), Stage(1)) << "still on the way";
+  EXPECT_FLOAT_EQ(rig()->smoothness, static_cast<float>(Constants().moveCameraSmoothness));
+}
+
 TEST_F(GameSceneTouchTest, TheTapToStartHintComesBackAWhileAfterEveryRelease) {
   engine::GameObject* hint = scene()->cctaptostart();
   const float interval = static_cast<float>(Constants().showSlideTipsInterval);
