@@ -10,7 +10,10 @@
 #include "GameSceneFixture.h"
 #include "combat/Follower.h"
 #include "combat/Player.h"
+#include "combat/SecondaryWeapon.h"
 #include "data/ShopDataPrimaryWeapon.h"
+#include "data/ShopDataSecondWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Time.h"
@@ -133,6 +136,11 @@ TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNot
   engine::Input::ReleaseAt({540, 960});
   Frames(1);
   EXPECT_FALSE(Follower::active()->isAttacking());
+  TargetFollowing* companion = Follower::active()->targetFollowing();
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(companion->target.Get(), game->ccMainCamera_Camera()->transform()) << "it floats in the view";
+  EXPECT_LT(game->mFollowerOffsetX, 0) << "at the lower left";
+  EXPECT_EQ(companion->following, Vector3(game->mFollowerOffsetX, -1.65f, 3));
 
   const float started = game->mPlayTimeRecord;
   Frames(10);
@@ -254,6 +262,38 @@ TEST_F(GameSceneTest, TheBackKeyQuitsAtHomeAndInALevelButNotWhileTheSceneChanges
   Frames(1);
   ASSERT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(back(), 2);
+}
+
+class GameSceneSecondaryWeapon : public GameSceneFixture {
+  void BeforeLoad() override {
+    ShopManagerSecondaryWeapon::Instance()->SetSelected(ShopManagerSecondaryWeapon::Instance()->datas().at(0).get());
+  }
+};
+
+TEST_F(GameSceneSecondaryWeapon, IsMadeBesideTheHeroKeptForTheSameWeaponAndReplacedOrRemovedAtOnce) {
+  GameScene* game = scene();
+  const auto& weapons = ShopManagerSecondaryWeapon::Instance()->datas();
+  const engine::Ref<SecondaryWeapon> first = game->mSecondaryWeapon;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->template_(), weapons.at(0)->template_());
+  ASSERT_NE(first->targetFollowing(), nullptr);
+  EXPECT_EQ(first->targetFollowing()->target.Get(), Player::active()->transform());
+
+  game->CreateSecondaryWeapon(weapons.at(0).get(), false);
+  EXPECT_EQ(game->mSecondaryWeapon.Get(), first.Get()) << "the same weapon stays";
+  game->CreateSecondaryWeapon(weapons.at(0).get(), true);
+  EXPECT_FALSE(first) << "a forced reset replaces it at once";
+  const engine::Ref<SecondaryWeapon> reset = game->mSecondaryWeapon;
+  ASSERT_TRUE(reset);
+  game->CreateSecondaryWeapon(weapons.at(1).get(), false);
+  EXPECT_FALSE(reset);
+  ASSERT_TRUE(game->mSecondaryWeapon);
+  EXPECT_EQ(game->mSecondaryWeapon->template_(), weapons.at(1)->template_());
+  const engine::Ref<SecondaryWeapon> other = game->mSecondaryWeapon;
+  game->CreateSecondaryWeapon(nullptr, false);
+  EXPECT_FALSE(other);
+  EXPECT_FALSE(game->mSecondaryWeapon);
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
 class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "combat/Follower.h"
 #include "combat/InteractiveBattery.h"
 #include "combat/Player.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
+#include "level/GameSceneSightRange.h"
 
 namespace {
 
@@ -159,6 +161,9 @@ TEST_F(GameSceneTouchTest, SeatedInATurretTheDragsAimItOnceTheFingerIsPutDownAga
   Frames(1);
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(scene()->ccbatterySight_CanvasGroup()->alpha(), 1);
+  TargetFollowing* companion = Follower::active()->targetFollowing();
+  EXPECT_FLOAT_EQ(companion->following.x, scene()->mFollowerOffsetX - 3) << "the companion steps aside";
+  EXPECT_FALSE(scene()->mSightRange->gameObject()->activeSelf());
 
   PressAndDrag({540, 960}, {90, 0});
   EXPECT_GT(battery->mHorizontalAngles, 0);
@@ -168,8 +173,10 @@ TEST_F(GameSceneTouchTest, SeatedInATurretTheDragsAimItOnceTheFingerIsPutDownAga
 
   hero->LeaveBattery();
   EXPECT_EQ(scene()->mGameState, GameScene::GameState::normal);
-  Seconds(0.2f);
+  Seconds(0.35f);
   EXPECT_FLOAT_EQ(scene()->ccbatterySight_CanvasGroup()->alpha(), 0);
+  EXPECT_FLOAT_EQ(companion->following.x, scene()->mFollowerOffsetX);
+  EXPECT_TRUE(scene()->mSightRange->gameObject()->activeSelf());
 }
 
 }  // namespace
