@@ -14,12 +14,14 @@
 #include "data/ShopDataPrimaryWeapon.h"
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopManagerSecondaryWeapon.h"
+#include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/KeyCode.h"
+#include "level/GameSceneSkillButton.h"
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
@@ -293,6 +295,29 @@ TEST_F(GameSceneSecondaryWeapon, IsMadeBesideTheHeroKeptForTheSameWeaponAndRepla
   game->CreateSecondaryWeapon(nullptr, false);
   EXPECT_FALSE(other);
   EXPECT_FALSE(game->mSecondaryWeapon);
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+class GameSceneSkillWeapon : public GameSceneFixture {
+  void BeforeLoad() override { ShopManagerSkill::Instance()->SetSelected(ShopManagerSkill::Instance()->datas().at(0).get()); }
+};
+
+TEST_F(GameSceneSkillWeapon, ItsModelDropsBesideTheHeroAtHomeAndItsButtonComesWithTheLevel) {
+  GameScene* game = scene();
+  const engine::Ref<engine::GameObject> preview = game->mPreviewSkillWeaponObject;
+  ASSERT_TRUE(preview);
+  engine::Transform* model = preview->transform();
+  EXPECT_EQ(model->parent(), Player::active()->transform());
+  EXPECT_NEAR(model->localEulerAngles().y, 45, 1e-3f);
+  Seconds(0.6f);
+  EXPECT_LT(Distance(model->localPosition(), {-0.6f, 0, 0.6f}), 1e-4f) << "it has dropped onto the ground";
+  EXPECT_EQ(game->mSkillButton.Get(), nullptr);
+
+  TapScreen();
+  Frames(1);
+  EXPECT_FALSE(preview) << "the level starts without it";
+  ASSERT_TRUE(game->mSkillButton);
+  EXPECT_TRUE(game->mSkillButton->transform()->IsChildOf(game->ccGamePageTransform()));
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
