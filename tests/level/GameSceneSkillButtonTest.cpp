@@ -33,6 +33,7 @@ class SkillButtonTest : public HudFixture {
   void TapButton() { Tap(button_->ccbg()); }
   float Fill() const { return button_->ccvalue_Image()->fillAmount(); }
   bool SkillRunning() const { return button_->mUniqueSkill->IsInvoking("OnShoot"); }
+  engine::Image* FrameImage() const { return button_->mUniqueSkill->sightRange()->ccframe_Image(); }
 
   std::unique_ptr<AttributeSet> set_;
   GameSceneSkillButton* button_ = nullptr;
@@ -40,6 +41,7 @@ class SkillButtonTest : public HudFixture {
 
 TEST_F(SkillButtonTest, ItFillsOverTenSecondsGlowsOnceAndATapRunsTheSkillWhileTheFillDrains) {
   Make(25, 10);
+  EXPECT_FALSE(FrameImage()->gameObject()->activeSelf());
   Frames(638);
   TapButton();  // the 639th frame; not full: the face takes no touch
   EXPECT_EQ(button_->state(), State::waiting);
@@ -60,12 +62,16 @@ TEST_F(SkillButtonTest, ItFillsOverTenSecondsGlowsOnceAndATapRunsTheSkillWhileTh
   Seconds(2);
   EXPECT_GT(Fill(), 0);
   EXPECT_LT(Fill(), 1);
+  EXPECT_TRUE(FrameImage()->gameObject()->activeSelf());  // the skill's frame shows while it runs
+  EXPECT_FLOAT_EQ(FrameImage()->color().a, 1);
   TapButton();  // running: no second cast
   EXPECT_EQ(button_->skillCastTimes(), 1);
   Seconds(2);
   EXPECT_EQ(button_->state(), State::waiting);
   EXPECT_FALSE(SkillRunning());
   EXPECT_LT(Fill(), 0.05f);  // filling again from empty
+  Seconds(0.2f);
+  EXPECT_FALSE(FrameImage()->gameObject()->activeSelf());
   EXPECT_EQ(Errors(), 0);
 }
 
@@ -74,6 +80,7 @@ TEST_F(SkillButtonTest, EnergyCountsOnlyWhileFillingAndASurplusWaitsUntilTheSkil
   button_->AddEnergy();
   button_->AddEnergy();
   EXPECT_FLOAT_EQ(button_->mCurrentEnergy, 50);
+  EXPECT_TRUE(TovUtils::FindGameObjectByName(button_->ccroot(), "skill_increase"));
   button_->AddEnergy(100);
   EXPECT_EQ(button_->state(), State::waiting);
   Frames(1);  // the fill catches up
@@ -87,6 +94,7 @@ TEST_F(SkillButtonTest, EnergyCountsOnlyWhileFillingAndASurplusWaitsUntilTheSkil
   EXPECT_FLOAT_EQ(button_->mCurrentEnergy, 0);
   button_->AddEnergy(100);  // running: lost
   EXPECT_FLOAT_EQ(button_->mCurrentEnergy, 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(SkillButtonTest, TheButtonSlidesInBesideItsFrameAndOutWhenHidden) {
