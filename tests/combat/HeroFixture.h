@@ -63,6 +63,12 @@ class HeroTest : public EngineTest {
     });
   }
 
+  // The engine contains what a hook throws; here nothing may throw.
+  void TearDown() override {
+    EXPECT_FALSE(log_->Contains(engine::LogLevel::Error, "exception in"));
+    EngineTest::TearDown();
+  }
+
   PlayerDoll* Hero(const engine::Vector3& at, int32_t hp = 3, int32_t atk = 2, float pursueRange = 6) {
     PlayerDoll* hero = PlayerDoll::Create(nullptr, kColor, hp, atk, pursueRange);
     EXPECT_NE(hero, nullptr);
