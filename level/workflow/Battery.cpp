@@ -69,11 +69,13 @@ bool Battery::OnUpdate(float) {
       });
       return false;
     }
-    case State::upgradeWaiting: return false;
+    case State::upgradeWaiting:
+      return false;
     case State::enter:
       Sit();
       return TurretStageOver();
-    case State::enterOver: return TurretStageOver();
+    case State::enterOver:
+      return TurretStageOver();
   }
   return false;
 }

@@ -18,7 +18,7 @@ class Battery : public Dependency {
   enum class State : int32_t { wait = 0, moving = 1, upgrade = 2, upgradeWaiting = 3, enter = 4, enterOver = 5 };
 
   engine::Ref<InteractiveBattery> target;
-  bool hasEnemy = true;  // the turret starts with an enemy gunner
+  bool hasEnemy = true;                     // the turret starts with an enemy gunner
   engine::Ref<Dependency> onMoveToBattery;  // none: nothing enters
   // Entered when the hero sits down; a missing one counts as a stage with nothing in it.
   engine::Ref<Dependency> onEnterBattery;

@@ -17,13 +17,11 @@ constexpr float kCameraGlide = 2;  // s
 
 void EnterMecha::OnEnter() {
   mTargetFollowing = CameraRig();
-  if (!target) {
-    engine::Log::Error("EnterMecha '{}' has no mecha", gameObject()->name());
-    mCurrentState = State::completed;
-  }
+  if (!target) engine::Log::Error("EnterMecha '{}' has no mecha", gameObject()->name());
 }
 
 bool EnterMecha::OnUpdate(float) {
+  if (!target) return true;
   Player* hero = Player::active();
   if (!hero || mCurrentState == State::completed) return mCurrentState == State::completed;
   switch (mCurrentState) {
@@ -47,7 +45,8 @@ bool EnterMecha::OnUpdate(float) {
       break;
     }
     case State::confirmWaiting:
-    case State::completed: break;
+    case State::completed:
+      break;
   }
   return mCurrentState == State::completed;
 }

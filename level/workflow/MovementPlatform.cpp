@@ -17,13 +17,11 @@ void SetAgentEnabled(Player* hero, bool enabled) {
 void MovementPlatform::OnEnter() {
   mState = State::idle;
   mTargetFollowing = CameraRig();
-  if (!target) {
-    engine::Log::Error("MovementPlatform '{}' has no platform", gameObject()->name());
-    mState = State::completed;
-  }
+  if (!target) engine::Log::Error("MovementPlatform '{}' has no platform", gameObject()->name());
 }
 
 bool MovementPlatform::OnUpdate(float) {
+  if (!target) return true;
   Player* hero = Player::active();
   if (!hero || mState == State::completed) return mState == State::completed;
   switch (mState) {
@@ -52,7 +50,8 @@ bool MovementPlatform::OnUpdate(float) {
       if (mTargetFollowing) mTargetFollowing->target = target->transform();
       hero->transform()->SetParent(nullptr, true);
       break;
-    case State::completed: break;
+    case State::completed:
+      break;
   }
   return mState == State::completed;
 }

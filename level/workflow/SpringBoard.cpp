@@ -67,7 +67,9 @@ bool SpringBoard::OnUpdate(float deltaTime) {
             ->SetEase(engine::Ease::InOutSine);
       }
       break;
-    case State::flying: Fly(hero, deltaTime); break;
+    case State::flying:
+      Fly(hero, deltaTime);
+      break;
     case State::landing:
       if (mLandingDuration < kSlideDuration) {
         body->SetPosition(body->position() + target->transform()->forward() * forwardVelocity * deltaTime);
@@ -80,7 +82,8 @@ bool SpringBoard::OnUpdate(float deltaTime) {
     case State::landingover:
       if (InState(hero, "idle", -1)) Finish(hero);
       break;
-    case State::completed: break;
+    case State::completed:
+      break;
   }
   return mState == State::completed;
 }
@@ -92,8 +95,8 @@ void SpringBoard::JumpOn(Player* hero) {
   SetAgentEnabled(hero, false);
   if (engine::Animator* animator = hero->animator()) animator->CrossFade("jumpbegin", kTurnDuration);
   engine::GameObject* spine = TovUtils::FindGameObjectByNameInAllChildren(hero->gameObject(), "Bip001 Spine");
-  if (engine::Transform* trail = GameManager::PlayQEXEffect("triggeritem_springtrial", hero->color(),
-                                                            spine ? spine->transform() : body, 0))
+  if (engine::Transform* trail =
+          GameManager::PlayQEXEffect("triggeritem_springtrial", hero->color(), spine ? spine->transform() : body, 0))
     mLastSpringtrialEffect = trail->gameObject();
   engine::Vector3 toBoard = target->transform()->position() - body->position();
   toBoard.y = 0;
@@ -132,8 +135,7 @@ void SpringBoard::Finish(Player* hero) {
   SetAgentEnabled(hero, true);
   hero->StartAI();
   hero->ShowLifebar();
-  engine::GameObject* endPoint =
-      TovUtils::CreateGameObject("__SpringBoard__EndPoint__", hero->transform());
+  engine::GameObject* endPoint = TovUtils::CreateGameObject("__SpringBoard__EndPoint__", hero->transform());
   if (mTargetFollowing) mTargetFollowing->target = endPoint->transform();
   // The camera stays on the landing point, not on the hero walking off.
   endPoint->transform()->SetParent(transform(), true);
@@ -149,7 +151,8 @@ void SpringBoard::OnResume() {
   if (Player* hero = Player::active()) {
     // A hero revived where the last one died may hang in the air.
     engine::NavMeshHit ground;
-    if (engine::NavMesh::SamplePosition(hero->transform()->position(), ground, kGroundSearch, engine::NavMesh::AllAreas)) {
+    if (engine::NavMesh::SamplePosition(hero->transform()->position(), ground, kGroundSearch,
+                                        engine::NavMesh::AllAreas)) {
       if (engine::NavMeshAgent* agent = hero->agent(); agent && agent->enabled())
         agent->Warp(ground.position);
       else

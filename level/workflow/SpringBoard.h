@@ -20,8 +20,8 @@ class SpringBoard : public Dependency {
   enum class State : int32_t { walking = 0, jump2board = 1, flying = 2, landing = 3, landingover = 4, completed = 5 };
 
   engine::Ref<engine::GameObject> target;  // the board, with an animator state "active"
-  float forwardVelocity = 3;  // units per second along the board's forward
-  float jumpVelocity = 12;    // units per second up; gravity lowers it during the flight
+  float forwardVelocity = 3;               // units per second along the board's forward
+  float jumpVelocity = 12;                 // units per second up; gravity lowers it during the flight
   engine::Ref<TargetFollowing> mTargetFollowing;
   engine::Ref<engine::GameObject> mLastSpringtrialEffect;
   State mState = State::walking;

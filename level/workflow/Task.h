@@ -12,8 +12,8 @@ namespace BehaviorWorkflow {
 
 class Task : public Dependency {
  public:
-  std::string icon;      // sprite
-  std::string stringID;  // text key
+  std::string icon;                            // sprite
+  std::string stringID;                        // text key
   engine::Ref<engine::Transform> arrowTarget;  // may be none
 
   void OnDelayShowArrowTip();

@@ -6,6 +6,7 @@
 #include "combat/InteractiveBattery.h"
 #include "combat/InteractiveMovementPlatform.h"
 #include "combat/Player.h"
+#include "combat/PlayerDoll.h"
 #include "combat/PlayerMecha.h"
 #include "combat/TargetFollowing.h"
 #include "engine/anim/Animator.h"
@@ -237,6 +238,28 @@ TEST_F(HeroNodes, AHeroBesideAFreeTurretTakesTheUpgradeWithoutWalking) {
   EXPECT_EQ(hero->parentBattery(), better);
 }
 
+// The stage is what hangs below onEnterBattery: without anything there the
+// hero gets up in the update that seated it.
+TEST_F(HeroNodes, AnEmptyTurretStageEndsInTheUpdateTheHeroSitsDown) {
+  BuildMap(R"({"children": [
+    {"name": "turret", "template": "Entities/MapElement/Interactive/battery001", "position": [0, 0, 6]},
+    {"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+      {"name": "battery", "components": [{"type": "BehaviorWorkflow.Battery", "fields": {
+        "target": {"ref": "turret", "type": "InteractiveBattery"}, "hasEnemy": false,
+        "onEnterBattery": {"ref": "stage/battery/seated", "type": "BehaviorWorkflow.Dependency"}}}],
+       "children": [{"name": "seated", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 5}}]}]}]}]})");
+  Player* hero = Hero({0, 0, 5});
+  int seatings = 0;
+  hero->onEnterBattery.Add(this, [&] { ++seatings; });
+  PlayFirstStage();
+  Frames(3);
+  Seconds(2.5f);
+  Tap(OpenPanel<BatteryUpgradePanel>()->ccnothanks());
+  EXPECT_EQ(seatings, 1);
+  EXPECT_EQ(StateOf("stage/battery"), State::completed);
+  EXPECT_EQ(hero->parentBattery(), nullptr);
+}
+
 TEST_F(HeroNodes, ARevivedHeroIsSeatedAgainWithoutEnteringTheTurretStageTwice) {
   BuildMap(TurretMap(false));
   Hero({0, 0, 5});
@@ -267,7 +290,8 @@ std::string MechaMap() {
 TEST_F(HeroNodes, TheHeroWalksToTheMechaBoardsItAndLeavesItForANewHeroAtTheNode) {
   BuildMap(MechaMap());
   std::vector<std::pair<engine::Transform*, bool>> asked;
-  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(this, [&](engine::Transform* at, bool now) { asked.push_back({at, now}); });
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
+      this, [&](engine::Transform* at, bool now) { asked.push_back({at, now}); });
   GameObject* model = Object("mecha");
   Player* hero = Hero({0, 0, 0});
   PlayFirstStage();
@@ -408,6 +432,35 @@ TEST_F(HeroNodes, ARevivedHeroStartsTheJumpAgainFromTheGroundBelowWithTheAuthore
   EXPECT_TRUE(revived->isMoving());
   ASSERT_TRUE(RunUntil([&] { return StateOf("stage/jump") == State::completed; }, 8));
   EXPECT_NEAR(revived->transform()->position().y, 0, 0.1f);
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0) << ErrorLines();
+}
+
+// The shipped hero's model and animator states carry it through a whole
+// jump and a whole turret stage.
+TEST_F(HeroNodes, TheShippedHeroJumpsAndSitsThroughToTheEnd) {
+  BuildMap(R"({"children": [
+    {"name": "board", "template": "Entities/MapElement/Interactive/SpringBoard", "position": [0, 0, 5]},
+    {"name": "turret", "template": "Entities/MapElement/Interactive/battery001", "position": [0, 0, 16]},
+    {"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+      {"name": "jump", "components": [{"type": "BehaviorWorkflow.SpringBoard", "fields": {"target": {"ref": "board"}}}],
+       "children": [{"name": "battery", "components": [{"type": "BehaviorWorkflow.Battery", "fields": {
+         "target": {"ref": "turret", "type": "InteractiveBattery"}, "hasEnemy": false,
+         "onEnterBattery": {"ref": "stage/jump/battery/seated", "type": "BehaviorWorkflow.Dependency"}}}],
+        "children": [{"name": "seated", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 0}}],
+          "children": [{"name": "shoot", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1}}]}]}]}]}]}]})");
+  PlayerDoll* hero = PlayerDoll::Create(nullptr, {1, 0, 0, 1}, 3, 2, 6);
+  ASSERT_NE(hero, nullptr);
+  PlayFirstStage();
+  ASSERT_TRUE(RunUntil([&] { return StateOf("stage/jump") == State::completed; }, 8));
+  EXPECT_NEAR(hero->transform()->position().y, 0, 0.1f);
+  ASSERT_TRUE(RunUntil([&] { return OpenPanel<BatteryUpgradePanel>() != nullptr; }, 5));
+  Seconds(2.5f);
+  Tap(OpenPanel<BatteryUpgradePanel>()->ccnothanks());
+  Frames(1);
+  EXPECT_EQ(hero->parentBattery(), On<InteractiveBattery>("turret"));
+  ASSERT_TRUE(RunUntil([&] { return StateOf("stage/jump/battery") == State::completed; }, 2));
+  EXPECT_EQ(hero->parentBattery(), nullptr);
+  EXPECT_TRUE(hero->ai());
   EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0) << ErrorLines();
 }
 

@@ -42,9 +42,7 @@ class ScriptMapTest : public PanelFixture {
   }
   // The errors logged so far, one a line, for a failure message.
   std::string ErrorLines() const;
-  BehaviorWorkflow::State StateOf(const std::string& path) const {
-    return On<BehaviorWorkflow::Node>(path)->state();
-  }
+  BehaviorWorkflow::State StateOf(const std::string& path) const { return On<BehaviorWorkflow::Node>(path)->state(); }
 
   engine::GameObject* map_ = nullptr;
 };
