@@ -26,7 +26,7 @@ void RecommendBuyPanel::GoToNextLevel() {
 }
 
 bool RecommendBuyPanel::HasBoundNodes() {
-  return ccWeaponNameTile_WeaponNameTile() && ccicon() && ccattrNode() && ccattrNode2() && ccattrNode3() &&
+  return ccWeaponNameTile() && ccWeaponNameTile_WeaponNameTile() && ccicon() && ccattrNode() && ccattrNode2() && ccattrNode3() &&
          ccnothanks();
 }
 

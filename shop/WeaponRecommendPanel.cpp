@@ -56,7 +56,7 @@ void WeaponRecommendPanel::PopInLate(engine::Transform* nothanks) {
 }
 
 bool WeaponRecommendPanel::HasBoundNodes() {
-  return ccWeaponNameTile_WeaponNameTile() && ccicon() && ccattrNode() && ccattrNode2() && ccattrNode3() &&
+  return ccWeaponNameTile() && ccWeaponNameTile_WeaponNameTile() && ccicon() && ccattrNode() && ccattrNode2() && ccattrNode3() &&
          ccdescription() && ccgetfree() && ccnothanks();
 }
 
