@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "home/GameSceneBonusResult.h"
 #include "home/GameSceneResult.h"
+#include "home/ResultMoreGameCard.h"
 #include "shell/SampleSound2D.h"
 
 namespace {
@@ -53,6 +54,7 @@ TEST_P(ResultPayout, PaysOnceAndHandsItselfOnASecondLater) {
   EXPECT_EQ(screen->ccmultiple_Text()->text(), c.multiple);
   EXPECT_EQ(screen->ccgoldRewardCount_Text()->text(), c.plainShown);
   EXPECT_EQ(screen->ccmultipleRewardCount_Text()->text(), c.multipliedShown);
+  ASSERT_TRUE(screen->ccMoreGameTemplate()->GetComponent<ResultMoreGameCard>());
   EXPECT_FALSE(screen->ccMoreGameTemplate()->activeSelf()) << "no promotion is ready";
   EXPECT_EQ(PopupPanel::sPopupCount, 1);
 
