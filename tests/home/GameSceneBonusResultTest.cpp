@@ -9,6 +9,7 @@
 
 #include "ResultFixture.h"
 #include "home/GameSceneBonusResult.h"
+#include "home/ResultMoreGameCard.h"
 #include "shell/SampleSound2D.h"
 
 namespace {
@@ -43,6 +44,7 @@ TEST_P(BonusPayout, PaysBothCurrenciesOnceAndHandsItselfOnASecondLater) {
   EXPECT_EQ(screen->ccmultiple_Text()->text(), "x5");
   EXPECT_EQ(screen->ccgoldRewardCount_Text()->text(), c.goldShown);
   EXPECT_EQ(screen->ccgemRewardCount_Text()->text(), c.gemShown);
+  ASSERT_TRUE(screen->ccMoreGameTemplate()->GetComponent<ResultMoreGameCard>());
   EXPECT_FALSE(screen->ccMoreGameTemplate()->activeSelf()) << "no promotion is ready";
 
   Seconds(2.2f);

@@ -57,7 +57,7 @@ class ResultFixture : public OfferFixture {
   static constexpr float kGameTime = 42.4f;
   static constexpr int32_t kContinueTimes = 1, kKills = 7, kSkillCasts = 2;
   // Columns of a level row.
-  static constexpr size_t kLevelType = 6, kGemReward = 16, kCoinReward = 17, kRecommendedPrimary = 19, kRecommendedProgress = 22;
+  static constexpr size_t kLevelType = 6, kGemReward = 16, kRecommendedPrimary = 19, kRecommendedProgress = 22;
   std::string goldFactor_;
   std::map<size_t, std::string> firstLevelEdits_;
   std::vector<PopupPanel*> continued_;
