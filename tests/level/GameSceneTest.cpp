@@ -213,6 +213,7 @@ TEST_P(GameSceneWin, TheLastStageEndsInTheWinPoseAndTwoSecondsLaterInTheResultSc
   engine::GameObject* result = Find(GetParam().screen);
   ASSERT_NE(result, nullptr) << ErrorLines();
   EXPECT_EQ(result->transform()->parent(), scene()->ccPopupLayerTransform());
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelTypes, GameSceneWin,
