@@ -104,22 +104,10 @@ void GameScene::Awake() {
   CreateAndDisplayPreviewSkillWeapon(ShopManagerSkill::Instance()->selected());
   CreateFollower();
 
-  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
-  rig->target = mPlayer ? mPlayer->transform() : nullptr;
-  rig->minYawX = -30;
-  rig->maxYawX = 30;
-  rig->minYawY = -90;
-  rig->maxYawY = 90;
-  rig->UpdateImmediate();
-
+  FollowHero();
   SetSkybox();
   SetFog();
-  if (mLevelTemplate && mLevelTemplate->waterEdgeRender) {
-    ccMainCamera_Camera()->rendersDepthTexture = true;
-    engine::Shader::EnableKeyword(kWaterEdgeKeyword);
-  } else {
-    engine::Shader::DisableKeyword(kWaterEdgeKeyword);
-  }
+  SetWaterEdges();
   ShowSetting();
   // The home layout (buttons by unlock level, red dots, the upgrade bar) and
   // its guide or first popup come with the home screen.
@@ -175,6 +163,25 @@ void GameScene::SetSkybox() {
                      360.0f, 360)
                      ->SetEase(engine::Ease::Linear)
                      ->SetLoops(-1, engine::LoopType::Restart);
+}
+
+void GameScene::FollowHero() {
+  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
+  rig->target = mPlayer ? mPlayer->transform() : nullptr;
+  rig->minYawX = -30;
+  rig->maxYawX = 30;
+  rig->minYawY = -90;
+  rig->maxYawY = 90;
+  rig->UpdateImmediate();
+}
+
+void GameScene::SetWaterEdges() {
+  if (mLevelTemplate && mLevelTemplate->waterEdgeRender) {
+    ccMainCamera_Camera()->rendersDepthTexture = true;
+    engine::Shader::EnableKeyword(kWaterEdgeKeyword);
+  } else {
+    engine::Shader::DisableKeyword(kWaterEdgeKeyword);
+  }
 }
 
 void GameScene::SetFog() {

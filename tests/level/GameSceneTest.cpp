@@ -22,6 +22,7 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/KeyCode.h"
 #include "level/GameSceneSkillButton.h"
+#include "level/workflow/LeaveMecha.h"
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
@@ -321,6 +322,25 @@ TEST_F(GameSceneSkillWeapon, ItsModelDropsBesideTheHeroAtHomeAndItsButtonComesWi
   EXPECT_TRUE(game->mSkillButton->transform()->IsChildOf(game->ccGamePageTransform()));
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
+
+class GameSceneMechaLeft : public GameSceneFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GameSceneMechaLeft, AHeroMadeWhereTheMechaIsLeftIsTheNewActiveHeroAndPlaysOnlyWhenAsked) {
+  TapScreen();
+  const engine::Ref<Player> before = Player::active();
+  engine::Transform* place = scene()->mBornPoint.Get();
+  place->SetPosition({1, 0, 4});
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Raise(place, GetParam());
+  Player* hero = Player::active();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_NE(hero, before.Get());
+  EXPECT_EQ(scene()->mPlayer.Get(), hero);
+  EXPECT_EQ(hero->transform()->parent(), nullptr);
+  EXPECT_LT(FlatDistance(hero->transform()->position(), {1, 0, 4}), 0.01f);
+  EXPECT_EQ(hero->lifebar() != nullptr, GetParam()) << "a playing hero shows its life bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayAtOnce, GameSceneMechaLeft, ::testing::Bool());
 
 class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
