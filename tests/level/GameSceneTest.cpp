@@ -11,6 +11,7 @@
 #include "combat/Follower.h"
 #include "combat/Player.h"
 #include "combat/SecondaryWeapon.h"
+#include "combat/SplatManager.h"
 #include "data/ShopDataPrimaryWeapon.h"
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopManagerSecondaryWeapon.h"
@@ -18,6 +19,11 @@
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/KeyCode.h"
@@ -81,6 +87,28 @@ TEST_F(GameSceneTest, TheHomeScreenShowsTheLevelBuiltWithTheHeroAtTheFirstStage)
   EXPECT_EQ(bornPoint->transform()->parent(), nullptr);
   EXPECT_EQ(game->mBornPoint.Get(), bornPoint->transform());
   EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+TEST_F(GameSceneTest, TheFirstMapsGroundTakesPaintOnItsSecondUvSetAndEveryStageStandsOnTheNavigationMesh) {
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({1, 5, 6}, {0, -1, 0}), hit, 10, GameManager::LayerMask_Default));
+  ASSERT_EQ(hit.collider->gameObject(), Find("ground"));
+  EXPECT_GT(hit.textureCoord2.x, 0);
+  EXPECT_GT(hit.textureCoord2.y, 0);
+  SplatManager::instance().Draw(hit, engine::Color(1, 0, 0, 1), 0.15f, false);
+  const auto layer = Find("ground")->GetComponent<engine::MeshRenderer>()->material()->GetTexture("_AppendTex");
+  ASSERT_NE(layer, nullptr) << "the ground is paintable";
+  const engine::Vector2 uv = hit.textureCoord2;
+  const int x = static_cast<int>(uv.x * static_cast<float>(layer->width()));
+  const int y = static_cast<int>((1 - uv.y) * static_cast<float>(layer->height()));
+  EXPECT_EQ(layer->GetPixel(x, y), engine::Color(1, 0, 0, 1));
+
+  for (const auto& stage : BehaviorWorkflow::Runtime::instance()->triggers()) {
+    engine::NavMeshHit onMesh;
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(stage->transform()->position(), onMesh, 0.2f, engine::NavMesh::AllAreas))
+        << stage->gameObject()->name();
+    EXPECT_GT(stage->sunNodeCount(), 0) << stage->gameObject()->name();
+  }
 }
 
 TEST_F(GameSceneTest, TheSkyTurnsOnceInSixMinutesAndGoesWithTheScene) {
