@@ -39,12 +39,13 @@ void PopupPanel::PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector
     held.emplace_back(button);
   }
   const engine::Ref<PopupPanel> popup = this;
-  GameManager::PlayRewardsVideoAds(adsTag, [popup, held = std::move(held), onWatched = std::move(onWatched)](bool watched) {
-    if (!popup) return;
-    for (const engine::Ref<CustomButton>& button : held)
-      if (CustomButton* live = button.Get()) live->SetEnabled(true);
-    if (watched && onWatched) onWatched();
-  });
+  GameManager::PlayRewardsVideoAds(
+      adsTag, [popup, held = std::move(held), onWatched = std::move(onWatched)](bool watched) {
+        if (!popup) return;
+        for (const engine::Ref<CustomButton>& button : held)
+          if (CustomButton* live = button.Get()) live->SetEnabled(true);
+        if (watched && onWatched) onWatched();
+      });
 }
 
 void PopupPanel::PlayOpening() {
