@@ -6,6 +6,8 @@
 
 #include "combat/InteractiveBattery.h"
 #include "combat/Lifebar.h"
+#include "combat/MonsterBomber.h"
+#include "combat/MonsterSniper.h"
 #include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
@@ -29,8 +31,7 @@ constexpr float kWinTurnSeconds = 1;
 // Snipers and bombers keep their distance or blow up, so the hero's brush
 // never goes after them.
 bool IsOutOfMelee(const Character& candidate) {
-  const engine::ClassInfo* info = engine::ClassRegistry::Find(typeid(candidate));
-  return info && (info->IsA("MonsterSniper") || info->IsA("MonsterBomber"));
+  return dynamic_cast<const MonsterSniper*>(&candidate) || dynamic_cast<const MonsterBomber*>(&candidate);
 }
 
 Vector3 Flat(Vector3 v) {

@@ -156,6 +156,8 @@ void PlayerDoll::Clear() {
     anim->Play("batteryattack");
   }
   if (engine::Transform* mount = mWeaponMountPoint.Get()) mount->gameObject()->SetActive(false);
+  // The blinking dies with the component: the pilot must not stay hidden.
+  OnStopProtected();
   engine::Destroy(this);
 }
 

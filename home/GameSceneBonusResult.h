@@ -70,5 +70,7 @@ class GameSceneBonusResult final : public PopupPanel {
   std::vector<engine::Transform*> popupTransforms() override;
 
  private:
+  bool HasBoundNodes();
+
   bool mPaid = false;
 };

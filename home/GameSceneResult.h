@@ -7,6 +7,7 @@
 // callback.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/ui/CanvasGroup.h"
@@ -71,6 +72,13 @@ class GameSceneResult final : public PopupPanel {
   static void Create(engine::Transform* parent, float gameTime, int32_t continueTimes, int32_t defeatPlayerCount,
                      int32_t skillCastTimes, std::function<void(PopupPanel*)> onEnterNextLevel);
 
+  // What both result screens show alike: the level's coin reward times the
+  // talent coin factor, truncated; the talent bonus label; and the no-thanks
+  // button's late pop-in.
+  static int32_t CoinReward();
+  static std::string TalentAdditionText();
+  static void PopInLate(engine::Transform* nothanks);
+
   void Init(float gameTime, int32_t continueTimes, int32_t defeatPlayerCount, int32_t skillCastTimes);
   void ResetRecommend();
   // Pays multiple times the plain reward, once, and moves on 1 s later.
@@ -84,5 +92,9 @@ class GameSceneResult final : public PopupPanel {
   std::vector<engine::Transform*> popupTransforms() override;
 
  private:
+  bool HasBoundNodes();
+  // The weapon that unlocks with the next level draws the eye.
+  void RevealRecommend();
+
   bool mPaid = false;
 };

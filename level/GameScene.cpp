@@ -34,6 +34,7 @@
 #include "level/GameSceneSightRange.h"
 #include "level/GameSceneSkillButton.h"
 #include "level/PlayerLocation.h"
+#include "level/workflow/LeaveMecha.h"
 #include "level/workflow/Runtime.h"
 #include "panels/PausePopupPanel.h"
 #include "panels/SettingPopupPanel.h"
@@ -65,6 +66,8 @@ void GameScene::Awake() {
   ScreenLocalizer::Localize(gameObject());
   SubscribeFeedback();
   Player::onActivePlayerChanged.Add(this, [this] { OnActivePlayerChanged(); });
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
+      this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
 
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
@@ -139,6 +142,7 @@ void GameScene::OnDestroy() {
   render.fog = false;
   UnsubscribeFeedback();
   Player::onActivePlayerChanged.Remove(this);
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
   SplatManager::instance().Release();
 }

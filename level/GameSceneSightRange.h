@@ -3,7 +3,6 @@
 // sight marks. While a finger is held it turns points of the frame into
 // world aim points every frame, in the way the primary weapon's kind aims,
 // and publishes them for the companion and the secondary weapon.
-#include <array>
 #include <vector>
 
 #include "data/tables/PrimaryWeaponTemplate.h"
@@ -40,7 +39,6 @@ class GameSceneSightRange : public engine::Behaviour {
   // and then the same array every frame.
   engine::Event<engine::Vector3, engine::Vector3, const std::vector<engine::Vector3>*> onUpdateSightTarget;
 
-  const PrimaryWeaponTemplate::Ptr& template_() const { return mTemplate; }
   // Sizes the frame and gives it and the marks the weapon's look.
   void SetTemplate(const PrimaryWeaponTemplate::Ptr& value);
 
@@ -67,5 +65,21 @@ class GameSceneSightRange : public engine::Behaviour {
   bool mRunning = false;
   engine::Vector2 mLeftSightLocalPos{0, 0};
   engine::Vector2 mRightSightLocalPos{0, 0};
-  std::vector<engine::Vector3> mScatterTargetPoints;
+  std::vector<engine::Vector3> mScatterTargetPoints;  // made once: aiming allocates nothing
+
+ private:
+  // One aim update of each kind.
+  void UpdateRifle();
+  void UpdateTwogun();
+  void UpdateGatlin();
+  void UpdateScatter();
+  void UpdateWatergun();
+  // Moves a mark part of the way toward a frame point.
+  void MoveSight(engine::Transform* sight, engine::Vector2 to);
+  // A locked target dims the frame and lights the mark; none the reverse.
+  void ShowLock(bool locked);
+  engine::Vector2 frameSize() const;
+  // False on an object without the frame's image and marks: it then shows
+  // and aims nothing.
+  bool HasParts();
 };

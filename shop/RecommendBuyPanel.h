@@ -1,9 +1,9 @@
 #pragma once
 // The reminder after a level played with a weapon on trial: the weapon with
-// its last level's attributes, a way to the weapon shop on it, and a late
-// no-thanks that plays the end-of-level interstitial and goes on to the next
-// level.
-#include "data/AttributeSlot.h"
+// its last level's attributes and a late no-thanks that plays the
+// end-of-level interstitial and goes on to the next level.
+#include <vector>
+
 #include "data/ShopData.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -25,7 +25,6 @@ class RecommendBuyPanel final : public PopupPanel {
   CC_NODE(attrNode2)
   CC_NODE(attrNode3)
   CC_NODE(gotoshop)
-  CC_COMPONENT(gotoshop, CustomButton)
   CC_NODE(nothanks)
   CC_ENGINE_COMPONENT(nothanks, CanvasGroup)
   CC_COMPONENT(nothanks, CustomButton)
@@ -41,8 +40,6 @@ class RecommendBuyPanel final : public PopupPanel {
   static void Create(ShopData* shopData);
 
   void Init(ShopData* shopData);
-  void SetAttributeNode(engine::GameObject* node, AttributeType type);
-  void OnGotoShop();
   // Asks for one interstitial; the reload follows it.
   void OnClickNoThanks();
 
@@ -50,5 +47,8 @@ class RecommendBuyPanel final : public PopupPanel {
   std::vector<engine::Transform*> popupTransforms() override;
 
  private:
+  bool HasBoundNodes();
+  static void GoToNextLevel();
+
   bool mAnswered = false;
 };

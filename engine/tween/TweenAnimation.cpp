@@ -25,12 +25,16 @@ void TweenAnimation::Kill() {
 TweenPtr TweenAnimation::Make() {
   Transform* t = transform();
   switch (animationType) {
-    case AnimationType::Move: return TransformTweens::Move(t, endValue, duration);
-    case AnimationType::LocalMove: return TransformTweens::LocalMove(t, endValue, duration);
-    case AnimationType::Rotate: return TransformTweens::Rotate(t, endValue, duration, RotateMode::FastBeyond360);
+    case AnimationType::Move:
+      return TransformTweens::Move(t, endValue, duration);
+    case AnimationType::LocalMove:
+      return TransformTweens::LocalMove(t, endValue, duration);
+    case AnimationType::Rotate:
+      return TransformTweens::Rotate(t, endValue, duration, RotateMode::FastBeyond360);
     case AnimationType::LocalRotate:
       return TransformTweens::LocalRotate(t, endValue, duration, RotateMode::FastBeyond360);
-    case AnimationType::Scale: return TransformTweens::Scale(t, endValue, duration);
+    case AnimationType::Scale:
+      return TransformTweens::Scale(t, endValue, duration);
   }
   return TransformTweens::Move(t, endValue, duration);
 }

@@ -23,6 +23,7 @@ class KinetraPlay : public Dependency {
   bool OnUpdate(float) override { return true; }
 };
 
-ENGINE_REGISTER_ENUM(KinetraPlay::PlayMode, {{"play", KinetraPlay::PlayMode::play}, {"stop", KinetraPlay::PlayMode::stop}})
+ENGINE_REGISTER_ENUM(KinetraPlay::PlayMode,
+                     {{"play", KinetraPlay::PlayMode::play}, {"stop", KinetraPlay::PlayMode::stop}})
 
 }  // namespace BehaviorWorkflow

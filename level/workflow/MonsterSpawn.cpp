@@ -37,16 +37,20 @@ bool MonsterSpawn::SpawnsPlanned() const {
   return (mSpawnTimes < amount || amount == -1) && !pool.empty() && !mOffMesh;
 }
 
+bool MonsterSpawn::PlaceOnMesh() {
+  if (mPlaceChecked) return !mOffMesh;
+  mPlaceChecked = true;
+  engine::NavMeshHit hit;
+  mOffMesh = !engine::NavMesh::SamplePosition(transform()->position(), hit, kOnMeshReach, engine::NavMesh::AllAreas);
+  // Waiting for a mesh that never comes would hold the level for ever: the
+  // spawns planned here are given up.
+  if (mOffMesh) engine::Log::Error("monster spawn '{}' stands off the navigation mesh and spawns nothing", name());
+  return !mOffMesh;
+}
+
 bool MonsterSpawn::OnUpdate(float deltaTime) {
   if (SpawnsPlanned()) {
-    engine::NavMeshHit hit;
-    if (!engine::NavMesh::SamplePosition(transform()->position(), hit, kOnMeshReach, engine::NavMesh::AllAreas)) {
-      // Waiting for a mesh that never comes would hold the level for ever:
-      // the spawns planned here are given up.
-      engine::Log::Error("monster spawn '{}' stands off the navigation mesh and spawns nothing", name());
-      mOffMesh = true;
-      return mMonsters.empty();
-    }
+    if (!PlaceOnMesh()) return mMonsters.empty();
     if (static_cast<int32_t>(mMonsters.size()) >= upperLimit) return false;
     mNextSpawnRemaining -= deltaTime;
     if (mNextSpawnRemaining >= 0) return false;
@@ -58,7 +62,10 @@ bool MonsterSpawn::OnUpdate(float deltaTime) {
       index = mPoolIndex % count;
       mPoolIndex = index + 1;  // kept within the pool, so an endless node never overflows it
     }
-    Insert(Monster::Create(MonsterTemplate::Tem(pool[index]), transform()));
+    if (RowRef<MonsterTemplate> row = MonsterTemplate::Tem(pool[index]))
+      Insert(Monster::Create(row, transform()));
+    else if (mMissingReported.insert(pool[index]).second)
+      engine::Log::Error("monster spawn '{}' names monster row '{}', which the table lacks", name(), pool[index]);
     mNextSpawnRemaining = interval;
     ++mSpawnTimes;
     return false;

@@ -4,6 +4,7 @@
 // planned spawn happened and none of its monsters (split parts included)
 // lives. Clearing it removes its live monsters.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,12 @@ class MonsterSpawn : public Dependency {
 
  private:
   bool SpawnsPlanned() const;
-  // The node's place was found off the navigation mesh: it spawns no more.
+  // Whether the node's place is on the navigation mesh, sampled once: later
+  // the monsters standing there carve the mesh under it.
+  bool PlaceOnMesh();
+  bool mPlaceChecked = false;
   bool mOffMesh = false;
+  std::set<std::string> mMissingReported;  // pool keys without a row, logged once
 };
 
 ENGINE_REGISTER_ENUM(MonsterSpawn::SpawnType,

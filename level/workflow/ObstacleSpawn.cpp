@@ -11,8 +11,12 @@ namespace BehaviorWorkflow {
 void ObstacleSpawn::OnSetup() {
   const RowRef<ObstacleTemplate> row = ObstacleTemplate::Tem(obstacleId);
   if (!row) engine::Log::Error("ObstacleSpawn '{}' names no obstacle row '{}'", gameObject()->name(), obstacleId);
+  // The pieces may outlive the node when the map goes.
+  const engine::Ref<ObstacleSpawn> self(this);
   for (Obstacle* piece : Obstacle::Create(row, transform())) {
-    piece->onDestroyed.Add(this, [this](Entity* e) { OnObstacleRemove(e); });
+    piece->onDestroyed.Add(this, [self](Entity* e) {
+      if (self) self->OnObstacleRemove(e);
+    });
     mObstacles.emplace_back(piece);
   }
 }

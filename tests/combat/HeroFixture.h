@@ -63,6 +63,12 @@ class HeroTest : public EngineTest {
     });
   }
 
+  // The engine contains what a hook throws; here nothing may throw.
+  void TearDown() override {
+    EXPECT_FALSE(log_->Contains(engine::LogLevel::Error, "exception in"));
+    EngineTest::TearDown();
+  }
+
   PlayerDoll* Hero(const engine::Vector3& at, int32_t hp = 3, int32_t atk = 2, float pursueRange = 6) {
     PlayerDoll* hero = PlayerDoll::Create(nullptr, kColor, hp, atk, pursueRange);
     EXPECT_NE(hero, nullptr);
@@ -70,9 +76,11 @@ class HeroTest : public EngineTest {
     return hero;
   }
 
-  // A monster standing on the floor: a body on the monster layer and an
-  // agent of radius 0.3, so that melee reaches it from 0.3 farther.
-  PlainMonster* Monster(const engine::Vector3& at, const std::string& name = "monster") {
+  // A monster of kind T standing on the floor, too tough to fall: a body on
+  // the monster layer and an agent of radius 0.3, so that melee reaches it
+  // from 0.3 farther.
+  template <typename T = PlainMonster>
+  T* Monster(const engine::Vector3& at, const std::string& name = "monster") {
     engine::GameObject* object = engine::GameObject::Create(name);
     object->SetLayer(GameManager::Layer_Monster);
     object->transform()->SetPosition(at);
@@ -80,7 +88,9 @@ class HeroTest : public EngineTest {
     body->SetCenter({0, 0.8f, 0});
     body->SetSize({0.6f, 1.6f, 0.6f});
     object->AddComponent<engine::NavMeshAgent>()->radius = 0.3f;
-    return object->AddComponent<PlainMonster>();
+    T* monster = object->AddComponent<T>();
+    monster->SetHp(1000000);
+    return monster;
   }
 
   std::vector<Hit> HitsOn(const Entity* entity) const {

@@ -7,6 +7,8 @@
 
 #include "combat/InteractiveBatteryGun.h"
 #include "combat/Lifebar.h"
+#include "combat/MonsterBomber.h"
+#include "combat/MonsterSniper.h"
 #include "combat/PlayerDoll.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
@@ -61,21 +63,26 @@ TEST_F(PlayerDollTest, MadeAsTheCurrentHeroWithAtLeastOneHitPointAndItsBrushMoun
   EXPECT_FALSE(hero->isMecha());
 }
 
-TEST_F(PlayerDollTest, GuardsChasesTheNearestMonsterStrikesOnTheAttackFrameAndWalksBackToItsGuardPoint) {
+TEST_F(PlayerDollTest, GuardsChasesTheNearestMeleeMonsterStrikesOnTheAttackFrameAndWalksBackToItsGuardPoint) {
   PlayerDoll* hero = Hero({0, 0, 0});
   PlainMonster* far = Monster({-5, 0, 0}, "far");
   PlainMonster* near = Monster({4, 0, 0}, "near");
   Monster({12, 0, 0}, "out of range");
+  // Nearer, but out of the brush's business.
+  const MonsterSniper* sniper = Monster<MonsterSniper>({0, 0, 2}, "sniper");
+  const MonsterBomber* bomber = Monster<MonsterBomber>({0, 0, -2}, "bomber");
   hero->StartAI();
   EXPECT_TRUE(hero->ai());
   const int paintBefore = FloorPaint();
   Seconds(3);
   EXPECT_EQ(hero->mAttackTarget.Get(), near);
   EXPECT_TRUE(HitsOn(far).empty());
+  EXPECT_TRUE(HitsOn(sniper).empty());
+  EXPECT_TRUE(HitsOn(bomber).empty());
   const std::vector<Hit> strikes = HitsOn(near);
   ASSERT_FALSE(strikes.empty());
   EXPECT_EQ(strikes.front().atk, 2);
-  EXPECT_LT(glm::distance(hero->transform()->position(), Vector3(4, 0, 0)), 0.65f + 0.3f);
+  EXPECT_LT(glm::distance(hero->transform()->position(), near->transform()->position()), 0.65f + 0.3f);
   // One strike per attack clip, each on its strike frame.
   for (size_t i = 1; i < strikes.size(); ++i) EXPECT_GE(strikes[i].time - strikes[i - 1].time, 0.6f - 0.02f);
   EXPECT_GT(FloorPaint(), paintBefore);  // the strikes splash the floor
@@ -269,6 +276,41 @@ TEST_F(PlayerDollTest, TheHeroesTemplatesAndEffectsInstantiateClean) {
     EXPECT_TRUE(TovUtils::Instantiate(path));
     EXPECT_EQ(capture.Count(engine::LogLevel::Error) + capture.Count(engine::LogLevel::Warning), 0);
     EXPECT_TRUE(engine::ValidateTemplate(*engine::Resources::Load<engine::Template>(path)).empty());
+  }
+}
+
+// The names the code, the level script and the scene play or look up.
+TEST_F(PlayerDollTest, TheHeroesModelsHoldTheNamedPartsAndAnimatorStates) {
+  const struct {
+    const char* path;
+    std::vector<const char*> children;
+    std::vector<std::pair<int, const char*>> states;  // layer, state
+  } cases[] = {
+      {PlayerDoll::kPath,
+       {"WeaponMountPoint", "Bip001 Spine"},
+       {{0, "idle"}, {0, "attack"}, {0, "jump"}, {0, "jumpbegin"}, {0, "jumpend"}, {0, "batteryidle"},
+        {0, "batteryattack"}, {1, "hit"}}},
+      {"Entities/Character/mecha", {"player", "effectPoint"}, {{0, "idle"}, {0, "attack"}, {0, "mechgetoff"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    GameObject* model = TovUtils::Instantiate(c.path);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->layer(), GameManager::Layer_Player);
+    EXPECT_NE(model->GetComponent<engine::Collider>(), nullptr);
+    EXPECT_NE(model->GetComponent<engine::NavMeshAgent>(), nullptr);
+    for (const char* child : c.children) EXPECT_NE(TovUtils::FindGameObjectByNameInAllChildren(model, child), nullptr) << child;
+    const auto& controller = model->GetComponent<engine::Animator>()->runtimeAnimatorController();
+    ASSERT_NE(controller, nullptr);
+    for (const auto& [layer, name] : c.states) {
+      ASSERT_LT(layer, static_cast<int>(controller->layers.size()));
+      const auto& states = controller->layers[layer].states;
+      const auto state = std::ranges::find_if(states, [&](const auto& s) { return s.name == name; });
+      ASSERT_NE(state, states.end()) << name;
+      // Only the attack strikes.
+      const bool strikes = std::ranges::any_of(state->events, [](const auto& e) { return e.functionName == "OnFireEvents"; });
+      EXPECT_EQ(strikes, std::string(name) == "attack") << name;
+    }
   }
 }
 

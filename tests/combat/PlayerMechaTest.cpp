@@ -32,15 +32,22 @@ class PlayerMechaTest : public testsupport::HeroTest {
 };
 
 TEST_F(PlayerMechaTest, TheMechaTakesOverAsTheCurrentHeroWithThePilotSeated) {
+  hero_ = Hero({-2, 0, 0}, 3, 4, 6);
+  body_ = TovUtils::Instantiate("Entities/Character/mecha");
+  // Boarding while the hero blinks after a hit.
+  hero_->BeAttack(1);
+  Seconds(0.1f);
+  ASSERT_TRUE(std::ranges::any_of(hero_->mRenderers, [](const auto& r) { return !r->enabled(); }));
+  const std::vector<engine::Ref<engine::Renderer>> pilotRenderers = hero_->mRenderers;
   int changes = 0;
   Player::onActivePlayerChanged.Add(this, [&] { ++changes; });
-  ASSERT_NE(Board(), nullptr);
+  PlayerMecha* mecha = dynamic_cast<PlayerMecha*>(PlayerMecha::Replace(hero_, body_, 2));
+  ASSERT_NE(mecha, nullptr);
   const engine::Ref<PlayerDoll> doll = hero_;
   GameObject* pilotBody = hero_->gameObject();
-  PlayerMecha* mecha = body_->GetComponent<PlayerMecha>();
-  ASSERT_NE(mecha, nullptr);
+  EXPECT_EQ(body_->GetComponent<PlayerMecha>(), mecha);
   EXPECT_EQ(Player::active(), mecha);
-  EXPECT_EQ(changes, 2);  // the hero's making, then the mecha's
+  EXPECT_EQ(changes, 1);
   EXPECT_TRUE(mecha->isMecha());
   EXPECT_EQ(mecha->hp(), 5);
   EXPECT_EQ(mecha->mMaxHP, 5);
@@ -63,11 +70,13 @@ TEST_F(PlayerMechaTest, TheMechaTakesOverAsTheCurrentHeroWithThePilotSeated) {
   EXPECT_TRUE(pilotBody->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName("batteryattack"));
   EXPECT_EQ(pilotBody->transform()->parent(), mecha->playerMountPoint());
   EXPECT_EQ(Player::active(), mecha);
+  Seconds(1);
+  for (const auto& renderer : pilotRenderers) EXPECT_TRUE(renderer->enabled());
 
   // Hits of any size leave it whole and report nothing.
   for (int32_t atk : {0, 1, 100}) mecha->BeAttack(atk);
   EXPECT_EQ(mecha->hp(), 5);
-  EXPECT_TRUE(hits_.empty());
+  EXPECT_EQ(hits_.size(), 1u);  // the hero's, before boarding
   EXPECT_NE(GameObject::Find("water_hitmech"), nullptr);
 
   EXPECT_EQ(PlayerMecha::Replace(nullptr, body_, 2), nullptr);

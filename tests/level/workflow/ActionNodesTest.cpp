@@ -12,6 +12,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
+#include "level/ArrowTip.h"
+#include "level/TalkTips.h"
+#include "level/TaskTips.h"
 #include "level/workflow/ObstacleSpawn.h"
 #include "shell/SampleSound2D.h"
 #include "shell/Sound2D.h"
@@ -259,6 +262,103 @@ TEST_F(ActionNodes, AnimationObjectEndsWhenTheActiveStateHasPlayedThrough) {
   EXPECT_EQ(StateOf("stage/spring"), State::running);
   Seconds(0.15f);
   EXPECT_EQ(StateOf("stage/spring"), State::completed);
+}
+
+// Two lines of 2 s and 3 s under a stage that may clear the talk early.
+std::string TalkMap(float clearAfter) {
+  return R"({"children": [{"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+    {"name": "enough", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
+         std::to_string(clearAfter) + R"(}}]},
+    {"name": "talk", "components": [{"type": "BehaviorWorkflow.Talk", "fields": {
+      "interrupts": [{"ref": "stage/enough", "type": "BehaviorWorkflow.Wait"}],
+      "informations": [{"icon": "head_1", "playerEmoji": "emoji_1", "duration": 2, "stringID": "@1101"},
+                       {"icon": "head_2", "playerEmoji": "", "duration": 3, "stringID": "@1102"}]}}]}]}]})";
+}
+
+TEST_F(ActionNodes, TalkQueuesEveryLineAtOnceAndLastsAsLongAsTheyDo) {
+  BuildMap(TalkMap(100));
+  PlayFirstStage();
+  Frames(1);
+  TalkTips* box = TalkTips::sLastTips.Get();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->mStrings, (std::vector<std::string>{GameManager::GetText("@1101"), GameManager::GetText("@1102")}));
+  EXPECT_EQ(box->mIcons, (std::vector<std::string>{"head_1", "head_2"}));
+  EXPECT_EQ(box->mEmojis, (std::vector<std::string>{"emoji_1", ""}));
+  EXPECT_EQ(box->mDurations, (std::vector<float>{2, 3}));
+  Seconds(4.9f);
+  EXPECT_EQ(StateOf("stage/talk"), State::running);
+  Seconds(0.2f);
+  EXPECT_EQ(StateOf("stage/talk"), State::completed);
+}
+
+TEST_F(ActionNodes, ATalkClearedEarlyFadesTheTalkBoxOut) {
+  BuildMap(TalkMap(1));
+  PlayFirstStage();
+  Seconds(0.5f);
+  const Ref<TalkTips> box = TalkTips::sLastTips;
+  ASSERT_TRUE(box);
+  Seconds(1);
+  EXPECT_EQ(StateOf("stage/talk"), State::cleared);
+  EXPECT_FALSE(box) << "gone after its fade, before its lines ran out";
+}
+
+struct TaskCase {
+  float clearAfter;
+  bool arrowShown;
+};
+
+class TaskNode : public ScriptMapTest, public ::testing::WithParamInterface<TaskCase> {};
+
+TEST_P(TaskNode, ATaskEndsOnlyWhenClearedAndTakesItsBannerAndArrowAlong) {
+  const TaskCase c = GetParam();
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<engine::Camera>();
+  GameObject::Create("arrows")->transform()->SetParent(camera->transform(), false);
+  BuildMap(R"({"children": [
+    {"name": "gate", "position": [0, 0, 10]},
+    {"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+      {"name": "done", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
+           std::to_string(c.clearAfter) + R"(}}]},
+      {"name": "task", "components": [{"type": "BehaviorWorkflow.Task", "fields": {"icon": "task_1", "stringID": "@1101",
+        "arrowTarget": {"ref": "gate", "type": "Transform"},
+        "interrupts": [{"ref": "stage/done", "type": "BehaviorWorkflow.Wait"}]}}]}]}]})");
+  PlayFirstStage();
+  Frames(1);
+  ASSERT_TRUE(TaskTips::sLastTips);
+  EXPECT_FALSE(ArrowTip::sLastArrowTip);
+  bool arrowSeen = false;
+  const bool cleared = RunUntil([&] {
+    if (ArrowTip* arrow = ArrowTip::sLastArrowTip.Get()) {
+      arrowSeen = true;
+      EXPECT_EQ(arrow->target.Get(), Object("gate")->transform());
+    }
+    return StateOf("stage/task") == State::cleared;
+  }, c.clearAfter + 1);
+  ASSERT_TRUE(cleared) << "a task never completes by itself";
+  EXPECT_EQ(arrowSeen, c.arrowShown);
+  EXPECT_FALSE(TaskTips::sLastTips) << "the banner is ticked off";
+  Seconds(3);
+  EXPECT_FALSE(ArrowTip::sLastArrowTip) << "no arrow after the task is done";
+}
+
+INSTANTIATE_TEST_SUITE_P(ClearedBeforeOrAfterTheArrow, TaskNode,
+                         ::testing::Values(TaskCase{1, false}, TaskCase{3, true}));
+
+TEST_F(ActionNodes, ATaskClearedBeforeItEnteredStillTicksOffTheBannerOnShow) {
+  BuildMap(R"({"children": [{"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+    {"name": "task", "components": [{"type": "BehaviorWorkflow.Task", "fields": {"icon": "task_1", "stringID": "@1101"}}]},
+    {"name": "done", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1}}]},
+    {"name": "next", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 5,
+      "interrupts": [{"ref": "stage/done", "type": "BehaviorWorkflow.Wait"}]}}],
+     "children": [{"name": "task", "components": [{"type": "BehaviorWorkflow.Task", "fields": {"icon": "task_2", "stringID": "@1102"}}]}]}]}]})");
+  PlayFirstStage();
+  Frames(1);
+  ASSERT_TRUE(TaskTips::sLastTips);
+  Seconds(1.1f);
+  EXPECT_EQ(StateOf("stage/next/task"), State::cleared);
+  EXPECT_EQ(StateOf("stage/task"), State::running);
+  EXPECT_FALSE(TaskTips::sLastTips);
 }
 
 }  // namespace workflowtest

@@ -24,6 +24,16 @@ class ScriptMapTest : public PanelFixture {
   // Plays the first stage; its nodes first update in the next frame.
   void PlayFirstStage();
 
+  // Runs frames until done() or the seconds are up; false when they ran out.
+  template <typename F>
+  bool RunUntil(F done, float seconds) {
+    for (float t = 0; t < seconds; t += kDt) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
   engine::GameObject* Object(const std::string& path) const;
   template <typename T>
   T* On(const std::string& path) const {
@@ -32,9 +42,7 @@ class ScriptMapTest : public PanelFixture {
   }
   // The errors logged so far, one a line, for a failure message.
   std::string ErrorLines() const;
-  BehaviorWorkflow::State StateOf(const std::string& path) const {
-    return On<BehaviorWorkflow::Node>(path)->state();
-  }
+  BehaviorWorkflow::State StateOf(const std::string& path) const { return On<BehaviorWorkflow::Node>(path)->state(); }
 
   engine::GameObject* map_ = nullptr;
 };

@@ -1,0 +1,149 @@
+#include <string>
+#include <vector>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Time.h"
+#include "level/workflow/KeyPoint.h"
+#include "level/workflow/MonsterSpawn.h"
+#include "tests/combat/MonsterFixture.h"
+
+using BehaviorWorkflow::MonsterSpawn;
+using BehaviorWorkflow::State;
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+
+namespace {
+
+class MonsterSpawnTest : public MonsterFixture {
+ protected:
+  // A stage with one spawn node at a place, its fields written as a map writes them.
+  MonsterSpawn* Stage(const std::string& fields, const Vector3& at = {0, 0, 0}) {
+    const std::string json = R"({"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}],
+      "children": [{"name": "spawner", "position": [)" +
+                             std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) +
+                             R"(], "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {)" + fields +
+                             "}}]}]}";
+    GameObject* stage = engine::Instantiate(*engine::Template::Parse("stage", json));
+    stage_ = stage->GetComponent<BehaviorWorkflow::KeyPoint>();
+    stage_->onExit.Add(this, [this](BehaviorWorkflow::Trigger*) { ++exits_; });
+    Frames(1);  // set up
+    stage_->Play();
+    return stage->transform()->Find("spawner")->gameObject()->GetComponent<MonsterSpawn>();
+  }
+
+  static std::vector<std::string> KeysOf(const MonsterSpawn* node) {
+    std::vector<std::string> keys;
+    for (const auto& monster : node->mMonsters) keys.push_back(monster->template_()->key);
+    return keys;
+  }
+
+  static void RemoveAll(MonsterSpawn* node) {
+    for (const auto& monster : std::vector<Ref<Monster>>(node->mMonsters)) monster->Destroy();
+  }
+
+  BehaviorWorkflow::KeyPoint* stage_ = nullptr;
+  int exits_ = 0;
+};
+
+TEST_F(MonsterSpawnTest, ASequenceWalksThePoolAndTheNodeEndsWhenItsLastMonsterIsGone) {
+  MonsterSpawn* node =
+      Stage(R"("interval": 0.25, "upperLimit": 10, "amount": 8, "pool": ["1001", "1004", "1005"])");
+  Seconds(2.5f);
+  EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"1001", "1004", "1005", "1001", "1004", "1005", "1001", "1004"}));
+  EXPECT_EQ(node->mSpawnTimes, 8);
+  for (const auto& monster : node->mMonsters) {
+    EXPECT_EQ(monster->parentSpawn.Get(), node);
+    EXPECT_EQ(monster->transform()->parent(), node->transform());
+  }
+  EXPECT_EQ(node->state(), State::running);
+  const Ref<Monster> last = node->mMonsters.back();
+  node->mMonsters.pop_back();  // keep one for later
+  RemoveAll(node);
+  node->mMonsters.push_back(last);
+  Frames(2);
+  EXPECT_EQ(node->state(), State::running);
+  last->Destroy();
+  Frames(2);
+  EXPECT_EQ(node->state(), State::completed);
+  Frames(1);  // the stage sees it in the next pass
+  EXPECT_EQ(exits_, 1);
+}
+
+TEST_F(MonsterSpawnTest, TheFirstSpawnComesAtOnceAndTheTimerStandsStillAtTheLimit) {
+  MonsterSpawn* node = Stage(R"("interval": 1, "upperLimit": 2, "amount": 5, "pool": ["1002"])");
+  std::vector<float> spawned;
+  for (int frame = 0; frame < 64 * 4; ++frame) {
+    const size_t before = node->mSpawnTimes;
+    Frames(1);
+    if (static_cast<size_t>(node->mSpawnTimes) != before) spawned.push_back(engine::Time::time());
+    if (frame == 64 * 1.5) node->mMonsters.front()->Destroy();  // frees a place after the second spawn
+  }
+  ASSERT_EQ(spawned.size(), 3u);
+  const float first = spawned[0];
+  EXPECT_LE(first, 3 * kDt);  // delay 0: the first update spawns
+  EXPECT_NEAR(spawned[1] - first, 1, 1.5f * kDt);
+  // The place came free half a second after the limit was reached: the whole interval still had to pass.
+  EXPECT_NEAR(spawned[2] - first, 2.5f, 2.5f * kDt);
+}
+
+TEST_F(MonsterSpawnTest, NoPlannedSpawnCompletesAtOnceAndAnEndlessNodeHoldsItsPopulationUntilCleared) {
+  MonsterSpawn* none = Stage(R"("amount": 0, "pool": ["1001"])");
+  Frames(1);
+  EXPECT_EQ(none->state(), State::completed);
+  EXPECT_EQ(Entity::entities.size(), 0u);
+
+  MonsterSpawn* endless = Stage(R"("interval": 0.1, "upperLimit": 3, "amount": -1, "pool": ["1002"])");
+  Seconds(2);
+  EXPECT_EQ(endless->mMonsters.size(), 3u);
+  endless->mMonsters.front()->Destroy();
+  Seconds(1);
+  EXPECT_EQ(endless->mMonsters.size(), 3u);
+  EXPECT_EQ(endless->mSpawnTimes, 4);
+  EXPECT_EQ(endless->state(), State::running);
+  std::vector<Ref<Monster>> live(endless->mMonsters.begin(), endless->mMonsters.end());
+  stage_->Clear();
+  EXPECT_TRUE(endless->mMonsters.empty());
+  EXPECT_EQ(endless->state(), State::cleared);
+  Frames(1);
+  for (const auto& monster : live) EXPECT_FALSE(monster);
+  EXPECT_TRUE(Entity::entities.empty());
+}
+
+TEST_F(MonsterSpawnTest, SplitPartsKeepTheNodeWaiting) {
+  MonsterSpawn* node = Stage(R"("amount": 1, "pool": ["1006"])");  // splits into two small slimes
+  Seconds(1.5f);
+  ASSERT_EQ(node->mMonsters.size(), 1u);
+  node->mMonsters.front()->BeAttack(10000);
+  Frames(2);
+  EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"1005", "1005"}));
+  EXPECT_EQ(node->state(), State::running);
+  RemoveAll(node);
+  Frames(2);
+  EXPECT_EQ(node->state(), State::completed);
+}
+
+TEST_F(MonsterSpawnTest, AnUnplayableSpawnIsReportedOnceAndLetsTheLevelGoOn) {
+  const struct {
+    const char* name;
+    std::string fields;
+    Vector3 at;
+    const char* error;
+  } cases[] = {
+      {"off the mesh", R"("pool": ["1001"])", {200, 0, 200}, "off the navigation mesh"},
+      {"unknown row", R"("amount": 3, "interval": 0.1, "pool": ["7777"])", {0, 0, 0}, "'7777'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_->Clear();
+    MonsterSpawn* node = Stage(c.fields, c.at);
+    Seconds(1);
+    EXPECT_EQ(node->state(), State::completed);
+    EXPECT_TRUE(node->mMonsters.empty());
+    EXPECT_EQ(ErrorsWith(c.error), 1);
+  }
+  EXPECT_TRUE(Entity::entities.empty());
+}
+
+}  // namespace
