@@ -111,6 +111,7 @@ TEST_F(GameSceneDeath, TheStageWaitsUnderThePopupAndAFreeReviveMakesAProtectedHe
   EXPECT_FALSE(dead);
   EXPECT_LT(Distance(hero->transform()->position(), fell), 0.05f);
   EXPECT_EQ(Stage(0)->state(), State::running);
+  EXPECT_TRUE(hero->ai()) << "it guards the stage as the old one did";
   EXPECT_EQ(scene()->mContinueTimes, 1);
   EXPECT_EQ(Last("gt_revive"), WithCommon({{"play_type", "normal"}, {"method", "noads"}}));
   EXPECT_EQ(EndPlays("behavior"), std::vector<std::string>{"noads"});
@@ -135,6 +136,9 @@ TEST_F(GameSceneDeath, ADeathOnTheWalkBetweenStagesWalksOnAfterTheRevive) {
   EXPECT_EQ(popup->ccgoldRewardCount_Text()->text(), "30") << "half of the level's 60 coins";
   Seconds(3);
   Revive(popup);
+  ASSERT_TRUE(Player::active());
+  EXPECT_EQ(scene()->ccFollowCamera_TargetFollowing()->target.Get(), Player::active()->transform())
+      << "the camera followed the dead hero and now follows the new one";
   ASSERT_TRUE(RunUntil([&] { return runtime->active.Get() == Stage(1); }, 10)) << ErrorLines();
   EXPECT_LT(Distance(Player::active()->transform()->position(), Stage(1)->transform()->position()), 0.6f);
   EXPECT_EQ(Stage(1)->state(), State::running);
