@@ -41,7 +41,9 @@ BehaviorWorkflow::Trigger* ActiveTrigger() {
 void GameScene::SubscribeDeath() {
   const engine::Ref<Player> hero = mPlayer;
   if (!hero) return;
-  // Only the current hero's death counts; one it handed over to does not.
+  // Once per hero, also when it comes back from the mecha; and only the
+  // current hero's death counts.
+  hero->onDestroy.Remove(this);
   hero->onDestroy.Add(this, [this, hero] {
     if (hero && hero.Get() == mPlayer.Get()) OnPlayerDeath();
   });

@@ -170,6 +170,14 @@ TEST_F(GameSceneDeath, TwoRevivesReportTheRevivesBeforeEachDeath) {
   EXPECT_EQ(EndPlays("behavior"), (std::vector<std::string>{"noads", "ads"}));
 }
 
+TEST_F(GameSceneDeath, AHeroThatBecomesTheCurrentOneAgainDiesOnce) {
+  Seconds(0.5f);
+  scene()->OnActivePlayerChanged();  // as when it comes back from the mecha
+  ASSERT_TRUE(Kill());
+  EXPECT_EQ(scene()->ccPopupLayer()->GetComponentsInChildren<GameSceneContinue>().size(), 1u);
+  EXPECT_EQ(PopupPanel::sPopupCount, 1);
+}
+
 TEST_F(GameSceneDeath, DecliningStartsTheSameLevelAgain) {
   GameSceneContinue::SetSFirstContinue(false);
   Seconds(0.5f);
