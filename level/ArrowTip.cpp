@@ -25,12 +25,15 @@ const bool ArrowTip::kResetRegistered = engine::Engine::AddProcessReset([] { sLa
 void ArrowTip::Show(engine::Transform* target, const engine::Vector3& offset) {
   if (!sLastArrowTip) {
     engine::Camera* camera = engine::Camera::main();
-    engine::Transform* holder = camera && camera->transform()->childCount() > 0 ? camera->transform()->GetChild(0) : nullptr;
-    if (!holder) {
-      engine::Log::Warning("no arrow: the main camera has no child to hold it");
+    if (!camera) {
+      engine::Log::Warning("no arrow: there is no main camera");
       return;
     }
-    engine::GameObject* made = TovUtils::Instantiate("UI/Prefabs/ArrowTip", holder);
+    // The arrow is placed in world space every frame, so a camera without a
+    // holder child can hold it itself.
+    engine::Transform* eye = camera->transform();
+    engine::GameObject* made =
+        TovUtils::Instantiate("UI/Prefabs/ArrowTip", eye->childCount() > 0 ? eye->GetChild(0) : eye);
     if (!made) return;
     ArrowTip* arrow = made->AddComponent<ArrowTip>();
     sLastArrowTip = arrow;

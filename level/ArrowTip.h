@@ -19,7 +19,8 @@ class ArrowTip : public engine::Behaviour {
   static engine::Ref<ArrowTip> sLastArrowTip;
 
   // Points the live arrow at target + offset, making it under the main
-  // camera's first child when there is none, and replays its entrance.
+  // camera's first child (or the camera) when there is none, and replays its
+  // entrance. Without a main camera there is no arrow.
   static void Show(engine::Transform* target, const engine::Vector3& offset);
   // Fades the live arrow out; nothing without one.
   static void Hide();

@@ -57,7 +57,7 @@ void GameSceneSkillSightRange::Show() {
   engine::Image* image = FrameImage();
   if (!image) return;
   engine::Tweens::Kill(image);
-  // Shown only while the skill runs, so that it never covers the level else.
+  // Inactive at rest: the frame is seen only while a skill runs.
   image->gameObject()->SetActive(true);
   engine::UITweens::Fade(image, 1, kFadeDuration);
 }

@@ -107,6 +107,19 @@ TEST_F(PlayerDollTest, GuardsChasesTheNearestMeleeMonsterStrikesOnTheAttackFrame
   EXPECT_EQ(hits_.size(), hitsBefore);
 }
 
+TEST_F(PlayerDollTest, AMonsterAlreadyInReachIsStruckWhereTheHeroStandsTurningToFaceIt) {
+  PlayerDoll* hero = Hero({0, 0, 0});
+  PlainMonster* beside = Monster({0.8f, 0, 0});
+  beside->agent()->SetEnabled(false);  // stays where it is put
+  hero->StartAI();
+  Seconds(1);
+  ASSERT_FALSE(HitsOn(beside).empty());
+  EXPECT_LT(glm::distance(hero->transform()->position(), Vector3(0, 0, 0)), 0.1f);
+  Vector3 toMonster = beside->transform()->position() - hero->transform()->position();  // struck, it staggers
+  toMonster.y = 0;
+  EXPECT_GT(glm::dot(hero->transform()->forward(), glm::normalize(toMonster)), 0.98f);
+}
+
 TEST_F(PlayerDollTest, TheBrushPaintsATrailOnlyWhileTheHeroWalks) {
   PlayerDoll* hero = Hero({-8, 0, 0});
   Seconds(1);

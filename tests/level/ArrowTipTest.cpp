@@ -99,9 +99,19 @@ TEST_F(ArrowTipTest, HideFadesTheArrowAwayAndNeedsNoArrow) {
   EXPECT_TRUE(ArrowTip::sLastArrowTip);
 }
 
-TEST_F(ArrowTipTest, WithoutAHolderUnderTheCameraNoArrowIsMade) {
+TEST_F(ArrowTipTest, ACameraWithoutAHolderHoldsTheArrowItselfAndNoCameraMeansNoArrow) {
   engine::DestroyImmediate(camera_->transform()->GetChild(0)->gameObject());
-  ArrowTip::Show(Target({0, 0, 10}), Vector3(0));
+  ArrowTip::Show(Target({1, 0, 10}), Vector3(0));
+  ASSERT_TRUE(ArrowTip::sLastArrowTip);
+  EXPECT_EQ(ArrowTip::sLastArrowTip->transform()->parent(), camera_->transform());
+  Frames(1);
+  const Vector3 over = camera_->WorldToScreenPoint({1, 0, 10});
+  ExpectNear(ArrowOnScreen(), {over.x, over.y, 3.5f});
+  ArrowTip::Hide();
+  Seconds(0.35f);
+
+  engine::DestroyImmediate(camera_->gameObject());
+  ArrowTip::Show(Target({1, 0, 10}), Vector3(0));
   EXPECT_FALSE(ArrowTip::sLastArrowTip);
   EXPECT_EQ(Errors(), 0);
 }

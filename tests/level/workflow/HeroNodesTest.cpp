@@ -238,6 +238,28 @@ TEST_F(HeroNodes, AHeroBesideAFreeTurretTakesTheUpgradeWithoutWalking) {
   EXPECT_EQ(hero->parentBattery(), better);
 }
 
+// The stage is what hangs below onEnterBattery: without anything there the
+// hero gets up in the update that seated it.
+TEST_F(HeroNodes, AnEmptyTurretStageEndsInTheUpdateTheHeroSitsDown) {
+  BuildMap(R"({"children": [
+    {"name": "turret", "template": "Entities/MapElement/Interactive/battery001", "position": [0, 0, 6]},
+    {"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+      {"name": "battery", "components": [{"type": "BehaviorWorkflow.Battery", "fields": {
+        "target": {"ref": "turret", "type": "InteractiveBattery"}, "hasEnemy": false,
+        "onEnterBattery": {"ref": "stage/battery/seated", "type": "BehaviorWorkflow.Dependency"}}}],
+       "children": [{"name": "seated", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 5}}]}]}]}]})");
+  Player* hero = Hero({0, 0, 5});
+  int seatings = 0;
+  hero->onEnterBattery.Add(this, [&] { ++seatings; });
+  PlayFirstStage();
+  Frames(3);
+  Seconds(2.5f);
+  Tap(OpenPanel<BatteryUpgradePanel>()->ccnothanks());
+  EXPECT_EQ(seatings, 1);
+  EXPECT_EQ(StateOf("stage/battery"), State::completed);
+  EXPECT_EQ(hero->parentBattery(), nullptr);
+}
+
 TEST_F(HeroNodes, ARevivedHeroIsSeatedAgainWithoutEnteringTheTurretStageTwice) {
   BuildMap(TurretMap(false));
   Hero({0, 0, 5});
