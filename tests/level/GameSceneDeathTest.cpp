@@ -4,6 +4,7 @@
 // again, and from the win on nothing can kill the hero.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,14 @@ TEST_F(GameSceneDeath, DecliningStartsTheSameLevelAgain) {
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
   EXPECT_EQ(LevelManager::instance().levelIndex(), index);
   EXPECT_EQ(scene()->mContinueTimes, 0);
+}
+
+TEST_F(GameSceneDeath, WithoutItsPopupTheLevelStartsAgainRatherThanWaitForever) {
+  std::filesystem::remove(dataDir_ / "resources" / "UI" / "Prefabs" / "GameSceneContinue.json");
+  Seconds(0.5f);
+  EXPECT_EQ(Kill(), nullptr);
+  EXPECT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(LoadingScene::NextScene, "GameScene");
 }
 
 class GameSceneDeathAfterTheWin : public GameSceneDeath {

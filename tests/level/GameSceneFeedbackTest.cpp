@@ -13,6 +13,7 @@
 #include "combat/HiddenProps.h"
 #include "combat/InteractiveObject.h"
 #include "combat/InteractiveRewardBox.h"
+#include "combat/InteractiveWindmill.h"
 #include "combat/MonsterBomber.h"
 #include "combat/Obstacle.h"
 #include "combat/Player.h"
@@ -189,6 +190,13 @@ TEST_F(GameSceneRewards, ARewardBoxsCoinsFlyToTheHeroAndArePaidByTheLevelsFactor
     Frames(1);
     EXPECT_FALSE(Flying());
   }
+}
+
+TEST_F(GameSceneRewards, AWindmillRewardWithoutAPlaceToShowIsPaidAtOnce) {
+  const int coins = GameManager::coin();
+  InteractiveWindmill::onRewardsGetted.Raise(SceneRewardTemplate::Tem("1001"), nullptr);
+  EXPECT_EQ(GameManager::coin(), coins + 10);
+  EXPECT_FALSE(Flying());
 }
 
 TEST_F(GameSceneRewards, EachTypeIsPaidToItsOwnerAndAnUnpayableOneStillSoundsAndShakes) {
