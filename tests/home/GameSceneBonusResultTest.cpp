@@ -48,6 +48,7 @@ TEST_P(BonusPayout, PaysBothCurrenciesOnceAndHandsItselfOnASecondLater) {
   EXPECT_FALSE(screen->ccMoreGameTemplate()->activeSelf()) << "no promotion is ready";
 
   Seconds(2.2f);
+  EXPECT_EQ(ShownAdButtons(), std::vector<std::string>{"reward_game_bonus_result_getfree"});
   const int32_t coins = GameManager::coin();
   const int32_t gems = GameManager::gem();
   Tap(c.video ? screen->ccgetfree() : screen->ccnothanks());

@@ -59,6 +59,7 @@ TEST_P(ResultPayout, PaysOnceAndHandsItselfOnASecondLater) {
   EXPECT_EQ(PopupPanel::sPopupCount, 1);
 
   Seconds(2.2f);
+  EXPECT_EQ(ShownAdButtons(), std::vector<std::string>{"reward_game_result_getfree"});
   const int32_t before = GameManager::coin();
   Tap(c.video ? screen->ccget() : screen->ccnothanks());
   if (c.video) {
