@@ -63,6 +63,10 @@ void GameScene::Awake() {
     engine::Log::Error("GameScene: '{}' holds no scene template; nothing is built", gameObject()->name());
     return;
   }
+  if (!GameManager::config() || !GameManager::config()->constant) {
+    engine::Log::Error("GameScene: the game data holds no constants; nothing is built");
+    return;
+  }
   ScreenLocalizer::Localize(gameObject());
   SubscribeFeedback();
   Player::onActivePlayerChanged.Add(this, [this] { OnActivePlayerChanged(); });

@@ -370,6 +370,19 @@ TEST_P(GameSceneMechaLeft, AHeroMadeWhereTheMechaIsLeftIsTheNewActiveHeroAndPlay
 
 INSTANTIATE_TEST_SUITE_P(PlayAtOnce, GameSceneMechaLeft, ::testing::Bool());
 
+class GameSceneWithoutConstants : public GameSceneFixture {
+  void EditTables() override { ReplaceRecords<ConstantTemplate>({}); }
+};
+
+TEST_F(GameSceneWithoutConstants, BuildsNothingAndSaysWhyAndATouchChangesNothing) {
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "the game data holds no constants"));
+  ASSERT_NE(scene(), nullptr);
+  EXPECT_EQ(Find("Level01"), nullptr);
+  TapScreen();
+  Seconds(1);
+  EXPECT_FALSE(scene()->mIsGamePlay);
+}
+
 class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
 TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
