@@ -195,6 +195,8 @@ class GameScene : public SceneBase {
   void SlideFollower(float x);
   // The arrow at the screen edge the finger rests on.
   void ShowAutoSliding(AutoSliding state);
+  // Pixels per canvas unit.
+  float CanvasScale();
   // The edge zone of a point in pixels.
   AutoSliding AutoSlidingAt(const engine::Vector2& screenPos);
   void PlayTrigger(BehaviorWorkflow::Trigger* trigger);
