@@ -241,7 +241,8 @@ void GameScene::CreateSecondaryWeapon(ShopDataSecondWeapon* data, bool forceRese
   } else if (mSecondaryWeapon) {
     engine::DestroyImmediate(mSecondaryWeapon->gameObject());
   }
-  if (mSecondaryWeapon && mPlayer && mSecondaryWeapon->targetFollowing())
+  // A mecha leaves the weapon's rig as it was.
+  if (mSecondaryWeapon && mPlayer && !mPlayer->isMecha() && mSecondaryWeapon->targetFollowing())
     mSecondaryWeapon->targetFollowing()->target = mPlayer->transform();
 }
 
