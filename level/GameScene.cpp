@@ -1,5 +1,7 @@
 #include "level/GameScene.h"
 
+#include <array>
+
 #include "combat/Follower.h"
 #include "combat/Player.h"
 #include "combat/PlayerDoll.h"
@@ -54,6 +56,11 @@ namespace {
 constexpr const char* kWaterEdgeKeyword = "__WATER_SURFACE_EDGE_ON__";
 
 const ConstantTemplate& Constants() { return *GameManager::config()->constant; }
+
+// The primary, secondary and skill weapons in play, in that order; each may be none.
+std::array<ShopData*, 3> PlayingWeapons() {
+  return {GameManager::playingPrimaryWeapon, GameManager::playingSecondaryWeapon, GameManager::playingSkillWeapon};
+}
 
 }  // namespace
 
@@ -391,9 +398,7 @@ void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
   if (mLeavingLevel) return;
   mLeavingLevel = true;
   ShopData* trial = nullptr;
-  for (ShopData* weapon : {static_cast<ShopData*>(GameManager::playingPrimaryWeapon),
-                           static_cast<ShopData*>(GameManager::playingSecondaryWeapon),
-                           static_cast<ShopData*>(GameManager::playingSkillWeapon)})
+  for (ShopData* weapon : PlayingWeapons())
     if (!trial && weapon && weapon->isTrial()) trial = weapon;
   LevelManager::instance().CompleteGame();
   if (trial) {
@@ -407,9 +412,7 @@ void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
 }
 
 void GameScene::UseWeaponCompleted() {
-  ShopData* const playing[] = {GameManager::playingPrimaryWeapon, GameManager::playingSecondaryWeapon,
-                               GameManager::playingSkillWeapon};
-  for (ShopData* weapon : playing)
+  for (ShopData* weapon : PlayingWeapons())
     if (weapon && !weapon->isTrial()) weapon->SetCurrentLevelUseTimes(weapon->currentLevelUseTimes() + 1);
 }
 
