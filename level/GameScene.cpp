@@ -20,6 +20,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/JavaClass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -83,6 +84,7 @@ void GameScene::Awake() {
 
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
   ccsigninBtn_CustomButton()->onClick.Add(this, [this] { OnClickSigninBtn(); });
+  ccoppoMoregameBtn_CustomButton()->onClick.Add(this, [this] { OnClickOppoMoregameBtn(); });
   ccoppoMoregameBtn()->SetActive(DifferenceManager::showOppoMoregame());
 
   OnSensitivityChanged(GameManager::sensitivity());
@@ -430,6 +432,11 @@ void GameScene::OnClickSetting() { SettingPopupPanel::Create(ccPopupLayerTransfo
 void GameScene::OnClickTalentBtn() { TalentPage::Create(ccPopupLayerTransform()); }
 
 void GameScene::OnClickSigninBtn() { SignintPage::Create(ccPopupLayerTransform()); }
+
+void GameScene::OnClickOppoMoregameBtn() {
+  // The store edition's own games page; nothing comes back.
+  engine::JavaClass("com.tovgame.oppo.TovOppoActivity").CallStatic("JumpLeisureSubject");
+}
 
 void GameScene::ShowBtn(engine::RectTransform* rectTrans, bool show, bool update) {
   engine::Tweens::Kill(rectTrans);

@@ -148,6 +148,7 @@ class GameScene : public SceneBase {
   void OnClickSetting();
   void OnClickTalentBtn();
   void OnClickSigninBtn();
+  void OnClickOppoMoregameBtn();
   void ShowSetting();
   void HideSetting();
   void ShowPause();

@@ -401,6 +401,29 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GameSceneHomeButton,
                          ::testing::Values(std::pair{"setting", "SettingPopupPanel"}, std::pair{"talentBtn", "TalentPage"},
                                            std::pair{"signinBtn", "SignintPage"}));
 
+class GameSceneEdition : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
+  void EngineStarted() override {
+    GameSceneFixture::EngineStarted();
+    native_->Answer(kUBridge, "GetTag", std::string(GetParam()));
+  }
+};
+
+TEST_P(GameSceneEdition, OnlyTheStoreEditionShowsItsGamesButtonWhichOpensTheStoresGamesPage) {
+  const bool store = std::string(GetParam()) == "zo_oppo";
+  engine::GameObject* button = Find("oppoMoregameBtn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->activeSelf(), store);
+  if (!store) return;
+  ASSERT_TRUE(engine::Input::Click(button));
+  Frames(1);
+  const auto calls = native_->CallsTo("JumpLeisureSubject");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].target, "com.tovgame.oppo.TovOppoActivity");
+  EXPECT_TRUE(calls[0].args.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo", "zo_an"));
+
 TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {
   TapScreen();
   Seconds(1);  // the pause button has slid in, the settings button out
