@@ -122,8 +122,20 @@ void GameScene::Awake() {
   SetFog();
   SetWaterEdges();
   ShowSetting();
-  // The home layout (buttons by unlock level, red dots, the upgrade bar) and
-  // its guide or first popup come with the home screen.
+  ShowHomeButtons();
+  // The red dots, the upgrade bar and the home screen's guide or first popup
+  // come with the home screen.
+}
+
+void GameScene::ShowHomeButtons() {
+  const ConstantTemplate& constants = Constants();
+  const int32_t levelNumber = LevelManager::instance().levelIndex() + 1;
+  cctaptostart()->SetActive(levelNumber < constants.taptostartHideLevel);
+  ccsigninBtn()->SetActive(levelNumber >= constants.signinUnlockLevel);
+  cctalentBtn()->SetActive(levelNumber >= constants.talentUnlockLevel);
+  ccweaponBtn()->SetActive(levelNumber >= constants.primaryWeaponUnlockLevel);
+  ccskillBtn()->SetActive(levelNumber >= constants.skillWeaponUnlockLevel);
+  ccsecondaryWeaponBtn()->SetActive(levelNumber >= constants.secondaryWeaponUnlockLevel);
 }
 
 void GameScene::Update() {

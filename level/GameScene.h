@@ -192,6 +192,9 @@ class GameScene : public SceneBase {
   void SetSkybox();
   void SetFog();
   void SetWaterEdges();
+  // The home buttons unlocked by the level number, and the tap-to-start hint
+  // for the first levels.
+  void ShowHomeButtons();
   // Tweens the companion's sideways place, tagged with the companion.
   void SlideFollower(float x);
   // The arrow at the screen edge the finger rests on.

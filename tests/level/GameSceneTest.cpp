@@ -383,7 +383,28 @@ TEST_F(GameSceneWithoutConstants, BuildsNothingAndSaysWhyAndATouchChangesNothing
   EXPECT_FALSE(scene()->mIsGamePlay);
 }
 
-class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(20); }  // every button unlocked
+};
+
+class GameSceneUnlocks : public GameSceneFixture, public ::testing::WithParamInterface<int> {
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam() - 1); }
+};
+
+TEST_P(GameSceneUnlocks, TheHomeButtonsShowFromTheirUnlockLevelAndTheHintOnlyBeforeItsLevel) {
+  const int levelNumber = GetParam();
+  const ConstantTemplate& constants = *GameManager::config()->constant;
+  const std::pair<const char*, int> unlocks[] = {{"signinBtn", constants.signinUnlockLevel},
+                                                 {"talentBtn", constants.talentUnlockLevel},
+                                                 {"weaponBtn", constants.primaryWeaponUnlockLevel},
+                                                 {"secondaryWeaponBtn", constants.secondaryWeaponUnlockLevel},
+                                                 {"skillBtn", constants.skillWeaponUnlockLevel}};
+  for (const auto& [name, level] : unlocks) EXPECT_EQ(Find(name)->activeSelf(), levelNumber >= level) << name;
+  EXPECT_EQ(Find("taptostart")->activeSelf(), levelNumber < constants.taptostartHideLevel);
+}
+
+// Level numbers on both sides of the shipped unlock levels.
+INSTANTIATE_TEST_SUITE_P(LevelNumbers, GameSceneUnlocks, ::testing::Values(1, 2, 3, 4, 5, 6));
 
 TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
   Seconds(1);  // the settings button has slid in
