@@ -48,6 +48,7 @@
 #include "shell/DifferenceManager.h"
 #include "shell/GameApplication.h"
 #include "shell/LoadingScene.h"
+#include "shell/PopupPanel.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
 #include "shop/RecommendBuyPanel.h"
@@ -81,6 +82,7 @@ void GameScene::Awake() {
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
       this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
+  PopupPanel::onPopupChanged.Add(this, [this](int count) { OnPopupCountChanged(count); });
 
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
   ccsigninBtn_CustomButton()->onClick.Add(this, [this] { OnClickSigninBtn(); });
@@ -157,6 +159,7 @@ void GameScene::OnDestroy() {
   Player::onActivePlayerChanged.Remove(this);
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
+  PopupPanel::onPopupChanged.Remove(this);
   SplatManager::instance().Release();
 }
 
@@ -448,6 +451,39 @@ void GameScene::OnClickSigninBtn() { SignintPage::Create(ccPopupLayerTransform()
 void GameScene::OnClickOppoMoregameBtn() {
   // The store edition's own games page; nothing comes back.
   engine::JavaClass("com.tovgame.oppo.TovOppoActivity").CallStatic("JumpLeisureSubject");
+}
+
+void GameScene::OnPopupCountChanged(int count) {
+  const bool none = count <= 0;
+  if (mIsGamePlay) {
+    // From the win on the pause stays away, so no go-back replaces the result.
+    if (none && !mIsWon) {
+      ShowPause();
+      PlayDelayShowSlideTips();
+    } else {
+      HidePause();
+      StopDelayShowSlideTips();
+    }
+    return;
+  }
+  engine::RectTransform* right = ccrightBtns_RectTransform();
+  engine::RectTransform* left = ccleftBtns_RectTransform();
+  engine::Tweens::Kill(right);
+  engine::Tweens::Kill(left);
+  engine::RectTransform* bar = mGameSceneQuickUpgradeBarRectTransform.Get();
+  if (none) {
+    ShowSetting();
+    if (mLevelInformation) mLevelInformation->Show();
+    engine::UITweens::MoveAnchoredX(right, -90, 0.6f)->SetEase(engine::Ease::OutBounce);
+    engine::UITweens::MoveAnchoredX(left, 90, 0.6f)->SetEase(engine::Ease::OutBounce);
+    if (bar) engine::UITweens::MoveAnchoredY(bar, 400, 0.3f)->SetEase(engine::Ease::InOutSine);
+  } else {
+    HideSetting();
+    if (mLevelInformation) mLevelInformation->Hide();
+    engine::UITweens::MoveAnchoredX(right, 100, 0.15f);
+    engine::UITweens::MoveAnchoredX(left, -100, 0.15f);
+    if (bar) engine::UITweens::MoveAnchoredY(bar, -30, 0.15f);
+  }
 }
 
 void GameScene::ShowBtn(engine::RectTransform* rectTrans, bool show, bool update) {

@@ -149,6 +149,9 @@ class GameScene : public SceneBase {
   void OnClickTalentBtn();
   void OnClickSigninBtn();
   void OnClickOppoMoregameBtn();
+  // Popups open: the home columns, settings and progress bar step aside, and
+  // in a level the pause button and the hint go.
+  void OnPopupCountChanged(int count);
   void ShowSetting();
   void HideSetting();
   void ShowPause();

@@ -445,6 +445,40 @@ TEST_P(GameSceneEdition, OnlyTheStoreEditionShowsItsGamesButtonWhichOpensTheStor
 
 INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo", "zo_an"));
 
+TEST_F(GameSceneTest, AtHomeAPopupSendsTheButtonColumnsAndTheSettingsButtonAsideUntilItCloses) {
+  Seconds(1);
+  auto x = [this](const char* name) { return Find(name)->rectTransform()->anchoredPosition().x; };
+  ASSERT_TRUE(engine::Input::Click(Find("setting")));
+  Frames(1);
+  ASSERT_NE(Find("SettingPopupPanel"), nullptr);
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(x("rightBtns"), 100);
+  EXPECT_FLOAT_EQ(x("leftBtns"), -100);
+  EXPECT_FLOAT_EQ(x("setting"), -150);
+  Seconds(0.5f);
+  ASSERT_TRUE(engine::Input::Click(Find("close")));
+  Frames(1);
+  ASSERT_EQ(Find("SettingPopupPanel"), nullptr);
+  Seconds(0.8f);
+  EXPECT_FLOAT_EQ(x("rightBtns"), -90);
+  EXPECT_FLOAT_EQ(x("leftBtns"), 90);
+  EXPECT_FLOAT_EQ(x("setting"), 0);
+}
+
+TEST_F(GameSceneTest, InALevelThePauseButtonGoesWhileAPopupIsOpenEvenWithTheGameStopped) {
+  TapScreen();
+  Seconds(1);
+  ASSERT_TRUE(engine::Input::Click(Find("pause")));
+  Frames(1);
+  ASSERT_NE(Find("PausePopupPanel"), nullptr);
+  Seconds(0.5f);  // the game stands still; the button moves on the wall clock
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, -150);
+  ASSERT_TRUE(engine::Input::Click(Find("ContinueBtn")));
+  Frames(1);
+  Seconds(0.8f);
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
+}
+
 TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {
   TapScreen();
   Seconds(1);  // the pause button has slid in, the settings button out
