@@ -20,6 +20,7 @@
 #include "panels/TokenBox.h"
 #include "shell/LoadingScene.h"
 #include "shell/SampleSound2D.h"
+#include "shop/WeaponBreakDisplayPanel.h"
 #include "shop/WeaponNameTile.h"
 #include "shop/WeaponScene.h"
 #include "shop/WeaponSceneShopItem.h"
@@ -255,10 +256,21 @@ TEST_F(Shop, LevelUpsAndPurchasesPlayTheirEffectAndSounds) {
   EXPECT_TRUE(TovUtils::FindGameObjectByNameInAllChildren(art, "weaponshop_upgrade"));
   EXPECT_TRUE(SampleSound2D::IsEffectPlaying("1056"));
   EXPECT_TRUE(SampleSound2D::IsEffectPlaying("1006"));
+
+  // A break-through's display opens on the shop's own popup layer.
+  LevelUpTo(Primary(1), 5);
+  GameManager::SetGem(1000);
+  Seconds(1.1f);
+  Tap(Node(shop, "break"));
+  EXPECT_EQ(Primary(1).level(), 6);
+  EXPECT_EQ(Node(shop, "PopupLayer")->GetComponentsInChildren<WeaponBreakDisplayPanel>().size(), 1u);
 }
 
 TEST_F(Shop, TheBackButtonAndTheBackKeyGoBackToTheGameButNotDuringALoad) {
   WeaponScene* shop = Visit(Primary(0));
+  EXPECT_LT(Node(shop, "goback")->rectTransform()->anchoredPosition().x, 0) << "still sliding in";
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(Node(shop, "goback")->rectTransform()->anchoredPosition().x, 0);
   Tap(Node(shop, "goback"));
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
   Seconds(1);
