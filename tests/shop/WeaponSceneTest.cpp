@@ -110,6 +110,23 @@ TEST_F(Shop, EachKindOpensOnTheWeaponItWasEnteredForWithItsPreview) {
   }
 }
 
+TEST_F(Shop, EveryWeaponOfEveryKindHasAPreviewModel) {
+  std::vector<ShopData*> weapons;
+  for (const auto& data : ShopManagerPrimaryWeapon::Instance()->datas()) weapons.push_back(data.get());
+  for (const auto& data : ShopManagerSecondaryWeapon::Instance()->datas()) weapons.push_back(data.get());
+  for (const auto& data : ShopManagerSkill::Instance()->datas()) weapons.push_back(data.get());
+  ASSERT_EQ(weapons.size(), 11u);
+  for (ShopData* weapon : weapons) {
+    GameObject* model = TovUtils::Instantiate(weapon->previewResPath());
+    ASSERT_TRUE(model) << weapon->key();
+    const auto renderers = model->GetComponentsInChildren<engine::MeshRenderer>();
+    EXPECT_FALSE(renderers.empty()) << weapon->key();
+    for (const engine::MeshRenderer* renderer : renderers)
+      EXPECT_TRUE(renderer->sharedMaterial()) << weapon->key() << " " << renderer->name();
+  }
+  EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(Shop, EnteringWithAKindOpensOnTheEquippedWeaponOrTheFirst) {
   ShopManagerPrimaryWeapon::Instance()->SetSelected(ShopManagerPrimaryWeapon::Instance()->datas().at(3).get());
   EXPECT_EQ(Visit(ShopData::Type::PrimaryWeapon)->selectIndex(), 3);
