@@ -365,6 +365,27 @@ TEST_F(ShopItem, TheUnlockButtonGoesToPlay) {
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
 }
 
+TEST_F(ShopItem, ItRedrawsOnlyAfterAChangeOfItsOwnWeaponOrTheBalances) {
+  Own(Primary(0), 1);
+  Own(Primary(1), 1);
+  GameManager::SetCoin(100000);
+  Show(Primary(1));
+  Show(Primary(0));
+  engine::Text* price = Node("goldUpgradePrice")->GetComponent<engine::Text>();
+  price->SetText("untouched");
+  Frames(2);
+  Primary(1).Upgrade("test");
+  Frames(1);
+  EXPECT_EQ(price->text(), "untouched") << "nothing it shows changed; the weapon let go of no longer reaches it";
+  Primary(0).Upgrade("test");
+  Frames(1);
+  EXPECT_EQ(price->text(), GameManager::KM(Primary(0).upgradeCost()));
+  price->SetText("untouched");
+  GameManager::SetGem(1);
+  Frames(1);
+  EXPECT_EQ(price->text(), GameManager::KM(Primary(0).upgradeCost()));
+}
+
 TEST_F(ShopItem, APanelGoneNoLongerHearsItsWeaponOrTheBalances) {
   Show(Primary(0));
   engine::DestroyImmediate(item_->gameObject());
