@@ -14,6 +14,8 @@
 #include "data/ShopDataPrimaryWeapon.h"
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopDataSkillWeapon.h"
+#include "data/ShopManagerPrimaryWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
@@ -52,6 +54,7 @@
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
 #include "shop/RecommendBuyPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
@@ -84,6 +87,9 @@ void GameScene::Awake() {
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
   PopupPanel::onPopupChanged.Add(this, [this](int count) { OnPopupCountChanged(count); });
 
+  ccweaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickWeaponBtn(); });
+  ccsecondaryWeaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickSecondaryWeaponBtn(); });
+  ccskillBtn_CustomButton()->onClick.Add(this, [this] { OnClickSkillBtn(); });
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
   ccsigninBtn_CustomButton()->onClick.Add(this, [this] { OnClickSigninBtn(); });
   ccoppoMoregameBtn_CustomButton()->onClick.Add(this, [this] { OnClickOppoMoregameBtn(); });
@@ -443,6 +449,19 @@ void GameScene::OnClickPause() {
 }
 
 void GameScene::OnClickSetting() { SettingPopupPanel::Create(ccPopupLayerTransform()); }
+
+// The shop opens on a weapon the gems can buy, else on the one equipped.
+void GameScene::OnClickWeaponBtn() {
+  WeaponScene::Enter(ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::PrimaryWeapon);
+}
+
+void GameScene::OnClickSecondaryWeaponBtn() {
+  WeaponScene::Enter(ShopManagerSecondaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::SecondaryWeapon);
+}
+
+void GameScene::OnClickSkillBtn() {
+  WeaponScene::Enter(ShopManagerSkill::Instance()->lastCanGemBuy(), ShopData::Type::SkillWeapon);
+}
 
 void GameScene::OnClickTalentBtn() { TalentPage::Create(ccPopupLayerTransform()); }
 

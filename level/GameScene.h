@@ -146,6 +146,9 @@ class GameScene : public SceneBase {
   void UseWeaponCompleted();
   void OnClickPause();
   void OnClickSetting();
+  void OnClickWeaponBtn();
+  void OnClickSecondaryWeaponBtn();
+  void OnClickSkillBtn();
   void OnClickTalentBtn();
   void OnClickSigninBtn();
   void OnClickOppoMoregameBtn();

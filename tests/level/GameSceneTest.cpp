@@ -32,6 +32,7 @@
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
@@ -444,6 +445,26 @@ TEST_P(GameSceneEdition, OnlyTheStoreEditionShowsItsGamesButtonWhichOpensTheStor
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo", "zo_an"));
+
+class GameSceneShopButton : public GameSceneFixture,
+                            public ::testing::WithParamInterface<std::pair<const char*, ShopData::Type>> {
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(20); }  // every button unlocked
+};
+
+TEST_P(GameSceneShopButton, OpensTheWeaponShopOfItsKind) {
+  Seconds(1);
+  ASSERT_TRUE(engine::Input::Click(Find(GetParam().first)));
+  Frames(1);
+  EXPECT_EQ(LoadingScene::NextScene, "WeaponScene");
+  EXPECT_EQ(WeaponScene::sShopType, GetParam().second);
+  Seconds(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "WeaponScene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneShopButton,
+                         ::testing::Values(std::pair{"weaponBtn", ShopData::Type::PrimaryWeapon},
+                                           std::pair{"secondaryWeaponBtn", ShopData::Type::SecondaryWeapon},
+                                           std::pair{"skillBtn", ShopData::Type::SkillWeapon}));
 
 TEST_F(GameSceneTest, AtHomeAPopupSendsTheButtonColumnsAndTheSettingsButtonAsideUntilItCloses) {
   Seconds(1);
