@@ -189,12 +189,11 @@ void GameScene::SetSkybox() {
   mSkybox->SetFloat("_Rotation", 0);
   engine::RenderSettings::Current().skybox = mSkybox;
   const std::weak_ptr<engine::Material> sky = mSkybox;
-  mSkyboxTween = engine::Tweens::To<float>(
-                     [sky] { return sky.expired() ? 0.0f : sky.lock()->GetFloat("_Rotation"); },
-                     [sky](const float& angle) {
-                       if (auto material = sky.lock()) material->SetFloat("_Rotation", angle);
-                     },
-                     360.0f, 360)
+  mSkyboxTween = engine::Tweens::To<float>([sky] { return sky.expired() ? 0.0f : sky.lock()->GetFloat("_Rotation"); },
+                                           [sky](const float& angle) {
+                                             if (auto material = sky.lock()) material->SetFloat("_Rotation", angle);
+                                           },
+                                           360.0f, 360)
                      ->SetEase(engine::Ease::Linear)
                      ->SetLoops(-1, engine::LoopType::Restart);
 }
@@ -442,8 +441,8 @@ void GameScene::UseWeaponCompleted() {
 void GameScene::OnClickPause() {
   PausePopupPanel::Create(ccPopupLayerTransform(), [this] {
     GameManager::TrackEndPlay_Incomplete(engine::Time::time() - mPlayTimeRecord, mDefeatPlayerCount,
-                                         mLevelInformation ? mLevelInformation->levelProgress() : 0,
-                                         mContinueTimes, SkillCastTimes());
+                                         mLevelInformation ? mLevelInformation->levelProgress() : 0, mContinueTimes,
+                                         SkillCastTimes());
     LoadingScene::GotoScene("GameScene", "LoadingScene");
   });
 }
@@ -507,10 +506,9 @@ void GameScene::OnPopupCountChanged(int count) {
 
 void GameScene::ShowBtn(engine::RectTransform* rectTrans, bool show, bool update) {
   engine::Tweens::Kill(rectTrans);
-  engine::TweenPtr slide = show ? engine::UITweens::MoveAnchoredX(rectTrans, 0, 0.6f)
-                                      ->SetEase(engine::Ease::OutBounce)
-                                      ->SetDelay(0.15f)
-                                : engine::UITweens::MoveAnchoredX(rectTrans, -150, 0.15f)->SetEase(engine::Ease::Linear);
+  engine::TweenPtr slide =
+      show ? engine::UITweens::MoveAnchoredX(rectTrans, 0, 0.6f)->SetEase(engine::Ease::OutBounce)->SetDelay(0.15f)
+           : engine::UITweens::MoveAnchoredX(rectTrans, -150, 0.15f)->SetEase(engine::Ease::Linear);
   if (update) slide->SetTimeBase(engine::TimeBase::Unscaled);
 }
 

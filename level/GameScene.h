@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/TargetFollowing.h"
 #include "data/Level.h"
 #include "data/RowMap.h"
 #include "data/tables/LevelTemplate.h"
@@ -17,7 +18,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "combat/TargetFollowing.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
@@ -185,7 +185,6 @@ class GameScene : public SceneBase {
   void OnDestroy() override;
 
  private:
-
   // Skill casts of this level; 0 without a skill button.
   int32_t SkillCastTimes() const;
   void SubscribeTouch();
@@ -251,4 +250,3 @@ class GameScene : public SceneBase {
   std::vector<engine::Vector3> mDeathWalk;
   std::function<void()> mDeathWalkArrival;
 };
-

@@ -22,10 +22,10 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/KeyCode.h"
 #include "level/GameSceneSkillButton.h"
 #include "level/workflow/LeaveMecha.h"
@@ -53,8 +53,9 @@ std::string StageJson(const std::string& name, Vector3 at, float waitSeconds) {
                       std::to_string(at.y) + "," + std::to_string(at.z) +
                       R"(], "components": [{"type": "BehaviorWorkflow.KeyPoint"}])";
   if (waitSeconds > 0)
-    stage += R"(, "children": [{"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
-             std::to_string(waitSeconds) + "}}]}]";
+    stage +=
+        R"(, "children": [{"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
+        std::to_string(waitSeconds) + "}}]}]";
   return stage + "}";
 }
 
@@ -106,7 +107,8 @@ TEST_F(GameSceneTest, TheFirstMapsGroundTakesPaintOnItsSecondUvSetAndEveryStageS
 
   for (const auto& stage : BehaviorWorkflow::Runtime::instance()->triggers()) {
     engine::NavMeshHit onMesh;
-    EXPECT_TRUE(engine::NavMesh::SamplePosition(stage->transform()->position(), onMesh, 0.2f, engine::NavMesh::AllAreas))
+    EXPECT_TRUE(
+        engine::NavMesh::SamplePosition(stage->transform()->position(), onMesh, 0.2f, engine::NavMesh::AllAreas))
         << stage->gameObject()->name();
     EXPECT_GT(stage->sunNodeCount(), 0) << stage->gameObject()->name();
   }
@@ -204,7 +206,8 @@ TEST_F(GameSceneWalk, StagesWithoutNodesArePassedThroughOnTheWayToTheNextOneThat
   float nearestCorner = 1e9f;
   const bool arrived = RunUntil(
       [&] {
-        nearestCorner = std::min(nearestCorner, Distance(hero->transform()->position(), Stage(2)->transform()->position()));
+        nearestCorner =
+            std::min(nearestCorner, Distance(hero->transform()->position(), Stage(2)->transform()->position()));
         return runtime->active.Get() == Stage(3);
       },
       20);
@@ -330,7 +333,9 @@ TEST_F(GameSceneSecondaryWeapon, IsMadeBesideTheHeroKeptForTheSameWeaponAndRepla
 }
 
 class GameSceneSkillWeapon : public GameSceneFixture {
-  void BeforeLoad() override { ShopManagerSkill::Instance()->SetSelected(ShopManagerSkill::Instance()->datas().at(0).get()); }
+  void BeforeLoad() override {
+    ShopManagerSkill::Instance()->SetSelected(ShopManagerSkill::Instance()->datas().at(0).get());
+  }
 };
 
 TEST_F(GameSceneSkillWeapon, ItsModelDropsBesideTheHeroAtHomeAndItsButtonComesWithTheLevel) {
@@ -384,7 +389,8 @@ TEST_F(GameSceneWithoutConstants, BuildsNothingAndSaysWhyAndATouchChangesNothing
   EXPECT_FALSE(scene()->mIsGamePlay);
 }
 
-class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+class GameSceneHomeButton : public GameSceneFixture,
+                            public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
   void BeforeLoad() override { LevelManager::instance().SetLevelIndex(20); }  // every button unlocked
 };
 
@@ -420,7 +426,8 @@ TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameSceneHomeButton,
-                         ::testing::Values(std::pair{"setting", "SettingPopupPanel"}, std::pair{"talentBtn", "TalentPage"},
+                         ::testing::Values(std::pair{"setting", "SettingPopupPanel"},
+                                           std::pair{"talentBtn", "TalentPage"},
                                            std::pair{"signinBtn", "SignintPage"}));
 
 class GameSceneEdition : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
