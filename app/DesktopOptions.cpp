@@ -11,6 +11,9 @@
 
 namespace {
 
+// The game time a played run may take when no --seconds is given: a day.
+constexpr double kPlaySeconds = 24 * 3600;
+
 std::string Footer() {
   std::string text =
       "By default the game runs as fast as it can: 5 s of game time take a few hundredths of a second, too\n"
@@ -22,7 +25,8 @@ std::string Footer() {
       "  0  \"GameScene\" was reached and the run ended\n"
       "  1  a wrong option or setting\n"
       "  2  the data or resources folder cannot be used\n"
-      "  3  the start-up did not reach \"GameScene\"";
+      "  3  the start-up did not reach \"GameScene\"\n"
+      "  4  with --play: a level did not end in time, or the levels were not all played";
   return text;
 }
 
@@ -61,6 +65,13 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   std::string fps = std::to_string(options.fps);
   cli.add_option("--fps", fps, "Frames per second of game time, 1 to 240")->type_name("FPS")->capture_default_str();
   cli.add_flag("--realtime", options.realtime, "Pace frames to the wall clock (default: as fast as it can)");
+  cli.add_flag("--play", options.play,
+               "Play levels with the scripted player, from the first touch to each result (default: boot and idle)");
+  cli.add_option("--levels", options.levels, "Levels to play with --play (default: one of each level row)")
+      ->check(CLI::NonNegativeNumber);
+  std::string pictures;
+  cli.add_option("--pictures", pictures, "With --play, write a picture of each trigger and result to this folder");
+  cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
   cli.add_option("--data", data, "Persistent data folder")->capture_default_str();
   cli.add_option("--resources", resources, "Resources folder (default: the repository's)");
   cli.add_option("--settings", settingsFile, "Settings file (JSON): server addresses, keys, edition");
@@ -82,6 +93,8 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   const std::optional<double> parsedSeconds = PositiveSeconds(seconds);
   if (!parsedSeconds) return refuse("--seconds must be a positive number of game seconds, not '" + seconds + "'");
   options.seconds = *parsedSeconds;
+  // Played levels end the run themselves; the limit only stops one that never ends.
+  if (options.play && cli.count("--seconds") == 0) options.seconds = kPlaySeconds;
   const auto [end, error] = std::from_chars(fps.data(), fps.data() + fps.size(), options.fps);
   if (error != std::errc() || end != fps.data() + fps.size() || options.fps < 1 || options.fps > 240)
     return refuse("--fps must be a whole number of frames per second from 1 to 240, not '" + fps + "'");
@@ -95,5 +108,8 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   options.data = data;
   options.resources = resources;
   options.settingsFile = settingsFile;
+  options.pictures = pictures;
+  if (!options.play && (options.levels > 0 || !pictures.empty()))
+    return refuse("--levels and --pictures go with --play");
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The desktop edition's command line.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -12,12 +13,18 @@ enum class DesktopExit : int {
   Usage = 1,        // a wrong option or setting
   Folders = 2,      // the data or resources folder cannot be used
   NoGameScene = 3,  // the start-up did not reach "GameScene"
+  PlayFailed = 4,   // the scripted player did not finish its levels
 };
 
 struct DesktopOptions {
-  double seconds = 5;  // game time to run
+  double seconds = 5;  // game time to run; with play, the most it may take
   int fps = 60;
   bool realtime = false;  // pace frames to the wall clock
+  // The scripted player: plays levels from the home screen's first touch.
+  bool play = false;
+  int levels = 0;  // levels to play; 0: one of each level row
+  std::filesystem::path pictures;  // where the player writes its pictures; empty: none
+  uint32_t seed = 1;  // of the game's random numbers
   std::filesystem::path data;
   std::filesystem::path resources;  // empty: the repository's
   std::filesystem::path settingsFile;

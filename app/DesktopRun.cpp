@@ -4,13 +4,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "app/DesktopNativeLibrary.h"
+#include "app/ScriptedPlayer.h"
 #include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -25,6 +28,8 @@ namespace {
 
 // The name the application object takes in its creation hook.
 constexpr const char* kApplicationObject = "__tovapplication__";
+// Game time a played run waits for "GameScene" before it gives up.
+constexpr float kPlayStartupSeconds = 120;
 
 }  // namespace
 
@@ -76,9 +81,16 @@ DesktopExit DesktopRun::Run() {
   }
   engine::Log::RemoveSink(sink);
   PrintSummary();
-  if (reachedAt_) return DesktopExit::Ok;
-  fmt::print(err_, "error: the start-up did not reach \"{}\": {}\n", kGameScene, StartupFailure());
-  return DesktopExit::NoGameScene;
+  if (!reachedAt_) {
+    fmt::print(err_, "error: the start-up did not reach \"{}\": {}\n", kGameScene, StartupFailure());
+    return DesktopExit::NoGameScene;
+  }
+  if (options_.play && (outcome_.playFailed || outcome_.levelsPlayed < outcome_.levelsWanted)) {
+    fmt::print(err_, "error: the scripted player finished {} of {} levels{}\n", outcome_.levelsPlayed,
+               outcome_.levelsWanted, outcome_.playFailed ? ": a level did not end in time" : "");
+    return DesktopExit::PlayFailed;
+  }
+  return DesktopExit::Ok;
 }
 
 void DesktopRun::Play(engine::Engine& engine) {
@@ -92,8 +104,11 @@ void DesktopRun::Play(engine::Engine& engine) {
     if (scene->name() == kGameScene && !reachedAt_) reachedAt_ = now;
   });
   InstallDesktopNativeLibrary();
-  fmt::print(out_, "desktop edition: data in {}{}\n", options_.data.string(),
-             options_.realtime ? ", paced to the wall clock" : "");
+  engine::Random::Seed(options_.seed);
+  std::unique_ptr<ScriptedPlayer> player;
+  if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures}, out_);
+  fmt::print(out_, "desktop edition: data in {}{}{}\n", options_.data.string(),
+             options_.realtime ? ", paced to the wall clock" : "", player ? ", played by the scripted player" : "");
   // The first scene's application object runs the start-up: splash, login,
   // banner, then "GameScene" through the loading scene.
   engine::SceneManager::LoadScene(kFirstScene);
@@ -108,10 +123,12 @@ void DesktopRun::Play(engine::Engine& engine) {
     engine.SetRealtimeSource([start] { return std::chrono::duration<float>(Clock::now() - start).count(); });
   bool reportedLoading = false;
   for (uint64_t frame = 1; frame <= frames; ++frame) {
+    if (player) player->Frame(std::chrono::duration<double>(Clock::now() - start).count());
     // The last frame ends through the quit path, so the quit hooks run.
-    if (frame == frames) engine::Application::Quit();
+    const bool last = frame == frames || (player && PlayOver(player.get()));
+    if (last) engine::Application::Quit();
     if (!engine.Step(static_cast<float>(dt))) {
-      quitEarly_ = frame < frames;
+      quitEarly_ = !last;
       break;
     }
     if (LoadingScene::Loading != reportedLoading) {
@@ -128,6 +145,15 @@ void DesktopRun::Play(engine::Engine& engine) {
   const engine::PrefsStore* prefs = engine::Prefs::store();
   outcome_.prefsSaved = prefs && prefs->persistent();
   outcome_.applicationMade = engine::GameObject::Find(kApplicationObject) != nullptr;
+  if (player) {
+    outcome_.levelsPlayed = player->levelsDone();
+    outcome_.levelsWanted = player->levelsWanted();
+    outcome_.playFailed = player->failed();
+  }
+}
+
+bool DesktopRun::PlayOver(const ScriptedPlayer* player) const {
+  return player->finished() || player->failed() || (!reachedAt_ && engine::Time::time() > kPlayStartupSeconds);
 }
 
 std::string DesktopRun::StartupFailure() const {
@@ -146,6 +172,9 @@ void DesktopRun::PrintSummary() const {
     fmt::print(out_, "  scene reached: none (\"{}\" never loaded)\n", kGameScene);
   fmt::print(out_, "  game time: {:.3f} s in {} frames at {} fps, {:.3f} s on the wall clock{}\n", outcome_.gameTime,
              outcome_.frames, options_.fps, outcome_.wallSeconds, options_.realtime ? " (paced)" : "");
+  if (options_.play)
+    fmt::print(out_, "  levels played: {} of {}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
+               outcome_.playFailed ? " (a level did not end in time)" : "");
   fmt::print(out_, "  data: {}{}\n", options_.data.string(), outcome_.prefsSaved ? "" : " (preferences were not saved)");
   fmt::print(out_, "  analytics: {}\n", (options_.data / DesktopNativeLibrary::kAnalyticsFile).string());
 }

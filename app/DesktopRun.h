@@ -14,6 +14,7 @@
 namespace engine {
 class Engine;
 }
+class ScriptedPlayer;
 
 class DesktopRun {
  public:
@@ -28,6 +29,8 @@ class DesktopRun {
   std::optional<std::string> FolderProblem() const;
   bool LoadSettings() const;
   void Play(engine::Engine& engine);
+  // Ends the run early: the player is done, or the start-up went nowhere.
+  bool PlayOver(const ScriptedPlayer* player) const;
   // Why "GameScene" was not reached.
   std::string StartupFailure() const;
   void PrintSummary() const;
@@ -39,6 +42,9 @@ class DesktopRun {
     double wallSeconds = 0;
     bool prefsSaved = true;
     bool applicationMade = false;
+    int levelsPlayed = 0;
+    int levelsWanted = 0;
+    bool playFailed = false;
   };
 
   DesktopOptions options_;

@@ -169,7 +169,8 @@ class GameManager {
   static int64_t nowTime();
   static int64_t nextDay00Time();
   // The multipliers offered for a video on the level result and the
-  // sign-in page: remote ints, read at every call (default 3).
+  // sign-in page: remote ints, read at every call (default 3, also for a
+  // remote value below 1).
   static int32_t gameResultRewardMultiple();
   static int32_t signinRewardMultiple();
 

@@ -57,7 +57,10 @@ void GameManager::ResetAdsState() {
 }
 
 int32_t GameManager::gameResultRewardMultiple() {
-  return GameApplication::Instance()->GetRemoteInt("gameResultRewardMultiple", 3);
+  constexpr int32_t kDefault = 3;
+  const int32_t remote = GameApplication::Instance()->GetRemoteInt("gameResultRewardMultiple", kDefault);
+  // Below 1 a watched video would pay nothing or take coins.
+  return remote < 1 ? kDefault : remote;
 }
 
 int32_t GameManager::signinRewardMultiple() {

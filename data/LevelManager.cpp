@@ -57,14 +57,13 @@ void LevelManager::SetLevelIndex(int32_t value) {
   ResetLevel();
 }
 
-void LevelManager::ResetLevel() {
-  const size_t index = static_cast<size_t>(mLevelIndex);
-  if (index < mLevels.size())
-    mLevel = mLevels[index].get();
-  else if (!mLoopLevels.empty())
-    mLevel = mLoopLevels[(index - mLevels.size()) % mLoopLevels.size()].get();
-  else
-    mLevel = mLevels.empty() ? nullptr : mLevels.back().get();
+void LevelManager::ResetLevel() { mLevel = LevelAt(mLevelIndex); }
+
+const Level* LevelManager::LevelAt(int32_t value) const {
+  const size_t index = static_cast<size_t>(std::max(value, 0));
+  if (index < mLevels.size()) return mLevels[index].get();
+  if (!mLoopLevels.empty()) return mLoopLevels[(index - mLevels.size()) % mLoopLevels.size()].get();
+  return mLevels.empty() ? nullptr : mLevels.back().get();
 }
 
 void LevelManager::CompleteGame() {

@@ -23,6 +23,9 @@ class LevelManager {
   // levels in order, again and again. Without loop levels the last normal
   // level repeats.
   void ResetLevel();
+  // The level an index resolves to, by the rule above; none only when the
+  // root row lists no level.
+  const Level* LevelAt(int32_t index) const;
   // The level was won: on to the next index.
   void CompleteGame();
   // Back one index, not below 0.

@@ -1,12 +1,195 @@
 #pragma once
-// The controller of the game scene: the home screen and the running level.
+// The controller of the game scene, which is the home screen and the running
+// level at once: it builds the level's map, hero, companion and HUD when it is
+// created, starts the level at the first touch, walks the hero from trigger to
+// trigger and opens the result screen after the last one. Touch, camera and
+// turret aiming are in GameSceneTouch.cpp.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/Level.h"
+#include "data/RowMap.h"
+#include "data/tables/LevelTemplate.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "combat/TargetFollowing.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "shell/ChildAccessors.h"
+#include "shell/CustomButton.h"
 #include "shell/SceneBase.h"
+#include "shell/VistaEvent.h"
+
+namespace engine {
+class PointerEventData;
+}
+namespace BehaviorWorkflow {
+class Trigger;
+}
+class Follower;
+class GameSceneLevelInformation;
+class GameSceneQuickUpgradeBar;
+class GameSceneSightRange;
+class GameSceneSkillButton;
+class Player;
+class PopupPanel;
+class SecondaryWeapon;
+class ShopData;
+class ShopDataSecondWeapon;
 
 class GameScene : public SceneBase {
  public:
-  // The tint of the hero, the companion and the props' paint.
-  engine::Color playerColor{0.65f, 0.45f, 0, 1};
+  enum class GameState : int32_t { normal = 0, battery = 1 };
+  enum class AutoSliding : int32_t { none = 0, left = 1, right = 2 };
 
+  // The tint of the hero, the companion, the secondary weapon, the skill
+  // button and the props' paint.
+  engine::Color playerColor{0.65f, 0.45f, 0, 1};
+  bool mIsScreenTouching = false;
+  engine::Vector2 mLastTouchScreenPos{0, 0};  // pixels
+  AutoSliding mAutoSlidingState = AutoSliding::none;
+  float mDragSlidingFactor = 0;
+  GameState mGameState = GameState::normal;
+  engine::Ref<Follower> mFollower;
+  float mFollowerOffsetX = 0;  // the companion's sideways place in the camera's frame
+  engine::Ref<Player> mPlayer;
+  bool mIsGamePlay = false;
+  engine::Ref<SecondaryWeapon> mSecondaryWeapon;
+  engine::Ref<GameSceneSkillButton> mSkillButton;  // none without a skill weapon in play
+  engine::Ref<GameSceneSightRange> mSightRange;
+  engine::Ref<GameSceneLevelInformation> mLevelInformation;
+  RowRef<LevelTemplate> mLevelTemplate;
+  const Level* mLevel = nullptr;
+  int32_t mDefeatPlayerCount = 0;
+  int32_t mContinueTimes = 0;
+  float mPlayTimeRecord = 0;  // scaled game time at the level's start
+  engine::Ref<engine::Transform> mBornPoint;
+  bool mLastPlayerAI = false;
+  float mLastPlayerSpeed = 3.5f;
+  engine::Ref<engine::GameObject> mPreviewSkillWeaponObject;
+  engine::Ref<GameSceneQuickUpgradeBar> mGameSceneQuickUpgradeBar;
+  engine::Ref<engine::RectTransform> mGameSceneQuickUpgradeBarRectTransform;
+
+  CC_NODE(Canvas)
+  CC_ENGINE_COMPONENT(Canvas, Canvas)
+  CC_NODE(taptostart)
+  CC_NODE(fullscreenEvent)
+  CC_COMPONENT(fullscreenEvent, VistaEvent)
+  CC_NODE(setting)
+  CC_COMPONENT(setting, CustomButton)
+  CC_ENGINE_COMPONENT(setting, RectTransform)
+  CC_NODE(pause)
+  CC_COMPONENT(pause, CustomButton)
+  CC_ENGINE_COMPONENT(pause, RectTransform)
+  CC_NODE(HomePage)
+  CC_NODE(rightBtns)
+  CC_ENGINE_COMPONENT(rightBtns, RectTransform)
+  CC_NODE(leftBtns)
+  CC_ENGINE_COMPONENT(leftBtns, RectTransform)
+  CC_NODE(weaponBtn)
+  CC_COMPONENT(weaponBtn, CustomButton)
+  CC_NODE(secondaryWeaponBtn)
+  CC_COMPONENT(secondaryWeaponBtn, CustomButton)
+  CC_NODE(skillBtn)
+  CC_COMPONENT(skillBtn, CustomButton)
+  CC_NODE(talentBtn)
+  CC_COMPONENT(talentBtn, CustomButton)
+  CC_NODE(signinBtn)
+  CC_COMPONENT(signinBtn, CustomButton)
+  CC_NODE(oppoMoregameBtn)
+  CC_COMPONENT(oppoMoregameBtn, CustomButton)
+  CC_NODE(GamePage)
+  CC_NODE(batterySight)
+  CC_ENGINE_COMPONENT(batterySight, Image)
+  CC_ENGINE_COMPONENT(batterySight, CanvasGroup)
+  CC_NODE(autoSliding)
+  CC_ENGINE_COMPONENT(autoSliding, Image)
+  CC_ENGINE_COMPONENT(autoSliding, RectTransform)
+  CC_NODE(hurtEffect)
+  CC_ENGINE_COMPONENT(hurtEffect, Image)
+  CC_NODE(PopupLayer)
+  CC_NODE(TopLayer)
+  CC_NODE(Art3D)
+  CC_NODE(FollowCamera)
+  CC_COMPONENT(FollowCamera, TargetFollowing)
+  CC_NODE(ShakeCamera)
+  CC_NODE(MainCamera)
+  CC_ENGINE_COMPONENT(MainCamera, Camera)
+
+  // Leaves the home screen and starts the level, once.
+  void StartGame();
+  // Makes the hero at refTrans; it plays at once only when asked.
+  void CreatePlayer(engine::Transform* refTrans, bool playImmediately);
+  // Makes, keeps (same template) or removes the hero's secondary weapon.
+  void CreateSecondaryWeapon(ShopDataSecondWeapon* data, bool forceReset);
+  // Replaces the home preview of the skill weapon; none shows nothing.
+  void CreateAndDisplayPreviewSkillWeapon(ShopData* shopData);
+  void OnActivePlayerChanged();
+  void OnKeyPointExit(BehaviorWorkflow::Trigger* trigger);
+  void OnDelayShowResult();
+  // The result screens' continue.
+  void OnPreEnterNextLevel(PopupPanel* resultPanel);
+  // One use more of each playing weapon that is not on trial.
+  void UseWeaponCompleted();
+  void OnClickPause();
+  void OnClickSetting();
+  void OnClickTalentBtn();
+  void OnClickSigninBtn();
+  void ShowSetting();
+  void HideSetting();
+  void ShowPause();
+  void HidePause();
+  // Slides a corner button in or out; update runs it on unscaled time.
+  void ShowBtn(engine::RectTransform* rectTrans, bool show, bool update);
+
+  // Touch, camera and turret aiming.
+  void OnSensitivityChanged(float sensitivity);
+  void OnTouchScreenBegin(engine::PointerEventData& event);
+  void OnDragScreen(engine::PointerEventData& event);
+  // Also run without a touch: turret changes, death, the result.
+  void OnTouchScreenEnd();
+  void OnAutoSlidingScreen(AutoSliding state);
+  void OnPlayerEnterBattery();
+  void OnPlayerLeaveBattery();
+  void ShowFollower();
+  void HideFollower();
+  // The crosshair's aim points, relayed to the companion and the secondary weapon.
+  void OnUpdateSightTarget(engine::Vector3 t1, engine::Vector3 t2, const std::vector<engine::Vector3>* scatterTargets);
+  void OnFollowerAttack(float nextAttackInterval);
+  void PlayDelayShowSlideTips();
+  void StopDelayShowSlideTips();
+  void OnDelayShowSlideTips();
+
+  void Awake() override;
   void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // Skill casts of this level; 0 without a skill button.
+  int32_t SkillCastTimes() const;
+  void SubscribeTouch();
+  void BuildMap();
+  void CreateFollower();
+  // The companion floats at the lower left of the view while the level runs.
+  void FloatFollower();
+  void SetSkybox();
+  void SetFog();
+  // Tweens the companion's sideways place, tagged with the companion.
+  void SlideFollower(float x);
+  // The arrow at the screen edge the finger rests on.
+  void ShowAutoSliding(AutoSliding state);
+  // The edge zone of a point in pixels.
+  AutoSliding AutoSlidingAt(const engine::Vector2& screenPos);
+  void PlayTrigger(BehaviorWorkflow::Trigger* trigger);
+  void WinLevel(BehaviorWorkflow::Trigger* trigger);
+
+  std::shared_ptr<engine::Material> mSkybox;  // this scene's copy, turned slowly
+  engine::TweenPtr mSkyboxTween;
 };

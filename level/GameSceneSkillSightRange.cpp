@@ -57,6 +57,8 @@ void GameSceneSkillSightRange::Show() {
   engine::Image* image = FrameImage();
   if (!image) return;
   engine::Tweens::Kill(image);
+  // Inactive at rest: the frame is seen only while a skill runs.
+  image->gameObject()->SetActive(true);
   engine::UITweens::Fade(image, 1, kFadeDuration);
 }
 
@@ -64,7 +66,10 @@ void GameSceneSkillSightRange::Hide() {
   engine::Image* image = FrameImage();
   if (!image) return;
   engine::Tweens::Kill(image);
-  engine::UITweens::Fade(image, 0, kFadeDuration);
+  const engine::Ref<engine::GameObject> frame(image->gameObject());
+  engine::UITweens::Fade(image, 0, kFadeDuration)->OnComplete([frame] {
+    if (engine::GameObject* object = frame.Get()) object->SetActive(false);
+  });
 }
 
 Vector3 GameSceneSkillSightRange::Raycast(Vector2 sightLocalPos) const {

@@ -28,6 +28,7 @@ class GameSceneSkillSightRange : public engine::Behaviour {
   // Sizes and shapes the frame.
   void SetTemplate(const SkillTemplate::Ptr& value);
 
+  // The frame fades in while the skill runs and out when it ends.
   void Show();
   void Hide();
   // Where the line of sight through a frame point first meets anything but

@@ -73,27 +73,16 @@ void CurrencyGetfreeBox::SetType(CurrencyGetfreeBoxType type) {
 }
 
 void CurrencyGetfreeBox::OnClickGetfree() {
-  SetButtonsEnabled(false);
-  const engine::Ref<CurrencyGetfreeBox> box = this;
-  GameManager::PlayRewardsVideoAds(mAdsTag, [box](bool watched) {
-    CurrencyGetfreeBox* self = box.Get();
-    if (!self) return;
-    self->SetButtonsEnabled(true);
-    if (!watched) return;
-    engine::Transform* from = self->cclittleIconTransform();
-    if (self->mAdsTag == GameManager::eAdsTag::reward_gem_getfree) {
+  PlayRewardsVideo(mAdsTag, {ccget_CustomButton(), ccclose_CustomButton()}, [this] {
+    engine::Transform* from = cclittleIconTransform();
+    if (mAdsTag == GameManager::eAdsTag::reward_gem_getfree) {
       GameManager::FlyGemFrom(from);
-      GameManager::AddGem(self->mGetfreeCount, "ad");
+      GameManager::AddGem(mGetfreeCount, "ad");
     } else {
       GameManager::FlyCoinFrom(from);
-      GameManager::AddCoin(self->mGetfreeCount, "ad");
+      GameManager::AddCoin(mGetfreeCount, "ad");
     }
   });
-}
-
-void CurrencyGetfreeBox::SetButtonsEnabled(bool enabled) {
-  ccget_CustomButton()->SetEnabled(enabled);
-  ccclose_CustomButton()->SetEnabled(enabled);
 }
 
 ENGINE_REGISTER_CLASS(CurrencyGetfreeBox, PopupPanel) {}

@@ -46,7 +46,4 @@ class CurrencyGetfreeBox final : public PopupPanel {
   void OnClickGetfree();
 
   void Awake() override;
-
- private:
-  void SetButtonsEnabled(bool enabled);
 };

@@ -156,17 +156,8 @@ void SignintPage::TakeRewards(int32_t multiple) {
 void SignintPage::OnClickTake() { TakeRewards(1); }
 
 void SignintPage::OnClickTakeGetfree() {
-  SetButtonsEnabled(false);
-  const engine::Ref<SignintPage> page = this;
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_signin_getfree, [page](bool watched) {
-    SignintPage* self = page.Get();
-    if (!self) return;
-    if (watched) {
-      self->TakeRewards(GameManager::signinRewardMultiple());
-    } else {
-      self->SetButtonsEnabled(true);
-    }
-  });
+  PlayRewardsVideo(GameManager::eAdsTag::reward_signin_getfree, buttons(),
+                   [this] { TakeRewards(GameManager::signinRewardMultiple()); });
 }
 
 void SignintPage::OnClickTakeWeapon() {
@@ -192,16 +183,14 @@ void SignintPage::CountTake() {
 }
 
 void SignintPage::RemoveBtnEvents() {
-  for (CustomButton* button : buttons()) button->onClick.Remove(this);
-  SetButtonsEnabled(false);
+  for (CustomButton* button : buttons()) {
+    button->onClick.Remove(this);
+    button->SetEnabled(false);
+  }
 }
 
 std::vector<CustomButton*> SignintPage::buttons() {
   return {ccclose_CustomButton(), cctakeGetfree_CustomButton(), cctake_CustomButton(), cctakeWeapon_CustomButton()};
-}
-
-void SignintPage::SetButtonsEnabled(bool enabled) {
-  for (CustomButton* button : buttons()) button->SetEnabled(enabled);
 }
 
 ENGINE_REGISTER_CLASS(SignintPage, PopupPanel) {}

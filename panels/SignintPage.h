@@ -62,7 +62,6 @@ class SignintPage final : public PopupPanel {
  private:
   bool HasBoundNodes();
   std::vector<CustomButton*> buttons();
-  void SetButtonsEnabled(bool enabled);
   void DrawWindow();
   // Gets and equips the day's weapon; a weapon its shop does not list is
   // logged and grants nothing.

@@ -1,5 +1,6 @@
 #include "shell/PopupPanel.h"
 
+#include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UITweens.h"
 #include "engine/ui/Image.h"
+#include "shell/CustomButton.h"
 #include "shell/TovUtils.h"
 
 int32_t PopupPanel::sPopupCount = 0;
@@ -27,6 +29,22 @@ void PopupPanel::OnDestroy() { SetCount(sPopupCount - 1); }
 void PopupPanel::Close() {
   engine::Destroy(gameObject());
   if (!onClose.empty()) onClose.Raise();
+}
+
+void PopupPanel::PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector<CustomButton*>& buttons,
+                                  std::function<void()> onWatched) {
+  std::vector<engine::Ref<CustomButton>> held;
+  for (CustomButton* button : buttons) {
+    button->SetEnabled(false);
+    held.emplace_back(button);
+  }
+  const engine::Ref<PopupPanel> popup = this;
+  GameManager::PlayRewardsVideoAds(adsTag, [popup, held = std::move(held), onWatched = std::move(onWatched)](bool watched) {
+    if (!popup) return;
+    for (const engine::Ref<CustomButton>& button : held)
+      if (CustomButton* live = button.Get()) live->SetEnabled(true);
+    if (watched && onWatched) onWatched();
+  });
 }
 
 void PopupPanel::PlayOpening() {

@@ -4,11 +4,15 @@
 // open popups with its change event, which screens use to hide their own
 // buttons while a popup is up.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
+#include "shell/AdTrackButton.h"
+
+class CustomButton;
 
 class PopupPanel : public engine::Behaviour {
  public:
@@ -26,6 +30,15 @@ class PopupPanel : public engine::Behaviour {
 
   // Bound directly as a button's click handler, so safe from one.
   void Close();
+
+ protected:
+  // Plays the rewarded video of adsTag with buttons disabled until it
+  // answers, so a second tap can neither start a second video nor pay twice
+  // or leave under a paying one. The buttons are then enabled again and,
+  // after a watched video, onWatched runs (it may disable them for good).
+  // Nothing runs once the popup is gone.
+  void PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector<CustomButton*>& buttons,
+                        std::function<void()> onWatched);
 
  private:
   void PlayOpening();

@@ -44,17 +44,7 @@ std::vector<engine::Transform*> BatteryUpgradePanel::popupTransforms() {
 
 void BatteryUpgradePanel::OnClickGetfree() {
   if (mAnswered) return;
-  SetButtonsEnabled(false);
-  const engine::Ref<BatteryUpgradePanel> panel = this;
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_battery_upgrade, [panel](bool watched) {
-    BatteryUpgradePanel* self = panel.Get();
-    if (!self) return;
-    if (watched) {
-      self->Answer(true);
-    } else {
-      self->SetButtonsEnabled(true);
-    }
-  });
+  PlayRewardsVideo(GameManager::eAdsTag::reward_battery_upgrade, buttons(), [this] { Answer(true); });
 }
 
 void BatteryUpgradePanel::OnClickClose() { Answer(false); }
@@ -62,16 +52,15 @@ void BatteryUpgradePanel::OnClickClose() { Answer(false); }
 void BatteryUpgradePanel::Answer(bool upgrade) {
   if (mAnswered) return;
   mAnswered = true;
-  SetButtonsEnabled(false);
+  for (CustomButton* button : buttons()) button->SetEnabled(false);
   // Closed before the answer, so an answer that fails cannot leave a dead
   // offer covering the screen.
   Close();
   onUpgrade.Raise(upgrade);
 }
 
-void BatteryUpgradePanel::SetButtonsEnabled(bool enabled) {
-  ccgetfree_CustomButton()->SetEnabled(enabled);
-  ccnothanks_CustomButton()->SetEnabled(enabled);
+std::vector<CustomButton*> BatteryUpgradePanel::buttons() {
+  return {ccgetfree_CustomButton(), ccnothanks_CustomButton()};
 }
 
 ENGINE_REGISTER_CLASS(BatteryUpgradePanel, PopupPanel) {}

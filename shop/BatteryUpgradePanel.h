@@ -58,7 +58,7 @@ class BatteryUpgradePanel final : public PopupPanel {
 
  private:
   void Answer(bool upgrade);
-  void SetButtonsEnabled(bool enabled);
+  std::vector<CustomButton*> buttons();
 
   bool mAnswered = false;
 };

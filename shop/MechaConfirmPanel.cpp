@@ -69,17 +69,7 @@ void MechaConfirmPanel::OnClickNoadsGet() {
 
 void MechaConfirmPanel::OnClickGetfree() {
   if (mAnswered) return;
-  SetButtonsEnabled(false);
-  const engine::Ref<MechaConfirmPanel> panel = this;
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_use_mecha, [panel](bool watched) {
-    MechaConfirmPanel* self = panel.Get();
-    if (!self) return;
-    if (watched) {
-      self->Answer(true);
-    } else {
-      self->SetButtonsEnabled(true);
-    }
-  });
+  PlayRewardsVideo(GameManager::eAdsTag::reward_use_mecha, buttons(), [this] { Answer(true); });
 }
 
 void MechaConfirmPanel::OnClickNoThanks() { Answer(false); }
@@ -87,16 +77,14 @@ void MechaConfirmPanel::OnClickNoThanks() { Answer(false); }
 void MechaConfirmPanel::Answer(bool board) {
   if (mAnswered) return;
   mAnswered = true;
-  SetButtonsEnabled(false);
+  for (CustomButton* button : buttons()) button->SetEnabled(false);
   // Destroyed directly, without the popup's close event.
   engine::Destroy(gameObject());
   onConfirm.Raise(board);
 }
 
-void MechaConfirmPanel::SetButtonsEnabled(bool enabled) {
-  ccgetfree_CustomButton()->SetEnabled(enabled);
-  ccnothanks_CustomButton()->SetEnabled(enabled);
-  ccnoadsGet_CustomButton()->SetEnabled(enabled);
+std::vector<CustomButton*> MechaConfirmPanel::buttons() {
+  return {ccgetfree_CustomButton(), ccnothanks_CustomButton(), ccnoadsGet_CustomButton()};
 }
 
 ENGINE_REGISTER_CLASS(MechaConfirmPanel, PopupPanel) {}

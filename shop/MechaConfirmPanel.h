@@ -63,7 +63,7 @@ class MechaConfirmPanel final : public PopupPanel {
  private:
   // Destroys the panel, then raises onConfirm.
   void Answer(bool board);
-  void SetButtonsEnabled(bool enabled);
+  std::vector<CustomButton*> buttons();
 
   bool mAnswered = false;
 };

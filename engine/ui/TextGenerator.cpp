@@ -141,6 +141,28 @@ std::u32string TextGenerator::DisplayedText(std::string_view text, bool rich) {
   return out;
 }
 
+std::string TextGenerator::TypedPrefix(std::string_view text, bool rich, size_t shown) {
+  std::string out;
+  size_t count = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (rich && text[i] == '<') {
+      const size_t close = text.find('>', i + 1);
+      if (close != std::string_view::npos && IsTag(DecodeUtf8(text.substr(i + 1, close - i - 1)))) {
+        out.append(text.substr(i, close + 1 - i));
+        i = close + 1;
+        continue;
+      }
+    }
+    // One code point: its lead byte and the continuation bytes after it.
+    size_t end = i + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) >> 6) == 0x2) ++end;
+    if (count < shown) out.append(text.substr(i, end - i));
+    if (text[i] != '\r') ++count;
+    i = end;
+  }
+  return out;
+}
+
 float TextGenerator::PreferredWidth(const Font& font, std::string_view text, const TextGenerationSettings& settings) {
   float width = 0;
   for (const TextLine& line : BreakLines(font, DisplayedText(text, settings.richText), settings.fontSize, false, 0))

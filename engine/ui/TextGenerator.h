@@ -57,6 +57,9 @@ class TextGenerator {
   // The code points shown: UTF-8 decoded (bad bytes read as U+FFFD), tags
   // removed when rich is set.
   static std::u32string DisplayedText(std::string_view text, bool rich);
+  // The text with only its first `shown` displayed characters and, when
+  // rich is set, every tag, so the markup stays whole while it is typed out.
+  static std::string TypedPrefix(std::string_view text, bool rich, size_t shown);
 
   // The width of the longest line, without wrapping.
   static float PreferredWidth(const Font& font, std::string_view text, const TextGenerationSettings& settings);

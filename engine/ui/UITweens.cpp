@@ -1,9 +1,14 @@
 #include "engine/ui/UITweens.h"
 
+#include <cmath>
+#include <memory>
+
 #include "engine/tween/TargetTween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
 
 namespace engine {
 namespace {
@@ -66,6 +71,19 @@ TweenPtr UITweens::Fill(Image* image, float to, float duration) {
   return TargetTween<float>(
       image, "Fill", [](const Image& i) { return i.fillAmount(); },
       [](Image& i, const float& v) { i.SetFillAmount(v); }, to, duration);
+}
+
+TweenPtr UITweens::Type(Text* text, std::string to, float duration) {
+  const auto length = static_cast<float>(TextGenerator::DisplayedText(to, !text || text->richText()).size());
+  // The count typed so far, so that the tween starts from none.
+  auto shown = std::make_shared<float>(0.0f);
+  return TargetTween<float>(
+      text, "Type", [shown](const Text&) { return *shown; },
+      [shown, to = std::move(to)](Text& t, const float& v) {
+        *shown = v;
+        t.SetText(TextGenerator::TypedPrefix(to, t.richText(), static_cast<size_t>(std::lround(v))));
+      },
+      length, duration);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // Tweens of UI values, with the component as their target.
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 
@@ -9,6 +11,7 @@ class CanvasGroup;
 class Graphic;
 class Image;
 class RectTransform;
+class Text;
 
 class UITweens {
  public:
@@ -26,6 +29,9 @@ class UITweens {
   static TweenPtr Tint(Graphic* graphic, const Color& to, float duration);
   // The image's fill amount.
   static TweenPtr Fill(Image* image, float to, float duration);
+  // Types the text out: it grows from empty to `to` one character at a
+  // time (tags of rich text appear whole).
+  static TweenPtr Type(Text* text, std::string to, float duration);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // Plain kinds of the abstract entity bases, for tests of what the bases do.
+#include <string>
+
 #include "combat/Entity.h"
 #include "combat/Monster.h"
 #include "combat/Player.h"
@@ -14,7 +16,12 @@ class PlainEntity final : public Entity {
 
 class PlainMonster final : public Monster {};
 
-class PlainPlayer final : public Player {};
+class PlainPlayer final : public Player {
+ public:
+  bool isMecha() const override { return false; }
+  float attackRange() const override { return 1; }
+  void OnFireEvents(const std::string&) override {}
+};
 
 class PlainRoamer final : public Roamer {
  public:

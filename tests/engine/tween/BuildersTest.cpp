@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/EngineLayers.h"
 
 namespace engine {
@@ -140,6 +141,27 @@ TEST_F(Builders, UITweensLandOnTheirEndValues) {
   EXPECT_EQ(image->color(), Color(1, 0.5f, 0.25f, 0.5f));  // only the alpha moved
   EXPECT_EQ(image->fillAmount(), 0.25f);
   EXPECT_EQ(tintedImage->color(), Color(0, 1, 0, 0.5f));
+}
+
+TEST_F(Builders, TypingGrowsTheTextByCharactersAndKeepsTagsWhole) {
+  GameObject* label = GameObject::CreateUI("label");
+  auto* text = label->AddComponent<Text>();
+  auto* plain = GameObject::CreateUI("plain")->AddComponent<Text>();
+  plain->SetRichText(false);
+  text->SetText("old");
+  // Four shown characters: "h", "é" (two bytes), "<b>" is markup, "y", "!".
+  UITweens::Type(text, "h\xc3\xa9<b>y</b>!", 1)->SetEase(Ease::Linear);
+  UITweens::Type(plain, "a<b>", 1)->SetEase(Ease::Linear);
+  Frames(1);
+  EXPECT_EQ(text->text(), "<b></b>");  // nothing typed yet, the markup balanced
+  Frames(31);
+  EXPECT_EQ(text->text(), "h\xc3\xa9<b></b>");
+  EXPECT_EQ(plain->text(), "a<");  // without rich text the brackets are characters
+  Frames(16);
+  EXPECT_EQ(text->text(), "h\xc3\xa9<b>y</b>");
+  Frames(16);
+  EXPECT_EQ(text->text(), "h\xc3\xa9<b>y</b>!");
+  EXPECT_EQ(plain->text(), "a<b>");
 }
 
 TEST_F(Builders, NothingToTweenLogsAndReturnsAnEndedTween) {

@@ -1,0 +1,322 @@
+#include "app/ScriptedPlayer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "combat/Entity.h"
+#include "combat/Player.h"
+#include "data/GameManager.h"
+#include "data/LevelManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Input.h"
+#include "home/GameSceneBonusResult.h"
+#include "home/GameSceneResult.h"
+#include "level/GameScene.h"
+#include "level/GameSceneContinue.h"
+#include "level/GameSceneSkillButton.h"
+#include "level/workflow/Runtime.h"
+#include "shell/LoadingScene.h"
+#include "shell/PopupPanel.h"
+#include "shell/TovUtils.h"
+#include "shop/BatteryUpgradePanel.h"
+#include "shop/MechaConfirmPanel.h"
+
+namespace {
+
+// The finger is put down again at the centre once it has wandered this far
+// (a share of the screen width), so it never rests in an edge-turning zone.
+constexpr float kFingerReach = 0.2f;
+// Pixels of drag per pixel of aim error, and at most per frame.
+constexpr float kAimGain = 0.25f;
+constexpr float kMaxDragPerFrame = 24;
+// A popup button is tapped at most this often (unscaled seconds), so that
+// its pop-in and the answer of a tap have time to show.
+constexpr float kTapInterval = 0.5f;
+constexpr int kPictureWidth = 320;
+constexpr int kPictureHeight = 180;
+
+engine::Transform* FindChild(engine::Transform* parent, std::string_view name) {
+  for (int i = 0; i < parent->childCount(); ++i) {
+    engine::Transform* child = parent->GetChild(i);
+    if (child->gameObject()->name() == name) return child;
+    if (engine::Transform* below = FindChild(child, name)) return below;
+  }
+  return nullptr;
+}
+
+bool IsTarget(const Entity& entity) {
+  switch (entity.type()) {
+    case Entity::Type::monster:
+    case Entity::Type::obstacle:
+    case Entity::Type::hiddenProps:
+    case Entity::Type::interactive:
+      return entity.hp() > 0;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {}
+
+std::string ScriptedPlayer::RealTime(double seconds) { return fmt::format("({:.2f} s real)", seconds); }
+
+engine::Vector2 ScriptedPlayer::ScreenCentre() {
+  return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+}
+
+void ScriptedPlayer::Line(const std::string& text) const {
+  fmt::print(out_, "[{:8.2f}s] {}\n", engine::Time::time(), text);
+}
+
+void ScriptedPlayer::Frame(double wallSeconds) {
+  if (finished() || failed_) return;
+  if (LoadingScene::Loading) {
+    ReleaseFinger();
+    return;
+  }
+  engine::GameObject* sceneObject = engine::GameObject::Find("GameScene");
+  GameScene* scene = sceneObject ? sceneObject->GetComponent<GameScene>() : nullptr;
+  if (!scene) return;
+  if (scene != scene_.Get()) {
+    if (inLevel_) EndLevel(wallSeconds);
+    if (finished()) return;
+    BeginLevel(scene, wallSeconds);
+  }
+  Observe(scene);
+  if (engine::Time::time() - level_.startGameTime > kLevelSeconds) {
+    engine::Log::Error("level {} did not end within {} s of game time", level_.index + 1, kLevelSeconds);
+    failed_ = true;
+    return;
+  }
+  if (AnswerPopup(scene)) {
+    ReleaseFinger();
+    return;
+  }
+  if (!scene->mIsGamePlay) {
+    // The first touch starts the level.
+    PressFinger(ScreenCentre());
+    return;
+  }
+  if (UseSkill(scene)) return;
+  Aim(scene);
+}
+
+void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
+  scene_ = scene;
+  trigger_ = nullptr;
+  if (options_.levels == 0) {
+    const LevelManager& levels = LevelManager::instance();
+    options_.levels = static_cast<int>(levels.levels().size() + levels.loopLevels().size());
+  }
+  seen_.clear();
+  killed_.clear();
+  fingerDown_ = false;
+  level_ = {};
+  level_.index = LevelManager::instance().levelIndex();
+  level_.startGameTime = engine::Time::time();
+  level_.startWallSeconds = wallSeconds;
+  level_.startCoins = coins_ = GameManager::coin();
+  level_.startGems = gems_ = GameManager::gem();
+  inLevel_ = true;
+  const std::string map = scene->mLevelTemplate ? scene->mLevelTemplate->mapResPath : std::string("none");
+  Line(fmt::format("level {}: map {}, coins {}, gems {}", level_.index + 1, map, coins_, gems_));
+}
+
+void ScriptedPlayer::EndLevel(double wallSeconds) {
+  inLevel_ = false;
+  const float gameSeconds = engine::Time::time() - level_.startGameTime;
+  Line(fmt::format("level {} left: {}, {} spawned, {} killed, {} revives, coins {:+}, gems {:+}, {:.2f} s of game time "
+                   "{}",
+                   level_.index + 1, level_.resultShown ? "won" : "not won", level_.spawns, level_.kills,
+                   level_.revives, GameManager::coin() - level_.startCoins, GameManager::gem() - level_.startGems,
+                   gameSeconds, RealTime(wallSeconds - level_.startWallSeconds)));
+  if (!level_.resultShown) return;
+  ++levelsDone_;
+  // Nothing but the result's plain reward pays between its showing and the next level.
+  const int32_t paid = GameManager::coin() - level_.coinsAtResult;
+  if (paid != level_.rewardShown)
+    engine::Log::Error("level {}: the result paid {} coins but showed {}", level_.index + 1, paid, level_.rewardShown);
+}
+
+void ScriptedPlayer::Observe(GameScene* scene) {
+  if (scene->mIsGamePlay) {
+    BehaviorWorkflow::Trigger* active = BehaviorWorkflow::Runtime::instance()->active.Get();
+    if (active && active != trigger_.Get()) {
+      trigger_ = active;
+      Line(fmt::format("trigger {} entered", active->gameObject()->name()));
+      Picture("trigger-" + active->gameObject()->name());
+    }
+  }
+  ObserveEntities();
+  ObserveBalances();
+}
+
+void ScriptedPlayer::ObserveEntities() {
+  for (const engine::Ref<Entity>& ref : Entity::entities) {
+    const Entity* entity = ref.Get();
+    if (!entity || entity->type() != Entity::Type::monster) continue;
+    if (seen_.insert(entity).second) {
+      ++level_.spawns;
+      Line(fmt::format("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
+    }
+    if (entity->hp() <= 0 && killed_.insert(entity).second) {
+      ++level_.kills;
+      Line(fmt::format("killed {}", entity->gameObject()->name()));
+    }
+  }
+}
+
+void ScriptedPlayer::ObserveBalances() {
+  const int32_t coins = GameManager::coin();
+  const int32_t gems = GameManager::gem();
+  if (coins != coins_) Line(fmt::format("coins {:+} = {}", coins - coins_, coins));
+  if (gems != gems_) Line(fmt::format("gems {:+} = {}", gems - gems_, gems));
+  coins_ = coins;
+  gems_ = gems;
+}
+
+bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
+  engine::Transform* layer = scene->ccPopupLayer() ? scene->ccPopupLayerTransform() : nullptr;
+  if (!layer) return false;
+  // The popup made last is on top.
+  for (int i = layer->childCount() - 1; i >= 0; --i) {
+    engine::Transform* popup = layer->GetChild(i);
+    engine::GameObject* object = popup->gameObject();
+    if (!object->activeInHierarchy() || !object->GetComponent<PopupPanel>()) continue;
+    if (auto* result = object->GetComponent<GameSceneResult>()) {
+      if (!level_.resultShown) {
+        level_.resultShown = true;
+        level_.rewardShown = result->mRewardCount;
+        level_.coinsAtResult = GameManager::coin();
+        Line(fmt::format("result: level won, reward {} coins", result->mRewardCount));
+        Picture("result");
+      }
+      TapButton(popup, "nothanks");
+    } else if (auto* bonus = object->GetComponent<GameSceneBonusResult>()) {
+      if (!level_.resultShown) {
+        level_.resultShown = true;
+        level_.rewardShown = bonus->mGoldRewardCount;
+        level_.coinsAtResult = GameManager::coin();
+        Line(fmt::format("result: bonus level won, reward {} coins and {} gems", bonus->mGoldRewardCount,
+                         bonus->mGemRewardCount));
+        Picture("result");
+      }
+      TapButton(popup, "nothanks");
+    } else if (object->GetComponent<GameSceneContinue>()) {
+      const bool revive = level_.revives == 0;
+      if (TapButton(popup, revive ? "revive" : "nothanks")) {
+        if (revive) ++level_.revives;
+        Line(revive ? "the hero fell: revive" : "the hero fell again: no thanks");
+      }
+    } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>()) {
+      if (TapButton(popup, "getfree") || TapButton(popup, "noadsGet")) Line("offer taken: " + object->name());
+    } else if (TapButton(popup, "nothanks") || TapButton(popup, "close")) {
+      Line("popup closed: " + object->name());
+    }
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedPlayer::TapButton(engine::Transform* popup, const char* buttonName) {
+  if (engine::Time::unscaledTime() < nextTapTime_) return false;
+  engine::Transform* button = FindChild(popup, buttonName);
+  if (!button || !button->gameObject()->activeInHierarchy()) return false;
+  // Still popping in: a tap on a shrunken button may miss it.
+  if (button->lossyScale().x < 0.99f) return false;
+  nextTapTime_ = engine::Time::unscaledTime() + kTapInterval;
+  return engine::Input::Click(button->gameObject());
+}
+
+bool ScriptedPlayer::UseSkill(GameScene* scene) {
+  GameSceneSkillButton* button = scene->mSkillButton.Get();
+  if (!button || button->state() != GameSceneSkillButton::State::fullEnergy) return false;
+  if (!button->gameObject()->activeInHierarchy()) return false;
+  // One finger: lift it, tap the button, and put it down again next frame.
+  ReleaseFinger();
+  if (engine::Input::Click(button->gameObject())) Line("skill used");
+  return true;
+}
+
+Entity* ScriptedPlayer::NearestTarget() const {
+  engine::Camera* camera = engine::Camera::main();
+  const Player* hero = Player::active();
+  if (!camera || !hero) return nullptr;
+  const engine::Vector3 from = hero->transform()->position();
+  Entity* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  // Monsters first: props only when no monster stands in view.
+  for (int pass = 0; pass < 2 && !best; ++pass) {
+    for (const engine::Ref<Entity>& ref : Entity::entities) {
+      Entity* entity = ref.Get();
+      if (!entity || !IsTarget(*entity)) continue;
+      if ((entity->type() == Entity::Type::monster) != (pass == 0)) continue;
+      if (camera->WorldToScreenPoint(entity->center()).z <= 0) continue;
+      const float distance = glm::distance(from, entity->center());
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = entity;
+      }
+    }
+  }
+  return best;
+}
+
+void ScriptedPlayer::Aim(GameScene* /*scene*/) {
+  const engine::Vector2 centre = ScreenCentre();
+  if (!fingerDown_ || std::abs(finger_.x - centre.x) > kFingerReach * engine::Screen::width() ||
+      std::abs(finger_.y - centre.y) > kFingerReach * engine::Screen::height()) {
+    ReleaseFinger();
+    PressFinger(centre);
+    return;
+  }
+  Entity* target = NearestTarget();
+  engine::Camera* camera = engine::Camera::main();
+  if (!target || !camera) return;
+  const engine::Vector3 onScreen = camera->WorldToScreenPoint(target->center());
+  engine::Vector2 drag{kAimGain * (onScreen.x - centre.x), kAimGain * (onScreen.y - centre.y)};
+  drag.x = std::clamp(drag.x, -kMaxDragPerFrame, kMaxDragPerFrame);
+  drag.y = std::clamp(drag.y, -kMaxDragPerFrame, kMaxDragPerFrame);
+  if (std::abs(drag.x) < 0.5f && std::abs(drag.y) < 0.5f) return;
+  finger_ = finger_ + drag;
+  engine::Input::DragTo(finger_);
+}
+
+void ScriptedPlayer::PressFinger(const engine::Vector2& point) {
+  if (fingerDown_) return;
+  fingerDown_ = true;
+  finger_ = point;
+  engine::Input::PressAt(point);
+}
+
+void ScriptedPlayer::ReleaseFinger() {
+  if (!fingerDown_) return;
+  fingerDown_ = false;
+  engine::Input::ReleaseAt(finger_);
+}
+
+void ScriptedPlayer::Picture(const std::string& what) {
+  if (options_.pictures.empty()) return;
+  const std::shared_ptr<engine::Texture> texture =
+      TovUtils::Snapshoot(engine::Camera::main(), kPictureWidth, kPictureHeight);
+  if (!texture) return;
+  std::error_code error;
+  std::filesystem::create_directories(options_.pictures, error);
+  const std::filesystem::path path =
+      options_.pictures / fmt::format("{:03}-level{:02}-{}.png", ++pictureCount_, level_.index + 1, what);
+  const std::vector<uint8_t> png = texture->EncodePng();
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!file) engine::Log::Warning("picture {} could not be written", path.string());
+}

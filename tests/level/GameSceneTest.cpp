@@ -1,0 +1,265 @@
+// The game scene from the home screen to the result: what it builds, how the
+// first touch starts the level, how the hero walks the stages, the win and the
+// result screen, leaving the result, the back key and the low device tier.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GameSceneFixture.h"
+#include "combat/Follower.h"
+#include "combat/Player.h"
+#include "data/ShopDataPrimaryWeapon.h"
+#include "data/tables/ConstantTemplate.h"
+#include "data/tables/MainTemplate.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/KeyCode.h"
+#include "shell/DevicePerformanceUtil.h"
+#include "shell/LoadingScene.h"
+#include "shell/PopupPanel.h"
+
+namespace {
+
+using BehaviorWorkflow::State;
+using engine::Vector3;
+
+// Flat ground, with stages at the given places holding the given nodes.
+std::string Map(const std::string& stages) {
+  return R"({"name": "Level01",
+    "components": [{"type": "NavMeshSurface", "fields": {"layerMask": 1, "settings": {"agentRadius": 0.4}}}],
+    "children": [
+      {"name": "ground", "position": [0, -0.1, 10],
+       "components": [{"type": "BoxCollider", "fields": {"size": [30, 0.2, 40]}}]},)" +
+         stages + "]}";
+}
+std::string StageJson(const std::string& name, Vector3 at, float waitSeconds) {
+  std::string stage = R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + "," +
+                      std::to_string(at.y) + "," + std::to_string(at.z) +
+                      R"(], "components": [{"type": "BehaviorWorkflow.KeyPoint"}])";
+  if (waitSeconds > 0)
+    stage += R"(, "children": [{"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
+             std::to_string(waitSeconds) + "}}]}]";
+  return stage + "}";
+}
+
+float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+
+class GameSceneTest : public GameSceneFixture {};
+
+TEST_F(GameSceneTest, TheHomeScreenShowsTheLevelBuiltWithTheHeroAtTheFirstStage) {
+  GameScene* game = scene();
+  ASSERT_NE(game, nullptr);
+  EXPECT_FALSE(game->mIsGamePlay);
+  EXPECT_TRUE(game->ccHomePage()->activeInHierarchy());
+  EXPECT_FALSE(game->ccGamePage()->activeSelf());
+  ASSERT_NE(Find("Level01"), nullptr);
+  EXPECT_EQ(Find("Level01")->transform()->parent(), game->ccArt3DTransform());
+  ASSERT_EQ(BehaviorWorkflow::Runtime::instance()->triggers().size(), 3u);
+
+  Player* hero = Player::active();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(game->mPlayer.Get(), hero);
+  EXPECT_EQ(hero->transform()->parent(), nullptr) << "the hero leaves the stage it was made at";
+  EXPECT_LT(Distance(hero->transform()->position(), Stage(0)->transform()->position()), 0.01f);
+  ASSERT_NE(Follower::active(), nullptr);
+  EXPECT_EQ(Follower::active()->transform()->parent(), game->ccArt3DTransform());
+  EXPECT_EQ(game->ccFollowCamera_TargetFollowing()->target.Get(), hero->transform());
+
+  engine::GameObject* bornPoint = engine::GameObject::Find("__BornPoint__");
+  ASSERT_NE(bornPoint, nullptr);
+  EXPECT_EQ(bornPoint->transform()->parent(), nullptr);
+  EXPECT_EQ(game->mBornPoint.Get(), bornPoint->transform());
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+TEST_F(GameSceneTest, TheSkyTurnsOnceInSixMinutesAndGoesWithTheScene) {
+  const auto& sky = engine::RenderSettings::Current().skybox;
+  ASSERT_NE(sky, nullptr);
+  EXPECT_NE(sky, engine::Resources::Load<engine::Material>("Materials/Sky/Day")) << "the scene turns its own copy";
+  Seconds(90);
+  EXPECT_NEAR(sky->GetFloat("_Rotation"), 90, 0.5f);
+  engine::DestroyImmediate(engine::GameObject::Find("GameScene"));
+  EXPECT_EQ(engine::RenderSettings::Current().skybox, nullptr);
+}
+
+struct LookCase {
+  int levelIndex;
+  bool fog;
+  bool waterEdge;
+};
+
+class GameSceneLook : public GameSceneFixture, public ::testing::WithParamInterface<LookCase> {
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam().levelIndex); }
+};
+
+TEST_P(GameSceneLook, FogAndWaterEdgesFollowTheLevelRow) {
+  const engine::RenderSettings& render = engine::RenderSettings::Current();
+  EXPECT_EQ(render.fog, GetParam().fog);
+  EXPECT_EQ(engine::Shader::IsKeywordEnabled("__WATER_SURFACE_EDGE_ON__"), GetParam().waterEdge);
+  EXPECT_EQ(scene()->ccMainCamera_Camera()->rendersDepthTexture, GetParam().waterEdge);
+  if (GetParam().fog) {
+    const float farClip = scene()->ccMainCamera_Camera()->farClipPlane;
+    EXPECT_EQ(render.fogMode, engine::FogMode::Linear);
+    EXPECT_FLOAT_EQ(render.fogStartDistance, farClip - 15);
+    EXPECT_FLOAT_EQ(render.fogEndDistance, farClip - 1);
+    EXPECT_EQ(render.fogColor, scene()->mLevelTemplate->fogColor);
+  }
+  engine::DestroyImmediate(engine::GameObject::Find("GameScene"));
+  EXPECT_FALSE(render.fog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GameSceneLook,
+                         ::testing::Values(LookCase{0, false, false}, LookCase{1, false, true},
+                                           LookCase{3, true, false}));
+
+TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNothing) {
+  GameScene* game = scene();
+  engine::Input::PressAt({540, 960});
+  Frames(1);
+  EXPECT_TRUE(game->mIsGamePlay);
+  ASSERT_NE(Follower::active(), nullptr);
+  EXPECT_TRUE(Follower::active()->isAttacking()) << "the same touch fires";
+  EXPECT_FALSE(game->ccHomePage()->activeSelf());
+  EXPECT_TRUE(game->ccGamePage()->activeSelf());
+  EXPECT_EQ(BehaviorWorkflow::Runtime::instance()->active.Get(), Stage(0));
+  TargetFollowing* rig = game->ccFollowCamera_TargetFollowing();
+  EXPECT_EQ(rig->target.Get(), Stage(0)->transform());
+  EXPECT_FLOAT_EQ(rig->smoothness, static_cast<float>(GameManager::config()->constant->triggerCameraSmoothness));
+  engine::Input::ReleaseAt({540, 960});
+  Frames(1);
+  EXPECT_FALSE(Follower::active()->isAttacking());
+
+  const float started = game->mPlayTimeRecord;
+  Frames(10);
+  TapScreen();
+  EXPECT_FLOAT_EQ(game->mPlayTimeRecord, started);
+  EXPECT_EQ(Stage(0)->state(), State::running) << "the stage is not entered again";
+  int starts = 0;
+  for (const Event& event : Events()) starts += event.name == "gt_start_play";
+  EXPECT_EQ(starts, 1);
+
+  Seconds(0.8f);
+  EXPECT_NEAR(game->ccpause_RectTransform()->anchoredPosition().x, 0, 1e-3f);
+  EXPECT_NEAR(game->ccsetting_RectTransform()->anchoredPosition().x, -150, 1e-3f);
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+class GameSceneWalk : public GameSceneFixture {
+ protected:
+  GameSceneWalk()
+      : GameSceneFixture(Map(StageJson("fight", {0, 0, 0}, 0.25f) + "," + StageJson("bend", {0, 0, 5}, 0) + "," +
+                             StageJson("corner", {5, 0, 8}, 0) + "," + StageJson("hold", {0, 0, 14}, 1000))) {}
+};
+
+TEST_F(GameSceneWalk, StagesWithoutNodesArePassedThroughOnTheWayToTheNextOneThatHasSome) {
+  TapScreen();
+  Player* hero = Player::active();
+  ASSERT_NE(hero, nullptr);
+  BehaviorWorkflow::Runtime* runtime = BehaviorWorkflow::Runtime::instance();
+  float nearestCorner = 1e9f;
+  const bool arrived = RunUntil(
+      [&] {
+        nearestCorner = std::min(nearestCorner, Distance(hero->transform()->position(), Stage(2)->transform()->position()));
+        return runtime->active.Get() == Stage(3);
+      },
+      20);
+  ASSERT_TRUE(arrived) << ErrorLines();
+  EXPECT_LT(nearestCorner, 0.6f) << "the walk goes by every stage on the way";
+  EXPECT_LT(Distance(hero->transform()->position(), Stage(3)->transform()->position()), 0.6f);
+  EXPECT_EQ(Stage(1)->state(), State::ready) << "never played";
+  EXPECT_EQ(Stage(2)->state(), State::ready);
+  EXPECT_EQ(scene()->ccFollowCamera_TargetFollowing()->target.Get(), Stage(3)->transform());
+}
+
+struct ResultCase {
+  int levelIndex;
+  const char* screen;
+};
+
+class GameSceneWin : public GameSceneFixture, public ::testing::WithParamInterface<ResultCase> {
+ protected:
+  GameSceneWin() : GameSceneFixture(Map(StageJson("only", {0, 0, 0}, 0.25f))) {}
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam().levelIndex); }
+};
+
+TEST_P(GameSceneWin, TheLastStageEndsInTheWinPoseAndTwoSecondsLaterInTheResultScreen) {
+  TapScreen();
+  bool ended = false;
+  Stage(0)->onExit.Add(this, [&](BehaviorWorkflow::Trigger*) { ended = true; });
+  ASSERT_TRUE(RunUntil([&] { return ended; }, 2));
+  Seconds(1.9f);
+  EXPECT_EQ(Find(GetParam().screen), nullptr);
+  Player* hero = Player::active();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_GT(glm::dot(hero->transform()->forward(), -Stage(0)->transform()->forward()), 0.99f)
+      << "the hero turns round to cheer";
+  EXPECT_NEAR(scene()->ccpause_RectTransform()->anchoredPosition().x, -150, 1e-3f) << "no pause from the win on";
+  Seconds(0.15f);
+  engine::GameObject* result = Find(GetParam().screen);
+  ASSERT_NE(result, nullptr) << ErrorLines();
+  EXPECT_EQ(result->transform()->parent(), scene()->ccPopupLayerTransform());
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelTypes, GameSceneWin,
+                         ::testing::Values(ResultCase{0, "GameSceneResult"}, ResultCase{2, "GameSceneBonusResult"}));
+
+class GameSceneLeave : public GameSceneFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  GameSceneLeave() : GameSceneFixture(Map(StageJson("only", {0, 0, 0}, 0.25f))) {}
+};
+
+TEST_P(GameSceneLeave, LeavingTheResultAdvancesTheLevelAndOffersATrialWeaponInsteadOfTheAd) {
+  const bool trial = GetParam();
+  TapScreen();
+  ASSERT_NE(GameManager::playingPrimaryWeapon, nullptr);
+  GameManager::playingPrimaryWeapon->SetIsTrial(trial);
+  ASSERT_TRUE(RunUntil([&] { return Find("GameSceneResult") != nullptr; }, 4));
+  const int index = LevelManager::instance().levelIndex();
+  const engine::Ref<engine::GameObject> result = Find("GameSceneResult");
+  scene()->OnPreEnterNextLevel(result->GetComponent<PopupPanel>());
+  Frames(1);
+  EXPECT_EQ(LevelManager::instance().levelIndex(), index + 1);
+  EXPECT_EQ(LoadingScene::Loading, !trial);
+  if (trial) {
+    EXPECT_FALSE(result) << "the result closes for the offer";
+    EXPECT_NE(engine::GameObject::Find("RecommendBuyPanel"), nullptr);
+  } else {
+    EXPECT_EQ(LoadingScene::NextScene, "GameScene");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trial, GameSceneLeave, ::testing::Bool());
+
+TEST_F(GameSceneTest, TheBackKeyQuitsAtHomeAndInALevelButNotWhileTheSceneChanges) {
+  auto back = [this] {
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    Frames(1);
+    engine::Input::KeyUp(engine::KeyCode::Escape);
+    Frames(1);
+    return native_->Count("QuitApp");
+  };
+  EXPECT_EQ(back(), 1);
+  TapScreen();
+  EXPECT_EQ(back(), 2);
+  LoadingScene::GotoScene("GameScene", "LoadingScene");
+  Frames(1);
+  ASSERT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(back(), 2);
+}
+
+class GameSceneTier : public GameSceneFixture, public ::testing::WithParamInterface<DevicePerformanceLevel> {
+  // The player's choice, applied before the scene loads.
+  void BeforeLoad() override { DevicePerformanceUtil::SetPerformanceLevel(GetParam()); }
+};
+
+TEST_P(GameSceneTier, OnlyTheLowTierBuildsTheMapWithoutItsAttachment) {
+  ASSERT_NE(Find("Level01"), nullptr);
+  EXPECT_EQ(Find("Attachment") == nullptr, GetParam() == DevicePerformanceLevel::Low);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, GameSceneTier,
+                         ::testing::Values(DevicePerformanceLevel::Low, DevicePerformanceLevel::Mid,
+                                           DevicePerformanceLevel::High));
+
+}  // namespace
