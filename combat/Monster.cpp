@@ -192,6 +192,8 @@ void Monster::BeAttack(int32_t ATK) {
 }
 
 void Monster::Destroy() {
+  if (mRemoved) return;
+  mRemoved = true;
   Entity::Destroy();
   const Vector3 at = transform()->position();
   GameManager::PlayEffect3D("1020", at);

@@ -65,7 +65,8 @@ class Monster : public Roamer {
 
   void BeAttack(int32_t ATK) override;
   // Removes the monster at once with its death effects: no death state and
-  // no split.
+  // no split. Only the first call counts, so a monster that dies as its
+  // spawn node clears it dies once.
   void Destroy() override;
 
  protected:
@@ -108,4 +109,5 @@ class Monster : public Roamer {
 
   RowRef<MonsterTemplate> mTemplate;
   engine::Color mBodyColor{1, 1, 1, 1};
+  bool mRemoved = false;
 };
