@@ -44,6 +44,8 @@ std::string StageJson(const std::string& name, Vector3 at, float waitSeconds) {
 }
 
 float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+// Along the ground: the hero stands on the navigation mesh, a little above its stage.
+float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(engine::Vector2(a.x - b.x, a.z - b.z)); }
 
 class GameSceneTest : public GameSceneFixture {};
 
@@ -61,7 +63,7 @@ TEST_F(GameSceneTest, TheHomeScreenShowsTheLevelBuiltWithTheHeroAtTheFirstStage)
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(game->mPlayer.Get(), hero);
   EXPECT_EQ(hero->transform()->parent(), nullptr) << "the hero leaves the stage it was made at";
-  EXPECT_LT(Distance(hero->transform()->position(), Stage(0)->transform()->position()), 0.01f);
+  EXPECT_LT(FlatDistance(hero->transform()->position(), Stage(0)->transform()->position()), 0.01f);
   ASSERT_NE(Follower::active(), nullptr);
   EXPECT_EQ(Follower::active()->transform()->parent(), game->ccArt3DTransform());
   EXPECT_EQ(game->ccFollowCamera_TargetFollowing()->target.Get(), hero->transform());
