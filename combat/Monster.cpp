@@ -206,8 +206,8 @@ void Monster::OnFireEvents(const std::string& /*sss*/) {
   if (CanAttackPlayer()) Player::active()->BeAttack(mTemplate->ATK);
 }
 
-float Monster::stateTime() const {
-  const auto& state = const_cast<Monster*>(this)->liteFSM().activeState();
+float Monster::stateTime() {
+  const auto& state = liteFSM().activeState();
   return state ? state->TickTime : 0;
 }
 

@@ -92,7 +92,7 @@ class Monster : public Roamer {
   virtual void OnDeathExit() {}
 
   // Seconds in the current state.
-  float stateTime() const;
+  float stateTime();
   // The animator's layer 0 plays the named state and no cross-fade runs.
   bool AnimatorSettledIn(const char* stateName) const;
   // A floor splat at a point, in the body colour.
