@@ -550,6 +550,9 @@ SPRITES = [
     ("emoji_surprised", 64, 64, face(GOLD, gasp), None),
     ("emoji_angry", 64, 64, face((255, 120, 80), angry), None),
     ("task_icon_target", 64, 64, glyph_disc(RED, lambda s: ring(s / 2, s / 2, s * 0.18, s * 0.08)), None),
+    ("task_icon_crate", 64, 64, glyph_disc((170, 110, 60), lambda s: cut(box(s * 0.3, s * 0.3, s * 0.7, s * 0.7, 3),
+                                                                           box(s * 0.36, s * 0.36, s * 0.64, s * 0.64))),
+     None),
     # Weapons, skills and weapon properties.
     ("weapon_icon_water_gun", 128, 128, weapon_water_gun, None),
     ("weapon_icon_gatlin", 128, 128, weapon_gatlin, None),
