@@ -364,6 +364,32 @@ def finger(c):
     c.outlined(shape, SKIN, 3)
 
 
+# Settings icons are white, so the layout's colour tints them.
+def speaker_glyph(c):
+    s = c.width
+    c.fill(polygon([(s * 0.16, s * 0.38), (s * 0.3, s * 0.38), (s * 0.5, s * 0.2), (s * 0.5, s * 0.8), (s * 0.3, s * 0.62),
+                    (s * 0.16, s * 0.62)]), WHITE)
+    for r in (0.16, 0.28):
+        c.fill(cut(ring(s * 0.52, s / 2, s * r, s * 0.06), box(0, 0, s * 0.6, s)), WHITE)
+
+
+def note_glyph(c):
+    s = c.width
+    for x in (0.3, 0.68):
+        c.fill(ellipse(s * x, s * 0.72, s * 0.12, s * 0.09), WHITE)
+        c.fill(box(s * (x + 0.06), s * 0.24, s * (x + 0.12), s * 0.72), WHITE)
+    c.fill(polygon([(s * 0.36, s * 0.2), (s * 0.8, s * 0.12), (s * 0.8, s * 0.24), (s * 0.36, s * 0.32)]), WHITE)
+
+
+def vibrate_glyph(c):
+    s = c.width
+    c.fill(cut(box(s * 0.34, s * 0.14, s * 0.66, s * 0.86, s * 0.06), box(s * 0.39, s * 0.22, s * 0.61, s * 0.74)), WHITE)
+    for x in (0.2, 0.8):
+        c.fill(segment(s * x, s * 0.34, s * x, s * 0.66, s * 0.05), WHITE)
+    for x in (0.08, 0.92):
+        c.fill(segment(s * x, s * 0.4, s * x, s * 0.6, s * 0.05), WHITE)
+
+
 # Icons: coloured glyphs of the weapons, skills, properties and talents.
 def gun(c, body, x0, y0, x1, y1, barrel):
     h = y1 - y0
@@ -522,6 +548,9 @@ SPRITES = [
     ("heart", 32, 32, heart, None),
     ("progress_fill", 64, 20, panel((120, 220, 90), (60, 140, 50), 9, 2), [10, 9, 10, 9]),
     ("guide_finger", 64, 80, finger, None),
+    ("setting_voice", 72, 72, speaker_glyph, None),
+    ("setting_music", 72, 72, note_glyph, None),
+    ("setting_taptic", 72, 72, vibrate_glyph, None),
     # The crosshair: frames by weapon kind, sight marks, and the skill frames.
     ("level_CrossHair", 40, 40, crosshair_mark, None),
     ("level_CrossHair_2", 64, 64, corner_frame(18), [24, 24, 24, 24]),
