@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "data/tables/LevelTemplate.h"
 #include "data/tables/PrimaryWeaponTemplate.h"
@@ -21,6 +19,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "promo/MoreGameViewVideo.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -29,11 +28,13 @@ constexpr const char* kGameAtlas = "UI/game";
 
 // Sprites of the game atlas that the code names itself.
 const std::vector<std::string> kCodeSprites = {
-    "Bottomframe2_blank", "Bottomframe2_grey",  "Bottomframe2_grey2",     "home_bar_di2",
-    "home_bar_di4",       "home_currency_Gold", "home_currency_Diamonds", "setup_Recharge_Gold",
-    "setup_Recharge_Diamonds", "level_disbar_1", "level_disbar_3",        "level_CrossHair",
-    "level_CrossHair_2",  "level_CrossHair_3",  "level_CrossHair_4",      "level_CrossHair_5",
-    "level_CrossHair_6",  "level_CrossHair_8",  "level_CrossHair_11",     "level_CrossHair_12"};
+    "Bottomframe2_blank",     "Bottomframe2_grey",   "Bottomframe2_grey2",
+    "home_bar_di2",           "home_bar_di4",        "home_currency_Gold",
+    "home_currency_Diamonds", "setup_Recharge_Gold", "setup_Recharge_Diamonds",
+    "level_disbar_1",         "level_disbar_3",      "level_CrossHair",
+    "level_CrossHair_2",      "level_CrossHair_3",   "level_CrossHair_4",
+    "level_CrossHair_5",      "level_CrossHair_6",   "level_CrossHair_8",
+    "level_CrossHair_11",     "level_CrossHair_12"};
 
 // Sprite name -> where it is named, per atlas.
 using Named = std::map<std::string, std::map<std::string, std::string>>;
@@ -86,6 +87,8 @@ class GameSpritesTest : public testsupport::EngineTest {};
 TEST_F(GameSpritesTest, EverySpriteNamedIsInItsAtlas) {
   Named named;
   for (const std::string& sprite : kCodeSprites) Add(named, kGameAtlas, sprite, "code");
+  for (const char* sprite : {MoreGameViewVideo::kSoundOffSprite, MoreGameViewVideo::kSoundOnSprite})
+    Add(named, MoreGameViewVideo::kSoundAtlas, sprite, "code");
   AddTableSprites<LevelTemplate>(named, &LevelTemplate::icon, "icon");
   AddTableSprites<PrimaryWeaponTemplate>(named, &PrimaryWeaponTemplate::icon, "icon");
   AddTableSprites<SecondaryWeaponTemplate>(named, &SecondaryWeaponTemplate::icon, "icon");
