@@ -218,6 +218,13 @@ def arrow_right(c):
                         (w * 0.55, h * 0.64), (4, h * 0.64)]), (120, 220, 90), 2.5)
 
 
+def arrow_up(c):
+    """White, so the layout's colour tints it."""
+    w, h = c.width, c.height
+    c.fill(polygon([(w / 2, 3), (w - 4, h * 0.5), (w * 0.66, h * 0.5), (w * 0.66, h - 3), (w * 0.34, h - 3),
+                    (w * 0.34, h * 0.5), (4, h * 0.5)]), WHITE)
+
+
 def location_arrow(c):
     s = c.width
     c.outlined(union(circle(s / 2, s * 0.56, s * 0.34), polygon([(s * 0.28, s * 0.4), (s / 2, 3), (s * 0.72, s * 0.4)])),
@@ -544,6 +551,7 @@ SPRITES = [
     ("signin_gem_small", 64, 64, gem, None),
     ("icon_video", 48, 36, video, None),
     ("arrow", 48, 32, arrow_right, None),
+    ("arrow_up", 32, 40, arrow_up, None),
     ("location_arrow", 96, 96, location_arrow, None),
     ("heart", 32, 32, heart, None),
     ("progress_fill", 64, 20, panel((120, 220, 90), (60, 140, 50), 9, 2), [10, 9, 10, 9]),
