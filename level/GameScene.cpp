@@ -440,6 +440,8 @@ void GameScene::UseWeaponCompleted() {
 
 void GameScene::OnClickPause() {
   PausePopupPanel::Create(ccPopupLayerTransform(), [this] {
+    // The level is left once, however often the button is tapped while the reload runs.
+    if (LoadingScene::Loading) return;
     GameManager::TrackEndPlay_Incomplete(engine::Time::time() - mPlayTimeRecord, mDefeatPlayerCount,
                                          mLevelInformation ? mLevelInformation->levelProgress() : 0, mContinueTimes,
                                          SkillCastTimes());

@@ -518,12 +518,15 @@ TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameL
   ASSERT_NE(Find("PausePopupPanel"), nullptr);
   const int index = LevelManager::instance().levelIndex();
   Seconds(0.5f);
+  // Two taps in one frame leave the level once.
+  ASSERT_TRUE(engine::Input::Click(Find("MainPageBtn")));
   ASSERT_TRUE(engine::Input::Click(Find("MainPageBtn")));
   Frames(1);
   EXPECT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
   EXPECT_EQ(LevelManager::instance().levelIndex(), index);
   const std::vector<Event> events = Events();
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.name == "gt_end_play"; }), 1);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "gt_end_play");
   EXPECT_NE(std::find(events.back().params.begin(), events.back().params.end(),
