@@ -6,14 +6,20 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "combat/Entity.h"
+#include "combat/InteractiveBattery.h"
+#include "combat/InteractiveMovementPlatform.h"
+#include "combat/InteractiveSwitchTrigger.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -53,16 +59,36 @@ engine::Transform* FindChild(engine::Transform* parent, std::string_view name) {
   return nullptr;
 }
 
-bool IsTarget(const Entity& entity) {
+// How much the level needs an entity shot, lowest first: monsters; then
+// what the script waits on (a woken switch, a turret held by an enemy gunner,
+// the platform the hero rides); then props that break. None: not a target.
+std::optional<int> Urgency(const Entity& entity, const Player& hero) {
   switch (entity.type()) {
     case Entity::Type::monster:
+      return entity.hp() > 0 ? std::optional(0) : std::nullopt;
     case Entity::Type::obstacle:
     case Entity::Type::hiddenProps:
-    case Entity::Type::interactive:
-      return entity.hp() > 0;
+      return entity.hp() > 0 ? std::optional(2) : std::nullopt;
     default:
-      return false;
+      break;
   }
+  if (const auto* button = dynamic_cast<const InteractiveSwitchTrigger*>(&entity))
+    return button->state() == InteractiveSwitchTrigger::State::wake ? std::optional(1) : std::nullopt;
+  if (const auto* turret = dynamic_cast<const InteractiveBattery*>(&entity))
+    return !turret->playerCanSit() && entity.gameObject()->activeInHierarchy() ? std::optional(1) : std::nullopt;
+  if (const auto* platform = dynamic_cast<const InteractiveMovementPlatform*>(&entity))
+    return platform->state() != InteractiveMovementPlatform::State::reached &&
+                   hero.transform()->parent() == platform->transform()
+               ? std::optional(1)
+               : std::nullopt;
+  return std::nullopt;
+}
+
+// Where the crosshair goes: the middle of what a shot can hit, since an
+// entity's own point may lie on the ground under it.
+engine::Vector3 AimPoint(const Entity& entity) {
+  const auto* collider = entity.gameObject()->GetComponentInChildren<engine::Collider>();
+  return collider ? collider->bounds().center : entity.center();
 }
 
 }  // namespace
@@ -255,19 +281,16 @@ Entity* ScriptedPlayer::NearestTarget() const {
   if (!camera || !hero) return nullptr;
   const engine::Vector3 from = hero->transform()->position();
   Entity* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
-  // Monsters first: props only when no monster stands in view.
-  for (int pass = 0; pass < 2 && !best; ++pass) {
-    for (const engine::Ref<Entity>& ref : Entity::entities) {
-      Entity* entity = ref.Get();
-      if (!entity || !IsTarget(*entity)) continue;
-      if ((entity->type() == Entity::Type::monster) != (pass == 0)) continue;
-      if (camera->WorldToScreenPoint(entity->center()).z <= 0) continue;
-      const float distance = glm::distance(from, entity->center());
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = entity;
-      }
+  std::pair<int, float> bestRank{std::numeric_limits<int>::max(), 0.0f};
+  for (const engine::Ref<Entity>& ref : Entity::entities) {
+    Entity* entity = ref.Get();
+    if (!entity || entity == hero) continue;
+    const std::optional<int> urgency = Urgency(*entity, *hero);
+    if (!urgency || camera->WorldToScreenPoint(AimPoint(*entity)).z <= 0) continue;
+    const std::pair<int, float> rank{*urgency, glm::distance(from, AimPoint(*entity))};
+    if (!best || rank < bestRank) {
+      bestRank = rank;
+      best = entity;
     }
   }
   return best;
@@ -284,7 +307,7 @@ void ScriptedPlayer::Aim(GameScene* /*scene*/) {
   Entity* target = NearestTarget();
   engine::Camera* camera = engine::Camera::main();
   if (!target || !camera) return;
-  const engine::Vector3 onScreen = camera->WorldToScreenPoint(target->center());
+  const engine::Vector3 onScreen = camera->WorldToScreenPoint(AimPoint(*target));
   engine::Vector2 drag{kAimGain * (onScreen.x - centre.x), kAimGain * (onScreen.y - centre.y)};
   drag.x = std::clamp(drag.x, -kMaxDragPerFrame, kMaxDragPerFrame);
   drag.y = std::clamp(drag.y, -kMaxDragPerFrame, kMaxDragPerFrame);
