@@ -192,6 +192,8 @@ void Monster::BeAttack(int32_t ATK) {
 }
 
 void Monster::Destroy() {
+  if (mRemoved) return;
+  mRemoved = true;
   Entity::Destroy();
   const Vector3 at = transform()->position();
   GameManager::PlayEffect3D("1020", at);
@@ -204,8 +206,8 @@ void Monster::OnFireEvents(const std::string& /*sss*/) {
   if (CanAttackPlayer()) Player::active()->BeAttack(mTemplate->ATK);
 }
 
-float Monster::stateTime() const {
-  const auto& state = const_cast<Monster*>(this)->liteFSM().activeState();
+float Monster::stateTime() {
+  const auto& state = liteFSM().activeState();
   return state ? state->TickTime : 0;
 }
 

@@ -234,6 +234,22 @@ TEST_F(MonsterTest, ADyingMonsterSplitsOnACircleAndHandsItsPartsToItsSpawnNode) 
   }
 }
 
+TEST_F(MonsterTest, AMonsterRemovedAndClearedInOneFrameDiesOnce) {
+  auto* node = GameObject::Create("spawner")->AddComponent<BehaviorWorkflow::MonsterSpawn>();
+  Monster* slime = Spawn("1005", {0, 0, 0});
+  node->Insert(slime);
+  int deaths = 0;
+  slime->onDestroy.Add(this, [&] { ++deaths; });
+  Seconds(1.5f);
+  // Swept away by a blast; the node hears of it only at the frame's end, so
+  // its trigger ending in that frame clears it again.
+  slime->Destroy();
+  node->Clear();
+  Frames(1);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(GameManager::sAudioSourceCache.size(), 1u);  // one death sound
+}
+
 TEST_F(MonsterTest, AMonsterOutsideASpawnNodeOrRemovedAtOnceDoesNotSplit) {
   Monster* alone = Spawn("1006", {0, 0, 0});
   Seconds(1.5f);
