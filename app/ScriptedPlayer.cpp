@@ -246,7 +246,11 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
         Line(revive ? "the hero fell: revive" : "the hero fell again: no thanks");
       }
     } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>()) {
-      if (TapButton(popup, "getfree") || TapButton(popup, "noadsGet")) Line("offer taken: " + object->name());
+      // Taken once: the offer stays open while its video plays.
+      if (object != offerTaken_.Get() && (TapButton(popup, "getfree") || TapButton(popup, "noadsGet"))) {
+        offerTaken_ = object;
+        Line("offer taken: " + object->name());
+      }
     } else if (TapButton(popup, "nothanks") || TapButton(popup, "close")) {
       Line("popup closed: " + object->name());
     }
@@ -275,7 +279,7 @@ bool ScriptedPlayer::UseSkill(GameScene* scene) {
   return true;
 }
 
-Entity* ScriptedPlayer::NearestTarget() const {
+Entity* ScriptedPlayer::NearestTarget(bool inView) const {
   engine::Camera* camera = engine::Camera::main();
   const Player* hero = Player::active();
   if (!camera || !hero) return nullptr;
@@ -286,7 +290,7 @@ Entity* ScriptedPlayer::NearestTarget() const {
     Entity* entity = ref.Get();
     if (!entity || entity == hero) continue;
     const std::optional<int> urgency = Urgency(*entity, *hero);
-    if (!urgency || camera->WorldToScreenPoint(AimPoint(*entity)).z <= 0) continue;
+    if (!urgency || (inView && camera->WorldToScreenPoint(AimPoint(*entity)).z <= 0)) continue;
     const std::pair<int, float> rank{*urgency, glm::distance(from, AimPoint(*entity))};
     if (!best || rank < bestRank) {
       bestRank = rank;
@@ -304,11 +308,18 @@ void ScriptedPlayer::Aim(GameScene* /*scene*/) {
     PressFinger(centre);
     return;
   }
-  Entity* target = NearestTarget();
   engine::Camera* camera = engine::Camera::main();
-  if (!target || !camera) return;
-  const engine::Vector3 onScreen = camera->WorldToScreenPoint(AimPoint(*target));
-  engine::Vector2 drag{kAimGain * (onScreen.x - centre.x), kAimGain * (onScreen.y - centre.y)};
+  if (!camera) return;
+  engine::Vector2 drag{0, 0};
+  if (Entity* target = NearestTarget(true)) {
+    const engine::Vector3 onScreen = camera->WorldToScreenPoint(AimPoint(*target));
+    drag = {kAimGain * (onScreen.x - centre.x), kAimGain * (onScreen.y - centre.y)};
+  } else if (Entity* behind = NearestTarget(false)) {
+    // Out of view: turn towards its side as fast as a drag may.
+    const engine::Transform* eye = camera->transform();
+    const float side = glm::dot(eye->right(), AimPoint(*behind) - eye->position());
+    drag.x = side < 0 ? -kMaxDragPerFrame : kMaxDragPerFrame;
+  }
   drag.x = std::clamp(drag.x, -kMaxDragPerFrame, kMaxDragPerFrame);
   drag.y = std::clamp(drag.y, -kMaxDragPerFrame, kMaxDragPerFrame);
   if (std::abs(drag.x) < 0.5f && std::abs(drag.y) < 0.5f) return;
