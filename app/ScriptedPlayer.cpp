@@ -95,6 +95,11 @@ engine::Vector3 AimPoint(const Entity& entity) {
 
 ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {}
 
+ScriptedPlayer::~ScriptedPlayer() {
+  for (const engine::Ref<Entity>& ref : Entity::entities)
+    if (Entity* entity = ref.Get()) entity->onDestroyed.Remove(this);
+}
+
 std::string ScriptedPlayer::RealTime(double seconds) { return fmt::format("({:.2f} s real)", seconds); }
 
 engine::Vector2 ScriptedPlayer::ScreenCentre() {
@@ -190,17 +195,22 @@ void ScriptedPlayer::Observe(GameScene* scene) {
 
 void ScriptedPlayer::ObserveEntities() {
   for (const engine::Ref<Entity>& ref : Entity::entities) {
-    const Entity* entity = ref.Get();
+    Entity* entity = ref.Get();
     if (!entity || entity->type() != Entity::Type::monster) continue;
     if (seen_.insert(entity).second) {
       ++level_.spawns;
       Line(fmt::format("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
+      // A monster may die and go within one frame, between two looks.
+      entity->onDestroyed.Add(this, [this](Entity* gone) { NoteKill(*gone); });
     }
-    if (entity->hp() <= 0 && killed_.insert(entity).second) {
-      ++level_.kills;
-      Line(fmt::format("killed {}", entity->gameObject()->name()));
-    }
+    NoteKill(*entity);
   }
+}
+
+void ScriptedPlayer::NoteKill(const Entity& monster) {
+  if (monster.hp() > 0 || !killed_.insert(&monster).second) return;
+  ++level_.kills;
+  Line(fmt::format("killed {}", monster.gameObject()->name()));
 }
 
 void ScriptedPlayer::ObserveBalances() {

@@ -38,6 +38,7 @@ class ScriptedPlayer {
   };
 
   ScriptedPlayer(Options options, std::FILE* out);
+  ~ScriptedPlayer();
   ScriptedPlayer(const ScriptedPlayer&) = delete;
   ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
@@ -72,6 +73,7 @@ class ScriptedPlayer {
   // Transcript lines for what changed since the last frame.
   void Observe(GameScene* scene);
   void ObserveEntities();
+  void NoteKill(const Entity& monster);
   void ObserveBalances();
   // Answers the popup on top, if any; true while one is open.
   bool AnswerPopup(GameScene* scene);
