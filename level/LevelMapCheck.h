@@ -12,6 +12,10 @@
 namespace engine {
 class GameObject;
 class Template;
+class Transform;
+}  // namespace engine
+namespace BehaviorWorkflow {
+class Node;
 }
 
 class LevelMapCheck {
@@ -23,4 +27,20 @@ class LevelMapCheck {
   // Checks the instance of the template at `path`, logging every problem as
   // an error; false when there was one.
   static bool Accept(std::string_view path, const engine::GameObject& map);
+
+ private:
+  LevelMapCheck(const engine::Template& source, const engine::GameObject& map);
+  void Visit(const engine::Transform* object, bool belowNode);
+  void CheckNode(const BehaviorWorkflow::Node& node, bool belowNode);
+  // False, with a problem, when the field is not set.
+  bool Require(const std::string& at, bool set, std::string_view field);
+  void RequireText(const std::string& at, const std::string& key);
+  std::string PathOf(const engine::Transform* object) const;
+  void Problem(const std::string& at, std::string_view what);
+  void Problem(std::string_view what);
+
+  std::string path_;
+  const engine::GameObject& map_;
+  int keyPoints_ = 0;
+  std::vector<std::string> problems_;
 };
