@@ -1,5 +1,7 @@
 #include "level/GameScene.h"
 
+#include <array>
+
 #include "combat/Follower.h"
 #include "combat/Player.h"
 #include "combat/PlayerDoll.h"
@@ -12,12 +14,15 @@
 #include "data/ShopDataPrimaryWeapon.h"
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopDataSkillWeapon.h"
+#include "data/ShopManagerPrimaryWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/JavaClass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -46,15 +51,22 @@
 #include "shell/DifferenceManager.h"
 #include "shell/GameApplication.h"
 #include "shell/LoadingScene.h"
+#include "shell/PopupPanel.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
 #include "shop/RecommendBuyPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
 constexpr const char* kWaterEdgeKeyword = "__WATER_SURFACE_EDGE_ON__";
 
 const ConstantTemplate& Constants() { return *GameManager::config()->constant; }
+
+// The primary, secondary and skill weapons in play, in that order; each may be none.
+std::array<ShopData*, 3> PlayingWeapons() {
+  return {GameManager::playingPrimaryWeapon, GameManager::playingSecondaryWeapon, GameManager::playingSkillWeapon};
+}
 
 }  // namespace
 
@@ -64,15 +76,24 @@ void GameScene::Awake() {
     engine::Log::Error("GameScene: '{}' holds no scene template; nothing is built", gameObject()->name());
     return;
   }
+  if (!GameManager::config() || !GameManager::config()->constant) {
+    engine::Log::Error("GameScene: the game data holds no constants; nothing is built");
+    return;
+  }
   ScreenLocalizer::Localize(gameObject());
   SubscribeFeedback();
   Player::onActivePlayerChanged.Add(this, [this] { OnActivePlayerChanged(); });
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
       this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
+  PopupPanel::onPopupChanged.Add(this, [this](int count) { OnPopupCountChanged(count); });
 
+  ccweaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickWeaponBtn(); });
+  ccsecondaryWeaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickSecondaryWeaponBtn(); });
+  ccskillBtn_CustomButton()->onClick.Add(this, [this] { OnClickSkillBtn(); });
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
   ccsigninBtn_CustomButton()->onClick.Add(this, [this] { OnClickSigninBtn(); });
+  ccoppoMoregameBtn_CustomButton()->onClick.Add(this, [this] { OnClickOppoMoregameBtn(); });
   ccoppoMoregameBtn()->SetActive(DifferenceManager::showOppoMoregame());
 
   OnSensitivityChanged(GameManager::sensitivity());
@@ -105,25 +126,25 @@ void GameScene::Awake() {
   CreateAndDisplayPreviewSkillWeapon(ShopManagerSkill::Instance()->selected());
   CreateFollower();
 
-  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
-  rig->target = mPlayer ? mPlayer->transform() : nullptr;
-  rig->minYawX = -30;
-  rig->maxYawX = 30;
-  rig->minYawY = -90;
-  rig->maxYawY = 90;
-  rig->UpdateImmediate();
-
+  FollowHero();
   SetSkybox();
   SetFog();
-  if (mLevelTemplate && mLevelTemplate->waterEdgeRender) {
-    ccMainCamera_Camera()->rendersDepthTexture = true;
-    engine::Shader::EnableKeyword(kWaterEdgeKeyword);
-  } else {
-    engine::Shader::DisableKeyword(kWaterEdgeKeyword);
-  }
+  SetWaterEdges();
   ShowSetting();
-  // The home layout (buttons by unlock level, red dots, the upgrade bar) and
-  // its guide or first popup come with the home screen.
+  ShowHomeButtons();
+  // The red dots, the upgrade bar and the home screen's guide or first popup
+  // come with the home screen.
+}
+
+void GameScene::ShowHomeButtons() {
+  const ConstantTemplate& constants = Constants();
+  const int32_t levelNumber = LevelManager::instance().levelIndex() + 1;
+  cctaptostart()->SetActive(levelNumber < constants.taptostartHideLevel);
+  ccsigninBtn()->SetActive(levelNumber >= constants.signinUnlockLevel);
+  cctalentBtn()->SetActive(levelNumber >= constants.talentUnlockLevel);
+  ccweaponBtn()->SetActive(levelNumber >= constants.primaryWeaponUnlockLevel);
+  ccskillBtn()->SetActive(levelNumber >= constants.skillWeaponUnlockLevel);
+  ccsecondaryWeaponBtn()->SetActive(levelNumber >= constants.secondaryWeaponUnlockLevel);
 }
 
 void GameScene::Update() {
@@ -145,6 +166,7 @@ void GameScene::OnDestroy() {
   Player::onActivePlayerChanged.Remove(this);
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
+  PopupPanel::onPopupChanged.Remove(this);
   SplatManager::instance().Release();
 }
 
@@ -173,14 +195,32 @@ void GameScene::SetSkybox() {
   mSkybox->SetFloat("_Rotation", 0);
   engine::RenderSettings::Current().skybox = mSkybox;
   const std::weak_ptr<engine::Material> sky = mSkybox;
-  mSkyboxTween = engine::Tweens::To<float>(
-                     [sky] { return sky.expired() ? 0.0f : sky.lock()->GetFloat("_Rotation"); },
-                     [sky](const float& angle) {
-                       if (auto material = sky.lock()) material->SetFloat("_Rotation", angle);
-                     },
-                     360.0f, 360)
+  mSkyboxTween = engine::Tweens::To<float>([sky] { return sky.expired() ? 0.0f : sky.lock()->GetFloat("_Rotation"); },
+                                           [sky](const float& angle) {
+                                             if (auto material = sky.lock()) material->SetFloat("_Rotation", angle);
+                                           },
+                                           360.0f, 360)
                      ->SetEase(engine::Ease::Linear)
                      ->SetLoops(-1, engine::LoopType::Restart);
+}
+
+void GameScene::FollowHero() {
+  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
+  rig->target = mPlayer ? mPlayer->transform() : nullptr;
+  rig->minYawX = -30;
+  rig->maxYawX = 30;
+  rig->minYawY = -90;
+  rig->maxYawY = 90;
+  rig->UpdateImmediate();
+}
+
+void GameScene::SetWaterEdges() {
+  if (mLevelTemplate && mLevelTemplate->waterEdgeRender) {
+    ccMainCamera_Camera()->rendersDepthTexture = true;
+    engine::Shader::EnableKeyword(kWaterEdgeKeyword);
+  } else {
+    engine::Shader::DisableKeyword(kWaterEdgeKeyword);
+  }
 }
 
 void GameScene::SetFog() {
@@ -236,7 +276,8 @@ void GameScene::CreateSecondaryWeapon(ShopDataSecondWeapon* data, bool forceRese
   } else if (mSecondaryWeapon) {
     engine::DestroyImmediate(mSecondaryWeapon->gameObject());
   }
-  if (mSecondaryWeapon && mPlayer && mSecondaryWeapon->targetFollowing())
+  // A mecha leaves the weapon's rig as it was.
+  if (mSecondaryWeapon && mPlayer && !mPlayer->isMecha() && mSecondaryWeapon->targetFollowing())
     mSecondaryWeapon->targetFollowing()->target = mPlayer->transform();
 }
 
@@ -381,10 +422,11 @@ void GameScene::OnDelayShowResult() {
 }
 
 void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
+  // A second continue from the result would skip a level.
+  if (mLeavingLevel) return;
+  mLeavingLevel = true;
   ShopData* trial = nullptr;
-  for (ShopData* weapon : {static_cast<ShopData*>(GameManager::playingPrimaryWeapon),
-                           static_cast<ShopData*>(GameManager::playingSecondaryWeapon),
-                           static_cast<ShopData*>(GameManager::playingSkillWeapon)})
+  for (ShopData* weapon : PlayingWeapons())
     if (!trial && weapon && weapon->isTrial()) trial = weapon;
   LevelManager::instance().CompleteGame();
   if (trial) {
@@ -398,33 +440,81 @@ void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
 }
 
 void GameScene::UseWeaponCompleted() {
-  ShopData* const playing[] = {GameManager::playingPrimaryWeapon, GameManager::playingSecondaryWeapon,
-                               GameManager::playingSkillWeapon};
-  for (ShopData* weapon : playing)
+  for (ShopData* weapon : PlayingWeapons())
     if (weapon && !weapon->isTrial()) weapon->SetCurrentLevelUseTimes(weapon->currentLevelUseTimes() + 1);
 }
 
 void GameScene::OnClickPause() {
   PausePopupPanel::Create(ccPopupLayerTransform(), [this] {
     GameManager::TrackEndPlay_Incomplete(engine::Time::time() - mPlayTimeRecord, mDefeatPlayerCount,
-                                         mLevelInformation ? mLevelInformation->levelProgress() : 0,
-                                         mContinueTimes, SkillCastTimes());
+                                         mLevelInformation ? mLevelInformation->levelProgress() : 0, mContinueTimes,
+                                         SkillCastTimes());
     LoadingScene::GotoScene("GameScene", "LoadingScene");
   });
 }
 
 void GameScene::OnClickSetting() { SettingPopupPanel::Create(ccPopupLayerTransform()); }
 
+// The shop opens on a weapon the gems can buy, else on the one equipped.
+void GameScene::OnClickWeaponBtn() {
+  WeaponScene::Enter(ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::PrimaryWeapon);
+}
+
+void GameScene::OnClickSecondaryWeaponBtn() {
+  WeaponScene::Enter(ShopManagerSecondaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::SecondaryWeapon);
+}
+
+void GameScene::OnClickSkillBtn() {
+  WeaponScene::Enter(ShopManagerSkill::Instance()->lastCanGemBuy(), ShopData::Type::SkillWeapon);
+}
+
 void GameScene::OnClickTalentBtn() { TalentPage::Create(ccPopupLayerTransform()); }
 
 void GameScene::OnClickSigninBtn() { SignintPage::Create(ccPopupLayerTransform()); }
 
+void GameScene::OnClickOppoMoregameBtn() {
+  // The store edition's own games page; nothing comes back.
+  engine::JavaClass("com.tovgame.oppo.TovOppoActivity").CallStatic("JumpLeisureSubject");
+}
+
+void GameScene::OnPopupCountChanged(int count) {
+  const bool none = count <= 0;
+  if (mIsGamePlay) {
+    // From the win on the pause stays away, so no go-back replaces the result.
+    if (none && !mIsWon) {
+      ShowPause();
+      PlayDelayShowSlideTips();
+    } else {
+      HidePause();
+      StopDelayShowSlideTips();
+    }
+    return;
+  }
+  engine::RectTransform* right = ccrightBtns_RectTransform();
+  engine::RectTransform* left = ccleftBtns_RectTransform();
+  engine::Tweens::Kill(right);
+  engine::Tweens::Kill(left);
+  engine::RectTransform* bar = mGameSceneQuickUpgradeBarRectTransform.Get();
+  if (none) {
+    ShowSetting();
+    if (mLevelInformation) mLevelInformation->Show();
+    engine::UITweens::MoveAnchoredX(right, -90, 0.6f)->SetEase(engine::Ease::OutBounce);
+    engine::UITweens::MoveAnchoredX(left, 90, 0.6f)->SetEase(engine::Ease::OutBounce);
+    if (bar) engine::UITweens::MoveAnchoredY(bar, 400, 0.3f)->SetEase(engine::Ease::InOutSine);
+  } else {
+    HideSetting();
+    if (mLevelInformation) mLevelInformation->Hide();
+    engine::UITweens::MoveAnchoredX(right, 100, 0.15f);
+    engine::UITweens::MoveAnchoredX(left, -100, 0.15f);
+    if (bar) engine::UITweens::MoveAnchoredY(bar, -30, 0.15f);
+  }
+}
+
 void GameScene::ShowBtn(engine::RectTransform* rectTrans, bool show, bool update) {
   engine::Tweens::Kill(rectTrans);
-  engine::TweenPtr slide = show ? engine::UITweens::MoveAnchoredX(rectTrans, 0, 0.6f)
-                                      ->SetEase(engine::Ease::OutBounce)
-                                      ->SetDelay(0.15f)
-                                : engine::UITweens::MoveAnchoredX(rectTrans, -150, 0.15f)->SetEase(engine::Ease::Linear);
+  engine::TweenPtr slide =
+      show ? engine::UITweens::MoveAnchoredX(rectTrans, 0, 0.6f)->SetEase(engine::Ease::OutBounce)->SetDelay(0.15f)
+           : engine::UITweens::MoveAnchoredX(rectTrans, -150, 0.15f)->SetEase(engine::Ease::Linear);
   if (update) slide->SetTimeBase(engine::TimeBase::Unscaled);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/TargetFollowing.h"
 #include "data/Level.h"
 #include "data/RowMap.h"
 #include "data/tables/LevelTemplate.h"
@@ -17,7 +18,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "combat/TargetFollowing.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
@@ -146,8 +146,15 @@ class GameScene : public SceneBase {
   void UseWeaponCompleted();
   void OnClickPause();
   void OnClickSetting();
+  void OnClickWeaponBtn();
+  void OnClickSecondaryWeaponBtn();
+  void OnClickSkillBtn();
   void OnClickTalentBtn();
   void OnClickSigninBtn();
+  void OnClickOppoMoregameBtn();
+  // Popups open: the home columns, settings and progress bar step aside, and
+  // in a level the pause button and the hint go.
+  void OnPopupCountChanged(int count);
   void ShowSetting();
   void HideSetting();
   void ShowPause();
@@ -178,7 +185,6 @@ class GameScene : public SceneBase {
   void OnDestroy() override;
 
  private:
-
   // Skill casts of this level; 0 without a skill button.
   int32_t SkillCastTimes() const;
   void SubscribeTouch();
@@ -186,12 +192,20 @@ class GameScene : public SceneBase {
   void CreateFollower();
   // The companion floats at the lower left of the view while the level runs.
   void FloatFollower();
+  // The camera rig looks at the hero, within its turning limits.
+  void FollowHero();
   void SetSkybox();
   void SetFog();
+  void SetWaterEdges();
+  // The home buttons unlocked by the level number, and the tap-to-start hint
+  // for the first levels.
+  void ShowHomeButtons();
   // Tweens the companion's sideways place, tagged with the companion.
   void SlideFollower(float x);
   // The arrow at the screen edge the finger rests on.
   void ShowAutoSliding(AutoSliding state);
+  // Pixels per canvas unit.
+  float CanvasScale();
   // The edge zone of a point in pixels.
   AutoSliding AutoSlidingAt(const engine::Vector2& screenPos);
   void PlayTrigger(BehaviorWorkflow::Trigger* trigger);
@@ -199,6 +213,7 @@ class GameScene : public SceneBase {
 
   std::shared_ptr<engine::Material> mSkybox;  // this scene's copy, turned slowly
   engine::TweenPtr mSkyboxTween;
+  bool mLeavingLevel = false;  // the result's continue ran
 
   // --- hit feedback and rewards
  public:
@@ -235,4 +250,3 @@ class GameScene : public SceneBase {
   std::vector<engine::Vector3> mDeathWalk;
   std::function<void()> mDeathWalkArrival;
 };
-

@@ -27,7 +27,11 @@ namespace {
 
 const ConstantTemplate& Constants() { return *GameManager::config()->constant; }
 
-// Tweens a rig angle, tagged with the rig so that the next touch kills it.
+// The swing-back's own id: killing the rig's tweens by target would also stop
+// its smoothness rising after a change of target, and leave the camera lagging.
+const engine::TweenId kSwingBack("GameScene.swingBack");
+
+// Tweens a rig angle back to 0; the next touch kills it.
 void SwingBack(TargetFollowing* rig, float TargetFollowing::*angle) {
   const engine::Ref<TargetFollowing> ref(rig);
   engine::Tweens::To<float>([ref, angle] { return ref ? (*ref).*angle : 0.0f; },
@@ -36,10 +40,17 @@ void SwingBack(TargetFollowing* rig, float TargetFollowing::*angle) {
                             },
                             0.0f, 0.6f)
       ->SetEase(engine::Ease::InOutSine)
-      ->SetTarget(rig);
+      ->SetTarget(rig)
+      ->SetId(kSwingBack);
 }
 
 }  // namespace
+
+float GameScene::CanvasScale() {
+  // A scale of 0 or less would turn every drag into infinite or NaN angles.
+  const float scale = ccCanvas_Canvas()->scaleFactor();
+  return scale > 0 ? scale : 1;
+}
 
 void GameScene::SubscribeTouch() {
   VistaEvent* touch = ccfullscreenEvent_VistaEvent();
@@ -51,14 +62,15 @@ void GameScene::SubscribeTouch() {
 void GameScene::OnSensitivityChanged(float sensitivity) {
   const ConstantTemplate& constants = Constants();
   const float t = std::clamp((sensitivity + 1) / 2, 0.0f, 1.0f);
-  mDragSlidingFactor = constants.minDragSlidingFactor + (constants.maxDragSlidingFactor - constants.minDragSlidingFactor) * t;
+  mDragSlidingFactor =
+      constants.minDragSlidingFactor + (constants.maxDragSlidingFactor - constants.minDragSlidingFactor) * t;
 }
 
 void GameScene::OnTouchScreenBegin(engine::PointerEventData& event) {
   StartGame();
   mIsScreenTouching = true;
   mLastTouchScreenPos = event.position;
-  engine::Tweens::Kill(ccFollowCamera_TargetFollowing());
+  engine::Tweens::Kill(kSwingBack);
   // No movement yet: only the edge zone is looked at.
   OnDragScreen(event);
   if (mGameState == GameState::normal && mFollower) mFollower->StartAttack();
@@ -70,7 +82,7 @@ void GameScene::OnTouchScreenBegin(engine::PointerEventData& event) {
 
 void GameScene::OnDragScreen(engine::PointerEventData& event) {
   if (!mIsScreenTouching) return;
-  const float scale = ccCanvas_Canvas()->scaleFactor();
+  const float scale = CanvasScale();
   const engine::Vector2 delta = mDragSlidingFactor * (event.position - mLastTouchScreenPos) / scale;
   mLastTouchScreenPos = event.position;
   if (mGameState == GameState::battery) {
@@ -84,7 +96,7 @@ void GameScene::OnDragScreen(engine::PointerEventData& event) {
 }
 
 GameScene::AutoSliding GameScene::AutoSlidingAt(const engine::Vector2& screenPos) {
-  const float scale = ccCanvas_Canvas()->scaleFactor();
+  const float scale = CanvasScale();
   const float x = screenPos.x / scale;
   const float side = static_cast<float>(Constants().autoSlidingSideWidth);
   if (x < side) return AutoSliding::left;
@@ -134,7 +146,7 @@ void GameScene::OnTouchScreenEnd() {
   engine::UITweens::Fade(arrow, 0, 0.3f);
   mAutoSlidingState = AutoSliding::none;
   TargetFollowing* rig = ccFollowCamera_TargetFollowing();
-  engine::Tweens::Kill(rig);
+  engine::Tweens::Kill(kSwingBack);
   SwingBack(rig, &TargetFollowing::yawX);
   SwingBack(rig, &TargetFollowing::yawY);
   mIsScreenTouching = false;

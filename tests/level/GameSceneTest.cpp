@@ -10,16 +10,29 @@
 #include "GameSceneFixture.h"
 #include "combat/Follower.h"
 #include "combat/Player.h"
+#include "combat/SecondaryWeapon.h"
+#include "combat/SplatManager.h"
 #include "data/ShopDataPrimaryWeapon.h"
+#include "data/ShopDataSecondWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
+#include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/KeyCode.h"
+#include "level/GameSceneSkillButton.h"
+#include "level/workflow/LeaveMecha.h"
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
@@ -40,8 +53,9 @@ std::string StageJson(const std::string& name, Vector3 at, float waitSeconds) {
                       std::to_string(at.y) + "," + std::to_string(at.z) +
                       R"(], "components": [{"type": "BehaviorWorkflow.KeyPoint"}])";
   if (waitSeconds > 0)
-    stage += R"(, "children": [{"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
-             std::to_string(waitSeconds) + "}}]}]";
+    stage +=
+        R"(, "children": [{"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
+        std::to_string(waitSeconds) + "}}]}]";
   return stage + "}";
 }
 
@@ -75,6 +89,29 @@ TEST_F(GameSceneTest, TheHomeScreenShowsTheLevelBuiltWithTheHeroAtTheFirstStage)
   EXPECT_EQ(bornPoint->transform()->parent(), nullptr);
   EXPECT_EQ(game->mBornPoint.Get(), bornPoint->transform());
   EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+TEST_F(GameSceneTest, TheFirstMapsGroundTakesPaintOnItsSecondUvSetAndEveryStageStandsOnTheNavigationMesh) {
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({1, 5, 6}, {0, -1, 0}), hit, 10, GameManager::LayerMask_Default));
+  ASSERT_EQ(hit.collider->gameObject(), Find("ground"));
+  EXPECT_GT(hit.textureCoord2.x, 0);
+  EXPECT_GT(hit.textureCoord2.y, 0);
+  SplatManager::instance().Draw(hit, engine::Color(1, 0, 0, 1), 0.15f, false);
+  const auto layer = Find("ground")->GetComponent<engine::MeshRenderer>()->material()->GetTexture("_AppendTex");
+  ASSERT_NE(layer, nullptr) << "the ground is paintable";
+  const engine::Vector2 uv = hit.textureCoord2;
+  const int x = static_cast<int>(uv.x * static_cast<float>(layer->width()));
+  const int y = static_cast<int>((1 - uv.y) * static_cast<float>(layer->height()));
+  EXPECT_EQ(layer->GetPixel(x, y), engine::Color(1, 0, 0, 1));
+
+  for (const auto& stage : BehaviorWorkflow::Runtime::instance()->triggers()) {
+    engine::NavMeshHit onMesh;
+    EXPECT_TRUE(
+        engine::NavMesh::SamplePosition(stage->transform()->position(), onMesh, 0.2f, engine::NavMesh::AllAreas))
+        << stage->gameObject()->name();
+    EXPECT_GT(stage->sunNodeCount(), 0) << stage->gameObject()->name();
+  }
 }
 
 TEST_F(GameSceneTest, TheSkyTurnsOnceInSixMinutesAndGoesWithTheScene) {
@@ -133,6 +170,11 @@ TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNot
   engine::Input::ReleaseAt({540, 960});
   Frames(1);
   EXPECT_FALSE(Follower::active()->isAttacking());
+  TargetFollowing* companion = Follower::active()->targetFollowing();
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(companion->target.Get(), game->ccMainCamera_Camera()->transform()) << "it floats in the view";
+  EXPECT_LT(game->mFollowerOffsetX, 0) << "at the lower left";
+  EXPECT_EQ(companion->following, Vector3(game->mFollowerOffsetX, -1.65f, 3));
 
   const float started = game->mPlayTimeRecord;
   Frames(10);
@@ -164,7 +206,8 @@ TEST_F(GameSceneWalk, StagesWithoutNodesArePassedThroughOnTheWayToTheNextOneThat
   float nearestCorner = 1e9f;
   const bool arrived = RunUntil(
       [&] {
-        nearestCorner = std::min(nearestCorner, Distance(hero->transform()->position(), Stage(2)->transform()->position()));
+        nearestCorner =
+            std::min(nearestCorner, Distance(hero->transform()->position(), Stage(2)->transform()->position()));
         return runtime->active.Get() == Stage(3);
       },
       20);
@@ -203,6 +246,7 @@ TEST_P(GameSceneWin, TheLastStageEndsInTheWinPoseAndTwoSecondsLaterInTheResultSc
   engine::GameObject* result = Find(GetParam().screen);
   ASSERT_NE(result, nullptr) << ErrorLines();
   EXPECT_EQ(result->transform()->parent(), scene()->ccPopupLayerTransform());
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelTypes, GameSceneWin,
@@ -225,8 +269,9 @@ TEST_P(GameSceneLeave, LeavingTheResultAdvancesTheLevelAndOffersATrialWeaponInst
   const int index = LevelManager::instance().levelIndex();
   const engine::Ref<engine::GameObject> result = Find("GameSceneResult");
   scene()->OnPreEnterNextLevel(result->GetComponent<PopupPanel>());
+  scene()->OnPreEnterNextLevel(nullptr);  // a second continue
   Frames(1);
-  EXPECT_EQ(LevelManager::instance().levelIndex(), index + 1);
+  EXPECT_EQ(LevelManager::instance().levelIndex(), index + 1) << "one level on, never two";
   EXPECT_EQ(LoadingScene::Loading, !trial);
   if (trial) {
     EXPECT_FALSE(result) << "the result closes for the offer";
@@ -255,7 +300,118 @@ TEST_F(GameSceneTest, TheBackKeyQuitsAtHomeAndInALevelButNotWhileTheSceneChanges
   EXPECT_EQ(back(), 2);
 }
 
-class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+class GameSceneSecondaryWeapon : public GameSceneFixture {
+  void BeforeLoad() override {
+    ShopManagerSecondaryWeapon::Instance()->SetSelected(ShopManagerSecondaryWeapon::Instance()->datas().at(0).get());
+  }
+};
+
+TEST_F(GameSceneSecondaryWeapon, IsMadeBesideTheHeroKeptForTheSameWeaponAndReplacedOrRemovedAtOnce) {
+  GameScene* game = scene();
+  const auto& weapons = ShopManagerSecondaryWeapon::Instance()->datas();
+  const engine::Ref<SecondaryWeapon> first = game->mSecondaryWeapon;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->template_(), weapons.at(0)->template_());
+  ASSERT_NE(first->targetFollowing(), nullptr);
+  EXPECT_EQ(first->targetFollowing()->target.Get(), Player::active()->transform());
+
+  game->CreateSecondaryWeapon(weapons.at(0).get(), false);
+  EXPECT_EQ(game->mSecondaryWeapon.Get(), first.Get()) << "the same weapon stays";
+  game->CreateSecondaryWeapon(weapons.at(0).get(), true);
+  EXPECT_FALSE(first) << "a forced reset replaces it at once";
+  const engine::Ref<SecondaryWeapon> reset = game->mSecondaryWeapon;
+  ASSERT_TRUE(reset);
+  game->CreateSecondaryWeapon(weapons.at(1).get(), false);
+  EXPECT_FALSE(reset);
+  ASSERT_TRUE(game->mSecondaryWeapon);
+  EXPECT_EQ(game->mSecondaryWeapon->template_(), weapons.at(1)->template_());
+  const engine::Ref<SecondaryWeapon> other = game->mSecondaryWeapon;
+  game->CreateSecondaryWeapon(nullptr, false);
+  EXPECT_FALSE(other);
+  EXPECT_FALSE(game->mSecondaryWeapon);
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+class GameSceneSkillWeapon : public GameSceneFixture {
+  void BeforeLoad() override {
+    ShopManagerSkill::Instance()->SetSelected(ShopManagerSkill::Instance()->datas().at(0).get());
+  }
+};
+
+TEST_F(GameSceneSkillWeapon, ItsModelDropsBesideTheHeroAtHomeAndItsButtonComesWithTheLevel) {
+  GameScene* game = scene();
+  const engine::Ref<engine::GameObject> preview = game->mPreviewSkillWeaponObject;
+  ASSERT_TRUE(preview);
+  engine::Transform* model = preview->transform();
+  EXPECT_EQ(model->parent(), Player::active()->transform());
+  EXPECT_NEAR(model->localEulerAngles().y, 45, 1e-3f);
+  Seconds(0.6f);
+  EXPECT_LT(Distance(model->localPosition(), {-0.6f, 0, 0.6f}), 1e-4f) << "it has dropped onto the ground";
+  EXPECT_EQ(game->mSkillButton.Get(), nullptr);
+
+  TapScreen();
+  Frames(1);
+  EXPECT_FALSE(preview) << "the level starts without it";
+  ASSERT_TRUE(game->mSkillButton);
+  EXPECT_TRUE(game->mSkillButton->transform()->IsChildOf(game->ccGamePageTransform()));
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+class GameSceneMechaLeft : public GameSceneFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GameSceneMechaLeft, AHeroMadeWhereTheMechaIsLeftIsTheNewActiveHeroAndPlaysOnlyWhenAsked) {
+  TapScreen();
+  const engine::Ref<Player> before = Player::active();
+  engine::Transform* place = scene()->mBornPoint.Get();
+  place->SetPosition({1, 0, 4});
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Raise(place, GetParam());
+  Player* hero = Player::active();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_NE(hero, before.Get());
+  EXPECT_EQ(scene()->mPlayer.Get(), hero);
+  EXPECT_EQ(hero->transform()->parent(), nullptr);
+  EXPECT_LT(FlatDistance(hero->transform()->position(), {1, 0, 4}), 0.01f);
+  EXPECT_EQ(hero->lifebar() != nullptr, GetParam()) << "a playing hero shows its life bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayAtOnce, GameSceneMechaLeft, ::testing::Bool());
+
+class GameSceneWithoutConstants : public GameSceneFixture {
+  void EditTables() override { ReplaceRecords<ConstantTemplate>({}); }
+};
+
+TEST_F(GameSceneWithoutConstants, BuildsNothingAndSaysWhyAndATouchChangesNothing) {
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "the game data holds no constants"));
+  ASSERT_NE(scene(), nullptr);
+  EXPECT_EQ(Find("Level01"), nullptr);
+  TapScreen();
+  Seconds(1);
+  EXPECT_FALSE(scene()->mIsGamePlay);
+}
+
+class GameSceneHomeButton : public GameSceneFixture,
+                            public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(20); }  // every button unlocked
+};
+
+class GameSceneUnlocks : public GameSceneFixture, public ::testing::WithParamInterface<int> {
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam() - 1); }
+};
+
+TEST_P(GameSceneUnlocks, TheHomeButtonsShowFromTheirUnlockLevelAndTheHintOnlyBeforeItsLevel) {
+  const int levelNumber = GetParam();
+  const ConstantTemplate& constants = *GameManager::config()->constant;
+  const std::pair<const char*, int> unlocks[] = {{"signinBtn", constants.signinUnlockLevel},
+                                                 {"talentBtn", constants.talentUnlockLevel},
+                                                 {"weaponBtn", constants.primaryWeaponUnlockLevel},
+                                                 {"secondaryWeaponBtn", constants.secondaryWeaponUnlockLevel},
+                                                 {"skillBtn", constants.skillWeaponUnlockLevel}};
+  for (const auto& [name, level] : unlocks) EXPECT_EQ(Find(name)->activeSelf(), levelNumber >= level) << name;
+  EXPECT_EQ(Find("taptostart")->activeSelf(), levelNumber < constants.taptostartHideLevel);
+}
+
+// Level numbers on both sides of the shipped unlock levels.
+INSTANTIATE_TEST_SUITE_P(LevelNumbers, GameSceneUnlocks, ::testing::Values(1, 2, 3, 4, 5, 6));
 
 TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
   Seconds(1);  // the settings button has slid in
@@ -270,8 +426,86 @@ TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameSceneHomeButton,
-                         ::testing::Values(std::pair{"setting", "SettingPopupPanel"}, std::pair{"talentBtn", "TalentPage"},
+                         ::testing::Values(std::pair{"setting", "SettingPopupPanel"},
+                                           std::pair{"talentBtn", "TalentPage"},
                                            std::pair{"signinBtn", "SignintPage"}));
+
+class GameSceneEdition : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
+  void EngineStarted() override {
+    GameSceneFixture::EngineStarted();
+    native_->Answer(kUBridge, "GetTag", std::string(GetParam()));
+  }
+};
+
+TEST_P(GameSceneEdition, OnlyTheStoreEditionShowsItsGamesButtonWhichOpensTheStoresGamesPage) {
+  const bool store = std::string(GetParam()) == "zo_oppo";
+  engine::GameObject* button = Find("oppoMoregameBtn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->activeSelf(), store);
+  if (!store) return;
+  ASSERT_TRUE(engine::Input::Click(button));
+  Frames(1);
+  const auto calls = native_->CallsTo("JumpLeisureSubject");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].target, "com.tovgame.oppo.TovOppoActivity");
+  EXPECT_TRUE(calls[0].args.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo", "zo_an"));
+
+class GameSceneShopButton : public GameSceneFixture,
+                            public ::testing::WithParamInterface<std::pair<const char*, ShopData::Type>> {
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(20); }  // every button unlocked
+};
+
+TEST_P(GameSceneShopButton, OpensTheWeaponShopOfItsKind) {
+  Seconds(1);
+  ASSERT_TRUE(engine::Input::Click(Find(GetParam().first)));
+  Frames(1);
+  EXPECT_EQ(LoadingScene::NextScene, "WeaponScene");
+  EXPECT_EQ(WeaponScene::sShopType, GetParam().second);
+  Seconds(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "WeaponScene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneShopButton,
+                         ::testing::Values(std::pair{"weaponBtn", ShopData::Type::PrimaryWeapon},
+                                           std::pair{"secondaryWeaponBtn", ShopData::Type::SecondaryWeapon},
+                                           std::pair{"skillBtn", ShopData::Type::SkillWeapon}));
+
+TEST_F(GameSceneTest, AtHomeAPopupSendsTheButtonColumnsAndTheSettingsButtonAsideUntilItCloses) {
+  Seconds(1);
+  auto x = [this](const char* name) { return Find(name)->rectTransform()->anchoredPosition().x; };
+  ASSERT_TRUE(engine::Input::Click(Find("setting")));
+  Frames(1);
+  ASSERT_NE(Find("SettingPopupPanel"), nullptr);
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(x("rightBtns"), 100);
+  EXPECT_FLOAT_EQ(x("leftBtns"), -100);
+  EXPECT_FLOAT_EQ(x("setting"), -150);
+  Seconds(0.5f);
+  ASSERT_TRUE(engine::Input::Click(Find("close")));
+  Frames(1);
+  ASSERT_EQ(Find("SettingPopupPanel"), nullptr);
+  Seconds(0.8f);
+  EXPECT_FLOAT_EQ(x("rightBtns"), -90);
+  EXPECT_FLOAT_EQ(x("leftBtns"), 90);
+  EXPECT_FLOAT_EQ(x("setting"), 0);
+}
+
+TEST_F(GameSceneTest, InALevelThePauseButtonGoesWhileAPopupIsOpenEvenWithTheGameStopped) {
+  TapScreen();
+  Seconds(1);
+  ASSERT_TRUE(engine::Input::Click(Find("pause")));
+  Frames(1);
+  ASSERT_NE(Find("PausePopupPanel"), nullptr);
+  Seconds(0.5f);  // the game stands still; the button moves on the wall clock
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, -150);
+  ASSERT_TRUE(engine::Input::Click(Find("ContinueBtn")));
+  Frames(1);
+  Seconds(0.8f);
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
+}
 
 TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {
   TapScreen();
