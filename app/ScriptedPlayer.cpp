@@ -6,14 +6,20 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "combat/Entity.h"
+#include "combat/InteractiveBattery.h"
+#include "combat/InteractiveMovementPlatform.h"
+#include "combat/InteractiveSwitchTrigger.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -53,21 +59,46 @@ engine::Transform* FindChild(engine::Transform* parent, std::string_view name) {
   return nullptr;
 }
 
-bool IsTarget(const Entity& entity) {
+// How much the level needs an entity shot, lowest first: monsters; then
+// what the script waits on (a woken switch, a turret held by an enemy gunner,
+// the platform the hero rides); then props that break. None: not a target.
+std::optional<int> Urgency(const Entity& entity, const Player& hero) {
   switch (entity.type()) {
     case Entity::Type::monster:
+      return entity.hp() > 0 ? std::optional(0) : std::nullopt;
     case Entity::Type::obstacle:
     case Entity::Type::hiddenProps:
-    case Entity::Type::interactive:
-      return entity.hp() > 0;
+      return entity.hp() > 0 ? std::optional(2) : std::nullopt;
     default:
-      return false;
+      break;
   }
+  if (const auto* button = dynamic_cast<const InteractiveSwitchTrigger*>(&entity))
+    return button->state() == InteractiveSwitchTrigger::State::wake ? std::optional(1) : std::nullopt;
+  if (const auto* turret = dynamic_cast<const InteractiveBattery*>(&entity))
+    return !turret->playerCanSit() && entity.gameObject()->activeInHierarchy() ? std::optional(1) : std::nullopt;
+  if (const auto* platform = dynamic_cast<const InteractiveMovementPlatform*>(&entity))
+    return platform->state() != InteractiveMovementPlatform::State::reached &&
+                   hero.transform()->parent() == platform->transform()
+               ? std::optional(1)
+               : std::nullopt;
+  return std::nullopt;
+}
+
+// Where the crosshair goes: the middle of what a shot can hit, since an
+// entity's own point may lie on the ground under it.
+engine::Vector3 AimPoint(const Entity& entity) {
+  const auto* collider = entity.gameObject()->GetComponentInChildren<engine::Collider>();
+  return collider ? collider->bounds().center : entity.center();
 }
 
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {}
+
+ScriptedPlayer::~ScriptedPlayer() {
+  for (const engine::Ref<Entity>& ref : Entity::entities)
+    if (Entity* entity = ref.Get()) entity->onDestroyed.Remove(this);
+}
 
 std::string ScriptedPlayer::RealTime(double seconds) { return fmt::format("({:.2f} s real)", seconds); }
 
@@ -164,17 +195,22 @@ void ScriptedPlayer::Observe(GameScene* scene) {
 
 void ScriptedPlayer::ObserveEntities() {
   for (const engine::Ref<Entity>& ref : Entity::entities) {
-    const Entity* entity = ref.Get();
+    Entity* entity = ref.Get();
     if (!entity || entity->type() != Entity::Type::monster) continue;
     if (seen_.insert(entity).second) {
       ++level_.spawns;
       Line(fmt::format("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
+      // A monster may die and go within one frame, between two looks.
+      entity->onDestroyed.Add(this, [this](Entity* gone) { NoteKill(*gone); });
     }
-    if (entity->hp() <= 0 && killed_.insert(entity).second) {
-      ++level_.kills;
-      Line(fmt::format("killed {}", entity->gameObject()->name()));
-    }
+    NoteKill(*entity);
   }
+}
+
+void ScriptedPlayer::NoteKill(const Entity& monster) {
+  if (monster.hp() > 0 || !killed_.insert(&monster).second) return;
+  ++level_.kills;
+  Line(fmt::format("killed {}", monster.gameObject()->name()));
 }
 
 void ScriptedPlayer::ObserveBalances() {
@@ -220,7 +256,11 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
         Line(revive ? "the hero fell: revive" : "the hero fell again: no thanks");
       }
     } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>()) {
-      if (TapButton(popup, "getfree") || TapButton(popup, "noadsGet")) Line("offer taken: " + object->name());
+      // Taken once: the offer stays open while its video plays.
+      if (object != offerTaken_.Get() && (TapButton(popup, "getfree") || TapButton(popup, "noadsGet"))) {
+        offerTaken_ = object;
+        Line("offer taken: " + object->name());
+      }
     } else if (TapButton(popup, "nothanks") || TapButton(popup, "close")) {
       Line("popup closed: " + object->name());
     }
@@ -249,25 +289,22 @@ bool ScriptedPlayer::UseSkill(GameScene* scene) {
   return true;
 }
 
-Entity* ScriptedPlayer::NearestTarget() const {
+Entity* ScriptedPlayer::NearestTarget(bool inView) const {
   engine::Camera* camera = engine::Camera::main();
   const Player* hero = Player::active();
   if (!camera || !hero) return nullptr;
   const engine::Vector3 from = hero->transform()->position();
   Entity* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
-  // Monsters first: props only when no monster stands in view.
-  for (int pass = 0; pass < 2 && !best; ++pass) {
-    for (const engine::Ref<Entity>& ref : Entity::entities) {
-      Entity* entity = ref.Get();
-      if (!entity || !IsTarget(*entity)) continue;
-      if ((entity->type() == Entity::Type::monster) != (pass == 0)) continue;
-      if (camera->WorldToScreenPoint(entity->center()).z <= 0) continue;
-      const float distance = glm::distance(from, entity->center());
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = entity;
-      }
+  std::pair<int, float> bestRank{std::numeric_limits<int>::max(), 0.0f};
+  for (const engine::Ref<Entity>& ref : Entity::entities) {
+    Entity* entity = ref.Get();
+    if (!entity || entity == hero) continue;
+    const std::optional<int> urgency = Urgency(*entity, *hero);
+    if (!urgency || (inView && camera->WorldToScreenPoint(AimPoint(*entity)).z <= 0)) continue;
+    const std::pair<int, float> rank{*urgency, glm::distance(from, AimPoint(*entity))};
+    if (!best || rank < bestRank) {
+      bestRank = rank;
+      best = entity;
     }
   }
   return best;
@@ -281,11 +318,18 @@ void ScriptedPlayer::Aim(GameScene* /*scene*/) {
     PressFinger(centre);
     return;
   }
-  Entity* target = NearestTarget();
   engine::Camera* camera = engine::Camera::main();
-  if (!target || !camera) return;
-  const engine::Vector3 onScreen = camera->WorldToScreenPoint(target->center());
-  engine::Vector2 drag{kAimGain * (onScreen.x - centre.x), kAimGain * (onScreen.y - centre.y)};
+  if (!camera) return;
+  engine::Vector2 drag{0, 0};
+  if (Entity* target = NearestTarget(true)) {
+    const engine::Vector3 onScreen = camera->WorldToScreenPoint(AimPoint(*target));
+    drag = {kAimGain * (onScreen.x - centre.x), kAimGain * (onScreen.y - centre.y)};
+  } else if (Entity* behind = NearestTarget(false)) {
+    // Out of view: turn towards its side as fast as a drag may.
+    const engine::Transform* eye = camera->transform();
+    const float side = glm::dot(eye->right(), AimPoint(*behind) - eye->position());
+    drag.x = side < 0 ? -kMaxDragPerFrame : kMaxDragPerFrame;
+  }
   drag.x = std::clamp(drag.x, -kMaxDragPerFrame, kMaxDragPerFrame);
   drag.y = std::clamp(drag.y, -kMaxDragPerFrame, kMaxDragPerFrame);
   if (std::abs(drag.x) < 0.5f && std::abs(drag.y) < 0.5f) return;

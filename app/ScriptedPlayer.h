@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -37,6 +38,7 @@ class ScriptedPlayer {
   };
 
   ScriptedPlayer(Options options, std::FILE* out);
+  ~ScriptedPlayer();
   ScriptedPlayer(const ScriptedPlayer&) = delete;
   ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
@@ -71,12 +73,14 @@ class ScriptedPlayer {
   // Transcript lines for what changed since the last frame.
   void Observe(GameScene* scene);
   void ObserveEntities();
+  void NoteKill(const Entity& monster);
   void ObserveBalances();
   // Answers the popup on top, if any; true while one is open.
   bool AnswerPopup(GameScene* scene);
   bool UseSkill(GameScene* scene);
   void Aim(GameScene* scene);
-  Entity* NearestTarget() const;
+  // The most needed target, nearest first; with inView only those ahead of the camera.
+  Entity* NearestTarget(bool inView) const;
 
   void PressFinger(const engine::Vector2& point);
   void ReleaseFinger();
@@ -102,4 +106,5 @@ class ScriptedPlayer {
   bool fingerDown_ = false;
   engine::Vector2 finger_{0, 0};
   float nextTapTime_ = 0;  // unscaled time before which no popup button is tapped
+  engine::Ref<engine::GameObject> offerTaken_;  // the offer whose button was tapped
 };

@@ -38,6 +38,7 @@
 #include "level/GameSceneLevelInformation.h"
 #include "level/GameSceneSightRange.h"
 #include "level/GameSceneSkillButton.h"
+#include "level/LevelMapCheck.h"
 #include "level/PlayerLocation.h"
 #include "level/workflow/LeaveMecha.h"
 #include "level/workflow/Runtime.h"
@@ -175,6 +176,11 @@ void GameScene::BuildMap() {
     return;
   }
   engine::GameObject* map = TovUtils::Instantiate(mLevelTemplate->mapResPath, ccArt3DTransform());
+  if (map && !LevelMapCheck::Accept(mLevelTemplate->mapResPath, *map)) {
+    // A broken map is not played: without it the level has no stage to start.
+    engine::DestroyImmediate(map);
+    return;
+  }
   if (!map || DevicePerformanceUtil::lastPerformanceLevel() != DevicePerformanceLevel::Low) return;
   // Low-end devices go without the map's extra scenery.
   if (engine::Transform* attachment = map->transform()->Find("Attachment"))

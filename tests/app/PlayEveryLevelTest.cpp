@@ -75,6 +75,11 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   EXPECT_NE(first.transcript.find("  levels played: " + std::to_string(levels) + " of " + std::to_string(levels)),
             std::string::npos);
 
+  // The data set holds a turret and a mecha, and the player takes both.
+  EXPECT_GT(Count(first.transcript, "offer taken: BatteryUpgradePanel"), 0);
+  EXPECT_GT(Count(first.transcript, "offer taken: MechaConfirmPanel"), 0);
+  EXPECT_GT(Count(first.transcript, "] killed "), 0);
+
   const Played second = PlayAll();
   EXPECT_EQ(second.transcript, first.transcript);
 }
