@@ -34,6 +34,7 @@
 #include "level/GameSceneSightRange.h"
 #include "level/GameSceneSkillButton.h"
 #include "level/PlayerLocation.h"
+#include "level/workflow/LeaveMecha.h"
 #include "level/workflow/Runtime.h"
 #include "panels/PausePopupPanel.h"
 #include "panels/SettingPopupPanel.h"
@@ -63,7 +64,10 @@ void GameScene::Awake() {
     return;
   }
   ScreenLocalizer::Localize(gameObject());
+  SubscribeFeedback();
   Player::onActivePlayerChanged.Add(this, [this] { OnActivePlayerChanged(); });
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
+      this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
 
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
@@ -136,7 +140,9 @@ void GameScene::OnDestroy() {
   engine::RenderSettings& render = engine::RenderSettings::Current();
   render.skybox = nullptr;
   render.fog = false;
+  UnsubscribeFeedback();
   Player::onActivePlayerChanged.Remove(this);
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
   SplatManager::instance().Release();
 }
@@ -209,6 +215,7 @@ void GameScene::OnActivePlayerChanged() {
   mPlayer->transform()->SetParent(nullptr, true);
   mPlayer->onEnterBattery.Add(this, [this] { OnPlayerEnterBattery(); });
   mPlayer->onLeaveBattery.Add(this, [this] { OnPlayerLeaveBattery(); });
+  SubscribeDeath();
   CreateSecondaryWeapon(GameManager::playingSecondaryWeapon, false);
 }
 
@@ -338,6 +345,7 @@ void GameScene::WinLevel(BehaviorWorkflow::Trigger* trigger) {
   if (mSkillButton) mSkillButton->Hide();
   // A go-back from the pause popup must not replace the result.
   HidePause();
+  ProtectWinner();
   // The hero turns to face back along the stage and cheers.
   if (mPlayer) mPlayer->Win(-trigger->transform()->forward());
   SampleSound2D::PlayEffect("1022");

@@ -5,12 +5,15 @@
 // trigger and opens the result screen after the last one. Touch, camera and
 // turret aiming are in GameSceneTouch.cpp.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/Level.h"
 #include "data/RowMap.h"
 #include "data/tables/LevelTemplate.h"
+#include "data/tables/SceneRewardTemplate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -25,6 +28,7 @@
 #include "shell/ChildAccessors.h"
 #include "shell/CustomButton.h"
 #include "shell/SceneBase.h"
+#include "shell/TovApplication.h"
 #include "shell/VistaEvent.h"
 
 namespace engine {
@@ -33,6 +37,7 @@ class PointerEventData;
 namespace BehaviorWorkflow {
 class Trigger;
 }
+class Entity;
 class Follower;
 class GameSceneLevelInformation;
 class GameSceneQuickUpgradeBar;
@@ -41,6 +46,7 @@ class GameSceneSkillButton;
 class Player;
 class PopupPanel;
 class SecondaryWeapon;
+class SplatDecalProjection;
 class ShopData;
 class ShopDataSecondWeapon;
 
@@ -172,6 +178,7 @@ class GameScene : public SceneBase {
   void OnDestroy() override;
 
  private:
+
   // Skill casts of this level; 0 without a skill button.
   int32_t SkillCastTimes() const;
   void SubscribeTouch();
@@ -192,4 +199,40 @@ class GameScene : public SceneBase {
 
   std::shared_ptr<engine::Material> mSkybox;  // this scene's copy, turned slowly
   engine::TweenPtr mSkyboxTween;
+
+  // --- hit feedback and rewards
+ public:
+  void OnBeAttack(int32_t atk, Entity* sender);
+  // The phone's vibration and a shake of the camera of that strength.
+  void ShakeCamera(TovApplication::TapticImpactType tapticImpactType);
+  void OnMonsterBomberSelfDestroy();
+  void OnRewardBoxRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate, engine::Transform* rewardsPoint);
+  void OnWindmillRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate, engine::Transform* rewardsPoint);
+  void OnSplatDecalGetRewards(SplatDecalProjection* sender, const engine::Vector3& position);
+  // Pays a reward whose flight arrived.
+  void OnSceneRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate);
+
+ private:
+  void SubscribeFeedback();
+  void UnsubscribeFeedback();
+  void ComboHit();
+  void FlyReward(const RowRef<SceneRewardTemplate>& rewardTemplate, const engine::Vector3& startPoint,
+                 const engine::Vector3& forward);
+
+  // --- death and revive
+ public:
+  // The active hero's death begins: the level waits on the revive popup.
+  void OnPlayerDeath();
+  // From the win on nothing may kill the hero, so no revive replaces the result.
+  void ProtectWinner();
+
+ private:
+  void SubscribeDeath();
+  void TrackDeath(const std::string& choice, int32_t coinReward);
+  void Revive(const std::string& choice);
+  bool mIsWon = false;
+  // The rest of a walk between stages that the death cut short, and its arrival.
+  std::vector<engine::Vector3> mDeathWalk;
+  std::function<void()> mDeathWalkArrival;
 };
+

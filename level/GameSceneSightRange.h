@@ -39,7 +39,6 @@ class GameSceneSightRange : public engine::Behaviour {
   // and then the same array every frame.
   engine::Event<engine::Vector3, engine::Vector3, const std::vector<engine::Vector3>*> onUpdateSightTarget;
 
-  const PrimaryWeaponTemplate::Ptr& template_() const { return mTemplate; }
   // Sizes the frame and gives it and the marks the weapon's look.
   void SetTemplate(const PrimaryWeaponTemplate::Ptr& value);
 

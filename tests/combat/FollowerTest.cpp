@@ -38,6 +38,7 @@ class FollowerTest : public ProjectileFixture {
     ConfigManager::Initialize();
     engine::GameObject::Create("GameApplication")->AddComponent<Sound2D>();
     SampleSound2D::OnKey2Audio = &Sound2DKey2AudioProxy::OnKey2Audio;
+    SampleSound2D::OnKey2AudioNoParam = &Sound2DKey2AudioProxy::OnKey2AudioNoParam;
     follower_ = Follower::Create(engine::GameObject::Create("Art3D")->transform(), {0.65f, 0.45f, 0, 1});
     ASSERT_NE(follower_, nullptr);
     follower_->onAttack.Add(this, [this](float next) { shots_.push_back(next); });
@@ -129,14 +130,15 @@ TEST_F(FollowerTest, EachKindMakesItsShot) {
     std::vector<bool> hitSounds;
     const char* muzzleEffect;
     int muzzleEffects;
+    bool manualAttack;  // the companion plays its one-shot attack; otherwise it holds its attacking pose
   };
   const Case cases[] = {
-      {kGatling, 1, {true}, "muzzle_gatlin", 1},
-      {kRifle, 1, {true}, "muzzle_rifle", 1},
-      {kBubbles, 1, {true}, "muzzle_bubbles", 1},
-      {kTwoGun, 2, {true, true}, "muzzle_two_gun", 2},
+      {kGatling, 1, {true}, "muzzle_gatlin", 1, false},
+      {kRifle, 1, {true}, "muzzle_rifle", 1, false},
+      {kBubbles, 1, {true}, "muzzle_bubbles", 1, true},
+      {kTwoGun, 2, {true, true}, "muzzle_two_gun", 2, false},
       // One pellet per aim point, every fifth with its hit sound, one flash.
-      {kScatter, 16, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "muzzle_scatter", 1},
+      {kScatter, 16, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "muzzle_scatter", 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -151,10 +153,19 @@ TEST_F(FollowerTest, EachKindMakesItsShot) {
     for (Bullet* bullet : bullets) hitSounds.push_back(bullet->needHitSoundEffect);
     EXPECT_EQ(hitSounds, c.hitSounds);
     EXPECT_EQ(ObjectsNamed(follower_->transform(), c.muzzleEffect), c.muzzleEffects);
+    EXPECT_TRUE(SampleSound2D::IsEffectPlaying(follower_->template_()->fireSoundKey));
+    engine::Animator* companion = follower_->animator();
+    EXPECT_EQ(companion->GetCurrentAnimatorStateInfo(0).IsName("manualAttack"), c.manualAttack);
+    EXPECT_EQ(companion->GetBool("IsAttacking"), !c.manualAttack);
+    // The gun recoils.
+    EXPECT_TRUE(follower_->mRightWeapon->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName("fire"));
     follower_->StopAttack();
     Frames(64 * 7);  // the slowest bullets (8 a second) run out of their 50 units, the flashes die
     ASSERT_TRUE(Bullets().empty());
   }
+  // Every model, muzzle, controller state, effect and sound the rows name exists.
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(FollowerTest, TheTwoGunsAimEachAtItsPointFireLeftFirstAndSnapBackOnRelease) {

@@ -3,7 +3,9 @@
 // result screen, leaving the result, the back key and the low device tier.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "GameSceneFixture.h"
 #include "combat/Follower.h"
@@ -44,6 +46,8 @@ std::string StageJson(const std::string& name, Vector3 at, float waitSeconds) {
 }
 
 float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+// Along the ground: the hero stands on the navigation mesh, a little above its stage.
+float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(engine::Vector2(a.x - b.x, a.z - b.z)); }
 
 class GameSceneTest : public GameSceneFixture {};
 
@@ -61,7 +65,7 @@ TEST_F(GameSceneTest, TheHomeScreenShowsTheLevelBuiltWithTheHeroAtTheFirstStage)
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(game->mPlayer.Get(), hero);
   EXPECT_EQ(hero->transform()->parent(), nullptr) << "the hero leaves the stage it was made at";
-  EXPECT_LT(Distance(hero->transform()->position(), Stage(0)->transform()->position()), 0.01f);
+  EXPECT_LT(FlatDistance(hero->transform()->position(), Stage(0)->transform()->position()), 0.01f);
   ASSERT_NE(Follower::active(), nullptr);
   EXPECT_EQ(Follower::active()->transform()->parent(), game->ccArt3DTransform());
   EXPECT_EQ(game->ccFollowCamera_TargetFollowing()->target.Get(), hero->transform());
@@ -214,7 +218,10 @@ TEST_P(GameSceneLeave, LeavingTheResultAdvancesTheLevelAndOffersATrialWeaponInst
   TapScreen();
   ASSERT_NE(GameManager::playingPrimaryWeapon, nullptr);
   GameManager::playingPrimaryWeapon->SetIsTrial(trial);
+  const int uses = GameManager::playingPrimaryWeapon->currentLevelUseTimes();
   ASSERT_TRUE(RunUntil([&] { return Find("GameSceneResult") != nullptr; }, 4));
+  EXPECT_EQ(GameManager::playingPrimaryWeapon->currentLevelUseTimes(), uses + (trial ? 0 : 1))
+      << "a weapon on trial is not counted as used";
   const int index = LevelManager::instance().levelIndex();
   const engine::Ref<engine::GameObject> result = Find("GameSceneResult");
   scene()->OnPreEnterNextLevel(result->GetComponent<PopupPanel>());
@@ -246,6 +253,48 @@ TEST_F(GameSceneTest, TheBackKeyQuitsAtHomeAndInALevelButNotWhileTheSceneChanges
   Frames(1);
   ASSERT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(back(), 2);
+}
+
+class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
+  Seconds(1);  // the settings button has slid in
+  engine::GameObject* button = Find(GetParam().first);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(engine::Input::Click(button));
+  Frames(1);
+  engine::GameObject* popup = Find(GetParam().second);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->transform()->parent(), scene()->ccPopupLayerTransform());
+  EXPECT_FALSE(scene()->mIsGamePlay) << "a button is no touch of the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameSceneHomeButton,
+                         ::testing::Values(std::pair{"setting", "SettingPopupPanel"}, std::pair{"talentBtn", "TalentPage"},
+                                           std::pair{"signinBtn", "SignintPage"}));
+
+TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {
+  TapScreen();
+  Seconds(1);  // the pause button has slid in, the settings button out
+  engine::Input::Click(Find("setting"));
+  Frames(1);
+  EXPECT_EQ(Find("SettingPopupPanel"), nullptr) << "the settings button works only at home";
+  ASSERT_TRUE(engine::Input::Click(Find("pause")));
+  Frames(1);
+  ASSERT_NE(Find("PausePopupPanel"), nullptr);
+  const int index = LevelManager::instance().levelIndex();
+  Seconds(0.5f);
+  ASSERT_TRUE(engine::Input::Click(Find("MainPageBtn")));
+  Frames(1);
+  EXPECT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(LoadingScene::NextScene, "GameScene");
+  EXPECT_EQ(LevelManager::instance().levelIndex(), index);
+  const std::vector<Event> events = Events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().name, "gt_end_play");
+  EXPECT_NE(std::find(events.back().params.begin(), events.back().params.end(),
+                      std::pair<std::string, std::string>{"result", "incomplete"}),
+            events.back().params.end());
 }
 
 class GameSceneTier : public GameSceneFixture, public ::testing::WithParamInterface<DevicePerformanceLevel> {
