@@ -69,9 +69,11 @@ void GameScene::Awake() {
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
       this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
+  SubscribeHome();
 
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
   ccsigninBtn_CustomButton()->onClick.Add(this, [this] { OnClickSigninBtn(); });
+  BindHomeButtons();
   ccoppoMoregameBtn()->SetActive(DifferenceManager::showOppoMoregame());
 
   OnSensitivityChanged(GameManager::sensitivity());
@@ -121,8 +123,7 @@ void GameScene::Awake() {
     engine::Shader::DisableKeyword(kWaterEdgeKeyword);
   }
   ShowSetting();
-  // The home layout (buttons by unlock level, red dots, the upgrade bar) and
-  // its guide or first popup come with the home screen.
+  BuildHome();
 }
 
 void GameScene::Update() {
@@ -144,6 +145,7 @@ void GameScene::OnDestroy() {
   Player::onActivePlayerChanged.Remove(this);
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
+  UnsubscribeHome();
   SplatManager::instance().Release();
 }
 

@@ -94,7 +94,10 @@ struct LookCase {
 };
 
 class GameSceneLook : public GameSceneFixture, public ::testing::WithParamInterface<LookCase> {
-  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam().levelIndex); }
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(GetParam().levelIndex);
+    QuietHome();
+  }
 };
 
 TEST_P(GameSceneLook, FogAndWaterEdgesFollowTheLevelRow) {
@@ -184,7 +187,10 @@ struct ResultCase {
 class GameSceneWin : public GameSceneFixture, public ::testing::WithParamInterface<ResultCase> {
  protected:
   GameSceneWin() : GameSceneFixture(Map(StageJson("only", {0, 0, 0}, 0.25f))) {}
-  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam().levelIndex); }
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(GetParam().levelIndex);
+    QuietHome();
+  }
 };
 
 TEST_P(GameSceneWin, TheLastStageEndsInTheWinPoseAndTwoSecondsLaterInTheResultScreen) {
@@ -255,7 +261,14 @@ TEST_F(GameSceneTest, TheBackKeyQuitsAtHomeAndInALevelButNotWhileTheSceneChanges
   EXPECT_EQ(back(), 2);
 }
 
-class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+ protected:
+  // Every home button is unlocked.
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(9);
+    QuietHome();
+  }
+};
 
 TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
   Seconds(1);  // the settings button has slid in
