@@ -17,12 +17,22 @@ void GameSceneBonusResult::Create(engine::Transform* parent, float gameTime, int
   engine::GameObject* object = TovUtils::Instantiate(kTemplate, parent);
   GameSceneBonusResult* result = object ? object->AddComponent<GameSceneBonusResult>() : nullptr;
   if (!result || !result->HasBoundNodes()) {
-    engine::Log::Error("bonus result screen cannot open");
+    // The won level still pays its plain reward and goes on.
+    engine::Log::Error("bonus result screen cannot open; the plain reward is paid");
     if (object) engine::Destroy(object);
+    GameManager::AddCoin(GameSceneResult::CoinReward(), "game_bonus_result_multiple1");
+    GameManager::AddGem(LevelGemReward(), "game_bonus_result_multiple1");
+    if (onEnterNextLevel) onEnterNextLevel(nullptr);
     return;
   }
   result->Init(gameTime, continueTimes, defeatPlayerCount, skillCastTimes);
   result->onEnterNextLevel = std::move(onEnterNextLevel);
+}
+
+int32_t GameSceneBonusResult::LevelGemReward() {
+  // Gems take no talent factor.
+  const Level* level = LevelManager::instance().level();
+  return level && level->template_ ? level->template_->gemReward : 0;
 }
 
 bool GameSceneBonusResult::HasBoundNodes() {
@@ -57,9 +67,7 @@ void GameSceneBonusResult::Init(float gameTime, int32_t continueTimes, int32_t d
   mSkillCastTimes = skillCastTimes;
   cctalentAddition_Text()->SetText(GameSceneResult::TalentAdditionText());
   mGoldRewardCount = GameSceneResult::CoinReward();
-  // Gems take no talent factor.
-  const Level* level = LevelManager::instance().level();
-  mGemRewardCount = level && level->template_ ? level->template_->gemReward : 0;
+  mGemRewardCount = LevelGemReward();
   ccgoldRewardCount_Text()->SetText(GameManager::KM(mGoldRewardCount));
   ccgemRewardCount_Text()->SetText(GameManager::KM(mGemRewardCount));
   if (auto* card = ccMoreGameTemplate()->GetComponent<ResultMoreGameCard>())

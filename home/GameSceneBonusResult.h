@@ -54,7 +54,8 @@ class GameSceneBonusResult final : public PopupPanel {
   int32_t mDefeatPlayerCount = 0;
   int32_t mSkillCastTimes = 0;
 
-  // Under parent; nothing (logged) when the template cannot be made.
+  // Under parent. A screen that cannot open (logged) pays the plain rewards
+  // and hands on none at once, so the won level goes on.
   static void Create(engine::Transform* parent, float gameTime, int32_t continueTimes, int32_t defeatPlayerCount,
                      int32_t skillCastTimes, std::function<void(PopupPanel*)> onEnterNextLevel);
 
@@ -70,6 +71,7 @@ class GameSceneBonusResult final : public PopupPanel {
   std::vector<engine::Transform*> popupTransforms() override;
 
  private:
+  static int32_t LevelGemReward();
   bool HasBoundNodes();
 
   bool mPaid = false;

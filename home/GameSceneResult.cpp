@@ -32,8 +32,11 @@ void GameSceneResult::Create(engine::Transform* parent, float gameTime, int32_t 
   engine::GameObject* object = TovUtils::Instantiate(kTemplate, parent);
   GameSceneResult* result = object ? object->AddComponent<GameSceneResult>() : nullptr;
   if (!result || !result->HasBoundNodes()) {
-    engine::Log::Error("level result screen cannot open");
+    // The won level still pays its plain reward and goes on.
+    engine::Log::Error("level result screen cannot open; the plain reward is paid");
     if (object) engine::Destroy(object);
+    GameManager::AddCoin(CoinReward(), "game_result_multiple1");
+    if (onEnterNextLevel) onEnterNextLevel(nullptr);
     return;
   }
   result->Init(gameTime, continueTimes, defeatPlayerCount, skillCastTimes);

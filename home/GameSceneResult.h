@@ -68,7 +68,8 @@ class GameSceneResult final : public PopupPanel {
   int32_t mDefeatPlayerCount = 0;
   int32_t mSkillCastTimes = 0;
 
-  // Under parent; nothing (logged) when the template cannot be made.
+  // Under parent. A screen that cannot open (logged) pays the plain reward
+  // and hands on none at once, so the won level goes on.
   static void Create(engine::Transform* parent, float gameTime, int32_t continueTimes, int32_t defeatPlayerCount,
                      int32_t skillCastTimes, std::function<void(PopupPanel*)> onEnterNextLevel);
 

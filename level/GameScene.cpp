@@ -106,22 +106,10 @@ void GameScene::Awake() {
   CreateAndDisplayPreviewSkillWeapon(ShopManagerSkill::Instance()->selected());
   CreateFollower();
 
-  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
-  rig->target = mPlayer ? mPlayer->transform() : nullptr;
-  rig->minYawX = -30;
-  rig->maxYawX = 30;
-  rig->minYawY = -90;
-  rig->maxYawY = 90;
-  rig->UpdateImmediate();
-
+  FollowHero();
   SetSkybox();
   SetFog();
-  if (mLevelTemplate && mLevelTemplate->waterEdgeRender) {
-    ccMainCamera_Camera()->rendersDepthTexture = true;
-    engine::Shader::EnableKeyword(kWaterEdgeKeyword);
-  } else {
-    engine::Shader::DisableKeyword(kWaterEdgeKeyword);
-  }
+  SetWaterEdges();
   ShowSetting();
   BuildHome();
 }
@@ -177,6 +165,25 @@ void GameScene::SetSkybox() {
                      360.0f, 360)
                      ->SetEase(engine::Ease::Linear)
                      ->SetLoops(-1, engine::LoopType::Restart);
+}
+
+void GameScene::FollowHero() {
+  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
+  rig->target = mPlayer ? mPlayer->transform() : nullptr;
+  rig->minYawX = -30;
+  rig->maxYawX = 30;
+  rig->minYawY = -90;
+  rig->maxYawY = 90;
+  rig->UpdateImmediate();
+}
+
+void GameScene::SetWaterEdges() {
+  if (mLevelTemplate && mLevelTemplate->waterEdgeRender) {
+    ccMainCamera_Camera()->rendersDepthTexture = true;
+    engine::Shader::EnableKeyword(kWaterEdgeKeyword);
+  } else {
+    engine::Shader::DisableKeyword(kWaterEdgeKeyword);
+  }
 }
 
 void GameScene::SetFog() {
@@ -377,6 +384,9 @@ void GameScene::OnDelayShowResult() {
 }
 
 void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
+  // A second continue from the result would skip a level.
+  if (mLeavingLevel) return;
+  mLeavingLevel = true;
   ShopData* trial = nullptr;
   for (ShopData* weapon : {static_cast<ShopData*>(GameManager::playingPrimaryWeapon),
                            static_cast<ShopData*>(GameManager::playingSecondaryWeapon),

@@ -186,8 +186,11 @@ class GameScene : public SceneBase {
   void CreateFollower();
   // The companion floats at the lower left of the view while the level runs.
   void FloatFollower();
+  // The camera rig looks at the hero, within its turning limits.
+  void FollowHero();
   void SetSkybox();
   void SetFog();
+  void SetWaterEdges();
   // Tweens the companion's sideways place, tagged with the companion.
   void SlideFollower(float x);
   // The arrow at the screen edge the finger rests on.
@@ -199,6 +202,7 @@ class GameScene : public SceneBase {
 
   std::shared_ptr<engine::Material> mSkybox;  // this scene's copy, turned slowly
   engine::TweenPtr mSkyboxTween;
+  bool mLeavingLevel = false;  // the result's continue ran
 
   // --- hit feedback and rewards
  public:

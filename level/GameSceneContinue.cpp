@@ -106,20 +106,12 @@ void GameSceneContinue::OnClickRevive() {
     GetRewards("noads", false, [this](const std::string& choice) { Finish(choice); });
     return;
   }
-  // Until the video answers, a second tap can neither start another video
-  // nor decline under a paying one.
-  SetButtonsEnabled(false);
-  const engine::Ref<GameSceneContinue> popup = this;
-  GameManager::PlayRewardsVideoAds(GameManager::eAdsTag::reward_game_continue, [popup](bool watched) {
-    GameSceneContinue* self = popup.Get();
-    if (!self) return;
-    if (!watched) {
-      self->SetButtonsEnabled(true);
-      if (self->mCountdownTween) self->mCountdownTween->Play();
-      return;
-    }
-    self->GetRewards("ads", false, [self](const std::string& choice) { self->Finish(choice); });
-  });
+  PlayRewardsVideo(
+      GameManager::eAdsTag::reward_game_continue, {ccrevive_CustomButton(), ccnothanks_CustomButton()},
+      [this] { GetRewards("ads", false, [this](const std::string& choice) { Finish(choice); }); },
+      [this] {
+        if (mCountdownTween) mCountdownTween->Play();
+      });
 }
 
 void GameSceneContinue::GetRewards(const std::string& behavior, bool resetGame, const Callback& callback) {

@@ -1,6 +1,7 @@
 // Death and revive in the game scene: the level script waits while the
 // revive popup is open; a revive makes a protected hero where the old one
 // fell and lets the level go on, any other choice reloads the level.
+#include <algorithm>
 #include <limits>
 
 #include "combat/Player.h"
@@ -40,7 +41,9 @@ BehaviorWorkflow::Trigger* ActiveTrigger() {
 void GameScene::SubscribeDeath() {
   const engine::Ref<Player> hero = mPlayer;
   if (!hero) return;
-  // Only the current hero's death counts; one it handed over to does not.
+  // Once per hero, also when it comes back from the mecha; and only the
+  // current hero's death counts.
+  hero->onDestroy.Remove(this);
   hero->onDestroy.Add(this, [this, hero] {
     if (hero && hero.Get() == mPlayer.Get()) OnPlayerDeath();
   });
@@ -79,8 +82,11 @@ void GameScene::OnPlayerDeath() {
   // A death on the walk between stages: the new hero walks the rest of it.
   mDeathWalk.clear();
   mDeathWalkArrival = nullptr;
-  if (hero->isMoving() && hero->mNextDestinationIndex < static_cast<int32_t>(hero->mDestinations.size())) {
-    mDeathWalk.assign(hero->mDestinations.begin() + hero->mNextDestinationIndex, hero->mDestinations.end());
+  const auto legs = static_cast<int32_t>(hero->mDestinations.size());
+  if (hero->isMoving() && legs > 0) {
+    // The way-point before the next one is the leg under way.
+    const int32_t current = std::clamp(hero->mNextDestinationIndex - 1, 0, legs - 1);
+    mDeathWalk.assign(hero->mDestinations.begin() + current, hero->mDestinations.end());
     mDeathWalkArrival = hero->onMoveCompleted;
   }
 

@@ -32,19 +32,22 @@ void PopupPanel::Close() {
 }
 
 void PopupPanel::PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector<CustomButton*>& buttons,
-                                  std::function<void()> onWatched) {
+                                  std::function<void()> onWatched, std::function<void()> onFailed) {
   std::vector<engine::Ref<CustomButton>> held;
   for (CustomButton* button : buttons) {
     button->SetEnabled(false);
     held.emplace_back(button);
   }
   const engine::Ref<PopupPanel> popup = this;
-  GameManager::PlayRewardsVideoAds(adsTag, [popup, held = std::move(held), onWatched = std::move(onWatched)](bool watched) {
-    if (!popup) return;
-    for (const engine::Ref<CustomButton>& button : held)
-      if (CustomButton* live = button.Get()) live->SetEnabled(true);
-    if (watched && onWatched) onWatched();
-  });
+  GameManager::PlayRewardsVideoAds(
+      adsTag, [popup, held = std::move(held), onWatched = std::move(onWatched),
+               onFailed = std::move(onFailed)](bool watched) {
+        if (!popup) return;
+        for (const engine::Ref<CustomButton>& button : held)
+          if (CustomButton* live = button.Get()) live->SetEnabled(true);
+        const std::function<void()>& next = watched ? onWatched : onFailed;
+        if (next) next();
+      });
 }
 
 void PopupPanel::PlayOpening() {

@@ -35,10 +35,10 @@ class PopupPanel : public engine::Behaviour {
   // Plays the rewarded video of adsTag with buttons disabled until it
   // answers, so a second tap can neither start a second video nor pay twice
   // or leave under a paying one. The buttons are then enabled again and,
-  // after a watched video, onWatched runs (it may disable them for good).
-  // Nothing runs once the popup is gone.
+  // after a watched video, onWatched runs (it may disable them for good);
+  // after a failed one, onFailed. Nothing runs once the popup is gone.
   void PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector<CustomButton*>& buttons,
-                        std::function<void()> onWatched);
+                        std::function<void()> onWatched, std::function<void()> onFailed = {});
 
  private:
   void PlayOpening();

@@ -26,8 +26,8 @@ void RecommendBuyPanel::GoToNextLevel() {
 }
 
 bool RecommendBuyPanel::HasBoundNodes() {
-  return ccWeaponNameTile_WeaponNameTile() && ccicon() && ccattrNode() && ccattrNode2() && ccattrNode3() &&
-         ccnothanks();
+  return ccWeaponNameTile() && ccWeaponNameTile_WeaponNameTile() && ccicon() && ccattrNode() && ccattrNode2() &&
+         ccattrNode3() && ccnothanks();
 }
 
 void RecommendBuyPanel::Awake() {

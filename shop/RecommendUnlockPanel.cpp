@@ -41,7 +41,8 @@ const char* RecommendUnlockPanel::TargetPath(ShopData::Type type) {
 }
 
 bool RecommendUnlockPanel::HasBoundNodes() {
-  return ccbg_Image() && cctitle_CanvasGroup() && ccname_Text() && ccimageNode_CanvasGroup() && ccicon_Image();
+  return ccbg() && cctitle() && ccname() && ccimageNode() && ccicon() && ccbg_Image() && cctitle_CanvasGroup() &&
+         ccname_Text() && ccimageNode_CanvasGroup() && ccicon_Image();
 }
 
 void RecommendUnlockPanel::Awake() {

@@ -56,8 +56,8 @@ void WeaponRecommendPanel::PopInLate(engine::Transform* nothanks) {
 }
 
 bool WeaponRecommendPanel::HasBoundNodes() {
-  return ccWeaponNameTile_WeaponNameTile() && ccicon() && ccattrNode() && ccattrNode2() && ccattrNode3() &&
-         ccdescription() && ccgetfree() && ccnothanks();
+  return ccWeaponNameTile() && ccWeaponNameTile_WeaponNameTile() && ccicon() && ccattrNode() && ccattrNode2() &&
+         ccattrNode3() && ccdescription() && ccgetfree() && ccnothanks();
 }
 
 void WeaponRecommendPanel::Awake() {

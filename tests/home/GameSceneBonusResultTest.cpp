@@ -9,6 +9,7 @@
 
 #include "ResultFixture.h"
 #include "home/GameSceneBonusResult.h"
+#include "home/ResultMoreGameCard.h"
 #include "shell/SampleSound2D.h"
 
 namespace {
@@ -43,9 +44,11 @@ TEST_P(BonusPayout, PaysBothCurrenciesOnceAndHandsItselfOnASecondLater) {
   EXPECT_EQ(screen->ccmultiple_Text()->text(), "x5");
   EXPECT_EQ(screen->ccgoldRewardCount_Text()->text(), c.goldShown);
   EXPECT_EQ(screen->ccgemRewardCount_Text()->text(), c.gemShown);
+  ASSERT_TRUE(screen->ccMoreGameTemplate()->GetComponent<ResultMoreGameCard>());
   EXPECT_FALSE(screen->ccMoreGameTemplate()->activeSelf()) << "no promotion is ready";
 
   Seconds(2.2f);
+  EXPECT_EQ(ShownAdButtons(), std::vector<std::string>{"reward_game_bonus_result_getfree"});
   const int32_t coins = GameManager::coin();
   const int32_t gems = GameManager::gem();
   Tap(c.video ? screen->ccgetfree() : screen->ccnothanks());

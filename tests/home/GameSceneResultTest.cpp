@@ -11,8 +11,12 @@
 
 #include "ResultFixture.h"
 #include "data/ShopManagerPrimaryWeapon.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Time.h"
+#include "home/GameSceneBonusResult.h"
 #include "home/GameSceneResult.h"
+#include "home/ResultMoreGameCard.h"
 #include "shell/SampleSound2D.h"
 
 namespace {
@@ -50,10 +54,12 @@ TEST_P(ResultPayout, PaysOnceAndHandsItselfOnASecondLater) {
   EXPECT_EQ(screen->ccmultiple_Text()->text(), c.multiple);
   EXPECT_EQ(screen->ccgoldRewardCount_Text()->text(), c.plainShown);
   EXPECT_EQ(screen->ccmultipleRewardCount_Text()->text(), c.multipliedShown);
+  ASSERT_TRUE(screen->ccMoreGameTemplate()->GetComponent<ResultMoreGameCard>());
   EXPECT_FALSE(screen->ccMoreGameTemplate()->activeSelf()) << "no promotion is ready";
   EXPECT_EQ(PopupPanel::sPopupCount, 1);
 
   Seconds(2.2f);
+  EXPECT_EQ(ShownAdButtons(), std::vector<std::string>{"reward_game_result_getfree"});
   const int32_t before = GameManager::coin();
   Tap(c.video ? screen->ccget() : screen->ccnothanks());
   if (c.video) {
@@ -205,5 +211,49 @@ TEST_F(Result, AnOwnedRecommendationHidesTheWeaponBlock) {
   EXPECT_TRUE(screen->cccomingsoon()->activeSelf());
   EXPECT_EQ(Errors(), 0);
 }
+
+// A screen whose template is missing or lacks its nodes says so, pays the
+// plain reward and lets the won level go on.
+struct MissingCase {
+  const char* name;
+  const char* standInPath;
+  void (*create)(engine::Transform*, float, int32_t, int32_t, int32_t, std::function<void(PopupPanel*)>);
+  int32_t levelIndex;
+  int32_t coins;
+  std::vector<std::string> reasons;
+};
+class ResultCannotOpen : public ResultFixture, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(ResultCannotOpen, PaysThePlainRewardAndGoesOn) {
+  const MissingCase c = GetParam();
+  LevelManager::instance().SetLevelIndex(c.levelIndex);
+  const int32_t coins = GameManager::coin();
+  const std::string standIn = c.standInPath;
+  TovUtils::OverrideResourcesLoad([standIn](const std::string&) -> engine::AnyResource {
+    if (standIn.empty()) return {};
+    return engine::Resources::Load<engine::Template>(standIn);
+  });
+  c.create(popupLayer_->transform(), 1, 0, 0, 0, [this](PopupPanel* screen) { continued_.push_back(screen); });
+  TovUtils::OverrideResourcesLoad(nullptr);
+  EXPECT_EQ(continued_, std::vector<PopupPanel*>{nullptr});
+  EXPECT_EQ(GrantReasons(), c.reasons);
+  EXPECT_EQ(GameManager::coin(), coins + c.coins);
+  Frames(1);
+  EXPECT_EQ(popupLayer_->transform()->childCount(), 0);
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "result screen cannot open"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultCannotOpen,
+                         ::testing::Values(MissingCase{"LevelWithoutTemplate", "", GameSceneResult::Create, 0, 60,
+                                                       {"game_result_multiple1"}},
+                                           MissingCase{"LevelWithoutNodes", "UI/Prefabs/tips", GameSceneResult::Create,
+                                                       0, 60, {"game_result_multiple1"}},
+                                           MissingCase{"BonusWithoutTemplate", "", GameSceneBonusResult::Create, 2, 100,
+                                                       {"game_bonus_result_multiple1", "game_bonus_result_multiple1"}},
+                                           MissingCase{"BonusWithoutNodes", "UI/Prefabs/tips",
+                                                       GameSceneBonusResult::Create, 2, 100,
+                                                       {"game_bonus_result_multiple1", "game_bonus_result_multiple1"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

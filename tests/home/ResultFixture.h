@@ -47,6 +47,15 @@ class ResultFixture : public OfferFixture {
     GameApplication::Instance()->mRemoteJsonData = engine::Json::parse(json);
     TovApplication::onGetRemoteParamsCompleted.Raise();
   }
+  // The placement of every ad button reported shown.
+  std::vector<std::string> ShownAdButtons() const {
+    std::vector<std::string> placements;
+    for (const Event& event : Events())
+      if (event.name == "gt_ad_button_show")
+        for (const auto& [key, value] : event.params)
+          if (key == "ad_position") placements.push_back(value);
+    return placements;
+  }
   // One parameter of the last "gt_end_play".
   std::string EndPlay(const std::string& key) const {
     for (const auto& [name, value] : Last("gt_end_play"))
@@ -57,7 +66,7 @@ class ResultFixture : public OfferFixture {
   static constexpr float kGameTime = 42.4f;
   static constexpr int32_t kContinueTimes = 1, kKills = 7, kSkillCasts = 2;
   // Columns of a level row.
-  static constexpr size_t kLevelType = 6, kGemReward = 16, kCoinReward = 17, kRecommendedPrimary = 19, kRecommendedProgress = 22;
+  static constexpr size_t kLevelType = 6, kGemReward = 16, kRecommendedPrimary = 19, kRecommendedProgress = 22;
   std::string goldFactor_;
   std::map<size_t, std::string> firstLevelEdits_;
   std::vector<PopupPanel*> continued_;

@@ -13,11 +13,14 @@
 #include "combat/HiddenProps.h"
 #include "combat/InteractiveObject.h"
 #include "combat/InteractiveRewardBox.h"
+#include "combat/InteractiveWindmill.h"
 #include "combat/MonsterBomber.h"
 #include "combat/Obstacle.h"
 #include "combat/Player.h"
 #include "combat/SplatDecalProjection.h"
 #include "data/SceneRewardController.h"
+#include "data/ShopDataSkillWeapon.h"
+#include "data/ShopManagerSkill.h"
 #include "data/tables/MonsterTemplate.h"
 #include "engine/tween/Tweens.h"
 #include "level/ComboHits.h"
@@ -38,17 +41,20 @@ class ComboProp final : public InteractiveObject {
 };
 
 class GameSceneFeedback : public GameSceneFixture {
- protected:
-  void SetUp() override {
-    GameSceneFixture::SetUp();
-    TapScreen();  // the level runs
-    native_->ClearCalls();
-  }
+ public:
   template <typename T>
   T* Make(const std::string& name) {
     GameObject* object = GameObject::Create(name);
     object->transform()->SetPosition({0, 0.5f, 4});
     return object->AddComponent<T>();
+  }
+  GameScene* Scene() const { return scene(); }
+
+ protected:
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    TapScreen();  // the level runs
+    native_->ClearCalls();
   }
   // Vibrations sent to the phone so far, by strength.
   std::vector<int> Vibrations() const {
@@ -71,12 +77,7 @@ struct HitCase {
   int kills;
 };
 
-// Exposes the fixture's helpers to the cases.
-class HitCases : public GameSceneFeedback, public ::testing::WithParamInterface<HitCase> {
- public:
-  using GameSceneFeedback::Make;
-  GameScene* Scene() const { return scene(); }
-};
+class HitCases : public GameSceneFeedback, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitCases, EachKindOfHitGivesItsFeedback) {
   const HitCase& c = GetParam();
@@ -92,7 +93,7 @@ TEST_P(HitCases, EachKindOfHitGivesItsFeedback) {
 
 template <typename T>
 T* HitOnce(GameSceneFeedback& f, int hp, int damage, const std::function<void(T*)>& setUp = nullptr) {
-  auto* entity = static_cast<HitCases&>(f).Make<T>("struck");
+  auto* entity = f.Make<T>("struck");
   if (setUp) setUp(entity);
   entity->SetHp(hp);
   entity->BeAttack(damage);
@@ -119,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"PlainProp",
                 [](auto& f) { HitOnce<ComboProp>(f, 5, 1, [](ComboProp* p) { p->combo = false; }); },
                 {0, 0, 0}, false, 0, 0},
-        HitCase{"Companion", [](auto& f) { static_cast<HitCases&>(f).Scene()->mFollower->BeAttack(1); }, {0, 0, 0},
+        HitCase{"Companion", [](auto& f) { f.Scene()->mFollower->BeAttack(1); }, {0, 0, 0},
                 false, 0, 0},
-        HitCase{"Hero", [](auto& f) { static_cast<HitCases&>(f).Scene()->mPlayer->BeAttack(1); }, {0, 0, 1}, true, 0,
+        HitCase{"Hero", [](auto& f) { f.Scene()->mPlayer->BeAttack(1); }, {0, 0, 1}, true, 0,
                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -191,6 +192,13 @@ TEST_F(GameSceneRewards, ARewardBoxsCoinsFlyToTheHeroAndArePaidByTheLevelsFactor
   }
 }
 
+TEST_F(GameSceneRewards, AWindmillRewardWithoutAPlaceToShowIsPaidAtOnce) {
+  const int coins = GameManager::coin();
+  InteractiveWindmill::onRewardsGetted.Raise(SceneRewardTemplate::Tem("1001"), nullptr);
+  EXPECT_EQ(GameManager::coin(), coins + 10);
+  EXPECT_FALSE(Flying());
+}
+
 TEST_F(GameSceneRewards, EachTypeIsPaidToItsOwnerAndAnUnpayableOneStillSoundsAndShakes) {
   Player* hero = scene()->mPlayer.Get();
   ASSERT_TRUE(hero);
@@ -231,6 +239,28 @@ TEST_F(GameSceneRewards, ABrokenHiddenPropAndAPaintedCheckPointDropTheirRewards)
   EXPECT_NEAR(glm::distance(model->transform()->position(), Vector3(2.2f, 1, 3)), 0, 1e-4f);
   ASSERT_TRUE(RunUntil([&] { return GameManager::coin() != coins + 10; }, 5));
   EXPECT_EQ(GameManager::coin(), coins + 20);
+}
+
+class GameSceneSkillEnergy : public GameSceneRewards {
+ protected:
+  void BeforeLoad() override {
+    ShopDataSkillWeapon* skill = ShopManagerSkill::Instance()->datas().front().get();
+    skill->Get("test");
+    ShopManagerSkill::Instance()->SetSelected(skill);
+  }
+};
+
+TEST_F(GameSceneSkillEnergy, KillsAndEnergyRewardsFillTheSkillButton) {
+  GameSceneSkillButton* button = scene()->mSkillButton.Get();
+  ASSERT_TRUE(button);
+  const float start = button->mCurrentEnergy;
+  HitOnce<testsupport::PlainMonster>(*this, 5, 1);
+  EXPECT_EQ(button->mCurrentEnergy, start) << "a hit that does not kill gives nothing";
+  HitOnce<testsupport::PlainMonster>(*this, 1, 1);
+  const float afterKill = button->mCurrentEnergy;
+  EXPECT_GT(afterKill, start);
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("4001"));  // 25 energy
+  EXPECT_FLOAT_EQ(button->mCurrentEnergy, afterKill + 25);
 }
 
 }  // namespace

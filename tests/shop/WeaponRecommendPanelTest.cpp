@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,22 @@ TEST_F(WeaponTrialOffer, AFailedVideoStartsNothingAndLeavesTheOfferToRetryOrDecl
   Tap(panel->ccnothanks());
   EXPECT_EQ(trials_, 0);
   EXPECT_FALSE(OpenPanel<WeaponRecommendPanel>());
+}
+
+TEST_F(WeaponTrialOffer, ATrialThatFailsStillClosesTheOfferSoItCannotStartAgain) {
+  WeaponRecommendPanel::Create(Primary(0), [this] {
+    ++trials_;
+    throw std::runtime_error("the level cannot start");
+  });
+  Frames(1);
+  WeaponRecommendPanel* panel = OpenPanel<WeaponRecommendPanel>();
+  ASSERT_TRUE(panel);
+  Seconds(2.2f);
+  Tap(panel->ccgetfree());
+  EndVideo(true);
+  EXPECT_EQ(trials_, 1);
+  EXPECT_FALSE(OpenPanel<WeaponRecommendPanel>());
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
 }
 
 class WeaponTrialPaced : public WeaponTrialOffer, public ::testing::WithParamInterface<float> {};
