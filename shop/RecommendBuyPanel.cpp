@@ -7,6 +7,7 @@
 #include "shell/LoadingScene.h"
 #include "shell/TovUtils.h"
 #include "shop/WeaponRecommendPanel.h"
+#include "shop/WeaponScene.h"
 
 void RecommendBuyPanel::Create(ShopData* shopData) {
   engine::GameObject* object = TovUtils::Instantiate(kTemplate, GameManager::popupLayer());
@@ -35,6 +36,7 @@ void RecommendBuyPanel::Awake() {
   ScreenLocalizer::Localize(gameObject());
   if (!ccnothanks()) return;
   ccnothanks_CustomButton()->onClick.Add(this, [this] { OnClickNoThanks(); });
+  if (ccgotoshop()) ccgotoshop_CustomButton()->onClick.Add(this, [this] { OnGotoShop(); });
   WeaponRecommendPanel::PopInLate(ccnothanksTransform());
 }
 
@@ -51,6 +53,10 @@ void RecommendBuyPanel::Init(ShopData* shopData) {
   ccWeaponNameTile_WeaponNameTile()->SetShopData(shopData);
   WeaponRecommendPanel::ShowIcon(ccicon_Image(), *shopData);
   WeaponRecommendPanel::ShowMaxAttributes(*shopData, ccattrNode(), ccattrNode2(), ccattrNode3());
+}
+
+void RecommendBuyPanel::OnGotoShop() {
+  if (mShopData) WeaponScene::Enter(*mShopData);
 }
 
 void RecommendBuyPanel::OnClickNoThanks() {

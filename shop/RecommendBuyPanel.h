@@ -25,6 +25,7 @@ class RecommendBuyPanel final : public PopupPanel {
   CC_NODE(attrNode2)
   CC_NODE(attrNode3)
   CC_NODE(gotoshop)
+  CC_COMPONENT(gotoshop, CustomButton)
   CC_NODE(nothanks)
   CC_ENGINE_COMPONENT(nothanks, CanvasGroup)
   CC_COMPONENT(nothanks, CustomButton)
@@ -41,6 +42,8 @@ class RecommendBuyPanel final : public PopupPanel {
 
   void Init(ShopData* shopData);
   // Asks for one interstitial; the reload follows it.
+  // The shop opens on this weapon through the loading scene, which removes the popup.
+  void OnGotoShop();
   void OnClickNoThanks();
 
   void Awake() override;

@@ -7,6 +7,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "shell/TovUtils.h"
 #include "shell/VistaAtlas.h"
+#include "shop/WeaponScene.h"
 
 void WeaponRecommendPanel::Create(ShopData* shopData, std::function<void()> onTrial) {
   engine::GameObject* object = TovUtils::Instantiate(kTemplate, GameManager::popupLayer());
@@ -66,6 +67,7 @@ void WeaponRecommendPanel::Awake() {
   if (!ccgetfree() || !ccnothanks()) return;
   ccgetfree_CustomButton()->onClick.Add(this, [this] { OnClickGetfree(); });
   ccnothanks_CustomButton()->onClick.Add(this, [this] { OnClickNoThanks(); });
+  if (ccgotoshop()) ccgotoshop_CustomButton()->onClick.Add(this, [this] { OnGotoShop(); });
   PopInLate(ccnothanksTransform());
 }
 
@@ -97,6 +99,10 @@ void WeaponRecommendPanel::OnClickGetfree() {
                      Close();
                      onTrial.Raise();
                    });
+}
+
+void WeaponRecommendPanel::OnGotoShop() {
+  if (mShopData) WeaponScene::Enter(*mShopData);
 }
 
 void WeaponRecommendPanel::OnClickNoThanks() {

@@ -34,6 +34,7 @@ class WeaponRecommendPanel final : public PopupPanel {
   CC_NODE(getfree)
   CC_COMPONENT(getfree, CustomButton)
   CC_NODE(gotoshop)
+  CC_COMPONENT(gotoshop, CustomButton)
   CC_NODE(nothanks)
   CC_ENGINE_COMPONENT(nothanks, CanvasGroup)
   CC_COMPONENT(nothanks, CustomButton)
@@ -62,6 +63,8 @@ class WeaponRecommendPanel final : public PopupPanel {
   void Init(ShopData* shopData);
   // The buttons wait for the video's answer.
   void OnClickGetfree();
+  // The shop opens on this weapon through the loading scene, which removes the popup.
+  void OnGotoShop();
   void OnClickNoThanks();
 
   void Awake() override;

@@ -91,6 +91,17 @@ TEST_F(TrialReminder, NoThanksPlaysOneInterstitialAndLoadsAfterIt) {
   EXPECT_EQ(InterstitialsShown(), 1);
 }
 
+TEST_F(TrialReminder, GoToTheShopOpensTheShopWithoutAnInterstitial) {
+  InterstitialDue();
+  RecommendBuyPanel* panel = Open(Primary(1));
+  ASSERT_TRUE(panel);
+  Seconds(1.3f);
+  Tap(panel->ccgotoshop());
+  EXPECT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(LoadingScene::NextScene, "WeaponScene");
+  EXPECT_EQ(InterstitialsShown(), 0);
+}
+
 TEST_F(TrialReminder, AReminderThatCannotOpenGoesOnToTheNextLevel) {
   RecommendBuyPanel::Create(nullptr);
   Frames(1);

@@ -11,6 +11,7 @@
 #include "WeaponOfferFixture.h"
 #include "data/tables/WeaponLevelTemplate.h"
 #include "engine/core/Time.h"
+#include "shell/LoadingScene.h"
 #include "shop/WeaponRecommendPanel.h"
 
 namespace {
@@ -121,6 +122,16 @@ TEST_F(WeaponTrialOffer, ATrialThatFailsStillClosesTheOfferSoItCannotStartAgain)
   EXPECT_EQ(trials_, 1);
   EXPECT_FALSE(OpenPanel<WeaponRecommendPanel>());
   EXPECT_EQ(PopupPanel::sPopupCount, 0);
+}
+
+TEST_F(WeaponTrialOffer, GoToTheShopOpensTheShopOnTheOfferedWeaponAndStartsNoTrial) {
+  WeaponRecommendPanel* panel = Open(Primary(0));
+  ASSERT_TRUE(panel);
+  Seconds(1.6f);
+  Tap(panel->ccgotoshop());
+  EXPECT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(LoadingScene::NextScene, "WeaponScene");
+  EXPECT_EQ(trials_, 0);
 }
 
 class WeaponTrialPaced : public WeaponTrialOffer, public ::testing::WithParamInterface<float> {};
