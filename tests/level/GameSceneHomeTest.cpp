@@ -14,6 +14,7 @@
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopDataSkillWeapon.h"
 #include "data/ShopManagerPrimaryWeapon.h"
+#include "data/TalentManager.h"
 #include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
@@ -165,8 +166,10 @@ TEST_F(GameSceneHome, TheUnlockedWeaponIsOfferedOncePerLevelAndItsTrialStartsThe
   EXPECT_EQ(playing[static_cast<int>(unlocked->type())], unlocked);
 }
 
-TEST_F(GameSceneHome, APopupSlidesTheColumnsAndTheBarAwayUntilItCloses) {
+TEST_F(GameSceneHome, APopupSlidesTheBarAwayAndItsCloseRedrawsTheRedDots) {
   ArriveQuietly(4);
+  GameManager::SetCoin(1000000);
+  ASSERT_TRUE(HasRedDot("talentBtn"));
   Seconds(1);
   ASSERT_TRUE(engine::Input::Click(Find("setting")));
   Frames(1);
@@ -177,11 +180,15 @@ TEST_F(GameSceneHome, APopupSlidesTheColumnsAndTheBarAwayUntilItCloses) {
   EXPECT_FLOAT_EQ(AnchoredX("leftBtns"), -100);
   EXPECT_FLOAT_EQ(BarY(), -30);
 
+  // Every draw is used up while the popup is open; no balance changes.
+  TalentManager& talents = TalentManager::instance();
+  while (talents.lotteryTimes() < talents.maxLotteryTimes()) talents.DrawLottery();
   settings->Close();
   Seconds(1);
   EXPECT_FLOAT_EQ(AnchoredX("rightBtns"), -90);
   EXPECT_FLOAT_EQ(AnchoredX("leftBtns"), 90);
   EXPECT_FLOAT_EQ(BarY(), 400);
+  EXPECT_FALSE(HasRedDot("talentBtn"));
 }
 
 TEST_F(GameSceneHome, APopupDuringTheLevelTakesThePauseButtonAndTheHintUntilItCloses) {
