@@ -250,8 +250,8 @@ class GameScene : public SceneBase {
   std::vector<engine::Vector3> mDeathWalk;
   std::function<void()> mDeathWalkArrival;
 
-  // --- home screen: buttons by unlock level, red dots, the guide, the offers
-  // and the layout that follows the open popups
+  // --- home screen: red dots, the upgrade bar, the guide, the offers and
+  // the effects of a new or upgraded weapon
  public:
   void RefreshReddots();
   // Nothing on a hidden button.

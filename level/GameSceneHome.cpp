@@ -1,7 +1,6 @@
-// The home screen of the game scene: the buttons the level number unlocks,
-// their red dots, the tutorial finger, the one offer made on arrival, the
-// weapon trial, the slides that make room for popups, and the effects of a
-// new or upgraded weapon.
+// The home screen of the game scene: the home buttons' red dots, the upgrade
+// bar the level number unlocks, the tutorial finger, the one offer made on
+// arrival and its weapon trial, and the effects of a new or upgraded weapon.
 #include "combat/Follower.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"

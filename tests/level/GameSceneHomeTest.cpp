@@ -166,6 +166,34 @@ TEST_F(GameSceneHome, TheUnlockedWeaponIsOfferedOncePerLevelAndItsTrialStartsThe
   EXPECT_EQ(playing[static_cast<int>(unlocked->type())], unlocked);
 }
 
+TEST_F(GameSceneHome, ADeclinedOfferLeavesTheHomeScreenWithoutTheSignInThatIsDue) {
+  // A level from which the sign-in button shows, offering the weapon the
+  // level before it leads to; the first day's sign-in is due.
+  LevelManager& levels = LevelManager::instance();
+  const int signinIndex = GameManager::config()->constant->signinUnlockLevel - 1;
+  ShopData* unlocked = nullptr;
+  for (int index = signinIndex; index < 30 && !unlocked; ++index) {
+    levels.SetLevelIndex(index);
+    unlocked = IShopManager::GetNewWeapon(levels.level()->last, false);
+  }
+  ASSERT_NE(unlocked, nullptr);
+  ASSERT_TRUE(GameManager::canSignin());
+  GameManager::SetGem(0);  // no tutorial finger
+  GameManager::SetUpgradeWeaponCompleted(true);
+  Reload();
+  WeaponRecommendPanel* offer = Open<WeaponRecommendPanel>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(Open<SignintPage>(), nullptr) << "one offer at a time";
+  Seconds(2.5f);  // the decline button has popped in
+  ASSERT_TRUE(engine::Input::Click(offer->ccnothanks()));
+  Frames(1);
+  Seconds(1);
+  EXPECT_EQ(Open<WeaponRecommendPanel>(), nullptr);
+  EXPECT_EQ(Open<SignintPage>(), nullptr);
+  EXPECT_FALSE(scene()->mIsGamePlay);
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
+}
+
 TEST_F(GameSceneHome, APopupSlidesTheBarAwayAndItsCloseRedrawsTheRedDots) {
   ArriveQuietly(4);
   GameManager::SetCoin(1000000);
