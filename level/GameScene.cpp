@@ -87,6 +87,7 @@ void GameScene::Awake() {
       this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
   PopupPanel::onPopupChanged.Add(this, [this](int count) { OnPopupCountChanged(count); });
+  SubscribeHome();
 
   ccweaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickWeaponBtn(); });
   ccsecondaryWeaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickSecondaryWeaponBtn(); });
@@ -132,8 +133,7 @@ void GameScene::Awake() {
   SetWaterEdges();
   ShowSetting();
   ShowHomeButtons();
-  // The red dots, the upgrade bar and the home screen's guide or first popup
-  // come with the home screen.
+  BuildHome();
 }
 
 void GameScene::ShowHomeButtons() {
@@ -167,6 +167,7 @@ void GameScene::OnDestroy() {
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
   PopupPanel::onPopupChanged.Remove(this);
+  UnsubscribeHome();
   SplatManager::instance().Release();
 }
 
@@ -503,6 +504,7 @@ void GameScene::OnPopupCountChanged(int count) {
     engine::UITweens::MoveAnchoredX(right, -90, 0.6f)->SetEase(engine::Ease::OutBounce);
     engine::UITweens::MoveAnchoredX(left, 90, 0.6f)->SetEase(engine::Ease::OutBounce);
     if (bar) engine::UITweens::MoveAnchoredY(bar, 400, 0.3f)->SetEase(engine::Ease::InOutSine);
+    RefreshReddots();
   } else {
     HideSetting();
     if (mLevelInformation) mLevelInformation->Hide();

@@ -249,4 +249,30 @@ class GameScene : public SceneBase {
   // The rest of a walk between stages that the death cut short, and its arrival.
   std::vector<engine::Vector3> mDeathWalk;
   std::function<void()> mDeathWalkArrival;
+
+  // --- home screen: red dots, the upgrade bar, the guide, the offers and
+  // the effects of a new or upgraded weapon
+ public:
+  void RefreshReddots();
+  // Nothing on a hidden button.
+  void ShowRedDot(engine::GameObject* parent, bool able);
+  // True when the tutorial finger was shown.
+  bool ShowGuide();
+  // The unlocked weapon, else the recommended one, else the sign-in.
+  void ShowPopup();
+  void OnSelectedWeaponChanged(ShopData* shopData);
+  void OnWeaponUpgrade(ShopData* shopData);
+  void OnCoinChanged(int32_t count);
+  void OnGemChanged(int32_t count);
+  // The selection is followed from the start on.
+  void Start() override;
+
+ private:
+  // The red dots and the upgrade bar the level number unlocks, then the
+  // guide or one offer.
+  void BuildHome();
+  void SubscribeHome();
+  void UnsubscribeHome();
+  // The offered weapon plays the coming level on trial, which starts at once.
+  void PlayTrial(ShopData* weapon);
 };

@@ -131,7 +131,10 @@ struct LookCase {
 };
 
 class GameSceneLook : public GameSceneFixture, public ::testing::WithParamInterface<LookCase> {
-  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam().levelIndex); }
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(GetParam().levelIndex);
+    QuietHome();
+  }
 };
 
 TEST_P(GameSceneLook, FogAndWaterEdgesFollowTheLevelRow) {
@@ -227,7 +230,10 @@ struct ResultCase {
 class GameSceneWin : public GameSceneFixture, public ::testing::WithParamInterface<ResultCase> {
  protected:
   GameSceneWin() : GameSceneFixture(Map(StageJson("only", {0, 0, 0}, 0.25f))) {}
-  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam().levelIndex); }
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(GetParam().levelIndex);
+    QuietHome();
+  }
 };
 
 TEST_P(GameSceneWin, TheLastStageEndsInTheWinPoseAndTwoSecondsLaterInTheResultScreen) {
@@ -391,7 +397,11 @@ TEST_F(GameSceneWithoutConstants, BuildsNothingAndSaysWhyAndATouchChangesNothing
 
 class GameSceneHomeButton : public GameSceneFixture,
                             public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
-  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(20); }  // every button unlocked
+  // Every button unlocked, and no offer over them.
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(20);
+    QuietHome();
+  }
 };
 
 class GameSceneUnlocks : public GameSceneFixture, public ::testing::WithParamInterface<int> {
@@ -455,7 +465,11 @@ INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo"
 
 class GameSceneShopButton : public GameSceneFixture,
                             public ::testing::WithParamInterface<std::pair<const char*, ShopData::Type>> {
-  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(20); }  // every button unlocked
+  // Every button unlocked, and no offer over them.
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(20);
+    QuietHome();
+  }
 };
 
 TEST_P(GameSceneShopButton, OpensTheWeaponShopOfItsKind) {
