@@ -69,9 +69,11 @@ void GameScene::Awake() {
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
       this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
+  SubscribeHome();
 
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
   ccsigninBtn_CustomButton()->onClick.Add(this, [this] { OnClickSigninBtn(); });
+  BindHomeButtons();
   ccoppoMoregameBtn()->SetActive(DifferenceManager::showOppoMoregame());
 
   OnSensitivityChanged(GameManager::sensitivity());
@@ -104,25 +106,12 @@ void GameScene::Awake() {
   CreateAndDisplayPreviewSkillWeapon(ShopManagerSkill::Instance()->selected());
   CreateFollower();
 
-  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
-  rig->target = mPlayer ? mPlayer->transform() : nullptr;
-  rig->minYawX = -30;
-  rig->maxYawX = 30;
-  rig->minYawY = -90;
-  rig->maxYawY = 90;
-  rig->UpdateImmediate();
-
+  FollowHero();
   SetSkybox();
   SetFog();
-  if (mLevelTemplate && mLevelTemplate->waterEdgeRender) {
-    ccMainCamera_Camera()->rendersDepthTexture = true;
-    engine::Shader::EnableKeyword(kWaterEdgeKeyword);
-  } else {
-    engine::Shader::DisableKeyword(kWaterEdgeKeyword);
-  }
+  SetWaterEdges();
   ShowSetting();
-  // The home layout (buttons by unlock level, red dots, the upgrade bar) and
-  // its guide or first popup come with the home screen.
+  BuildHome();
 }
 
 void GameScene::Update() {
@@ -144,6 +133,7 @@ void GameScene::OnDestroy() {
   Player::onActivePlayerChanged.Remove(this);
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
+  UnsubscribeHome();
   SplatManager::instance().Release();
 }
 
@@ -175,6 +165,25 @@ void GameScene::SetSkybox() {
                      360.0f, 360)
                      ->SetEase(engine::Ease::Linear)
                      ->SetLoops(-1, engine::LoopType::Restart);
+}
+
+void GameScene::FollowHero() {
+  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
+  rig->target = mPlayer ? mPlayer->transform() : nullptr;
+  rig->minYawX = -30;
+  rig->maxYawX = 30;
+  rig->minYawY = -90;
+  rig->maxYawY = 90;
+  rig->UpdateImmediate();
+}
+
+void GameScene::SetWaterEdges() {
+  if (mLevelTemplate && mLevelTemplate->waterEdgeRender) {
+    ccMainCamera_Camera()->rendersDepthTexture = true;
+    engine::Shader::EnableKeyword(kWaterEdgeKeyword);
+  } else {
+    engine::Shader::DisableKeyword(kWaterEdgeKeyword);
+  }
 }
 
 void GameScene::SetFog() {
@@ -375,6 +384,9 @@ void GameScene::OnDelayShowResult() {
 }
 
 void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
+  // A second continue from the result would skip a level.
+  if (mLeavingLevel) return;
+  mLeavingLevel = true;
   ShopData* trial = nullptr;
   for (ShopData* weapon : {static_cast<ShopData*>(GameManager::playingPrimaryWeapon),
                            static_cast<ShopData*>(GameManager::playingSecondaryWeapon),

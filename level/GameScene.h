@@ -186,8 +186,11 @@ class GameScene : public SceneBase {
   void CreateFollower();
   // The companion floats at the lower left of the view while the level runs.
   void FloatFollower();
+  // The camera rig looks at the hero, within its turning limits.
+  void FollowHero();
   void SetSkybox();
   void SetFog();
+  void SetWaterEdges();
   // Tweens the companion's sideways place, tagged with the companion.
   void SlideFollower(float x);
   // The arrow at the screen edge the finger rests on.
@@ -199,6 +202,7 @@ class GameScene : public SceneBase {
 
   std::shared_ptr<engine::Material> mSkybox;  // this scene's copy, turned slowly
   engine::TweenPtr mSkyboxTween;
+  bool mLeavingLevel = false;  // the result's continue ran
 
   // --- hit feedback and rewards
  public:
@@ -234,5 +238,37 @@ class GameScene : public SceneBase {
   // The rest of a walk between stages that the death cut short, and its arrival.
   std::vector<engine::Vector3> mDeathWalk;
   std::function<void()> mDeathWalkArrival;
-};
 
+  // --- home screen: buttons by unlock level, red dots, the guide, the offers
+  // and the layout that follows the open popups
+ public:
+  void OnClickWeaponBtn();
+  void OnClickSecondaryWeaponBtn();
+  void OnClickSkillBtn();
+  // The store edition's games page, on its own native side.
+  void OnClickOppoMoregameBtn();
+  void RefreshReddots();
+  // Nothing on a hidden button.
+  void ShowRedDot(engine::GameObject* parent, bool able);
+  // True when the tutorial finger was shown.
+  bool ShowGuide();
+  // The unlocked weapon, else the recommended one, else the sign-in.
+  void ShowPopup();
+  void OnPopupCountChanged(int count);
+  void OnSelectedWeaponChanged(ShopData* shopData);
+  void OnWeaponUpgrade(ShopData* shopData);
+  void OnCoinChanged(int32_t count);
+  void OnGemChanged(int32_t count);
+  // The selection is followed from the start on.
+  void Start() override;
+
+ private:
+  void BindHomeButtons();
+  // The buttons, red dots and upgrade bar the level number unlocks, then
+  // the guide or one offer.
+  void BuildHome();
+  void SubscribeHome();
+  void UnsubscribeHome();
+  // The offered weapon plays the coming level on trial, which starts at once.
+  void PlayTrial(ShopData* weapon);
+};

@@ -27,7 +27,11 @@ namespace {
 
 const ConstantTemplate& Constants() { return *GameManager::config()->constant; }
 
-// Tweens a rig angle, tagged with the rig so that the next touch kills it.
+// The swing-back's own id: killing the rig's tweens by target would also stop
+// its smoothness rising after a change of target, and leave the camera lagging.
+const engine::TweenId kSwingBack("GameScene.swingBack");
+
+// Tweens a rig angle back to 0; the next touch kills it.
 void SwingBack(TargetFollowing* rig, float TargetFollowing::*angle) {
   const engine::Ref<TargetFollowing> ref(rig);
   engine::Tweens::To<float>([ref, angle] { return ref ? (*ref).*angle : 0.0f; },
@@ -36,7 +40,8 @@ void SwingBack(TargetFollowing* rig, float TargetFollowing::*angle) {
                             },
                             0.0f, 0.6f)
       ->SetEase(engine::Ease::InOutSine)
-      ->SetTarget(rig);
+      ->SetTarget(rig)
+      ->SetId(kSwingBack);
 }
 
 }  // namespace
@@ -58,7 +63,7 @@ void GameScene::OnTouchScreenBegin(engine::PointerEventData& event) {
   StartGame();
   mIsScreenTouching = true;
   mLastTouchScreenPos = event.position;
-  engine::Tweens::Kill(ccFollowCamera_TargetFollowing());
+  engine::Tweens::Kill(kSwingBack);
   // No movement yet: only the edge zone is looked at.
   OnDragScreen(event);
   if (mGameState == GameState::normal && mFollower) mFollower->StartAttack();
@@ -134,7 +139,7 @@ void GameScene::OnTouchScreenEnd() {
   engine::UITweens::Fade(arrow, 0, 0.3f);
   mAutoSlidingState = AutoSliding::none;
   TargetFollowing* rig = ccFollowCamera_TargetFollowing();
-  engine::Tweens::Kill(rig);
+  engine::Tweens::Kill(kSwingBack);
   SwingBack(rig, &TargetFollowing::yawX);
   SwingBack(rig, &TargetFollowing::yawY);
   mIsScreenTouching = false;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -37,6 +38,21 @@ class GameSceneFixture : public TrackFixture {
   }
   // Runs after the game state starts and before the scene loads.
   virtual void BeforeLoad() {}
+  // The home screen at the current level index offers nothing on arrival:
+  // no gems for the buying tutorial, the upgrade tutorial done, this
+  // level's weapon offers made and today's sign-in taken.
+  static void QuietHome() {
+    GameManager::SetGem(0);
+    GameManager::SetUpgradeWeaponCompleted(true);
+    GameManager::SetSigninTimes(GameManager::signinTimes() + 1);
+    LevelManager::instance().SetHasShowUnlockWeapon(true);
+    LevelManager::instance().SetHasShowWeaponRecommend(true);
+  }
+  // The scene made again and started, as a return to the home screen makes it.
+  void Reload() {
+    engine::SceneManager::LoadScene("GameScene");
+    Frames(2);
+  }
 
   GameScene* scene() const {
     engine::GameObject* object = engine::GameObject::Find("GameScene");

@@ -3,18 +3,32 @@
 // result screen, leaving the result, the back key and the low device tier.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "GameSceneFixture.h"
 #include "combat/Follower.h"
 #include "combat/Player.h"
+#include "combat/SecondaryWeapon.h"
+#include "combat/SplatManager.h"
 #include "data/ShopDataPrimaryWeapon.h"
+#include "data/ShopDataSecondWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
+#include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/KeyCode.h"
+#include "level/GameSceneSkillButton.h"
+#include "level/workflow/LeaveMecha.h"
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
@@ -75,6 +89,28 @@ TEST_F(GameSceneTest, TheHomeScreenShowsTheLevelBuiltWithTheHeroAtTheFirstStage)
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
+TEST_F(GameSceneTest, TheFirstMapsGroundTakesPaintOnItsSecondUvSetAndEveryStageStandsOnTheNavigationMesh) {
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({1, 5, 6}, {0, -1, 0}), hit, 10, GameManager::LayerMask_Default));
+  ASSERT_EQ(hit.collider->gameObject(), Find("ground"));
+  EXPECT_GT(hit.textureCoord2.x, 0);
+  EXPECT_GT(hit.textureCoord2.y, 0);
+  SplatManager::instance().Draw(hit, engine::Color(1, 0, 0, 1), 0.15f, false);
+  const auto layer = Find("ground")->GetComponent<engine::MeshRenderer>()->material()->GetTexture("_AppendTex");
+  ASSERT_NE(layer, nullptr) << "the ground is paintable";
+  const engine::Vector2 uv = hit.textureCoord2;
+  const int x = static_cast<int>(uv.x * static_cast<float>(layer->width()));
+  const int y = static_cast<int>((1 - uv.y) * static_cast<float>(layer->height()));
+  EXPECT_EQ(layer->GetPixel(x, y), engine::Color(1, 0, 0, 1));
+
+  for (const auto& stage : BehaviorWorkflow::Runtime::instance()->triggers()) {
+    engine::NavMeshHit onMesh;
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(stage->transform()->position(), onMesh, 0.2f, engine::NavMesh::AllAreas))
+        << stage->gameObject()->name();
+    EXPECT_GT(stage->sunNodeCount(), 0) << stage->gameObject()->name();
+  }
+}
+
 TEST_F(GameSceneTest, TheSkyTurnsOnceInSixMinutesAndGoesWithTheScene) {
   const auto& sky = engine::RenderSettings::Current().skybox;
   ASSERT_NE(sky, nullptr);
@@ -92,7 +128,10 @@ struct LookCase {
 };
 
 class GameSceneLook : public GameSceneFixture, public ::testing::WithParamInterface<LookCase> {
-  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam().levelIndex); }
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(GetParam().levelIndex);
+    QuietHome();
+  }
 };
 
 TEST_P(GameSceneLook, FogAndWaterEdgesFollowTheLevelRow) {
@@ -131,6 +170,11 @@ TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNot
   engine::Input::ReleaseAt({540, 960});
   Frames(1);
   EXPECT_FALSE(Follower::active()->isAttacking());
+  TargetFollowing* companion = Follower::active()->targetFollowing();
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(companion->target.Get(), game->ccMainCamera_Camera()->transform()) << "it floats in the view";
+  EXPECT_LT(game->mFollowerOffsetX, 0) << "at the lower left";
+  EXPECT_EQ(companion->following, Vector3(game->mFollowerOffsetX, -1.65f, 3));
 
   const float started = game->mPlayTimeRecord;
   Frames(10);
@@ -182,7 +226,10 @@ struct ResultCase {
 class GameSceneWin : public GameSceneFixture, public ::testing::WithParamInterface<ResultCase> {
  protected:
   GameSceneWin() : GameSceneFixture(Map(StageJson("only", {0, 0, 0}, 0.25f))) {}
-  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam().levelIndex); }
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(GetParam().levelIndex);
+    QuietHome();
+  }
 };
 
 TEST_P(GameSceneWin, TheLastStageEndsInTheWinPoseAndTwoSecondsLaterInTheResultScreen) {
@@ -201,6 +248,7 @@ TEST_P(GameSceneWin, TheLastStageEndsInTheWinPoseAndTwoSecondsLaterInTheResultSc
   engine::GameObject* result = Find(GetParam().screen);
   ASSERT_NE(result, nullptr) << ErrorLines();
   EXPECT_EQ(result->transform()->parent(), scene()->ccPopupLayerTransform());
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelTypes, GameSceneWin,
@@ -216,12 +264,16 @@ TEST_P(GameSceneLeave, LeavingTheResultAdvancesTheLevelAndOffersATrialWeaponInst
   TapScreen();
   ASSERT_NE(GameManager::playingPrimaryWeapon, nullptr);
   GameManager::playingPrimaryWeapon->SetIsTrial(trial);
+  const int uses = GameManager::playingPrimaryWeapon->currentLevelUseTimes();
   ASSERT_TRUE(RunUntil([&] { return Find("GameSceneResult") != nullptr; }, 4));
+  EXPECT_EQ(GameManager::playingPrimaryWeapon->currentLevelUseTimes(), uses + (trial ? 0 : 1))
+      << "a weapon on trial is not counted as used";
   const int index = LevelManager::instance().levelIndex();
   const engine::Ref<engine::GameObject> result = Find("GameSceneResult");
   scene()->OnPreEnterNextLevel(result->GetComponent<PopupPanel>());
+  scene()->OnPreEnterNextLevel(nullptr);  // a second continue
   Frames(1);
-  EXPECT_EQ(LevelManager::instance().levelIndex(), index + 1);
+  EXPECT_EQ(LevelManager::instance().levelIndex(), index + 1) << "one level on, never two";
   EXPECT_EQ(LoadingScene::Loading, !trial);
   if (trial) {
     EXPECT_FALSE(result) << "the result closes for the offer";
@@ -248,6 +300,129 @@ TEST_F(GameSceneTest, TheBackKeyQuitsAtHomeAndInALevelButNotWhileTheSceneChanges
   Frames(1);
   ASSERT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(back(), 2);
+}
+
+class GameSceneSecondaryWeapon : public GameSceneFixture {
+  void BeforeLoad() override {
+    ShopManagerSecondaryWeapon::Instance()->SetSelected(ShopManagerSecondaryWeapon::Instance()->datas().at(0).get());
+  }
+};
+
+TEST_F(GameSceneSecondaryWeapon, IsMadeBesideTheHeroKeptForTheSameWeaponAndReplacedOrRemovedAtOnce) {
+  GameScene* game = scene();
+  const auto& weapons = ShopManagerSecondaryWeapon::Instance()->datas();
+  const engine::Ref<SecondaryWeapon> first = game->mSecondaryWeapon;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->template_(), weapons.at(0)->template_());
+  ASSERT_NE(first->targetFollowing(), nullptr);
+  EXPECT_EQ(first->targetFollowing()->target.Get(), Player::active()->transform());
+
+  game->CreateSecondaryWeapon(weapons.at(0).get(), false);
+  EXPECT_EQ(game->mSecondaryWeapon.Get(), first.Get()) << "the same weapon stays";
+  game->CreateSecondaryWeapon(weapons.at(0).get(), true);
+  EXPECT_FALSE(first) << "a forced reset replaces it at once";
+  const engine::Ref<SecondaryWeapon> reset = game->mSecondaryWeapon;
+  ASSERT_TRUE(reset);
+  game->CreateSecondaryWeapon(weapons.at(1).get(), false);
+  EXPECT_FALSE(reset);
+  ASSERT_TRUE(game->mSecondaryWeapon);
+  EXPECT_EQ(game->mSecondaryWeapon->template_(), weapons.at(1)->template_());
+  const engine::Ref<SecondaryWeapon> other = game->mSecondaryWeapon;
+  game->CreateSecondaryWeapon(nullptr, false);
+  EXPECT_FALSE(other);
+  EXPECT_FALSE(game->mSecondaryWeapon);
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+class GameSceneSkillWeapon : public GameSceneFixture {
+  void BeforeLoad() override { ShopManagerSkill::Instance()->SetSelected(ShopManagerSkill::Instance()->datas().at(0).get()); }
+};
+
+TEST_F(GameSceneSkillWeapon, ItsModelDropsBesideTheHeroAtHomeAndItsButtonComesWithTheLevel) {
+  GameScene* game = scene();
+  const engine::Ref<engine::GameObject> preview = game->mPreviewSkillWeaponObject;
+  ASSERT_TRUE(preview);
+  engine::Transform* model = preview->transform();
+  EXPECT_EQ(model->parent(), Player::active()->transform());
+  EXPECT_NEAR(model->localEulerAngles().y, 45, 1e-3f);
+  Seconds(0.6f);
+  EXPECT_LT(Distance(model->localPosition(), {-0.6f, 0, 0.6f}), 1e-4f) << "it has dropped onto the ground";
+  EXPECT_EQ(game->mSkillButton.Get(), nullptr);
+
+  TapScreen();
+  Frames(1);
+  EXPECT_FALSE(preview) << "the level starts without it";
+  ASSERT_TRUE(game->mSkillButton);
+  EXPECT_TRUE(game->mSkillButton->transform()->IsChildOf(game->ccGamePageTransform()));
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+class GameSceneMechaLeft : public GameSceneFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GameSceneMechaLeft, AHeroMadeWhereTheMechaIsLeftIsTheNewActiveHeroAndPlaysOnlyWhenAsked) {
+  TapScreen();
+  const engine::Ref<Player> before = Player::active();
+  engine::Transform* place = scene()->mBornPoint.Get();
+  place->SetPosition({1, 0, 4});
+  BehaviorWorkflow::LeaveMecha::onCreatePlayer.Raise(place, GetParam());
+  Player* hero = Player::active();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_NE(hero, before.Get());
+  EXPECT_EQ(scene()->mPlayer.Get(), hero);
+  EXPECT_EQ(hero->transform()->parent(), nullptr);
+  EXPECT_LT(FlatDistance(hero->transform()->position(), {1, 0, 4}), 0.01f);
+  EXPECT_EQ(hero->lifebar() != nullptr, GetParam()) << "a playing hero shows its life bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayAtOnce, GameSceneMechaLeft, ::testing::Bool());
+
+class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+ protected:
+  // Every home button is unlocked.
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(9);
+    QuietHome();
+  }
+};
+
+TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
+  Seconds(1);  // the settings button has slid in
+  engine::GameObject* button = Find(GetParam().first);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(engine::Input::Click(button));
+  Frames(1);
+  engine::GameObject* popup = Find(GetParam().second);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->transform()->parent(), scene()->ccPopupLayerTransform());
+  EXPECT_FALSE(scene()->mIsGamePlay) << "a button is no touch of the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameSceneHomeButton,
+                         ::testing::Values(std::pair{"setting", "SettingPopupPanel"}, std::pair{"talentBtn", "TalentPage"},
+                                           std::pair{"signinBtn", "SignintPage"}));
+
+TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {
+  TapScreen();
+  Seconds(1);  // the pause button has slid in, the settings button out
+  engine::Input::Click(Find("setting"));
+  Frames(1);
+  EXPECT_EQ(Find("SettingPopupPanel"), nullptr) << "the settings button works only at home";
+  ASSERT_TRUE(engine::Input::Click(Find("pause")));
+  Frames(1);
+  ASSERT_NE(Find("PausePopupPanel"), nullptr);
+  const int index = LevelManager::instance().levelIndex();
+  Seconds(0.5f);
+  ASSERT_TRUE(engine::Input::Click(Find("MainPageBtn")));
+  Frames(1);
+  EXPECT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(LoadingScene::NextScene, "GameScene");
+  EXPECT_EQ(LevelManager::instance().levelIndex(), index);
+  const std::vector<Event> events = Events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().name, "gt_end_play");
+  EXPECT_NE(std::find(events.back().params.begin(), events.back().params.end(),
+                      std::pair<std::string, std::string>{"result", "incomplete"}),
+            events.back().params.end());
 }
 
 class GameSceneTier : public GameSceneFixture, public ::testing::WithParamInterface<DevicePerformanceLevel> {

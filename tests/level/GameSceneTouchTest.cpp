@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "combat/Follower.h"
 #include "combat/InteractiveBattery.h"
 #include "combat/Player.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
+#include "level/GameSceneSightRange.h"
 
 namespace {
 
@@ -109,6 +111,18 @@ TEST_P(GameSceneEdge, AFingerRestingAtAnEdgeKeepsTurningUntilTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Edges, GameSceneEdge,
                          ::testing::Values(EdgeCase{30, -1, 180, {0, 0.5f}}, EdgeCase{1050, 1, 0, {1, 0.5f}}));
 
+TEST_F(GameSceneTouchTest, ATouchDuringTheWalkLeavesTheCamerasSmoothnessRising) {
+  BehaviorWorkflow::Trigger* first = Stage(0);
+  bool walking = false;
+  first->onExit.Add(this, [&](BehaviorWorkflow::Trigger*) { walking = true; });
+  ASSERT_TRUE(RunUntil([&] { return walking; }, 3));
+  Seconds(0.5f);
+  TapScreen();
+  Seconds(2);
+  ASSERT_NE(BehaviorWorkflow::Runtime::instance()->active.Get(), Stage(1)) << "still on the way";
+  EXPECT_FLOAT_EQ(rig()->smoothness, static_cast<float>(Constants().moveCameraSmoothness));
+}
+
 TEST_F(GameSceneTouchTest, TheTapToStartHintComesBackAWhileAfterEveryRelease) {
   engine::GameObject* hint = scene()->cctaptostart();
   const float interval = static_cast<float>(Constants().showSlideTipsInterval);
@@ -147,6 +161,9 @@ TEST_F(GameSceneTouchTest, SeatedInATurretTheDragsAimItOnceTheFingerIsPutDownAga
   Frames(1);
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(scene()->ccbatterySight_CanvasGroup()->alpha(), 1);
+  TargetFollowing* companion = Follower::active()->targetFollowing();
+  EXPECT_FLOAT_EQ(companion->following.x, scene()->mFollowerOffsetX - 3) << "the companion steps aside";
+  EXPECT_FALSE(scene()->mSightRange->gameObject()->activeSelf());
 
   PressAndDrag({540, 960}, {90, 0});
   EXPECT_GT(battery->mHorizontalAngles, 0);
@@ -156,8 +173,10 @@ TEST_F(GameSceneTouchTest, SeatedInATurretTheDragsAimItOnceTheFingerIsPutDownAga
 
   hero->LeaveBattery();
   EXPECT_EQ(scene()->mGameState, GameScene::GameState::normal);
-  Seconds(0.2f);
+  Seconds(0.35f);
   EXPECT_FLOAT_EQ(scene()->ccbatterySight_CanvasGroup()->alpha(), 0);
+  EXPECT_FLOAT_EQ(companion->following.x, scene()->mFollowerOffsetX);
+  EXPECT_TRUE(scene()->mSightRange->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,230 @@
+// The game scene's home screen as a player meets it: the buttons and the
+// upgrade bar that the level number unlocks, red dots, the tutorial finger
+// that holds back every offer, the offer made on arrival and its trial, the
+// columns that slide away while a popup is open, and a new weapon equipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameSceneFixture.h"
+#include "combat/Follower.h"
+#include "data/IShopManager.h"
+#include "data/ShopDataPrimaryWeapon.h"
+#include "data/ShopDataSecondWeapon.h"
+#include "data/ShopDataSkillWeapon.h"
+#include "data/ShopManagerPrimaryWeapon.h"
+#include "engine/platform/NativeBridge.h"
+#include "home/GameSceneQuickUpgradeBar.h"
+#include "home/GuideFinger.h"
+#include "panels/SettingPopupPanel.h"
+#include "panels/SignintPage.h"
+#include "shell/PopupPanel.h"
+#include "shop/WeaponRecommendPanel.h"
+
+namespace {
+
+const std::vector<std::string> kFeatureButtons = {"weaponBtn", "secondaryWeaponBtn", "skillBtn", "talentBtn",
+                                                  "signinBtn"};
+
+class GameSceneHome : public GameSceneFixture {
+ protected:
+  void BeforeLoad() override { native_->Answer(kUBridge, "IsIncentivizedAdAvailableForTag", true); }
+
+  // Arrives at the home screen of that level index with nothing offered.
+  void ArriveQuietly(int levelIndex) {
+    LevelManager::instance().SetLevelIndex(levelIndex);
+    QuietHome();
+    Reload();
+  }
+  bool HasRedDot(const std::string& button) const {
+    return Find(button) && TovUtils::FindGameObjectByName(Find(button), "RedDotTips");
+  }
+  template <typename Panel>
+  Panel* Open() const {
+    const std::vector<Panel*> panels = scene()->ccCanvas()->GetComponentsInChildren<Panel>();
+    return panels.empty() ? nullptr : panels.front();
+  }
+  float AnchoredX(const char* name) const { return Find(name)->rectTransform()->anchoredPosition().x; }
+  float BarY() const { return scene()->mGameSceneQuickUpgradeBarRectTransform->anchoredPosition().y; }
+  void Deliver(const std::string& method) {
+    engine::NativeBridge::SendMessage(TovApplication::kObjectName, method, "");
+    Frames(1);
+  }
+  engine::GameObject* Finger() const {
+    return GuideFinger::sLastGuideFinger ? GuideFinger::sLastGuideFinger->gameObject() : nullptr;
+  }
+};
+
+struct UnlockCase {
+  int levelIndex;
+  std::vector<std::string> shown;
+  bool bar;
+  bool tapToStart;
+};
+
+class GameSceneHomeUnlocks : public GameSceneHome, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(GameSceneHomeUnlocks, ShowTheButtonsAndTheBarOfTheLevelNumber) {
+  const UnlockCase& c = GetParam();
+  ArriveQuietly(c.levelIndex);
+  for (const std::string& name : kFeatureButtons) {
+    const bool expected = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
+    EXPECT_EQ(Find(name)->activeSelf(), expected) << name;
+  }
+  EXPECT_EQ(scene()->mGameSceneQuickUpgradeBar.Get() != nullptr, c.bar);
+  if (c.bar) {
+    EXPECT_EQ(scene()->mGameSceneQuickUpgradeBar->transform()->parent(), scene()->ccHomePageTransform());
+  }
+  EXPECT_EQ(Find("taptostart")->activeSelf(), c.tapToStart);
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+// The shipped unlock levels: tap hint below 3, bar and weapons 2, secondary
+// 3, skill and sign-in 4, talents 5.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GameSceneHomeUnlocks,
+    ::testing::Values(UnlockCase{0, {}, false, true}, UnlockCase{1, {"weaponBtn"}, true, true},
+                      UnlockCase{3, {"weaponBtn", "secondaryWeaponBtn", "skillBtn", "signinBtn"}, true, false},
+                      UnlockCase{4, kFeatureButtons, true, false}));
+
+TEST_F(GameSceneHome, RedDotsFollowTheBalancesAndStayOffHiddenButtons) {
+  GameManager::SetCoin(1000000);
+  Frames(1);
+  EXPECT_FALSE(HasRedDot("talentBtn")) << "the talent button is hidden at the first level";
+
+  ArriveQuietly(4);
+  GameManager::SetCoin(1000000);
+  EXPECT_TRUE(HasRedDot("talentBtn"));
+  EXPECT_FALSE(HasRedDot("signinBtn")) << "today's sign-in was taken";
+  EXPECT_FALSE(HasRedDot("weaponBtn"));
+  GameManager::SetGem(1000000);
+  EXPECT_TRUE(HasRedDot("weaponBtn")) << "a weapon is now affordable with gems";
+  GameManager::SetCoin(0);
+  GameManager::SetGem(0);
+  EXPECT_FALSE(HasRedDot("talentBtn"));
+  EXPECT_FALSE(HasRedDot("weaponBtn"));
+  EXPECT_EQ(TovUtils::FindGameObjectByName(Find("weaponBtn"), "RedDotTips"), nullptr);
+}
+
+TEST_F(GameSceneHome, TheFingerPointsAtTheFirstBuyThenAtTheFirstUpgradeAndHoldsBackEveryOffer) {
+  // The sign-in is due, as on the first day, and still not offered.
+  LevelManager::instance().SetLevelIndex(4);
+  LevelManager::instance().SetHasShowUnlockWeapon(true);
+  LevelManager::instance().SetHasShowWeaponRecommend(true);
+  GameManager::SetGem(1000000);
+  Reload();
+  ASSERT_NE(Finger(), nullptr);
+  EXPECT_EQ(Finger()->transform()->parent(), Find("weaponBtn")->transform());
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
+
+  // Nothing to buy: the upgrade tutorial points at the bar's primary slot.
+  GameManager::SetGem(0);
+  GameManager::SetCoin(1000000);
+  Reload();
+  ASSERT_NE(Finger(), nullptr);
+  EXPECT_EQ(Finger()->transform()->parent(), scene()->mGameSceneQuickUpgradeBar->ccprimaryTransform());
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
+
+  // No tutorial left: the sign-in that is due opens.
+  GameManager::SetUpgradeWeaponCompleted(true);
+  Reload();
+  EXPECT_EQ(Finger(), nullptr);
+  EXPECT_NE(Open<SignintPage>(), nullptr);
+}
+
+TEST_F(GameSceneHome, TheUnlockedWeaponIsOfferedOncePerLevelAndItsTrialStartsTheLevel) {
+  // The first level index at which the weapon that the previous level leads
+  // to is unlocked and not owned.
+  LevelManager& levels = LevelManager::instance();
+  ShopData* unlocked = nullptr;
+  int index = 1;
+  for (; index < 30 && !unlocked; ++index) {
+    levels.SetLevelIndex(index);
+    unlocked = IShopManager::GetNewWeapon(levels.level()->last, false);
+  }
+  ASSERT_NE(unlocked, nullptr) << "the shipped levels lead to an unlocked weapon";
+  QuietHome();
+  levels.SetHasShowUnlockWeapon(false);
+  Reload();
+  WeaponRecommendPanel* offer = Open<WeaponRecommendPanel>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->mShopData, unlocked);
+  EXPECT_TRUE(levels.hasShowUnlockWeapon());
+
+  // Coming back to the same level offers something else, or nothing.
+  Reload();
+  offer = Open<WeaponRecommendPanel>();
+  EXPECT_TRUE(!offer || offer->mShopData != unlocked);
+
+  levels.SetHasShowUnlockWeapon(false);
+  Reload();
+  offer = Open<WeaponRecommendPanel>();
+  ASSERT_NE(offer, nullptr);
+  Seconds(2.2f);  // its parts popped in
+  ASSERT_TRUE(engine::Input::Click(offer->ccgetfree()));
+  Frames(1);
+  ASSERT_EQ(native_->Count("ShowIncentivizedAdForTag"), 1);
+  Deliver("callback_didCompleteAdWithTag");
+  Deliver("callback_didHideAdWithTag");
+  EXPECT_TRUE(scene()->mIsGamePlay) << "the trial starts the level at once";
+  EXPECT_TRUE(unlocked->isTrial());
+  ShopData* const playing[] = {GameManager::playingPrimaryWeapon,
+                               static_cast<ShopData*>(GameManager::playingSecondaryWeapon),
+                               static_cast<ShopData*>(GameManager::playingSkillWeapon)};
+  EXPECT_EQ(playing[static_cast<int>(unlocked->type())], unlocked);
+}
+
+TEST_F(GameSceneHome, APopupSlidesTheColumnsAndTheBarAwayUntilItCloses) {
+  ArriveQuietly(4);
+  Seconds(1);
+  ASSERT_TRUE(engine::Input::Click(Find("setting")));
+  Frames(1);
+  SettingPopupPanel* settings = Open<SettingPopupPanel>();
+  ASSERT_NE(settings, nullptr);
+  Seconds(1);
+  EXPECT_FLOAT_EQ(AnchoredX("rightBtns"), 100);
+  EXPECT_FLOAT_EQ(AnchoredX("leftBtns"), -100);
+  EXPECT_FLOAT_EQ(BarY(), -30);
+
+  settings->Close();
+  Seconds(1);
+  EXPECT_FLOAT_EQ(AnchoredX("rightBtns"), -90);
+  EXPECT_FLOAT_EQ(AnchoredX("leftBtns"), 90);
+  EXPECT_FLOAT_EQ(BarY(), 400);
+}
+
+TEST_F(GameSceneHome, APopupDuringTheLevelTakesThePauseButtonAndTheHintUntilItCloses) {
+  ArriveQuietly(4);
+  TapScreen();
+  ASSERT_TRUE(scene()->mIsGamePlay);
+  SettingPopupPanel* popup = SettingPopupPanel::Create(scene()->ccPopupLayerTransform());
+  ASSERT_NE(popup, nullptr);
+  Seconds(1);
+  EXPECT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, -150);
+  EXPECT_FALSE(scene()->IsInvoking("OnDelayShowSlideTips")) << "no hint while the popup is open";
+
+  popup->Close();
+  Seconds(1);
+  EXPECT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
+  EXPECT_TRUE(scene()->IsInvoking("OnDelayShowSlideTips")) << "the hint timer restarted";
+}
+
+TEST_F(GameSceneHome, EquippingAnotherPrimaryWeaponArmsTheCompanionWithASparkle) {
+  ArriveQuietly(4);
+  ShopManagerPrimaryWeapon* primary = ShopManagerPrimaryWeapon::Instance();
+  ASSERT_GE(primary->datas().size(), 2u);
+  ShopDataPrimaryWeapon* other = primary->datas()[1].get();
+  other->Get("test");
+  primary->SetSelected(other);
+  EXPECT_EQ(GameManager::playingPrimaryWeapon, other);
+  ASSERT_NE(Follower::active(), nullptr);
+  EXPECT_EQ(Follower::active()->template_(), other->template_());
+  EXPECT_NE(TovUtils::FindGameObjectByName(Follower::active()->gameObject(), "mainmenu_upgrade2"), nullptr);
+  Seconds(3.1f);
+  EXPECT_EQ(TovUtils::FindGameObjectByName(Follower::active()->gameObject(), "mainmenu_upgrade2"), nullptr);
+}
+
+}  // namespace
