@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "app/ScriptedHomeVisit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -102,4 +103,5 @@ class ScriptedPlayer {
   bool fingerDown_ = false;
   engine::Vector2 finger_{0, 0};
   float nextTapTime_ = 0;  // unscaled time before which no popup button is tapped
+  ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
 };
