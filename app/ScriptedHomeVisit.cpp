@@ -6,6 +6,8 @@
 #include "data/LevelManager.h"
 #include "data/ShopData.h"
 #include "data/ShopManagerPrimaryWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
+#include "data/ShopManagerSkill.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,7 +18,6 @@
 #include "home/GuideFinger.h"
 #include "level/GameScene.h"
 #include "panels/SignintPage.h"
-#include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
 #include "shop/WeaponScene.h"
 #include "shop/WeaponSceneShopItem.h"
@@ -49,6 +50,15 @@ engine::GameObject* FingerTarget() {
   return control ? control->gameObject() : nullptr;
 }
 
+const ShopData* Equipped(ShopData::Type type) {
+  switch (type) {
+    case ShopData::Type::PrimaryWeapon: return ShopManagerPrimaryWeapon::Instance()->selected();
+    case ShopData::Type::SecondaryWeapon: return ShopManagerSecondaryWeapon::Instance()->selected();
+    case ShopData::Type::SkillWeapon: return ShopManagerSkill::Instance()->selected();
+  }
+  return nullptr;
+}
+
 bool Shown(engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
 // What the shop lets the player have now: owned, or for sale within its gems.
@@ -67,7 +77,6 @@ bool ScriptedHomeVisit::ReturnFromShop() {
 }
 
 bool ScriptedHomeVisit::Frame(GameScene* scene) {
-  if (LoadingScene::Loading) return true;
   if (scene) return VisitHome(*scene);
   engine::GameObject* shopObject = engine::GameObject::Find("WeaponScene");
   WeaponScene* shop = shopObject ? shopObject->GetComponent<WeaponScene>() : nullptr;
@@ -169,8 +178,9 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
     upgradedLevel_ = levelIndex;
     return true;
   }
-  if (Shown(scene.ccsigninBtn()) && GameManager::canSignin()) {
-    Tap(scene.ccsigninBtn());
+  // Once a home screen: a page that cannot open is not asked for again.
+  if (signinLevel_ != levelIndex && Shown(scene.ccsigninBtn()) && GameManager::canSignin()) {
+    if (Tap(scene.ccsigninBtn())) signinLevel_ = levelIndex;
     return true;
   }
   return false;
@@ -250,7 +260,7 @@ bool ScriptedHomeVisit::VisitShop(WeaponScene& shop) {
     if (Tap(item->ccgemBuy())) Await({.kind = Pending::Kind::buy, .weapon = shown});
     return true;
   }
-  const ShopData* equipped = ShopManagerPrimaryWeapon::Instance()->selected();
+  const ShopData* equipped = Equipped(shown->type());
   if (best_ == shop.selectIndex() && shown != equipped) {
     if (Tap(item->ccequip())) line_(fmt::format("shop: equipped {}", shown->name()));
     return true;

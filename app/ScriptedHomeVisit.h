@@ -68,6 +68,7 @@ class ScriptedHomeVisit {
   Trip trip_ = Trip::none;
   float tripAskedAt_ = 0;  // unscaled time of the weapon button's tap
   int32_t upgradedLevel_ = -1;  // level index whose home screen took (or had no) quick upgrade
+  int32_t signinLevel_ = -1;    // level index whose home screen asked for the sign-in
   bool scanning_ = true;  // in the shop: still stepping right through the list
   int32_t best_ = -1;     // in the shop: index of the best weapon seen that can be had
   Pending pending_;
