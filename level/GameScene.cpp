@@ -1,5 +1,7 @@
 #include "level/GameScene.h"
 
+#include <array>
+
 #include "combat/Follower.h"
 #include "combat/Player.h"
 #include "combat/PlayerDoll.h"
@@ -18,6 +20,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/JavaClass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -55,12 +58,21 @@ constexpr const char* kWaterEdgeKeyword = "__WATER_SURFACE_EDGE_ON__";
 
 const ConstantTemplate& Constants() { return *GameManager::config()->constant; }
 
+// The primary, secondary and skill weapons in play, in that order; each may be none.
+std::array<ShopData*, 3> PlayingWeapons() {
+  return {GameManager::playingPrimaryWeapon, GameManager::playingSecondaryWeapon, GameManager::playingSkillWeapon};
+}
+
 }  // namespace
 
 void GameScene::Awake() {
   SceneBase::Awake();
   if (!ccCanvas()) {
     engine::Log::Error("GameScene: '{}' holds no scene template; nothing is built", gameObject()->name());
+    return;
+  }
+  if (!GameManager::config() || !GameManager::config()->constant) {
+    engine::Log::Error("GameScene: the game data holds no constants; nothing is built");
     return;
   }
   ScreenLocalizer::Localize(gameObject());
@@ -73,6 +85,7 @@ void GameScene::Awake() {
 
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
   ccsigninBtn_CustomButton()->onClick.Add(this, [this] { OnClickSigninBtn(); });
+  ccoppoMoregameBtn_CustomButton()->onClick.Add(this, [this] { OnClickOppoMoregameBtn(); });
   BindHomeButtons();
   ccoppoMoregameBtn()->SetActive(DifferenceManager::showOppoMoregame());
 
@@ -111,7 +124,19 @@ void GameScene::Awake() {
   SetFog();
   SetWaterEdges();
   ShowSetting();
+  ShowHomeButtons();
   BuildHome();
+}
+
+void GameScene::ShowHomeButtons() {
+  const ConstantTemplate& constants = Constants();
+  const int32_t levelNumber = LevelManager::instance().levelIndex() + 1;
+  cctaptostart()->SetActive(levelNumber < constants.taptostartHideLevel);
+  ccsigninBtn()->SetActive(levelNumber >= constants.signinUnlockLevel);
+  cctalentBtn()->SetActive(levelNumber >= constants.talentUnlockLevel);
+  ccweaponBtn()->SetActive(levelNumber >= constants.primaryWeaponUnlockLevel);
+  ccskillBtn()->SetActive(levelNumber >= constants.skillWeaponUnlockLevel);
+  ccsecondaryWeaponBtn()->SetActive(levelNumber >= constants.secondaryWeaponUnlockLevel);
 }
 
 void GameScene::Update() {
@@ -239,7 +264,8 @@ void GameScene::CreateSecondaryWeapon(ShopDataSecondWeapon* data, bool forceRese
   } else if (mSecondaryWeapon) {
     engine::DestroyImmediate(mSecondaryWeapon->gameObject());
   }
-  if (mSecondaryWeapon && mPlayer && mSecondaryWeapon->targetFollowing())
+  // A mecha leaves the weapon's rig as it was.
+  if (mSecondaryWeapon && mPlayer && !mPlayer->isMecha() && mSecondaryWeapon->targetFollowing())
     mSecondaryWeapon->targetFollowing()->target = mPlayer->transform();
 }
 
@@ -388,9 +414,7 @@ void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
   if (mLeavingLevel) return;
   mLeavingLevel = true;
   ShopData* trial = nullptr;
-  for (ShopData* weapon : {static_cast<ShopData*>(GameManager::playingPrimaryWeapon),
-                           static_cast<ShopData*>(GameManager::playingSecondaryWeapon),
-                           static_cast<ShopData*>(GameManager::playingSkillWeapon)})
+  for (ShopData* weapon : PlayingWeapons())
     if (!trial && weapon && weapon->isTrial()) trial = weapon;
   LevelManager::instance().CompleteGame();
   if (trial) {
@@ -404,9 +428,7 @@ void GameScene::OnPreEnterNextLevel(PopupPanel* resultPanel) {
 }
 
 void GameScene::UseWeaponCompleted() {
-  ShopData* const playing[] = {GameManager::playingPrimaryWeapon, GameManager::playingSecondaryWeapon,
-                               GameManager::playingSkillWeapon};
-  for (ShopData* weapon : playing)
+  for (ShopData* weapon : PlayingWeapons())
     if (weapon && !weapon->isTrial()) weapon->SetCurrentLevelUseTimes(weapon->currentLevelUseTimes() + 1);
 }
 
@@ -424,6 +446,11 @@ void GameScene::OnClickSetting() { SettingPopupPanel::Create(ccPopupLayerTransfo
 void GameScene::OnClickTalentBtn() { TalentPage::Create(ccPopupLayerTransform()); }
 
 void GameScene::OnClickSigninBtn() { SignintPage::Create(ccPopupLayerTransform()); }
+
+void GameScene::OnClickOppoMoregameBtn() {
+  // The store edition's own games page; nothing comes back.
+  engine::JavaClass("com.tovgame.oppo.TovOppoActivity").CallStatic("JumpLeisureSubject");
+}
 
 void GameScene::ShowBtn(engine::RectTransform* rectTrans, bool show, bool update) {
   engine::Tweens::Kill(rectTrans);

@@ -148,6 +148,7 @@ class GameScene : public SceneBase {
   void OnClickSetting();
   void OnClickTalentBtn();
   void OnClickSigninBtn();
+  void OnClickOppoMoregameBtn();
   void ShowSetting();
   void HideSetting();
   void ShowPause();
@@ -191,10 +192,15 @@ class GameScene : public SceneBase {
   void SetSkybox();
   void SetFog();
   void SetWaterEdges();
+  // The home buttons unlocked by the level number, and the tap-to-start hint
+  // for the first levels.
+  void ShowHomeButtons();
   // Tweens the companion's sideways place, tagged with the companion.
   void SlideFollower(float x);
   // The arrow at the screen edge the finger rests on.
   void ShowAutoSliding(AutoSliding state);
+  // Pixels per canvas unit.
+  float CanvasScale();
   // The edge zone of a point in pixels.
   AutoSliding AutoSlidingAt(const engine::Vector2& screenPos);
   void PlayTrigger(BehaviorWorkflow::Trigger* trigger);
@@ -245,8 +251,6 @@ class GameScene : public SceneBase {
   void OnClickWeaponBtn();
   void OnClickSecondaryWeaponBtn();
   void OnClickSkillBtn();
-  // The store edition's games page, on its own native side.
-  void OnClickOppoMoregameBtn();
   void RefreshReddots();
   // Nothing on a hidden button.
   void ShowRedDot(engine::GameObject* parent, bool able);
@@ -264,8 +268,8 @@ class GameScene : public SceneBase {
 
  private:
   void BindHomeButtons();
-  // The buttons, red dots and upgrade bar the level number unlocks, then
-  // the guide or one offer.
+  // The red dots and the upgrade bar the level number unlocks, then the
+  // guide or one offer.
   void BuildHome();
   void SubscribeHome();
   void UnsubscribeHome();

@@ -18,7 +18,6 @@
 #include "data/tables/MainTemplate.h"
 #include "data/tables/TalentLotteryTimesTemplate.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/JavaClass.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
 #include "home/GameSceneQuickUpgradeBar.h"
@@ -76,23 +75,14 @@ void GameScene::BindHomeButtons() {
   ccweaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickWeaponBtn(); });
   ccsecondaryWeaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickSecondaryWeaponBtn(); });
   ccskillBtn_CustomButton()->onClick.Add(this, [this] { OnClickSkillBtn(); });
-  ccoppoMoregameBtn_CustomButton()->onClick.Add(this, [this] { OnClickOppoMoregameBtn(); });
 }
 
 void GameScene::BuildHome() {
-  const ConstantTemplate& constants = Constants();
-  const int32_t n = LevelNumber();
-  cctaptostart()->SetActive(n < constants.taptostartHideLevel);
-  ccsigninBtn()->SetActive(n >= constants.signinUnlockLevel);
-  cctalentBtn()->SetActive(n >= constants.talentUnlockLevel);
-  ccweaponBtn()->SetActive(n >= constants.primaryWeaponUnlockLevel);
-  ccskillBtn()->SetActive(n >= constants.skillWeaponUnlockLevel);
-  ccsecondaryWeaponBtn()->SetActive(n >= constants.secondaryWeaponUnlockLevel);
   RefreshReddots();
 
   const bool anySelected = ShopManagerPrimaryWeapon::Instance()->selected() ||
                            ShopManagerSecondaryWeapon::Instance()->selected() || ShopManagerSkill::Instance()->selected();
-  if (n >= constants.quickUpgradeBarUnlockLevel && anySelected) {
+  if (LevelNumber() >= Constants().quickUpgradeBarUnlockLevel && anySelected) {
     mGameSceneQuickUpgradeBar = GameSceneQuickUpgradeBar::Create(ccHomePageTransform());
     if (GameSceneQuickUpgradeBar* bar = mGameSceneQuickUpgradeBar.Get()) {
       bar->onUpgrade.Add(this, [this](ShopData* shopData) { OnWeaponUpgrade(shopData); });
@@ -107,10 +97,6 @@ void GameScene::BuildHome() {
 void GameScene::OnClickWeaponBtn() {}
 void GameScene::OnClickSecondaryWeaponBtn() {}
 void GameScene::OnClickSkillBtn() {}
-
-void GameScene::OnClickOppoMoregameBtn() {
-  engine::JavaClass("com.tovgame.oppo.TovOppoActivity").CallStatic("JumpLeisureSubject");
-}
 
 void GameScene::RefreshReddots() {
   if (mIsGamePlay) return;

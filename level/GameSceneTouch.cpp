@@ -46,6 +46,12 @@ void SwingBack(TargetFollowing* rig, float TargetFollowing::*angle) {
 
 }  // namespace
 
+float GameScene::CanvasScale() {
+  // A scale of 0 or less would turn every drag into infinite or NaN angles.
+  const float scale = ccCanvas_Canvas()->scaleFactor();
+  return scale > 0 ? scale : 1;
+}
+
 void GameScene::SubscribeTouch() {
   VistaEvent* touch = ccfullscreenEvent_VistaEvent();
   touch->onPointerDown.Add(this, [this](engine::PointerEventData& event) { OnTouchScreenBegin(event); });
@@ -75,7 +81,7 @@ void GameScene::OnTouchScreenBegin(engine::PointerEventData& event) {
 
 void GameScene::OnDragScreen(engine::PointerEventData& event) {
   if (!mIsScreenTouching) return;
-  const float scale = ccCanvas_Canvas()->scaleFactor();
+  const float scale = CanvasScale();
   const engine::Vector2 delta = mDragSlidingFactor * (event.position - mLastTouchScreenPos) / scale;
   mLastTouchScreenPos = event.position;
   if (mGameState == GameState::battery) {
@@ -89,7 +95,7 @@ void GameScene::OnDragScreen(engine::PointerEventData& event) {
 }
 
 GameScene::AutoSliding GameScene::AutoSlidingAt(const engine::Vector2& screenPos) {
-  const float scale = ccCanvas_Canvas()->scaleFactor();
+  const float scale = CanvasScale();
   const float x = screenPos.x / scale;
   const float side = static_cast<float>(Constants().autoSlidingSideWidth);
   if (x < side) return AutoSliding::left;

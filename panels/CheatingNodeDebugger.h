@@ -1,6 +1,9 @@
 #pragma once
 // The developer tool that switches off a scene object by its name, opened
-// from the developer panel; it stays until its scene is reloaded.
+// from the developer panel; it stays until its scene is reloaded. It looks
+// only at the loaded scenes' own objects: switching off one that survives
+// scene loads (the application object, the promotion client) would outlive
+// the reload that is the tool's only undo.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,4 +28,9 @@ class CheatingNodeDebugger : public engine::Behaviour {
   // One more tool under the root canvas on every call; nothing (logged)
   // without a root canvas.
   static void Create();
+
+  // The active object of the typed name, as typed, is deactivated.
+  void OnClickHide();
+
+  void Awake() override;
 };

@@ -2,7 +2,8 @@
 // The game scene as the game loads it, over the shipped data set and a
 // recording native side, on a 1080 x 1920 screen (canvas scale 1.5). A test
 // may give the level its own map (written over the shipped first map in a
-// copy of the resources) and set the level and the device tier first.
+// copy of the resources), edit the tables and set the level and the device
+// tier first.
 #include <filesystem>
 #include <string>
 
@@ -30,12 +31,15 @@ class GameSceneFixture : public TrackFixture {
       WriteResource("Maps/Level01.json", map_);
     }
     ConfigManager::Initialize();
+    EditTables();
     GameApplication::Instance();
     GameManager::Init();
     BeforeLoad();
     engine::SceneManager::LoadScene("GameScene");
     Frames(1);
   }
+  // Runs before anything reads the tables.
+  virtual void EditTables() {}
   // Runs after the game state starts and before the scene loads.
   virtual void BeforeLoad() {}
   // The home screen at the current level index offers nothing on arrival:

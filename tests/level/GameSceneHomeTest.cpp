@@ -1,10 +1,9 @@
-// The game scene's home screen as a player meets it: the buttons and the
-// upgrade bar that the level number unlocks, red dots, the tutorial finger
-// that holds back every offer, the offer made on arrival and its trial, the
-// columns that slide away while a popup is open, and a new weapon equipped.
+// The game scene's home screen as a player meets it: the upgrade bar that
+// the level number unlocks, red dots, the tutorial finger that holds back
+// every offer, the offer made on arrival and its trial, the columns that
+// slide away while a popup is open, and a new weapon equipped.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,8 @@
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopDataSkillWeapon.h"
 #include "data/ShopManagerPrimaryWeapon.h"
+#include "data/tables/ConstantTemplate.h"
+#include "data/tables/MainTemplate.h"
 #include "engine/platform/NativeBridge.h"
 #include "home/GameSceneQuickUpgradeBar.h"
 #include "home/GuideFinger.h"
@@ -24,9 +25,6 @@
 #include "shop/WeaponRecommendPanel.h"
 
 namespace {
-
-const std::vector<std::string> kFeatureButtons = {"weaponBtn", "secondaryWeaponBtn", "skillBtn", "talentBtn",
-                                                  "signinBtn"};
 
 class GameSceneHome : public GameSceneFixture {
  protected:
@@ -57,38 +55,24 @@ class GameSceneHome : public GameSceneFixture {
   }
 };
 
-struct UnlockCase {
-  int levelIndex;
-  std::vector<std::string> shown;
-  bool bar;
-  bool tapToStart;
-};
+class GameSceneHomeBar : public GameSceneHome, public ::testing::WithParamInterface<int> {};
 
-class GameSceneHomeUnlocks : public GameSceneHome, public ::testing::WithParamInterface<UnlockCase> {};
-
-TEST_P(GameSceneHomeUnlocks, ShowTheButtonsAndTheBarOfTheLevelNumber) {
-  const UnlockCase& c = GetParam();
-  ArriveQuietly(c.levelIndex);
-  for (const std::string& name : kFeatureButtons) {
-    const bool expected = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
-    EXPECT_EQ(Find(name)->activeSelf(), expected) << name;
-  }
-  EXPECT_EQ(scene()->mGameSceneQuickUpgradeBar.Get() != nullptr, c.bar);
-  if (c.bar) {
+TEST_P(GameSceneHomeBar, IsMadeOnTheHomePageFromItsUnlockLevel) {
+  const int levelNumber = GetParam();
+  ArriveQuietly(levelNumber - 1);
+  const bool unlocked = levelNumber >= GameManager::config()->constant->quickUpgradeBarUnlockLevel;
+  ASSERT_EQ(scene()->mGameSceneQuickUpgradeBar.Get() != nullptr, unlocked);
+  if (unlocked) {
     EXPECT_EQ(scene()->mGameSceneQuickUpgradeBar->transform()->parent(), scene()->ccHomePageTransform());
+    EXPECT_EQ(scene()->mGameSceneQuickUpgradeBarRectTransform.Get(),
+              scene()->mGameSceneQuickUpgradeBar->gameObject()->rectTransform());
   }
-  EXPECT_EQ(Find("taptostart")->activeSelf(), c.tapToStart);
   EXPECT_EQ(PopupPanel::sPopupCount, 0);
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
-// The shipped unlock levels: tap hint below 3, bar and weapons 2, secondary
-// 3, skill and sign-in 4, talents 5.
-INSTANTIATE_TEST_SUITE_P(
-    Levels, GameSceneHomeUnlocks,
-    ::testing::Values(UnlockCase{0, {}, false, true}, UnlockCase{1, {"weaponBtn"}, true, true},
-                      UnlockCase{3, {"weaponBtn", "secondaryWeaponBtn", "skillBtn", "signinBtn"}, true, false},
-                      UnlockCase{4, kFeatureButtons, true, false}));
+// Both sides of the shipped unlock level 2.
+INSTANTIATE_TEST_SUITE_P(LevelNumbers, GameSceneHomeBar, ::testing::Values(1, 2));
 
 TEST_F(GameSceneHome, RedDotsFollowTheBalancesAndStayOffHiddenButtons) {
   GameManager::SetCoin(1000000);

@@ -376,14 +376,45 @@ TEST_P(GameSceneMechaLeft, AHeroMadeWhereTheMechaIsLeftIsTheNewActiveHeroAndPlay
 
 INSTANTIATE_TEST_SUITE_P(PlayAtOnce, GameSceneMechaLeft, ::testing::Bool());
 
+class GameSceneWithoutConstants : public GameSceneFixture {
+  void EditTables() override { ReplaceRecords<ConstantTemplate>({}); }
+};
+
+TEST_F(GameSceneWithoutConstants, BuildsNothingAndSaysWhyAndATouchChangesNothing) {
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "the game data holds no constants"));
+  ASSERT_NE(scene(), nullptr);
+  EXPECT_EQ(Find("Level01"), nullptr);
+  TapScreen();
+  Seconds(1);
+  EXPECT_FALSE(scene()->mIsGamePlay);
+}
+
 class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
- protected:
-  // Every home button is unlocked.
+  // Every button unlocked, and no offer over them.
   void BeforeLoad() override {
-    LevelManager::instance().SetLevelIndex(9);
+    LevelManager::instance().SetLevelIndex(20);
     QuietHome();
   }
 };
+
+class GameSceneUnlocks : public GameSceneFixture, public ::testing::WithParamInterface<int> {
+  void BeforeLoad() override { LevelManager::instance().SetLevelIndex(GetParam() - 1); }
+};
+
+TEST_P(GameSceneUnlocks, TheHomeButtonsShowFromTheirUnlockLevelAndTheHintOnlyBeforeItsLevel) {
+  const int levelNumber = GetParam();
+  const ConstantTemplate& constants = *GameManager::config()->constant;
+  const std::pair<const char*, int> unlocks[] = {{"signinBtn", constants.signinUnlockLevel},
+                                                 {"talentBtn", constants.talentUnlockLevel},
+                                                 {"weaponBtn", constants.primaryWeaponUnlockLevel},
+                                                 {"secondaryWeaponBtn", constants.secondaryWeaponUnlockLevel},
+                                                 {"skillBtn", constants.skillWeaponUnlockLevel}};
+  for (const auto& [name, level] : unlocks) EXPECT_EQ(Find(name)->activeSelf(), levelNumber >= level) << name;
+  EXPECT_EQ(Find("taptostart")->activeSelf(), levelNumber < constants.taptostartHideLevel);
+}
+
+// Level numbers on both sides of the shipped unlock levels.
+INSTANTIATE_TEST_SUITE_P(LevelNumbers, GameSceneUnlocks, ::testing::Values(1, 2, 3, 4, 5, 6));
 
 TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
   Seconds(1);  // the settings button has slid in
@@ -400,6 +431,29 @@ TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
 INSTANTIATE_TEST_SUITE_P(Buttons, GameSceneHomeButton,
                          ::testing::Values(std::pair{"setting", "SettingPopupPanel"}, std::pair{"talentBtn", "TalentPage"},
                                            std::pair{"signinBtn", "SignintPage"}));
+
+class GameSceneEdition : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
+  void EngineStarted() override {
+    GameSceneFixture::EngineStarted();
+    native_->Answer(kUBridge, "GetTag", std::string(GetParam()));
+  }
+};
+
+TEST_P(GameSceneEdition, OnlyTheStoreEditionShowsItsGamesButtonWhichOpensTheStoresGamesPage) {
+  const bool store = std::string(GetParam()) == "zo_oppo";
+  engine::GameObject* button = Find("oppoMoregameBtn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->activeSelf(), store);
+  if (!store) return;
+  ASSERT_TRUE(engine::Input::Click(button));
+  Frames(1);
+  const auto calls = native_->CallsTo("JumpLeisureSubject");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].target, "com.tovgame.oppo.TovOppoActivity");
+  EXPECT_TRUE(calls[0].args.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo", "zo_an"));
 
 TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {
   TapScreen();
