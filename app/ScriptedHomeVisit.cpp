@@ -171,16 +171,17 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
     GoToShop(scene);
     return true;
   }
+  // Before the upgrade, which its reward may pay for; once a home screen,
+  // so a page that cannot open is not asked for again.
+  if (signinLevel_ != levelIndex && Shown(scene.ccsigninBtn()) && GameManager::canSignin()) {
+    if (Tap(scene.ccsigninBtn())) signinLevel_ = levelIndex;
+    return true;
+  }
   if (upgradedLevel_ != levelIndex) {
     if (Now() < nextTapTime_) return true;
     // One a home screen, or none when nothing is affordable.
     TapQuickUpgrade(scene);
     upgradedLevel_ = levelIndex;
-    return true;
-  }
-  // Once a home screen: a page that cannot open is not asked for again.
-  if (signinLevel_ != levelIndex && Shown(scene.ccsigninBtn()) && GameManager::canSignin()) {
-    if (Tap(scene.ccsigninBtn())) signinLevel_ = levelIndex;
     return true;
   }
   return false;
