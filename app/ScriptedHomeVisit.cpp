@@ -8,6 +8,9 @@
 #include "data/ShopManagerPrimaryWeapon.h"
 #include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
+#include "data/tables/PrimaryWeaponTemplate.h"
+#include "data/tables/SecondaryWeaponTemplate.h"
+#include "data/tables/SkillTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -57,6 +60,16 @@ const ShopData* Equipped(ShopData::Type type) {
     case ShopData::Type::SkillWeapon: return ShopManagerSkill::Instance()->selected();
   }
   return nullptr;
+}
+
+// The key of the weapon the sign-in page offers today; empty on a coin or gem day.
+std::string DayWeapon(const SignintPage& page) {
+  const RowRef<SigninTemplate>& row = page.mCurrentReward;
+  if (!row) return {};
+  if (row->primaryWeapon) return row->primaryWeapon->key;
+  if (row->secondaryWeapon) return row->secondaryWeapon->key;
+  if (row->skill) return row->skill->key;
+  return {};
 }
 
 bool Shown(engine::GameObject* object) { return object && object->activeInHierarchy(); }
@@ -117,7 +130,7 @@ bool ScriptedHomeVisit::Awaiting() {
         else if (gems > 0)
           line_(fmt::format("sign-in: day {}, +{} gems", p.day, gems));
         else
-          line_(fmt::format("sign-in: day {}, a weapon", p.day));
+          line_(fmt::format("sign-in: day {}, weapon {}", p.day, p.reward));
       }
       break;
     case Pending::Kind::buy:
@@ -221,7 +234,7 @@ void ScriptedHomeVisit::TapSigninPage(GameScene& scene) {
   if (GameManager::canSignin()) {
     for (engine::GameObject* button : {page->cctake(), page->cctakeWeapon()}) {
       if (!Shown(button) || !Tap(button)) continue;
-      Await({.kind = Pending::Kind::signin, .day = day});
+      Await({.kind = Pending::Kind::signin, .day = day, .reward = DayWeapon(*page)});
       return;
     }
     return;

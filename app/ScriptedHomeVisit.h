@@ -45,6 +45,7 @@ class ScriptedHomeVisit {
     ShopData* weapon = nullptr;  // lives in its shop manager
     int32_t level = 0;
     int32_t day = 0;
+    std::string reward;  // the sign-in's weapon key on a weapon day
     int32_t coins = 0;
     int32_t gems = 0;
     float until = 0;  // unscaled time after which the answer is given up

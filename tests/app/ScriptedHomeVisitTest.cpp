@@ -21,6 +21,7 @@ namespace {
 
 struct Stored {
   int32_t levelIndex = 0;
+  int32_t signins = 0;  // days already taken
   std::optional<int32_t> coins;  // none: the starting balance
   std::optional<int32_t> gems;
 };
@@ -48,6 +49,7 @@ Played PlayTwoLevels(const Stored& stored) {
     engine::Engine engine({.persistentDataPath = data.path()});
     engine::InstallAllLayers(engine);
     engine::Prefs::SetInt("levelIndex", stored.levelIndex);
+    engine::Prefs::SetInt("__signin__times__", stored.signins);
     if (stored.coins) engine::Prefs::SetInt("coin", *stored.coins);
     if (stored.gems) engine::Prefs::SetInt("gem", *stored.gems);
     engine::Prefs::Save();
@@ -82,19 +84,20 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitTheShopOnceUpgradeAndSignInPayingOnlyWhatI
   const std::regex shop(R"(\] shop: equipped \S+)");
   const std::regex bought(R"(\] shop: bought \S+ for \d+ gems)");
   const std::regex upgrade(R"(\] quick upgrade: \S+ to level \d+ for \d+ (coins|gems))");
-  const std::regex signin(R"(\] sign-in: day 1, \+\d+ (coins|gems))");
   const std::regex negative(R"(\] (coins|gems) [-+]\d+ = -)");
   struct Case {
     const char* what;
     Stored stored;
     bool buys;      // the gems cover the next weapon
     bool upgrades;  // the coins cover an upgrade
+    const char* signin;  // the sign-in's line
   };
   // Level index 2: the weapon button and the quick upgrades are open; the
   // second level's home screen opens the sign-in.
   const Case cases[] = {
-      {"starting balances", {.levelIndex = 2}, true, true},
-      {"nothing to spend", {.levelIndex = 2, .coins = 0, .gems = 0}, false, false},
+      {"starting balances", {.levelIndex = 2}, true, true, R"(\] sign-in: day 1, \+100 coins)"},
+      {"nothing to spend", {.levelIndex = 2, .coins = 0, .gems = 0}, false, false, R"(\] sign-in: day 1, \+100 coins)"},
+      {"a weapon day", {.levelIndex = 2, .signins = 6}, true, true, R"(\] sign-in: day 7, weapon 1004)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,7 +110,8 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitTheShopOnceUpgradeAndSignInPayingOnlyWhatI
     EXPECT_EQ(Count(firstHome, shop), 1) << played.transcript;
     EXPECT_EQ(Count(firstHome, bought), c.buys ? 1 : 0) << played.transcript;
     EXPECT_EQ(Count(firstHome, upgrade), c.upgrades ? 1 : 0) << played.transcript;
-    EXPECT_EQ(Count(played.transcript, signin), 1) << played.transcript;
+    EXPECT_EQ(Count(played.transcript, std::regex(R"(\] sign-in: )")), 1) << played.transcript;
+    EXPECT_EQ(Count(played.transcript, std::regex(c.signin)), 1) << played.transcript;
     EXPECT_EQ(Count(played.transcript, negative), 0) << played.transcript;
   }
 }
