@@ -50,7 +50,8 @@ PopupPanel* TopPopup(GameScene& scene) {
 engine::GameObject* FingerTarget() {
   GuideFinger* finger = GuideFinger::sLastGuideFinger.Get();
   engine::Transform* control = finger ? finger->transform()->parent() : nullptr;
-  return control ? control->gameObject() : nullptr;
+  // A finger on a hidden control points nowhere a tap can reach.
+  return control && control->gameObject()->activeInHierarchy() ? control->gameObject() : nullptr;
 }
 
 const ShopData* Equipped(ShopData::Type type) {
@@ -206,6 +207,7 @@ void ScriptedHomeVisit::GoToShop(GameScene& scene) {
   tripAskedAt_ = Now();
   scanning_ = true;
   best_ = -1;
+  buyTried_ = false;
 }
 
 void ScriptedHomeVisit::TapQuickUpgrade(GameScene& scene) {
@@ -270,12 +272,16 @@ bool ScriptedHomeVisit::VisitShop(WeaponScene& shop) {
     Tap(shop.ccleftArrow());
     return true;
   }
-  if (best_ == shop.selectIndex() && !shown->getted()) {
-    if (Tap(item->ccgemBuy())) Await({.kind = Pending::Kind::buy, .weapon = shown});
+  // One try: a buy the shop refuses is not tapped again.
+  if (best_ == shop.selectIndex() && !shown->getted() && !buyTried_) {
+    if (Tap(item->ccgemBuy())) {
+      Await({.kind = Pending::Kind::buy, .weapon = shown});
+      buyTried_ = true;
+    }
     return true;
   }
   const ShopData* equipped = Equipped(shown->type());
-  if (best_ == shop.selectIndex() && shown != equipped) {
+  if (best_ == shop.selectIndex() && shown->getted() && shown != equipped) {
     if (Tap(item->ccequip())) line_(fmt::format("shop: equipped {}", shown->name()));
     return true;
   }

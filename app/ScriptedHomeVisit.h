@@ -72,6 +72,7 @@ class ScriptedHomeVisit {
   int32_t signinLevel_ = -1;    // level index whose home screen asked for the sign-in
   bool scanning_ = true;  // in the shop: still stepping right through the list
   int32_t best_ = -1;     // in the shop: index of the best weapon seen that can be had
+  bool buyTried_ = false;  // in the shop: the best one's gem price was tapped
   Pending pending_;
   float nextTapTime_ = 0;  // unscaled time before which nothing is tapped
 };
