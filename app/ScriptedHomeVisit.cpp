@@ -166,8 +166,9 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
   const int32_t levelIndex = LevelManager::instance().levelIndex();
   if (PopupPanel* popup = TopPopup(scene)) {
     // Other popups are the player's to answer.
-    if (!popup->gameObject()->GetComponent<SignintPage>()) return false;
-    TapSigninPage(scene);
+    auto* page = popup->gameObject()->GetComponent<SignintPage>();
+    if (!page) return false;
+    TapSigninPage(*page);
     return true;
   }
   if (engine::GameObject* target = FingerTarget()) {
@@ -230,19 +231,17 @@ bool ScriptedHomeVisit::TapSlot(GameSceneQuickUpgradeBarItem& slot) {
   return true;
 }
 
-void ScriptedHomeVisit::TapSigninPage(GameScene& scene) {
-  auto* page = TopPopup(scene)->gameObject()->GetComponent<SignintPage>();
-  const int32_t day = GameManager::signinTimes() + 1;
+void ScriptedHomeVisit::TapSigninPage(SignintPage& page) {
   if (GameManager::canSignin()) {
-    for (engine::GameObject* button : {page->cctake(), page->cctakeWeapon()}) {
+    for (engine::GameObject* button : {page.cctake(), page.cctakeWeapon()}) {
       if (!Shown(button) || !Tap(button)) continue;
-      Await({.kind = Pending::Kind::signin, .day = day, .reward = DayWeapon(*page)});
-      return;
+      Await({.kind = Pending::Kind::signin, .day = GameManager::signinTimes() + 1, .reward = DayWeapon(page)});
+      break;
     }
     return;
   }
   // Taken: the page closes itself soon; one not due is closed.
-  if (!page->IsInvoking("Close")) Tap(page->ccclose());
+  if (!page.IsInvoking("Close")) Tap(page.ccclose());
 }
 
 bool ScriptedHomeVisit::VisitShop(WeaponScene& shop) {

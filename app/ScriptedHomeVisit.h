@@ -18,6 +18,7 @@
 class GameScene;
 class GameSceneQuickUpgradeBarItem;
 class ShopData;
+class SignintPage;
 class WeaponScene;
 namespace engine {
 class GameObject;
@@ -57,7 +58,7 @@ class ScriptedHomeVisit {
   bool Awaiting();
   // Taps the object's centre once it has popped in; false while it cannot be tapped.
   bool Tap(engine::GameObject* object);
-  void TapSigninPage(GameScene& scene);
+  void TapSigninPage(SignintPage& page);
   // Taps the first slot whose paid step the balance covers.
   void TapQuickUpgrade(GameScene& scene);
   bool TapSlot(GameSceneQuickUpgradeBarItem& slot);
