@@ -22,6 +22,7 @@
 #include "level/GameScene.h"
 #include "panels/SignintPage.h"
 #include "shell/PopupPanel.h"
+#include "shop/WeaponBreakDisplayPanel.h"
 #include "shop/WeaponScene.h"
 #include "shop/WeaponSceneShopItem.h"
 
@@ -159,17 +160,22 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
     // The weapon button answers with a scene change; one that leads nowhere
     // must not hold the player on the home screen.
     if (Now() - tripAskedAt_ < kAnswerSeconds) return true;
-    engine::Log::Warning("scripted player: the weapon button did not open the shop; it is entered directly");
-    WeaponScene::Enter(ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::PrimaryWeapon);
-    return true;
+    engine::Log::Warning("scripted player: the weapon button did not open the shop");
+    trip_ = Trip::back;
   }
   const int32_t levelIndex = LevelManager::instance().levelIndex();
   if (PopupPanel* popup = TopPopup(scene)) {
+    if (auto* page = popup->gameObject()->GetComponent<SignintPage>()) {
+      TapSigninPage(*page);
+      return true;
+    }
+    // A break-through's old and new values, shown after a quick upgrade.
+    if (auto* display = popup->gameObject()->GetComponent<WeaponBreakDisplayPanel>()) {
+      Tap(display->ccconfirm());
+      return true;
+    }
     // Other popups are the player's to answer.
-    auto* page = popup->gameObject()->GetComponent<SignintPage>();
-    if (!page) return false;
-    TapSigninPage(*page);
-    return true;
+    return false;
   }
   if (engine::GameObject* target = FingerTarget()) {
     // The finger's cover takes every other tap: follow it.

@@ -32,6 +32,8 @@ constexpr float kHitFade = 0.15f;
 constexpr float kTurnRate = 8;
 constexpr float kLifebarLift = 0.35f;
 constexpr float kEffectLife = 2;
+// The hero moved less than this from where a walking monster heads: no new path.
+constexpr float kReplanDistance = 0.1f;
 // The obstacle never moves on by itself: the moving state switches it off.
 constexpr float kNeverRecarve = 9999;
 
@@ -96,6 +98,7 @@ void Monster::Awake() {
 }
 
 void Monster::Init(RowRef<MonsterTemplate> t) {
+  if (!t) return;
   mTemplate = std::move(t);
   const MonsterTemplate& row = *mTemplate;
   transform()->SetLocalScale(Vector3(row.scale));
@@ -189,6 +192,8 @@ void Monster::BeAttack(int32_t ATK) {
 }
 
 void Monster::Destroy() {
+  if (mRemoved) return;
+  mRemoved = true;
   Entity::Destroy();
   const Vector3 at = transform()->position();
   GameManager::PlayEffect3D("1020", at);
@@ -201,8 +206,8 @@ void Monster::OnFireEvents(const std::string& /*sss*/) {
   if (CanAttackPlayer()) Player::active()->BeAttack(mTemplate->ATK);
 }
 
-float Monster::stateTime() const {
-  const auto& state = const_cast<Monster*>(this)->liteFSM().activeState();
+float Monster::stateTime() {
+  const auto& state = liteFSM().activeState();
   return state ? state->TickTime : 0;
 }
 
@@ -256,7 +261,10 @@ void Monster::OnMovingUpdate() {
   if (const Player* hero = Player::active()) {
     if (engine::NavMeshAgent* a = agent()) {
       a->SetEnabled(true);
-      if (a->pathStatus() == engine::NavMeshPathStatus::PathComplete) a->SetDestination(hero->transform()->position());
+      const Vector3 target = hero->transform()->position();
+      // Asking again for the point it already walks to would only replan the same path.
+      const bool heading = a->hasPath() && glm::distance(a->destination(), target) < kReplanDistance;
+      if (a->pathStatus() == engine::NavMeshPathStatus::PathComplete && !heading) a->SetDestination(target);
     }
     if (!CanAttackPlayer()) return;
   }

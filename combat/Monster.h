@@ -65,7 +65,8 @@ class Monster : public Roamer {
 
   void BeAttack(int32_t ATK) override;
   // Removes the monster at once with its death effects: no death state and
-  // no split.
+  // no split. Only the first call counts, so a monster that dies as its
+  // spawn node clears it dies once.
   void Destroy() override;
 
  protected:
@@ -91,7 +92,7 @@ class Monster : public Roamer {
   virtual void OnDeathExit() {}
 
   // Seconds in the current state.
-  float stateTime() const;
+  float stateTime();
   // The animator's layer 0 plays the named state and no cross-fade runs.
   bool AnimatorSettledIn(const char* stateName) const;
   // A floor splat at a point, in the body colour.
@@ -108,4 +109,5 @@ class Monster : public Roamer {
 
   RowRef<MonsterTemplate> mTemplate;
   engine::Color mBodyColor{1, 1, 1, 1};
+  bool mRemoved = false;
 };

@@ -83,12 +83,13 @@ void MonsterBomber::OnDeathUpdate() {
 }
 
 void MonsterBomber::Blast() {
-  const MonsterTemplate& row = *template_();
-  if (CanAttackPlayer()) Player::active()->BeAttack(row.ATK);
+  // A bomber never built from a row blows up harmlessly.
+  const float radius = template_() ? template_()->attackRadius : 0;
+  if (CanAttackPlayer()) Player::active()->BeAttack(template_()->ATK);
   const Vector3 at = transform()->position();
   std::vector<Entity*> swept;
   for (engine::Collider* collider :
-       engine::Physics::OverlapSphere(at, row.attackRadius, GameManager::LayerMask_Monster)) {
+       engine::Physics::OverlapSphere(at, radius, GameManager::LayerMask_Monster)) {
     Entity* other = collider->gameObject()->GetComponent<Entity>();
     if (!other || other == this || std::find(swept.begin(), swept.end(), other) != swept.end()) continue;
     swept.push_back(other);
@@ -96,7 +97,7 @@ void MonsterBomber::Blast() {
   // Swept first and removed after, so a removal cannot change what the query found.
   for (Entity* other : swept) other->Destroy();
   GameManager::PlayEffect3D("1017", at);
-  SplatFloor(at, row.attackRadius * 0.15f, true, "Entities/Brush/splat01");
+  SplatFloor(at, radius * 0.15f, true, "Entities/Brush/splat01");
   if (engine::Transform* model = rootNode()) {
     if (engine::Transform* boom = BodyColorEffect("boom_ball", model, kRemainsLife)) {
       boom->SetParent(nullptr, true);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "data/AttributeNotifier.h"
+#include "data/AttributeSet.h"
 #include "data/IShopManager.h"
 #include "data/ScreenLocalizer.h"
 #include "data/ShopManagerPrimaryWeapon.h"
@@ -24,12 +25,24 @@
 #include "shell/Tips.h"
 #include "shell/VistaAtlas.h"
 #include "shell/VistaMaterial.h"
+#include "shop/WeaponBreakDisplayPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+// The display shows the attributes from before the step beside those after.
+void BreakThrough(ShopData& weapon, const std::string& upgradeType) {
+  const RowRef<WeaponLevelTemplate> row = weapon.currentLevelTemplate();
+  AttributeSet before;
+  before.InitSlots(weapon.attributeSlots(), row ? row->attributeSetValues : std::string());
+  weapon.Upgrade(upgradeType);
+  WeaponBreakDisplayPanel::Create(before, weapon);
+  before.Release();
 }
 
 }  // namespace
@@ -135,6 +148,7 @@ void GameSceneQuickUpgradeBarItem::RefreshState() {
   else if (ccbreakGetfree()->activeSelf()) button->onClick.Add(this, [this] { OnClickGetfreeBreak(); });
   else if (ccupgrade()->activeSelf()) button->onClick.Add(this, [this] { OnClickUpgrade(); });
   else if (ccupgradeGetfree()->activeSelf()) button->onClick.Add(this, [this] { OnClickGetfreeUpgrade(); });
+  else if (ccmaxLevel()->activeSelf()) button->onClick.Add(this, [this] { OnClickMaxLevel(); });
 }
 
 void GameSceneQuickUpgradeBarItem::RemoveButtonEvents() {
@@ -161,8 +175,12 @@ void GameSceneQuickUpgradeBarItem::OnClickBreak() {
   if (GameManager::gem() < cost) return;
   CompleteUpgradeGuide();
   GameManager::ReduceGem(cost, engine::Format("home_{0}_{1}_break", ShopData::TypeName(weapon->type()), weapon->key()));
-  weapon->Upgrade("home_break");
+  BreakThrough(*weapon, "home_break");
   SampleSound2D::PlayEffect("1005");
+}
+
+void GameSceneQuickUpgradeBarItem::OnClickMaxLevel() {
+  if (mShopData) WeaponScene::Enter(*mShopData);
 }
 
 void GameSceneQuickUpgradeBarItem::OnClickGetfreeUpgrade() {
@@ -190,9 +208,13 @@ void GameSceneQuickUpgradeBarItem::PlayGetfree(const std::string& behaviour, con
   // The weapons outlive the scene, so a watched video pays even if the
   // slot went while it played.
   ShopData* weapon = mShopData;
-  GameManager::PlayRewardsVideoAds(GetAdsTag(behaviour), [weapon, upgradeType, sound](bool watched) {
+  const bool breakThrough = behaviour == "break";
+  GameManager::PlayRewardsVideoAds(GetAdsTag(behaviour), [weapon, upgradeType, sound, breakThrough](bool watched) {
     if (!watched) return;
-    weapon->Upgrade(upgradeType);
+    if (breakThrough)
+      BreakThrough(*weapon, upgradeType);
+    else
+      weapon->Upgrade(upgradeType);
     SampleSound2D::PlayEffect(sound);
   });
 }

@@ -62,6 +62,8 @@ class GameSceneQuickUpgradeBarItem final : public engine::Behaviour {
   void OnClickGetfreeUpgrade();
   void OnClickBreak();
   void OnClickGetfreeBreak();
+  // The shop opens on the weapon.
+  void OnClickMaxLevel();
 
   void OnAttributeChanged() { mIsDirty = true; }
   void OnCoinChanged(int32_t) { mIsDirty = true; }

@@ -29,6 +29,7 @@
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
 #include "shop/WeaponRecommendPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
@@ -92,11 +93,18 @@ void GameScene::BuildHome() {
   if (!ShowGuide()) ShowPopup();
 }
 
-// The weapon shop scene is not part of the game yet; its three buttons have
-// nowhere to lead.
-void GameScene::OnClickWeaponBtn() {}
-void GameScene::OnClickSecondaryWeaponBtn() {}
-void GameScene::OnClickSkillBtn() {}
+// The shop opens on a weapon the gems can buy, else on the equipped one.
+void GameScene::OnClickWeaponBtn() {
+  WeaponScene::Enter(ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::PrimaryWeapon);
+}
+
+void GameScene::OnClickSecondaryWeaponBtn() {
+  WeaponScene::Enter(ShopManagerSecondaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::SecondaryWeapon);
+}
+
+void GameScene::OnClickSkillBtn() {
+  WeaponScene::Enter(ShopManagerSkill::Instance()->lastCanGemBuy(), ShopData::Type::SkillWeapon);
+}
 
 void GameScene::RefreshReddots() {
   if (mIsGamePlay) return;

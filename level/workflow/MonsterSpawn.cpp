@@ -20,7 +20,10 @@ constexpr float kOnMeshReach = 0.1f;
 void MonsterSpawn::Insert(Monster* monster) {
   if (!monster) return;
   monster->parentSpawn = this;
-  monster->onDestroyed.Add(this, [this](Entity* gone) { OnMonsterRemove(gone); });
+  // Held by Ref: a monster may outlive a node removed on its own.
+  monster->onDestroyed.Add(this, [self = engine::Ref<MonsterSpawn>(this)](Entity* gone) {
+    if (MonsterSpawn* node = self.Get()) node->OnMonsterRemove(gone);
+  });
   mMonsters.emplace_back(monster);
 }
 

@@ -29,6 +29,11 @@ class MonsterFixture : public testsupport::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    MakeWorld();
+  }
+
+  // The world of a fresh engine.
+  void MakeWorld() {
     GameManager::Init();
     LevelManager::instance().SetLevelIndex(1);  // monsterHPfactor 1.2
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");

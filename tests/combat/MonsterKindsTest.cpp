@@ -90,6 +90,13 @@ TEST_F(MonsterKindsTest, ABomberKilledByFireStillExplodes) {
   EXPECT_EQ(explosions, 1);
   EXPECT_EQ(HitsOn("bomber"), 1);
   EXPECT_EQ(HitsOn("hero"), 0);  // out of reach
+
+  // One never built from a row blows up harmlessly.
+  auto* bare = GameObject::Create("bare")->AddComponent<MonsterBomber>();
+  bare->SetHp(1);
+  bare->BeAttack(5);
+  Seconds(1);
+  EXPECT_EQ(explosions, 2);
 }
 
 TEST_F(MonsterKindsTest, ASniperStandsShowsItsSightLineInTheLastThreeSecondsAndShoots) {

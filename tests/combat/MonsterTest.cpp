@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "combat/MonsterSlime.h"
 #include "combat/MonsterSniper.h"
 #include "combat/MonsterUmbrella.h"
+#include "data/TableText.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/LookAtIK.h"
 #include "engine/core/Time.h"
 #include "level/workflow/MonsterSpawn.h"
 #include "tests/combat/MonsterFixture.h"
@@ -50,6 +53,52 @@ TEST_F(MonsterTest, EachRowBuildsItsKindOnTheMonsterLayerWithScaledHitPoints) {
     EXPECT_FALSE(monster->agent()->enabled());
     EXPECT_TRUE(monster->navMeshObstacle()->enabled());
     EXPECT_EQ(monster->bodyColor().a, 1);
+  }
+}
+
+// What the code binds in each row's object template.
+TEST_F(MonsterTest, EveryRowsTemplateHoldsWhatItsKindBinds) {
+  for (const RowRef<MonsterTemplate>& row : MonsterTemplate::Dic().rows()) {
+    SCOPED_TRACE(row->key);
+    GameObject* model = TovUtils::Instantiate(row->prefabPath);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->layer(), GameManager::Layer_Monster);
+    EXPECT_NE(model->GetComponent<engine::NavMeshAgent>(), nullptr);
+    EXPECT_NE(model->GetComponent<engine::Collider>(), nullptr);
+    auto* body = TovUtils::FindComponent<engine::SkinnedMeshRenderer>(model, "body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->sharedMaterial(), nullptr);
+    const auto* anim = model->GetComponent<engine::Animator>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_NE(anim->runtimeAnimatorController(), nullptr);
+    const auto& layer = anim->runtimeAnimatorController()->layers.at(0);
+    EXPECT_EQ(layer.states.at(static_cast<size_t>(layer.defaultState)).name, "spawn");
+    std::vector<std::string> names = {"idle", "attack", "hit"};
+    for (std::string_view strong : TableText::ListItems(row->strongStates))
+      if (!strong.empty()) names.emplace_back(strong);
+    const bool strikes = row->type != MonsterType::sniper && row->type != MonsterType::bomber;
+    for (const std::string& name : names) {
+      const auto state = std::find_if(layer.states.begin(), layer.states.end(),
+                                      [&](const engine::AnimatorState& s) { return s.name == name; });
+      ASSERT_NE(state, layer.states.end()) << name;
+      if (name == "attack") {
+        EXPECT_EQ(state->events.size(), strikes ? 1u : 0u);
+      }
+    }
+    std::vector<const char*> children;
+    switch (row->type) {
+      case MonsterType::mopper: children = {"mop"}; break;
+      case MonsterType::sniper: children = {"muzzle"}; break;
+      case MonsterType::bomber: children = {"Sphere02"}; break;
+      case MonsterType::umbrella: children = {"muzzle"}; break;
+      default: break;
+    }
+    for (const char* child : children)
+      EXPECT_NE(TovUtils::FindGameObjectByNameInAllChildren(model, child), nullptr) << child;
+    if (row->type == MonsterType::sniper) {
+      EXPECT_NE(model->GetComponentInChildren<engine::LookAtIK>(), nullptr);
+    }
+    engine::DestroyImmediate(model);
   }
 }
 
@@ -183,6 +232,22 @@ TEST_F(MonsterTest, ADyingMonsterSplitsOnACircleAndHandsItsPartsToItsSpawnNode) 
     Frames(1);
     EXPECT_TRUE(node->mMonsters.empty());
   }
+}
+
+TEST_F(MonsterTest, AMonsterRemovedAndClearedInOneFrameDiesOnce) {
+  auto* node = GameObject::Create("spawner")->AddComponent<BehaviorWorkflow::MonsterSpawn>();
+  Monster* slime = Spawn("1005", {0, 0, 0});
+  node->Insert(slime);
+  int deaths = 0;
+  slime->onDestroy.Add(this, [&] { ++deaths; });
+  Seconds(1.5f);
+  // Swept away by a blast; the node hears of it only at the frame's end, so
+  // its trigger ending in that frame clears it again.
+  slime->Destroy();
+  node->Clear();
+  Frames(1);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(GameManager::sAudioSourceCache.size(), 1u);  // one death sound
 }
 
 TEST_F(MonsterTest, AMonsterOutsideASpawnNodeOrRemovedAtOnceDoesNotSplit) {

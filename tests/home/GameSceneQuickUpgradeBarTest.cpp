@@ -17,9 +17,12 @@
 #include "home/GameSceneQuickUpgradeBar.h"
 #include "home/GuideFinger.h"
 #include "panels/PanelFixture.h"
+#include "shell/LoadingScene.h"
 #include "shell/Tips.h"
 #include "shell/TovUtils.h"
 #include "shell/VistaMaterial.h"
+#include "shop/WeaponBreakDisplayPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace hometest {
 namespace {
@@ -174,8 +177,19 @@ TEST_F(QuickBar, APaidBreakThroughSpendsGems) {
   Tap(Node(bar, "primary", "bg"));
   EXPECT_EQ(GameManager::gem(), 5);
   EXPECT_EQ(primary_->level(), 6);
+  EXPECT_TRUE(canvas_->GetComponentInChildren<WeaponBreakDisplayPanel>()) << "the step is celebrated";
   Frames(1);
   EXPECT_EQ(ActiveStates(bar), std::vector<std::string>{"upgradeGetfree"});
+}
+
+TEST_F(QuickBar, AtTheLastLevelATapOpensTheShopOnTheWeapon) {
+  GameSceneQuickUpgradeBar* bar = Make();
+  LevelTo(primary_, primary_->maxLevel());
+  Frames(1);
+  Tap(Node(bar, "primary", "bg"));
+  EXPECT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(WeaponScene::sShopType, ShopData::Type::PrimaryWeapon);
+  EXPECT_EQ(WeaponScene::sShopDateIndex, primary_->index());
 }
 
 TEST_F(QuickBar, FreeStepsPayNothingAndWaitOutTheCooldown) {
@@ -211,6 +225,7 @@ TEST_F(QuickBar, FreeStepsPayNothingAndWaitOutTheCooldown) {
   EndVideo(true);
   EXPECT_EQ(primary_->level(), 6);
   EXPECT_EQ(GameManager::gem(), 0);
+  EXPECT_TRUE(canvas_->GetComponentInChildren<WeaponBreakDisplayPanel>());
 }
 
 TEST_F(QuickBar, AdTagsNameTheStepAndTheKind) {

@@ -14,6 +14,8 @@
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopDataSkillWeapon.h"
 #include "data/ShopManagerPrimaryWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
+#include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/platform/NativeBridge.h"
@@ -22,7 +24,9 @@
 #include "panels/SettingPopupPanel.h"
 #include "panels/SignintPage.h"
 #include "shell/PopupPanel.h"
+#include "shell/LoadingScene.h"
 #include "shop/WeaponRecommendPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
@@ -195,6 +199,50 @@ TEST_F(GameSceneHome, APopupDuringTheLevelTakesThePauseButtonAndTheHintUntilItCl
   EXPECT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
   EXPECT_TRUE(scene()->IsInvoking("OnDelayShowSlideTips")) << "the hint timer restarted";
 }
+
+struct ShopCase {
+  const char* button;
+  ShopData::Type type;
+  int32_t gems;
+};
+
+class GameSceneHomeShopButton : public GameSceneHome, public ::testing::WithParamInterface<ShopCase> {};
+
+TEST_P(GameSceneHomeShopButton, OpensTheShopOnAWeaponTheGemsBuyElseOnTheEquippedOne) {
+  const ShopCase& c = GetParam();
+  ArriveQuietly(29);
+  GameManager::SetGem(c.gems);
+  Seconds(1);
+  ShopData* forGems = nullptr;
+  int32_t equipped = 0;
+  switch (c.type) {
+    case ShopData::Type::PrimaryWeapon:
+      forGems = ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy();
+      equipped = ShopManagerPrimaryWeapon::Instance()->selectedIndex();
+      break;
+    case ShopData::Type::SecondaryWeapon:
+      forGems = ShopManagerSecondaryWeapon::Instance()->lastCanGemBuy();
+      equipped = ShopManagerSecondaryWeapon::Instance()->selectedIndex();
+      break;
+    case ShopData::Type::SkillWeapon:
+      forGems = ShopManagerSkill::Instance()->lastCanGemBuy();
+      equipped = ShopManagerSkill::Instance()->selectedIndex();
+      break;
+  }
+  ASSERT_EQ(forGems != nullptr, c.gems > 0) << "the shipped shop sells a weapon of each kind for gems";
+  ASSERT_TRUE(engine::Input::Click(Find(c.button)));
+  Frames(1);
+  EXPECT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(WeaponScene::sShopType, c.type);
+  EXPECT_EQ(WeaponScene::sShopDateIndex, forGems ? forGems->index() : equipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GameSceneHomeShopButton,
+    ::testing::Values(ShopCase{"weaponBtn", ShopData::Type::PrimaryWeapon, 0},
+                      ShopCase{"weaponBtn", ShopData::Type::PrimaryWeapon, 1000000},
+                      ShopCase{"secondaryWeaponBtn", ShopData::Type::SecondaryWeapon, 1000000},
+                      ShopCase{"skillBtn", ShopData::Type::SkillWeapon, 1000000}));
 
 TEST_F(GameSceneHome, EquippingAnotherPrimaryWeaponArmsTheCompanionWithASparkle) {
   ArriveQuietly(4);

@@ -111,6 +111,19 @@ TEST_F(MonsterSpawnTest, NoPlannedSpawnCompletesAtOnceAndAnEndlessNodeHoldsItsPo
   EXPECT_TRUE(Entity::entities.empty());
 }
 
+TEST_F(MonsterSpawnTest, AMonsterOutlivingItsNodeIsRemovedSafely) {
+  MonsterSpawn* node = Stage(R"("amount": 1, "pool": ["1001"])");
+  Frames(2);
+  ASSERT_EQ(node->mMonsters.size(), 1u);
+  const Ref<Monster> monster = node->mMonsters.front();
+  monster->transform()->SetParent(nullptr, true);
+  engine::Destroy(node->gameObject());
+  Frames(1);
+  monster->Destroy();
+  Frames(1);
+  EXPECT_FALSE(monster);
+}
+
 TEST_F(MonsterSpawnTest, SplitPartsKeepTheNodeWaiting) {
   MonsterSpawn* node = Stage(R"("amount": 1, "pool": ["1006"])");  // splits into two small slimes
   Seconds(1.5f);
