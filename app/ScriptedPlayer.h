@@ -100,10 +100,10 @@ class ScriptedPlayer {
   int levelsDone_ = 0;
   bool failed_ = false;
   int pictureCount_ = 0;
+  ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
   int32_t coins_ = 0;
   int32_t gems_ = 0;
   bool fingerDown_ = false;
   engine::Vector2 finger_{0, 0};
   float nextTapTime_ = 0;  // unscaled time before which no popup button is tapped
-  ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
 };
