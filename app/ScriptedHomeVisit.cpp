@@ -157,10 +157,10 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
   }
   if (Awaiting()) return true;
   if (trip_ == Trip::going) {
-    // The weapon button answers with a scene change; one that leads nowhere
+    // A weapon button answers with a scene change; one that leads nowhere
     // must not hold the player on the home screen.
     if (Now() - tripAskedAt_ < kAnswerSeconds) return true;
-    engine::Log::Warning("scripted player: the weapon button did not open the shop");
+    engine::Log::Warning("scripted player: a weapon button did not open the shop");
     trip_ = Trip::back;
   }
   const int32_t levelIndex = LevelManager::instance().levelIndex();
@@ -179,8 +179,8 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
   }
   if (engine::GameObject* target = FingerTarget()) {
     // The finger's cover takes every other tap: follow it.
-    if (target == scene.ccweaponBtn()) {
-      GoToShop(scene);
+    if (target == scene.ccweaponBtn() || target == scene.ccsecondaryWeaponBtn() || target == scene.ccskillBtn()) {
+      GoToShop(target);
     } else if (auto* slot = target->GetComponent<GameSceneQuickUpgradeBarItem>()) {
       if (TapSlot(*slot)) upgradedLevel_ = levelIndex;
     } else {
@@ -189,7 +189,7 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
     return true;
   }
   if (trip_ == Trip::none && Shown(scene.ccweaponBtn())) {
-    GoToShop(scene);
+    GoToShop(scene.ccweaponBtn());
     return true;
   }
   // Before the upgrade, which its reward may pay for; once a home screen,
@@ -208,8 +208,8 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
   return false;
 }
 
-void ScriptedHomeVisit::GoToShop(GameScene& scene) {
-  if (!Tap(scene.ccweaponBtn())) return;
+void ScriptedHomeVisit::GoToShop(engine::GameObject* weaponButton) {
+  if (!Tap(weaponButton)) return;
   trip_ = Trip::going;
   tripAskedAt_ = Now();
   scanning_ = true;

@@ -62,13 +62,14 @@ class ScriptedHomeVisit {
   // Taps the first slot whose paid step the balance covers.
   void TapQuickUpgrade(GameScene& scene);
   bool TapSlot(GameSceneQuickUpgradeBarItem& slot);
-  void GoToShop(GameScene& scene);
+  // Taps one of the home screen's three weapon buttons, each opening its kind's shop.
+  void GoToShop(engine::GameObject* weaponButton);
   void Await(Pending pending);
 
   LineWriter line_;
   engine::Ref<GameScene> home_;  // the home screen last seen
   Trip trip_ = Trip::none;
-  float tripAskedAt_ = 0;  // unscaled time of the weapon button's tap
+  float tripAskedAt_ = 0;  // unscaled time of a weapon button's tap
   int32_t upgradedLevel_ = -1;  // level index whose home screen took (or had no) quick upgrade
   int32_t signinLevel_ = -1;    // level index whose home screen asked for the sign-in
   bool scanning_ = true;  // in the shop: still stepping right through the list
