@@ -14,6 +14,8 @@
 #include "data/ShopDataPrimaryWeapon.h"
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopDataSkillWeapon.h"
+#include "data/ShopManagerPrimaryWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
@@ -48,9 +50,11 @@
 #include "shell/DifferenceManager.h"
 #include "shell/GameApplication.h"
 #include "shell/LoadingScene.h"
+#include "shell/PopupPanel.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
 #include "shop/RecommendBuyPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
@@ -81,12 +85,15 @@ void GameScene::Awake() {
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Add(
       this, [this](engine::Transform* refTrans, bool playImmediately) { CreatePlayer(refTrans, playImmediately); });
   GameManager::onSensitivityChanged.Add(this, [this](float sensitivity) { OnSensitivityChanged(sensitivity); });
+  PopupPanel::onPopupChanged.Add(this, [this](int count) { OnPopupCountChanged(count); });
   SubscribeHome();
 
+  ccweaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickWeaponBtn(); });
+  ccsecondaryWeaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickSecondaryWeaponBtn(); });
+  ccskillBtn_CustomButton()->onClick.Add(this, [this] { OnClickSkillBtn(); });
   cctalentBtn_CustomButton()->onClick.Add(this, [this] { OnClickTalentBtn(); });
   ccsigninBtn_CustomButton()->onClick.Add(this, [this] { OnClickSigninBtn(); });
   ccoppoMoregameBtn_CustomButton()->onClick.Add(this, [this] { OnClickOppoMoregameBtn(); });
-  BindHomeButtons();
   ccoppoMoregameBtn()->SetActive(DifferenceManager::showOppoMoregame());
 
   OnSensitivityChanged(GameManager::sensitivity());
@@ -158,6 +165,7 @@ void GameScene::OnDestroy() {
   Player::onActivePlayerChanged.Remove(this);
   BehaviorWorkflow::LeaveMecha::onCreatePlayer.Remove(this);
   GameManager::onSensitivityChanged.Remove(this);
+  PopupPanel::onPopupChanged.Remove(this);
   UnsubscribeHome();
   SplatManager::instance().Release();
 }
@@ -182,12 +190,11 @@ void GameScene::SetSkybox() {
   mSkybox->SetFloat("_Rotation", 0);
   engine::RenderSettings::Current().skybox = mSkybox;
   const std::weak_ptr<engine::Material> sky = mSkybox;
-  mSkyboxTween = engine::Tweens::To<float>(
-                     [sky] { return sky.expired() ? 0.0f : sky.lock()->GetFloat("_Rotation"); },
-                     [sky](const float& angle) {
-                       if (auto material = sky.lock()) material->SetFloat("_Rotation", angle);
-                     },
-                     360.0f, 360)
+  mSkyboxTween = engine::Tweens::To<float>([sky] { return sky.expired() ? 0.0f : sky.lock()->GetFloat("_Rotation"); },
+                                           [sky](const float& angle) {
+                                             if (auto material = sky.lock()) material->SetFloat("_Rotation", angle);
+                                           },
+                                           360.0f, 360)
                      ->SetEase(engine::Ease::Linear)
                      ->SetLoops(-1, engine::LoopType::Restart);
 }
@@ -435,13 +442,26 @@ void GameScene::UseWeaponCompleted() {
 void GameScene::OnClickPause() {
   PausePopupPanel::Create(ccPopupLayerTransform(), [this] {
     GameManager::TrackEndPlay_Incomplete(engine::Time::time() - mPlayTimeRecord, mDefeatPlayerCount,
-                                         mLevelInformation ? mLevelInformation->levelProgress() : 0,
-                                         mContinueTimes, SkillCastTimes());
+                                         mLevelInformation ? mLevelInformation->levelProgress() : 0, mContinueTimes,
+                                         SkillCastTimes());
     LoadingScene::GotoScene("GameScene", "LoadingScene");
   });
 }
 
 void GameScene::OnClickSetting() { SettingPopupPanel::Create(ccPopupLayerTransform()); }
+
+// The shop opens on a weapon the gems can buy, else on the one equipped.
+void GameScene::OnClickWeaponBtn() {
+  WeaponScene::Enter(ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::PrimaryWeapon);
+}
+
+void GameScene::OnClickSecondaryWeaponBtn() {
+  WeaponScene::Enter(ShopManagerSecondaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::SecondaryWeapon);
+}
+
+void GameScene::OnClickSkillBtn() {
+  WeaponScene::Enter(ShopManagerSkill::Instance()->lastCanGemBuy(), ShopData::Type::SkillWeapon);
+}
 
 void GameScene::OnClickTalentBtn() { TalentPage::Create(ccPopupLayerTransform()); }
 
@@ -452,12 +472,45 @@ void GameScene::OnClickOppoMoregameBtn() {
   engine::JavaClass("com.tovgame.oppo.TovOppoActivity").CallStatic("JumpLeisureSubject");
 }
 
+void GameScene::OnPopupCountChanged(int count) {
+  const bool none = count <= 0;
+  if (mIsGamePlay) {
+    // From the win on the pause stays away, so no go-back replaces the result.
+    if (none && !mIsWon) {
+      ShowPause();
+      PlayDelayShowSlideTips();
+    } else {
+      HidePause();
+      StopDelayShowSlideTips();
+    }
+    return;
+  }
+  engine::RectTransform* right = ccrightBtns_RectTransform();
+  engine::RectTransform* left = ccleftBtns_RectTransform();
+  engine::Tweens::Kill(right);
+  engine::Tweens::Kill(left);
+  engine::RectTransform* bar = mGameSceneQuickUpgradeBarRectTransform.Get();
+  if (none) {
+    ShowSetting();
+    if (mLevelInformation) mLevelInformation->Show();
+    engine::UITweens::MoveAnchoredX(right, -90, 0.6f)->SetEase(engine::Ease::OutBounce);
+    engine::UITweens::MoveAnchoredX(left, 90, 0.6f)->SetEase(engine::Ease::OutBounce);
+    if (bar) engine::UITweens::MoveAnchoredY(bar, 400, 0.3f)->SetEase(engine::Ease::InOutSine);
+    RefreshReddots();
+  } else {
+    HideSetting();
+    if (mLevelInformation) mLevelInformation->Hide();
+    engine::UITweens::MoveAnchoredX(right, 100, 0.15f);
+    engine::UITweens::MoveAnchoredX(left, -100, 0.15f);
+    if (bar) engine::UITweens::MoveAnchoredY(bar, -30, 0.15f);
+  }
+}
+
 void GameScene::ShowBtn(engine::RectTransform* rectTrans, bool show, bool update) {
   engine::Tweens::Kill(rectTrans);
-  engine::TweenPtr slide = show ? engine::UITweens::MoveAnchoredX(rectTrans, 0, 0.6f)
-                                      ->SetEase(engine::Ease::OutBounce)
-                                      ->SetDelay(0.15f)
-                                : engine::UITweens::MoveAnchoredX(rectTrans, -150, 0.15f)->SetEase(engine::Ease::Linear);
+  engine::TweenPtr slide =
+      show ? engine::UITweens::MoveAnchoredX(rectTrans, 0, 0.6f)->SetEase(engine::Ease::OutBounce)->SetDelay(0.15f)
+           : engine::UITweens::MoveAnchoredX(rectTrans, -150, 0.15f)->SetEase(engine::Ease::Linear);
   if (update) slide->SetTimeBase(engine::TimeBase::Unscaled);
 }
 

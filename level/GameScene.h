@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/TargetFollowing.h"
 #include "data/Level.h"
 #include "data/RowMap.h"
 #include "data/tables/LevelTemplate.h"
@@ -17,7 +18,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "combat/TargetFollowing.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
@@ -146,9 +146,15 @@ class GameScene : public SceneBase {
   void UseWeaponCompleted();
   void OnClickPause();
   void OnClickSetting();
+  void OnClickWeaponBtn();
+  void OnClickSecondaryWeaponBtn();
+  void OnClickSkillBtn();
   void OnClickTalentBtn();
   void OnClickSigninBtn();
   void OnClickOppoMoregameBtn();
+  // Popups open: the home columns, settings and progress bar step aside, and
+  // in a level the pause button and the hint go.
+  void OnPopupCountChanged(int count);
   void ShowSetting();
   void HideSetting();
   void ShowPause();
@@ -179,7 +185,6 @@ class GameScene : public SceneBase {
   void OnDestroy() override;
 
  private:
-
   // Skill casts of this level; 0 without a skill button.
   int32_t SkillCastTimes() const;
   void SubscribeTouch();
@@ -245,12 +250,9 @@ class GameScene : public SceneBase {
   std::vector<engine::Vector3> mDeathWalk;
   std::function<void()> mDeathWalkArrival;
 
-  // --- home screen: buttons by unlock level, red dots, the guide, the offers
-  // and the layout that follows the open popups
+  // --- home screen: red dots, the upgrade bar, the guide, the offers and
+  // the effects of a new or upgraded weapon
  public:
-  void OnClickWeaponBtn();
-  void OnClickSecondaryWeaponBtn();
-  void OnClickSkillBtn();
   void RefreshReddots();
   // Nothing on a hidden button.
   void ShowRedDot(engine::GameObject* parent, bool able);
@@ -258,7 +260,6 @@ class GameScene : public SceneBase {
   bool ShowGuide();
   // The unlocked weapon, else the recommended one, else the sign-in.
   void ShowPopup();
-  void OnPopupCountChanged(int count);
   void OnSelectedWeaponChanged(ShopData* shopData);
   void OnWeaponUpgrade(ShopData* shopData);
   void OnCoinChanged(int32_t count);
@@ -267,7 +268,6 @@ class GameScene : public SceneBase {
   void Start() override;
 
  private:
-  void BindHomeButtons();
   // The red dots and the upgrade bar the level number unlocks, then the
   // guide or one offer.
   void BuildHome();

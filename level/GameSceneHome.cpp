@@ -1,7 +1,6 @@
-// The home screen of the game scene: the buttons the level number unlocks,
-// their red dots, the tutorial finger, the one offer made on arrival, the
-// weapon trial, the slides that make room for popups, and the effects of a
-// new or upgraded weapon.
+// The home screen of the game scene: the home buttons' red dots, the upgrade
+// bar the level number unlocks, the tutorial finger, the one offer made on
+// arrival and its weapon trial, and the effects of a new or upgraded weapon.
 #include "combat/Follower.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"
@@ -18,18 +17,13 @@
 #include "data/tables/MainTemplate.h"
 #include "data/tables/TalentLotteryTimesTemplate.h"
 #include "engine/core/GameObject.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/UITweens.h"
 #include "home/GameSceneQuickUpgradeBar.h"
 #include "home/GuideFinger.h"
 #include "level/GameScene.h"
-#include "level/GameSceneLevelInformation.h"
 #include "panels/SignintPage.h"
-#include "shell/PopupPanel.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
 #include "shop/WeaponRecommendPanel.h"
-#include "shop/WeaponScene.h"
 
 namespace {
 
@@ -62,20 +56,12 @@ void GameScene::Start() {
 void GameScene::SubscribeHome() {
   GameManager::onCoinChanged.Add(this, [this](int32_t count) { OnCoinChanged(count); });
   GameManager::onGemChanged.Add(this, [this](int32_t count) { OnGemChanged(count); });
-  PopupPanel::onPopupChanged.Add(this, [this](int count) { OnPopupCountChanged(count); });
 }
 
 void GameScene::UnsubscribeHome() {
   GameManager::onCoinChanged.Remove(this);
   GameManager::onGemChanged.Remove(this);
-  PopupPanel::onPopupChanged.Remove(this);
   IShopManager::onSelectedChanged.Remove(this);
-}
-
-void GameScene::BindHomeButtons() {
-  ccweaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickWeaponBtn(); });
-  ccsecondaryWeaponBtn_CustomButton()->onClick.Add(this, [this] { OnClickSecondaryWeaponBtn(); });
-  ccskillBtn_CustomButton()->onClick.Add(this, [this] { OnClickSkillBtn(); });
 }
 
 void GameScene::BuildHome() {
@@ -91,19 +77,6 @@ void GameScene::BuildHome() {
     }
   }
   if (!ShowGuide()) ShowPopup();
-}
-
-// The shop opens on a weapon the gems can buy, else on the equipped one.
-void GameScene::OnClickWeaponBtn() {
-  WeaponScene::Enter(ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::PrimaryWeapon);
-}
-
-void GameScene::OnClickSecondaryWeaponBtn() {
-  WeaponScene::Enter(ShopManagerSecondaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::SecondaryWeapon);
-}
-
-void GameScene::OnClickSkillBtn() {
-  WeaponScene::Enter(ShopManagerSkill::Instance()->lastCanGemBuy(), ShopData::Type::SkillWeapon);
 }
 
 void GameScene::RefreshReddots() {
@@ -175,38 +148,6 @@ void GameScene::PlayTrial(ShopData* weapon) {
     }
   }
   StartGame();
-}
-
-void GameScene::OnPopupCountChanged(int count) {
-  if (mIsGamePlay) {
-    if (count <= 0) {
-      ShowPause();
-      PlayDelayShowSlideTips();
-    } else {
-      HidePause();
-      StopDelayShowSlideTips();
-    }
-    return;
-  }
-  engine::RectTransform* right = ccrightBtns_RectTransform();
-  engine::RectTransform* left = ccleftBtns_RectTransform();
-  engine::Tweens::Kill(right);
-  engine::Tweens::Kill(left);
-  engine::RectTransform* bar = mGameSceneQuickUpgradeBarRectTransform.Get();
-  if (count <= 0) {
-    ShowSetting();
-    if (mLevelInformation) mLevelInformation->Show();
-    engine::UITweens::MoveAnchoredX(right, -90, 0.6f)->SetEase(engine::Ease::OutBounce);
-    engine::UITweens::MoveAnchoredX(left, 90, 0.6f)->SetEase(engine::Ease::OutBounce);
-    if (bar) engine::UITweens::MoveAnchoredY(bar, 400, 0.3f)->SetEase(engine::Ease::InOutSine);
-    RefreshReddots();
-  } else {
-    HideSetting();
-    if (mLevelInformation) mLevelInformation->Hide();
-    engine::UITweens::MoveAnchoredX(right, 100, 0.15f);
-    engine::UITweens::MoveAnchoredX(left, -100, 0.15f);
-    if (bar) engine::UITweens::MoveAnchoredY(bar, -30, 0.15f);
-  }
 }
 
 void GameScene::OnSelectedWeaponChanged(ShopData* shopData) {

@@ -62,7 +62,8 @@ void GameScene::SubscribeTouch() {
 void GameScene::OnSensitivityChanged(float sensitivity) {
   const ConstantTemplate& constants = Constants();
   const float t = std::clamp((sensitivity + 1) / 2, 0.0f, 1.0f);
-  mDragSlidingFactor = constants.minDragSlidingFactor + (constants.maxDragSlidingFactor - constants.minDragSlidingFactor) * t;
+  mDragSlidingFactor =
+      constants.minDragSlidingFactor + (constants.maxDragSlidingFactor - constants.minDragSlidingFactor) * t;
 }
 
 void GameScene::OnTouchScreenBegin(engine::PointerEventData& event) {

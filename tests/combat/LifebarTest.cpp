@@ -109,7 +109,7 @@ TEST_F(LifebarTest, HeroHeartsTurnWithTheHitPointsShownEvenForANegativeHeal) {
 
 TEST_F(LifebarTest, AnEmojiAskedForDuringTheHurtBubbleIsDropped) {
   PlayerLifebar* bar = PlayerLifebar::Create(target_, {0, 1.3f, 0}, 3);
-  bar->ShowEmoji("tips_bg");
+  bar->ShowEmoji("emoji_happy");
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(bar->ccemoji_Image()->color().a, 1);
 
@@ -118,14 +118,14 @@ TEST_F(LifebarTest, AnEmojiAskedForDuringTheHurtBubbleIsDropped) {
   EXPECT_TRUE(bar->mIsHurtTips);
   EXPECT_FLOAT_EQ(bar->cchurtTips_CanvasGroup()->alpha(), 1);
   EXPECT_FLOAT_EQ(bar->ccemoji_Image()->color().a, 0);  // the hit hid it
-  bar->ShowEmoji("tips_bg");
+  bar->ShowEmoji("emoji_happy");
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(bar->ccemoji_Image()->color().a, 0);
 
   Seconds(2.5f);
   EXPECT_FALSE(bar->mIsHurtTips);
   EXPECT_FLOAT_EQ(bar->cchurtTips_CanvasGroup()->alpha(), 0);
-  bar->ShowEmoji("tips_bg");
+  bar->ShowEmoji("emoji_happy");
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(bar->ccemoji_Image()->color().a, 1);
 

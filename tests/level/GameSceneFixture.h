@@ -26,8 +26,9 @@ class GameSceneFixture : public TrackFixture {
   void SetUp() override {
     testsupport::EngineTest::SetUp();
     if (!map_.empty()) {
-      std::filesystem::copy(SHOOTER_RESOURCES_DIR, dataDir_ / "resources",
-                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy(
+          SHOOTER_RESOURCES_DIR, dataDir_ / "resources",
+          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
       WriteResource("Maps/Level01.json", map_);
     }
     ConfigManager::Initialize();

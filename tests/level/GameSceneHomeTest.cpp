@@ -14,6 +14,7 @@
 #include "data/ShopDataSecondWeapon.h"
 #include "data/ShopDataSkillWeapon.h"
 #include "data/ShopManagerPrimaryWeapon.h"
+#include "data/TalentManager.h"
 #include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
@@ -165,8 +166,38 @@ TEST_F(GameSceneHome, TheUnlockedWeaponIsOfferedOncePerLevelAndItsTrialStartsThe
   EXPECT_EQ(playing[static_cast<int>(unlocked->type())], unlocked);
 }
 
-TEST_F(GameSceneHome, APopupSlidesTheColumnsAndTheBarAwayUntilItCloses) {
+TEST_F(GameSceneHome, ADeclinedOfferLeavesTheHomeScreenWithoutTheSignInThatIsDue) {
+  // A level from which the sign-in button shows, offering the weapon the
+  // level before it leads to; the first day's sign-in is due.
+  LevelManager& levels = LevelManager::instance();
+  const int signinIndex = GameManager::config()->constant->signinUnlockLevel - 1;
+  ShopData* unlocked = nullptr;
+  for (int index = signinIndex; index < 30 && !unlocked; ++index) {
+    levels.SetLevelIndex(index);
+    unlocked = IShopManager::GetNewWeapon(levels.level()->last, false);
+  }
+  ASSERT_NE(unlocked, nullptr);
+  ASSERT_TRUE(GameManager::canSignin());
+  GameManager::SetGem(0);  // no tutorial finger
+  GameManager::SetUpgradeWeaponCompleted(true);
+  Reload();
+  WeaponRecommendPanel* offer = Open<WeaponRecommendPanel>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(Open<SignintPage>(), nullptr) << "one offer at a time";
+  Seconds(2.5f);  // the decline button has popped in
+  ASSERT_TRUE(engine::Input::Click(offer->ccnothanks()));
+  Frames(1);
+  Seconds(1);
+  EXPECT_EQ(Open<WeaponRecommendPanel>(), nullptr);
+  EXPECT_EQ(Open<SignintPage>(), nullptr);
+  EXPECT_FALSE(scene()->mIsGamePlay);
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
+}
+
+TEST_F(GameSceneHome, APopupSlidesTheBarAwayAndItsCloseRedrawsTheRedDots) {
   ArriveQuietly(4);
+  GameManager::SetCoin(1000000);
+  ASSERT_TRUE(HasRedDot("talentBtn"));
   Seconds(1);
   ASSERT_TRUE(engine::Input::Click(Find("setting")));
   Frames(1);
@@ -177,11 +208,15 @@ TEST_F(GameSceneHome, APopupSlidesTheColumnsAndTheBarAwayUntilItCloses) {
   EXPECT_FLOAT_EQ(AnchoredX("leftBtns"), -100);
   EXPECT_FLOAT_EQ(BarY(), -30);
 
+  // Every draw is used up while the popup is open; no balance changes.
+  TalentManager& talents = TalentManager::instance();
+  while (talents.lotteryTimes() < talents.maxLotteryTimes()) talents.DrawLottery();
   settings->Close();
   Seconds(1);
   EXPECT_FLOAT_EQ(AnchoredX("rightBtns"), -90);
   EXPECT_FLOAT_EQ(AnchoredX("leftBtns"), 90);
   EXPECT_FLOAT_EQ(BarY(), 400);
+  EXPECT_FALSE(HasRedDot("talentBtn"));
 }
 
 TEST_F(GameSceneHome, APopupDuringTheLevelTakesThePauseButtonAndTheHintUntilItCloses) {

@@ -4,8 +4,6 @@
 #include "level/GameSceneSightRange.h"
 
 #include <cmath>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "combat/Entity.h"
@@ -16,7 +14,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "shell/VistaAtlas.h"
 #include "support/EngineTest.h"
 #include "support/EntityKinds.h"
 
@@ -45,17 +42,6 @@ class GameSceneSightRangeTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ConfigManager::Initialize();
-    // The crosshair sprites at sizes of their own, so native sizes show.
-    auto& sprites = VistaAtlas::atlas[VistaAtlas::AtlasType::game].sprites;
-    for (const auto& [name, size] : std::vector<std::pair<std::string, Vector2>>{
-             {"level_CrossHair", {40, 40}}, {"level_CrossHair_2", {64, 64}}, {"level_CrossHair_3", {64, 64}},
-             {"level_CrossHair_4", {30, 30}}, {"level_CrossHair_5", {64, 64}}, {"level_CrossHair_6", {36, 36}},
-             {"level_CrossHair_8", {90, 70}}}) {
-      auto sprite = std::make_shared<engine::Sprite>();
-      sprite->name = name;
-      sprite->rect = {0, 0, size.x, size.y};
-      sprites[name] = sprite;
-    }
     engine::GameObject* eye = engine::GameObject::Create("Main Camera");
     eye->SetTag("MainCamera");
     eye->transform()->SetPosition(kEye);

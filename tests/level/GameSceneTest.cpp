@@ -22,16 +22,17 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/KeyCode.h"
 #include "level/GameSceneSkillButton.h"
 #include "level/workflow/LeaveMecha.h"
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
+#include "shop/WeaponScene.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ std::string StageJson(const std::string& name, Vector3 at, float waitSeconds) {
                       std::to_string(at.y) + "," + std::to_string(at.z) +
                       R"(], "components": [{"type": "BehaviorWorkflow.KeyPoint"}])";
   if (waitSeconds > 0)
-    stage += R"(, "children": [{"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
-             std::to_string(waitSeconds) + "}}]}]";
+    stage +=
+        R"(, "children": [{"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": )" +
+        std::to_string(waitSeconds) + "}}]}]";
   return stage + "}";
 }
 
@@ -105,7 +107,8 @@ TEST_F(GameSceneTest, TheFirstMapsGroundTakesPaintOnItsSecondUvSetAndEveryStageS
 
   for (const auto& stage : BehaviorWorkflow::Runtime::instance()->triggers()) {
     engine::NavMeshHit onMesh;
-    EXPECT_TRUE(engine::NavMesh::SamplePosition(stage->transform()->position(), onMesh, 0.2f, engine::NavMesh::AllAreas))
+    EXPECT_TRUE(
+        engine::NavMesh::SamplePosition(stage->transform()->position(), onMesh, 0.2f, engine::NavMesh::AllAreas))
         << stage->gameObject()->name();
     EXPECT_GT(stage->sunNodeCount(), 0) << stage->gameObject()->name();
   }
@@ -206,7 +209,8 @@ TEST_F(GameSceneWalk, StagesWithoutNodesArePassedThroughOnTheWayToTheNextOneThat
   float nearestCorner = 1e9f;
   const bool arrived = RunUntil(
       [&] {
-        nearestCorner = std::min(nearestCorner, Distance(hero->transform()->position(), Stage(2)->transform()->position()));
+        nearestCorner =
+            std::min(nearestCorner, Distance(hero->transform()->position(), Stage(2)->transform()->position()));
         return runtime->active.Get() == Stage(3);
       },
       20);
@@ -335,7 +339,9 @@ TEST_F(GameSceneSecondaryWeapon, IsMadeBesideTheHeroKeptForTheSameWeaponAndRepla
 }
 
 class GameSceneSkillWeapon : public GameSceneFixture {
-  void BeforeLoad() override { ShopManagerSkill::Instance()->SetSelected(ShopManagerSkill::Instance()->datas().at(0).get()); }
+  void BeforeLoad() override {
+    ShopManagerSkill::Instance()->SetSelected(ShopManagerSkill::Instance()->datas().at(0).get());
+  }
 };
 
 TEST_F(GameSceneSkillWeapon, ItsModelDropsBesideTheHeroAtHomeAndItsButtonComesWithTheLevel) {
@@ -389,7 +395,8 @@ TEST_F(GameSceneWithoutConstants, BuildsNothingAndSaysWhyAndATouchChangesNothing
   EXPECT_FALSE(scene()->mIsGamePlay);
 }
 
-class GameSceneHomeButton : public GameSceneFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+class GameSceneHomeButton : public GameSceneFixture,
+                            public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
   // Every button unlocked, and no offer over them.
   void BeforeLoad() override {
     LevelManager::instance().SetLevelIndex(20);
@@ -429,7 +436,8 @@ TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameSceneHomeButton,
-                         ::testing::Values(std::pair{"setting", "SettingPopupPanel"}, std::pair{"talentBtn", "TalentPage"},
+                         ::testing::Values(std::pair{"setting", "SettingPopupPanel"},
+                                           std::pair{"talentBtn", "TalentPage"},
                                            std::pair{"signinBtn", "SignintPage"}));
 
 class GameSceneEdition : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
@@ -454,6 +462,64 @@ TEST_P(GameSceneEdition, OnlyTheStoreEditionShowsItsGamesButtonWhichOpensTheStor
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo", "zo_an"));
+
+class GameSceneShopButton : public GameSceneFixture,
+                            public ::testing::WithParamInterface<std::pair<const char*, ShopData::Type>> {
+  // Every button unlocked, and no offer over them.
+  void BeforeLoad() override {
+    LevelManager::instance().SetLevelIndex(20);
+    QuietHome();
+  }
+};
+
+TEST_P(GameSceneShopButton, OpensTheWeaponShopOfItsKind) {
+  Seconds(1);
+  ASSERT_TRUE(engine::Input::Click(Find(GetParam().first)));
+  Frames(1);
+  EXPECT_EQ(LoadingScene::NextScene, "WeaponScene");
+  EXPECT_EQ(WeaponScene::sShopType, GetParam().second);
+  Seconds(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "WeaponScene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneShopButton,
+                         ::testing::Values(std::pair{"weaponBtn", ShopData::Type::PrimaryWeapon},
+                                           std::pair{"secondaryWeaponBtn", ShopData::Type::SecondaryWeapon},
+                                           std::pair{"skillBtn", ShopData::Type::SkillWeapon}));
+
+TEST_F(GameSceneTest, AtHomeAPopupSendsTheButtonColumnsAndTheSettingsButtonAsideUntilItCloses) {
+  Seconds(1);
+  auto x = [this](const char* name) { return Find(name)->rectTransform()->anchoredPosition().x; };
+  ASSERT_TRUE(engine::Input::Click(Find("setting")));
+  Frames(1);
+  ASSERT_NE(Find("SettingPopupPanel"), nullptr);
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(x("rightBtns"), 100);
+  EXPECT_FLOAT_EQ(x("leftBtns"), -100);
+  EXPECT_FLOAT_EQ(x("setting"), -150);
+  Seconds(0.5f);
+  ASSERT_TRUE(engine::Input::Click(Find("close")));
+  Frames(1);
+  ASSERT_EQ(Find("SettingPopupPanel"), nullptr);
+  Seconds(0.8f);
+  EXPECT_FLOAT_EQ(x("rightBtns"), -90);
+  EXPECT_FLOAT_EQ(x("leftBtns"), 90);
+  EXPECT_FLOAT_EQ(x("setting"), 0);
+}
+
+TEST_F(GameSceneTest, InALevelThePauseButtonGoesWhileAPopupIsOpenEvenWithTheGameStopped) {
+  TapScreen();
+  Seconds(1);
+  ASSERT_TRUE(engine::Input::Click(Find("pause")));
+  Frames(1);
+  ASSERT_NE(Find("PausePopupPanel"), nullptr);
+  Seconds(0.5f);  // the game stands still; the button moves on the wall clock
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, -150);
+  ASSERT_TRUE(engine::Input::Click(Find("ContinueBtn")));
+  Frames(1);
+  Seconds(0.8f);
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
+}
 
 TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {
   TapScreen();

@@ -141,7 +141,8 @@ TEST_F(GameSceneTouchTest, TheTapToStartHintComesBackAWhileAfterEveryRelease) {
 TEST_F(GameSceneTouchTest, SeatedInATurretTheDragsAimItOnceTheFingerIsPutDownAgain) {
   Player* hero = Player::active();
   ASSERT_NE(hero, nullptr);
-  auto* battery = TovUtils::Instantiate("Entities/MapElement/Interactive/battery001")->GetComponent<InteractiveBattery>();
+  auto* battery =
+      TovUtils::Instantiate("Entities/MapElement/Interactive/battery001")->GetComponent<InteractiveBattery>();
   ASSERT_NE(battery, nullptr);
   battery->transform()->SetPosition(hero->transform()->position() + engine::Vector3{0, 0, 1});
   Frames(1);

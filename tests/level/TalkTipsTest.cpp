@@ -36,8 +36,8 @@ class TalkTipsTest : public HudFixture {
 };
 
 TEST_F(TalkTipsTest, LinesQueuedInOneFrameShowInTurnThenTheBoxFadesAway) {
-  TalkTips::Show("Over here!", "talent_icon_1", "emoji_happy", 2);
-  TalkTips::Show("Hurry.", "talent_icon_2", "", 1);
+  TalkTips::Show("Over here!", "talk_icon_hero", "emoji_happy", 2);
+  TalkTips::Show("Hurry.", "talk_icon_guide", "", 1);
   ASSERT_TRUE(TalkTips::sLastTips);
   engine::GameObject* box = TalkTips::sLastTips->gameObject();
   EXPECT_EQ(box->transform()->parent(), canvas_->transform());
@@ -50,11 +50,11 @@ TEST_F(TalkTipsTest, LinesQueuedInOneFrameShowInTurnThenTheBoxFadesAway) {
   EXPECT_LT(typing.size(), std::string("Over here!").size());
   Seconds(0.9f);
   EXPECT_EQ(Line(), "Over here!");
-  EXPECT_EQ(TalkTips::sLastTips->ccicon_Image()->sprite()->name, "talent_icon_1");
+  EXPECT_EQ(TalkTips::sLastTips->ccicon_Image()->sprite()->name, "talk_icon_hero");
 
   Seconds(1);  // the first line's 2 s are up
   EXPECT_EQ(hero_->emojis, (std::vector<std::string>{"emoji_happy", ""}));  // an empty emoji hides the bubble
-  EXPECT_EQ(TalkTips::sLastTips->ccicon_Image()->sprite()->name, "talent_icon_2");
+  EXPECT_EQ(TalkTips::sLastTips->ccicon_Image()->sprite()->name, "talk_icon_guide");
   Seconds(1);
   ASSERT_TRUE(TalkTips::sLastTips);
   EXPECT_EQ(Line(), "Hurry.");
@@ -65,13 +65,13 @@ TEST_F(TalkTipsTest, LinesQueuedInOneFrameShowInTurnThenTheBoxFadesAway) {
 }
 
 TEST_F(TalkTipsTest, ALineDuringTheFadeOutKeepsTheBoxAndShowsNext) {
-  TalkTips::Show("First.", "talent_icon_1", "emoji_happy", 5);
+  TalkTips::Show("First.", "talk_icon_hero", "emoji_happy", 5);
   Seconds(1);
   const TalkTips* box = TalkTips::sLastTips.Get();
   TalkTips::Hide();
   Frames(4);
   EXPECT_LT(Alpha(), 1);
-  TalkTips::Show("Second.", "talent_icon_1", "emoji_sad", 2);
+  TalkTips::Show("Second.", "talk_icon_hero", "emoji_sad", 2);
   Seconds(1);
   ASSERT_EQ(TalkTips::sLastTips.Get(), box);
   EXPECT_FLOAT_EQ(Alpha(), 1);

@@ -19,7 +19,7 @@ class TaskTipsTest : public HudFixture {
 };
 
 TEST_F(TaskTipsTest, ABannerSlidesInTypesItsTaskAndIsSizedToIt) {
-  TaskTips::Show("Break the crate", "talent_icon_3");
+  TaskTips::Show("Break the crate", "task_icon_crate");
   TaskTips* tips = Banner();
   ASSERT_TRUE(tips);
   EXPECT_EQ(tips->transform()->parent(), canvas_->transform());
@@ -30,23 +30,23 @@ TEST_F(TaskTipsTest, ABannerSlidesInTypesItsTaskAndIsSizedToIt) {
   EXPECT_FLOAT_EQ(tips->ccbackground_CanvasGroup()->alpha(), 1);
   EXPECT_EQ(Task(tips), "Break the crate");
   EXPECT_FLOAT_EQ(Background(tips)->sizeDelta().x, tips->ccText_Text()->preferredWidth() + 260);
-  EXPECT_EQ(tips->ccicon_Image()->sprite()->name, "talent_icon_3");
+  EXPECT_EQ(tips->ccicon_Image()->sprite()->name, "task_icon_crate");
 
   // A second task on the live banner: new text, new width, tick hidden, no slide.
   const float shortWidth = Background(tips)->sizeDelta().x;
   tips->cccompletedTransform()->SetLocalScale(engine::Vector3(1));
-  TaskTips::Show("Break every crate in the yard", "talent_icon_4");
+  TaskTips::Show("Break every crate in the yard", "task_icon_target");
   EXPECT_EQ(Banner(), tips);
   EXPECT_EQ(Background(tips)->anchoredPosition(), engine::Vector2(0, 0));
   EXPECT_EQ(tips->cccompletedTransform()->localScale(), engine::Vector3(0));
   EXPECT_GT(Background(tips)->sizeDelta().x, shortWidth);
   Seconds(1.05f);
   EXPECT_EQ(Task(tips), "Break every crate in the yard");
-  EXPECT_EQ(tips->ccicon_Image()->sprite()->name, "talent_icon_4");
+  EXPECT_EQ(tips->ccicon_Image()->sprite()->name, "task_icon_target");
 }
 
 TEST_F(TaskTipsTest, TheBannerNudgesEverySixSecondsWhileTheTaskIsOpen) {
-  TaskTips::Show("Find the key", "talent_icon_3");
+  TaskTips::Show("Find the key", "task_icon_crate");
   engine::RectTransform* banner = Banner()->gameObject()->rectTransform();
   const engine::Vector2 rest = banner->anchoredPosition();
   Seconds(4.9f);
@@ -61,7 +61,7 @@ TEST_F(TaskTipsTest, TheBannerNudgesEverySixSecondsWhileTheTaskIsOpen) {
 
 TEST_F(TaskTipsTest, CompletingTicksFlashesGreenAndLeavesWhileANewBannerMayCome) {
   TaskTips::Complete();  // without a banner: nothing
-  TaskTips::Show("Find the key", "talent_icon_3");
+  TaskTips::Show("Find the key", "task_icon_crate");
   const engine::Ref<TaskTips> done(Banner());
   Seconds(1);
   TaskTips::Complete();
@@ -72,7 +72,7 @@ TEST_F(TaskTipsTest, CompletingTicksFlashesGreenAndLeavesWhileANewBannerMayCome)
   EXPECT_EQ(done->ccbackground_Image()->color(), green);  // five legs end on green
   EXPECT_FLOAT_EQ(done->ccbackground_CanvasGroup()->alpha(), 1);
 
-  TaskTips::Show("Open the gate", "talent_icon_4");
+  TaskTips::Show("Open the gate", "task_icon_target");
   EXPECT_NE(Banner(), done.Get());
   Seconds(1.4f);  // 2.2 s after completing: faded and slid away, not yet gone
   ASSERT_TRUE(done);

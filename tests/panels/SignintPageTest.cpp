@@ -33,7 +33,7 @@ class SigninFixture : public PanelFixture {
   // One sign-in row: key, icon, weapons, coin and gem counts.
   static std::string Day(int key, int coins, int gems, const std::string& primary = "",
                          const std::string& secondary = "", const std::string& skill = "") {
-    return Record({std::to_string(key), "signin_icon", primary, secondary, skill, std::to_string(coins),
+    return Record({std::to_string(key), "signin_coin_small", primary, secondary, skill, std::to_string(coins),
                    std::to_string(gems)});
   }
   void TearDown() override {

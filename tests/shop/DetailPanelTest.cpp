@@ -69,9 +69,9 @@ TEST_F(Detail, ItOpensOnTheRootCanvasWithTheQualityAndIconAndClosesOnItsButton) 
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->transform()->parent(), canvas_->transform());
   EXPECT_EQ(PopupPanel::sPopupCount, 1);
-  EXPECT_EQ(panel->ccqualityBg_Image()->spriteName(), "Bottomframe2_grey");
-  EXPECT_EQ(panel->ccicon_Image()->spriteName(), "talent_icon_2");
-  EXPECT_EQ(panel->ccicon()->rectTransform()->sizeDelta(), (engine::Vector2{64, 64})) << "native size";
+  EXPECT_EQ(panel->ccqualityBg_Image()->spriteName(), "shop_quality_bg1");
+  EXPECT_EQ(panel->ccicon_Image()->spriteName(), "weapon_icon_gatlin");
+  EXPECT_EQ(panel->ccicon()->rectTransform()->sizeDelta(), (engine::Vector2{128, 128})) << "native size";
   Seconds(0.6f);  // the frame's drop
   Tap(panel->ccclose());
   EXPECT_FALSE(Panel());

@@ -80,8 +80,8 @@ TEST_F(BreakDisplay, ItPopsInPartByPartShowsTheIconAndClosesOnConfirm) {
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->transform()->parent(), popupLayer_->transform());
   EXPECT_EQ(PopupPanel::sPopupCount, 1);
-  EXPECT_EQ(panel->ccicon_Image()->spriteName(), "talent_icon_1");
-  EXPECT_EQ(panel->ccicon()->rectTransform()->sizeDelta(), (engine::Vector2{64, 64})) << "native size";
+  EXPECT_EQ(panel->ccicon_Image()->spriteName(), "weapon_icon_water_gun");
+  EXPECT_EQ(panel->ccicon()->rectTransform()->sizeDelta(), (engine::Vector2{128, 128})) << "native size";
   Seconds(0.35f);
   EXPECT_EQ(panel->cctitle()->transform()->localScale(), (engine::Vector3{1, 1, 1})) << "the title first";
   EXPECT_EQ(panel->ccconfirm()->transform()->localScale(), (engine::Vector3{0, 0, 0})) << "the button last";

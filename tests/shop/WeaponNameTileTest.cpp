@@ -58,8 +58,8 @@ TEST_F(NameTile, TheBadgeShowsThePropertyFadesFromWhiteAndHidesForWeaponsWithout
   ASSERT_TRUE(Shown(tile->cctag()));
   engine::Text* label = tile->cctagName_Text();
   EXPECT_EQ(label->text(), "Rapid fire");
-  EXPECT_EQ(tile->cctagIcon_Image()->spriteName(), "talent_icon_3");
-  EXPECT_EQ(tile->cctagIcon()->rectTransform()->sizeDelta(), (engine::Vector2{64, 64})) << "native size";
+  EXPECT_EQ(tile->cctagIcon_Image()->spriteName(), "property_rapid");
+  EXPECT_EQ(tile->cctagIcon()->rectTransform()->sizeDelta(), (engine::Vector2{40, 40})) << "native size";
   EXPECT_EQ(tile->cctagbg_Image()->color(), engine::Color(1, 1, 1, 1));
   const float rapidWidth = tile->cctag()->rectTransform()->sizeDelta().x;
   EXPECT_FLOAT_EQ(rapidWidth, label->preferredWidth() + 90);
