@@ -118,7 +118,11 @@ void ScriptedPlayer::Frame(double wallSeconds) {
   }
   engine::GameObject* sceneObject = engine::GameObject::Find("GameScene");
   GameScene* scene = sceneObject ? sceneObject->GetComponent<GameScene>() : nullptr;
-  if (!scene) return;
+  if (!scene) {
+    if (homeVisit_.Frame(nullptr)) ReleaseFinger();
+    return;
+  }
+  if (scene != scene_.Get() && homeVisit_.ReturnFromShop()) scene_ = scene;
   if (scene != scene_.Get()) {
     if (inLevel_) EndLevel(wallSeconds);
     if (finished()) return;
@@ -130,6 +134,7 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     failed_ = true;
     return;
   }
+  if (!scene->mIsGamePlay && homeVisit_.Frame(scene)) return;
   if (AnswerPopup(scene)) {
     ReleaseFinger();
     return;

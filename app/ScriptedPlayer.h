@@ -3,7 +3,9 @@
 // layer: from the home screen's first touch it holds the finger and drags
 // the camera so that the crosshair sits on the nearest monster or prop, uses
 // the skill when it is full, takes the turrets and mechas it is offered,
-// revives once a level, takes the result screen's plain reward and goes on.
+// revives once a level, takes the result screen's plain reward and goes on;
+// between levels it lets ScriptedHomeVisit go through the home screen and
+// the shop.
 // It writes a transcript a person can follow and, when asked, a picture of
 // the main camera's view at each trigger and each result.
 //
@@ -15,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "app/ScriptedHomeVisit.h"
 #include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -101,6 +104,7 @@ class ScriptedPlayer {
   int levelsDone_ = 0;
   bool failed_ = false;
   int pictureCount_ = 0;
+  ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
   int32_t coins_ = 0;
   int32_t gems_ = 0;
   bool fingerDown_ = false;

@@ -1,0 +1,295 @@
+#include "app/ScriptedHomeVisit.h"
+
+#include <fmt/format.h>
+
+#include "data/GameManager.h"
+#include "data/LevelManager.h"
+#include "data/ShopData.h"
+#include "data/ShopManagerPrimaryWeapon.h"
+#include "data/ShopManagerSecondaryWeapon.h"
+#include "data/ShopManagerSkill.h"
+#include "data/tables/PrimaryWeaponTemplate.h"
+#include "data/tables/SecondaryWeaponTemplate.h"
+#include "data/tables/SkillTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Input.h"
+#include "home/GameSceneQuickUpgradeBar.h"
+#include "home/GameSceneQuickUpgradeBarItem.h"
+#include "home/GuideFinger.h"
+#include "level/GameScene.h"
+#include "panels/SignintPage.h"
+#include "shell/PopupPanel.h"
+#include "shop/WeaponBreakDisplayPanel.h"
+#include "shop/WeaponScene.h"
+#include "shop/WeaponSceneShopItem.h"
+
+namespace {
+
+// A tap at most this often (unscaled seconds), so that a pop-in and the
+// answer of the last tap have time to show.
+constexpr float kTapInterval = 0.5f;
+// Unscaled seconds a tap's answer (a payment, a scene change) may take.
+constexpr float kAnswerSeconds = 3;
+
+float Now() { return engine::Time::unscaledTime(); }
+
+// The popup made last is on top.
+PopupPanel* TopPopup(GameScene& scene) {
+  engine::Transform* layer = scene.ccPopupLayer() ? scene.ccPopupLayerTransform() : nullptr;
+  if (!layer) return nullptr;
+  for (int i = layer->childCount() - 1; i >= 0; --i) {
+    engine::GameObject* object = layer->GetChild(i)->gameObject();
+    if (!object->activeInHierarchy()) continue;
+    if (auto* popup = object->GetComponent<PopupPanel>()) return popup;
+  }
+  return nullptr;
+}
+
+engine::GameObject* FingerTarget() {
+  GuideFinger* finger = GuideFinger::sLastGuideFinger.Get();
+  engine::Transform* control = finger ? finger->transform()->parent() : nullptr;
+  // A finger on a hidden control points nowhere a tap can reach.
+  return control && control->gameObject()->activeInHierarchy() ? control->gameObject() : nullptr;
+}
+
+const ShopData* Equipped(ShopData::Type type) {
+  switch (type) {
+    case ShopData::Type::PrimaryWeapon: return ShopManagerPrimaryWeapon::Instance()->selected();
+    case ShopData::Type::SecondaryWeapon: return ShopManagerSecondaryWeapon::Instance()->selected();
+    case ShopData::Type::SkillWeapon: return ShopManagerSkill::Instance()->selected();
+  }
+  return nullptr;
+}
+
+// The key of the weapon the sign-in page offers today; empty on a coin or gem day.
+std::string DayWeapon(const SignintPage& page) {
+  const RowRef<SigninTemplate>& row = page.mCurrentReward;
+  if (!row) return {};
+  if (row->primaryWeapon) return row->primaryWeapon->key;
+  if (row->secondaryWeapon) return row->secondaryWeapon->key;
+  if (row->skill) return row->skill->key;
+  return {};
+}
+
+bool Shown(engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+// What the shop lets the player have now: owned, or for sale within its gems.
+bool CanHave(const ShopData& weapon) {
+  return weapon.getted() || (!weapon.isLocked() && weapon.getGemPrice() > 0 && GameManager::gem() >= weapon.getGemPrice());
+}
+
+}  // namespace
+
+ScriptedHomeVisit::ScriptedHomeVisit(LineWriter line) : line_(std::move(line)) {}
+
+bool ScriptedHomeVisit::ReturnFromShop() {
+  if (trip_ != Trip::away) return false;
+  trip_ = Trip::back;
+  return true;
+}
+
+bool ScriptedHomeVisit::Frame(GameScene* scene) {
+  if (scene) return VisitHome(*scene);
+  engine::GameObject* shopObject = engine::GameObject::Find("WeaponScene");
+  WeaponScene* shop = shopObject ? shopObject->GetComponent<WeaponScene>() : nullptr;
+  return shop && VisitShop(*shop);
+}
+
+bool ScriptedHomeVisit::Tap(engine::GameObject* object) {
+  if (Now() < nextTapTime_ || !Shown(object)) return false;
+  // Still popping in: a tap on a shrunken control may miss it.
+  if (object->transform()->lossyScale().x < 0.99f) return false;
+  nextTapTime_ = Now() + kTapInterval;
+  return engine::Input::Click(object);
+}
+
+void ScriptedHomeVisit::Await(Pending pending) {
+  pending.until = Now() + kAnswerSeconds;
+  pending.coins = GameManager::coin();
+  pending.gems = GameManager::gem();
+  pending_ = pending;
+}
+
+bool ScriptedHomeVisit::Awaiting() {
+  Pending& p = pending_;
+  if (p.kind == Pending::Kind::none) return false;
+  const int32_t coins = GameManager::coin() - p.coins;
+  const int32_t gems = GameManager::gem() - p.gems;
+  bool answered = false;
+  switch (p.kind) {
+    case Pending::Kind::upgrade:
+      if ((answered = p.weapon->level() > p.level))
+        line_(fmt::format("quick upgrade: {} to level {} for {}", p.weapon->name(), p.weapon->level(),
+                          gems < 0 ? fmt::format("{} gems", -gems) : fmt::format("{} coins", -coins)));
+      break;
+    case Pending::Kind::signin:
+      if ((answered = GameManager::signinTimes() >= p.day)) {
+        if (coins > 0)
+          line_(fmt::format("sign-in: day {}, +{} coins", p.day, coins));
+        else if (gems > 0)
+          line_(fmt::format("sign-in: day {}, +{} gems", p.day, gems));
+        else
+          line_(fmt::format("sign-in: day {}, weapon {}", p.day, p.reward));
+      }
+      break;
+    case Pending::Kind::buy:
+      if ((answered = p.weapon->getted())) line_(fmt::format("shop: bought {} for {} gems", p.weapon->name(), -gems));
+      break;
+    case Pending::Kind::none:
+      break;
+  }
+  if (answered || Now() > p.until) {
+    if (!answered) engine::Log::Warning("scripted player: a tap on the home screen or in the shop went unanswered");
+    p = {};
+    return false;
+  }
+  return true;
+}
+
+bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
+  if (&scene != home_.Get()) {
+    // A new screen redraws in its first frames; look before tapping.
+    home_ = &scene;
+    nextTapTime_ = Now() + kTapInterval;
+  }
+  if (Awaiting()) return true;
+  if (trip_ == Trip::going) {
+    // A weapon button answers with a scene change; one that leads nowhere
+    // must not hold the player on the home screen.
+    if (Now() - tripAskedAt_ < kAnswerSeconds) return true;
+    engine::Log::Warning("scripted player: a weapon button did not open the shop");
+    trip_ = Trip::back;
+  }
+  const int32_t levelIndex = LevelManager::instance().levelIndex();
+  if (PopupPanel* popup = TopPopup(scene)) {
+    if (auto* page = popup->gameObject()->GetComponent<SignintPage>()) {
+      TapSigninPage(*page);
+      return true;
+    }
+    // A break-through's old and new values, shown after a quick upgrade.
+    if (auto* display = popup->gameObject()->GetComponent<WeaponBreakDisplayPanel>()) {
+      Tap(display->ccconfirm());
+      return true;
+    }
+    // Other popups are the player's to answer.
+    return false;
+  }
+  if (engine::GameObject* target = FingerTarget()) {
+    // The finger's cover takes every other tap: follow it.
+    if (target == scene.ccweaponBtn() || target == scene.ccsecondaryWeaponBtn() || target == scene.ccskillBtn()) {
+      GoToShop(target);
+    } else if (auto* slot = target->GetComponent<GameSceneQuickUpgradeBarItem>()) {
+      if (TapSlot(*slot)) upgradedLevel_ = levelIndex;
+    } else {
+      Tap(target);
+    }
+    return true;
+  }
+  if (trip_ == Trip::none && Shown(scene.ccweaponBtn())) {
+    GoToShop(scene.ccweaponBtn());
+    return true;
+  }
+  // Before the upgrade, which its reward may pay for; once a home screen,
+  // so a page that cannot open is not asked for again.
+  if (signinLevel_ != levelIndex && Shown(scene.ccsigninBtn()) && GameManager::canSignin()) {
+    if (Tap(scene.ccsigninBtn())) signinLevel_ = levelIndex;
+    return true;
+  }
+  if (upgradedLevel_ != levelIndex) {
+    if (Now() < nextTapTime_) return true;
+    // One a home screen, or none when nothing is affordable.
+    TapQuickUpgrade(scene);
+    upgradedLevel_ = levelIndex;
+    return true;
+  }
+  return false;
+}
+
+void ScriptedHomeVisit::GoToShop(engine::GameObject* weaponButton) {
+  if (!Tap(weaponButton)) return;
+  trip_ = Trip::going;
+  tripAskedAt_ = Now();
+  scanning_ = true;
+  best_ = -1;
+  buyTried_ = false;
+}
+
+void ScriptedHomeVisit::TapQuickUpgrade(GameScene& scene) {
+  GameSceneQuickUpgradeBar* bar = scene.mGameSceneQuickUpgradeBar.Get();
+  if (!bar) return;
+  for (const engine::Ref<GameSceneQuickUpgradeBarItem>& ref : bar->mItems) {
+    GameSceneQuickUpgradeBarItem* item = ref.Get();
+    if (!item || !item->mShopData || !Shown(item->gameObject())) continue;
+    // The paid steps show only while the balance covers them.
+    if (!Shown(item->ccupgrade()) && !Shown(item->ccbreak())) continue;
+    TapSlot(*item);
+    return;
+  }
+}
+
+bool ScriptedHomeVisit::TapSlot(GameSceneQuickUpgradeBarItem& slot) {
+  ShopData* weapon = slot.mShopData;
+  if (!weapon || !Tap(slot.gameObject())) return false;
+  Await({.kind = Pending::Kind::upgrade, .weapon = weapon, .level = weapon->level()});
+  return true;
+}
+
+void ScriptedHomeVisit::TapSigninPage(SignintPage& page) {
+  if (GameManager::canSignin()) {
+    for (engine::GameObject* button : {page.cctake(), page.cctakeWeapon()}) {
+      if (!Shown(button) || !Tap(button)) continue;
+      Await({.kind = Pending::Kind::signin, .day = GameManager::signinTimes() + 1, .reward = DayWeapon(page)});
+      break;
+    }
+    return;
+  }
+  // Taken: the page closes itself soon; one not due is closed.
+  if (!page.IsInvoking("Close")) Tap(page.ccclose());
+}
+
+bool ScriptedHomeVisit::VisitShop(WeaponScene& shop) {
+  if (trip_ == Trip::going) trip_ = Trip::away;
+  if (Awaiting()) return true;
+  WeaponSceneShopItem* item = shop.gameObject()->GetComponentInChildren<WeaponSceneShopItem>();
+  ShopData* shown = item ? item->shopData() : nullptr;
+  if (!shown) {
+    Tap(shop.ccgoback());
+    return true;
+  }
+  if (engine::GameObject* target = FingerTarget()) {
+    // The buy tutorial points at the gem price of the weapon shown.
+    if (Tap(target) && target == item->ccgemBuy()) Await({.kind = Pending::Kind::buy, .weapon = shown});
+    return true;
+  }
+  if (Now() < nextTapTime_) return true;
+  if (scanning_) {
+    if (CanHave(*shown)) best_ = shop.selectIndex();
+    if (Shown(shop.ccrightArrow())) {
+      Tap(shop.ccrightArrow());
+      return true;
+    }
+    scanning_ = false;
+  }
+  if (best_ >= 0 && shop.selectIndex() > best_) {
+    Tap(shop.ccleftArrow());
+    return true;
+  }
+  // One try: a buy the shop refuses is not tapped again.
+  if (best_ == shop.selectIndex() && !shown->getted() && !buyTried_) {
+    if (Tap(item->ccgemBuy())) {
+      Await({.kind = Pending::Kind::buy, .weapon = shown});
+      buyTried_ = true;
+    }
+    return true;
+  }
+  const ShopData* equipped = Equipped(shown->type());
+  if (best_ == shop.selectIndex() && shown->getted() && shown != equipped) {
+    if (Tap(item->ccequip())) line_(fmt::format("shop: equipped {}", shown->name()));
+    return true;
+  }
+  if (Tap(shop.ccgoback())) line_(fmt::format("shop: equipped {}", equipped ? equipped->name() : std::string("none")));
+  return true;
+}

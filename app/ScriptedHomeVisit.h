@@ -1,0 +1,80 @@
+#pragma once
+// What the scripted player does between levels, with one finger fed through
+// the input layer: on each home screen it follows the tutorial finger, goes
+// once a run to the weapon shop, takes one quick upgrade it can pay and the
+// daily sign-in when it is due. In the shop it looks through the weapons
+// from the one it opens on, equips the best it owns or can buy with its gems
+// and goes back. It only pays what the screen shows it can afford.
+//
+// Each step waits for the answer of its tap before the next, so it stays
+// busy (and the player keeps its finger off the screen) until the home
+// screen has nothing more to offer.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+class GameScene;
+class GameSceneQuickUpgradeBarItem;
+class ShopData;
+class SignintPage;
+class WeaponScene;
+namespace engine {
+class GameObject;
+}
+
+class ScriptedHomeVisit {
+ public:
+  using LineWriter = std::function<void(const std::string&)>;
+
+  explicit ScriptedHomeVisit(LineWriter line);
+
+  // Runs before each engine step while no level is running: with the home
+  // screen's scene, or with none while the shop is shown. True while it is
+  // busy.
+  bool Frame(GameScene* scene);
+  // True once, for the first home screen after the shop: the same level's,
+  // not a new one.
+  bool ReturnFromShop();
+
+ private:
+  enum class Trip { none, going, away, back };
+  // A tap whose answer is awaited, and how its transcript line reads.
+  struct Pending {
+    enum class Kind { none, upgrade, signin, buy } kind = Kind::none;
+    ShopData* weapon = nullptr;  // lives in its shop manager
+    int32_t level = 0;
+    int32_t day = 0;
+    std::string reward;  // the sign-in's weapon key on a weapon day
+    int32_t coins = 0;
+    int32_t gems = 0;
+    float until = 0;  // unscaled time after which the answer is given up
+  };
+
+  bool VisitHome(GameScene& scene);
+  bool VisitShop(WeaponScene& shop);
+  // True while the answer of the last tap is awaited; writes its line once seen.
+  bool Awaiting();
+  // Taps the object's centre once it has popped in; false while it cannot be tapped.
+  bool Tap(engine::GameObject* object);
+  void TapSigninPage(SignintPage& page);
+  // Taps the first slot whose paid step the balance covers.
+  void TapQuickUpgrade(GameScene& scene);
+  bool TapSlot(GameSceneQuickUpgradeBarItem& slot);
+  // Taps one of the home screen's three weapon buttons, each opening its kind's shop.
+  void GoToShop(engine::GameObject* weaponButton);
+  void Await(Pending pending);
+
+  LineWriter line_;
+  engine::Ref<GameScene> home_;  // the home screen last seen
+  Trip trip_ = Trip::none;
+  float tripAskedAt_ = 0;  // unscaled time of a weapon button's tap
+  int32_t upgradedLevel_ = -1;  // level index whose home screen took (or had no) quick upgrade
+  int32_t signinLevel_ = -1;    // level index whose home screen asked for the sign-in
+  bool scanning_ = true;  // in the shop: still stepping right through the list
+  int32_t best_ = -1;     // in the shop: index of the best weapon seen that can be had
+  bool buyTried_ = false;  // in the shop: the best one's gem price was tapped
+  Pending pending_;
+  float nextTapTime_ = 0;  // unscaled time before which nothing is tapped
+};
