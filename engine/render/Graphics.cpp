@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render/RenderTexture.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -216,16 +221,149 @@ struct StampPlan {
   Tint tint;
 };
 
-// On x86 the pixel work is built also for wider vectors, picked when the
-// program loads if the machine has them; the rest stays plain.
+// A run painted by the plain form: texels gathered, then blended.
+template <int TargetBpp, int SourceBpp, int MaskBpp>
+void PaintRun(const StampPlan& plan, GatheredRun& run, uint8_t* dst, int32_t n, const TexelRun& src,
+              const TexelRun& msk) {
+  for (int32_t from = 0; from < n; from += kRunStep) {
+    const int32_t pixels = std::min(kRunStep, n - from);
+    uint8_t* const at = dst + static_cast<size_t>(from) * TargetBpp;
+    // Blended in whole vectors: the pixels past the run take a clear
+    // texel, which leaves them as they are.
+    const auto room = static_cast<int32_t>((plan.end - at) / TargetBpp);
+    const int32_t whole = std::min((pixels + kBlendWidth - 1) / kBlendWidth * kBlendWidth, room);
+    // Only the ends of a run may round past the texture's edge.
+    if (src.Within(from, pixels) && (MaskBpp != 4 || msk.Within(from, pixels)))
+      GatherRun<SourceBpp, MaskBpp, false>(run, from, pixels, src, msk);
+    else
+      GatherRun<SourceBpp, MaskBpp, true>(run, from, pixels, src, msk);
+    std::fill(run.alpha + pixels, run.alpha + whole, uint8_t{0});
+    BlendRun<TargetBpp>(at, run, whole, plan.tint);
+  }
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
-#define SHOOTER_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define SHOOTER_WIDE_VECTORS
+#define SHOOTER_AVX2 1
+#define SHOOTER_AVX2_STEP __attribute__((target("avx2"), always_inline)) inline
+
+// With AVX2, RGBA sources (and masks) are painted eight pixels at a time in
+// registers: the eight texels are fetched with one gather, eight clear
+// texels leave the row untouched, and the blend is the plain form's integer
+// arithmetic lane by lane, so the pixels are the same.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();  // this may run before the library's own start-up
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Eight consecutive pixels' positions along one axis of a walk.
+struct WideWalk {
+  __m256i at, step, last;
+};
+
+SHOOTER_AVX2_STEP WideWalk Widen(const TexelWalk& w) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  return {_mm256_add_epi32(_mm256_set1_epi32(w.at), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.step))),
+          _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(w.step) * 8)), _mm256_set1_epi32(w.last)};
+}
+
+SHOOTER_AVX2_STEP __m256i WideIndex(const WideWalk& w) {
+  return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(w.at, 16), _mm256_setzero_si256()), w.last);
+}
+
+// The eight texels under the walks (always clamped: a clamp inside the
+// texture changes nothing), then the walks step on by eight pixels.
+SHOOTER_AVX2_STEP __m256i WideFetch(const uint8_t* texels, __m256i width, WideWalk& u, WideWalk& v) {
+  const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(WideIndex(v), width), WideIndex(u));
+  u.at = _mm256_add_epi32(u.at, u.step);
+  v.at = _mm256_add_epi32(v.at, v.step);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), offsets, 4);
+}
+
+// Round(x / 255) of every 16-bit lane, x in [0, 255 * 255].
+SHOOTER_AVX2_STEP __m256i WideDiv255(__m256i x) {
+  const __m256i y = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(y, _mm256_srli_epi16(y, 8)), 8);
+}
+
+// Source-over of 16-bit channels: colour scaled by its factor, then c * a +
+// d * (255 - a), each fitting 16 bits.
+SHOOTER_AVX2_STEP __m256i WideOver(__m256i colour, __m256i factor, __m256i a, __m256i d) {
+  const __m256i c = _mm256_srli_epi16(_mm256_mullo_epi16(colour, factor), 8);
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return WideDiv255(_mm256_add_epi16(_mm256_mullo_epi16(c, a), _mm256_mullo_epi16(d, keep)));
+}
+
+// Eight RGBA pixels; `a` holds each pixel's alpha in its 32-bit lane.
+SHOOTER_AVX2_STEP __m256i WideOverRgba(__m256i texels, __m256i factor, __m256i a, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i colour = _mm256_or_si256(texels, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+  const __m256i pairs = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+  const __m256i lo = WideOver(_mm256_unpacklo_epi8(colour, zero), factor, _mm256_unpacklo_epi32(pairs, pairs),
+                              _mm256_unpacklo_epi8(d, zero));
+  const __m256i hi = WideOver(_mm256_unpackhi_epi8(colour, zero), factor, _mm256_unpackhi_epi32(pairs, pairs),
+                              _mm256_unpackhi_epi8(d, zero));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Eight single-channel pixels (the low eight bytes of `d`) take the red.
+SHOOTER_AVX2_STEP __m128i WideOverRed(__m256i texels, __m256i factor, __m256i a, __m128i d) {
+  // Every lane's value stays below 2^16, so the 16-bit forms serve.
+  const __m256i red = _mm256_and_si256(texels, _mm256_set1_epi32(255));
+  const __m256i out = WideOver(red, factor, a, _mm256_cvtepu8_epi32(d));
+  const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(out, out), _mm256_setzero_si256());
+  return _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+}
+
+template <int TargetBpp, int MaskBpp>
+__attribute__((target("avx2"))) void PaintRunWide(const Tint& tint, uint8_t* dst, int32_t n, const TexelRun& src,
+                                                  const TexelRun& msk) {
+  WideWalk su = Widen(src.u), sv = Widen(src.v), mu = Widen(msk.u), mv = Widen(msk.v);
+  const __m256i sourceWidth = _mm256_set1_epi32(src.width), maskWidth = _mm256_set1_epi32(msk.width);
+  const __m256i tintAlpha = _mm256_set1_epi32(static_cast<int32_t>(tint.a));
+  const __m256i factor =
+      TargetBpp == 4 ? _mm256_set1_epi64x(static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 |
+                                                               uint64_t{256} << 48))
+                     : _mm256_set1_epi32(static_cast<int32_t>(tint.r));
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t i = 0; i < n; i += 8) {
+    const int32_t left = n - i;
+    __m256i texels{}, alpha;
+    if constexpr (MaskBpp == 4) {
+      alpha = _mm256_srli_epi32(WideFetch(msk.pixels, maskWidth, mu, mv), 24);
+    } else {
+      texels = WideFetch(src.pixels, sourceWidth, su, sv);
+      alpha = _mm256_srli_epi32(texels, 24);
+    }
+    __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(alpha, tintAlpha), 8);
+    if (left < 8) a = _mm256_and_si256(a, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes));
+    if (_mm256_testz_si256(a, a)) {
+      if constexpr (MaskBpp == 4) {  // the source's walks step on unread
+        su.at = _mm256_add_epi32(su.at, su.step);
+        sv.at = _mm256_add_epi32(sv.at, sv.step);
+      }
+      continue;
+    }
+    if constexpr (MaskBpp == 4) texels = WideFetch(src.pixels, sourceWidth, su, sv);
+    // The row's last pixels are painted through a spare block so that
+    // nothing past the run is touched.
+    uint8_t* const at = dst + static_cast<size_t>(i) * TargetBpp;
+    alignas(32) uint8_t spare[8 * TargetBpp];
+    uint8_t* const io = left < 8 ? spare : at;
+    if (left < 8) std::memcpy(spare, at, static_cast<size_t>(left) * TargetBpp);
+    if constexpr (TargetBpp == 4) {
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(io));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(io), WideOverRgba(texels, factor, a, d));
+    } else {
+      const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(io));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(io), WideOverRed(texels, factor, a, d));
+    }
+    if (left < 8) std::memcpy(at, spare, static_cast<size_t>(left) * TargetBpp);
+  }
+}
 #endif
 
 template <int TargetBpp, int SourceBpp, int MaskBpp>
-SHOOTER_WIDE_VECTORS void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
+void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
@@ -234,21 +372,15 @@ SHOOTER_WIDE_VECTORS void PaintSpans(const StampPlan& plan, const RowSpan* spans
     const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
                        plan.maskV.From(row.lyRow, row.lo)};
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
-    for (int32_t from = 0, n = row.hi - row.lo + 1; from < n; from += kRunStep) {
-      const int32_t pixels = std::min(kRunStep, n - from);
-      uint8_t* const at = dst + static_cast<size_t>(from) * TargetBpp;
-      // Blended in whole vectors: the pixels past the run take a clear
-      // texel, which leaves them as they are.
-      const auto room = static_cast<int32_t>((plan.end - at) / TargetBpp);
-      const int32_t whole = std::min((pixels + kBlendWidth - 1) / kBlendWidth * kBlendWidth, room);
-      // Only the ends of a run may round past the texture's edge.
-      if (src.Within(from, pixels) && (MaskBpp != 4 || msk.Within(from, pixels)))
-        GatherRun<SourceBpp, MaskBpp, false>(run, from, pixels, src, msk);
-      else
-        GatherRun<SourceBpp, MaskBpp, true>(run, from, pixels, src, msk);
-      std::fill(run.alpha + pixels, run.alpha + whole, uint8_t{0});
-      BlendRun<TargetBpp>(at, run, whole, plan.tint);
-    }
+    const int32_t n = row.hi - row.lo + 1;
+#if SHOOTER_AVX2
+    if constexpr (SourceBpp == 4 && MaskBpp != 1)
+      if (kHasAvx2) {
+        PaintRunWide<TargetBpp, MaskBpp>(plan.tint, dst, n, src, msk);
+        continue;
+      }
+#endif
+    PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, dst, n, src, msk);
   }
 }
 
