@@ -219,6 +219,7 @@ struct StampPlan {
   int maskWidth;
   TexelAxis maskU, maskV;
   Tint tint;
+  bool wide;  // painted in the wide form
 };
 
 // A run painted by the plain form: texels gathered, then blended.
@@ -248,55 +249,82 @@ void PaintRun(const StampPlan& plan, GatheredRun& run, uint8_t* dst, int32_t n, 
 
 // With AVX2, RGBA sources (and masks) are painted eight pixels at a time in
 // registers: the eight texels are fetched with one gather, eight clear
-// texels leave the row untouched, and the blend is the plain form's integer
-// arithmetic lane by lane, so the pixels are the same.
+// texels leave the row untouched, eight opaque ones replace it, and the
+// blend is the plain form's integer arithmetic lane by lane, so the pixels
+// are the same.
 const bool kHasAvx2 = [] {
   __builtin_cpu_init();  // this may run before the library's own start-up
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// Eight consecutive pixels' positions along one axis of a walk.
-struct WideWalk {
-  __m256i at, step, last;
+// Texel indices are taken in 16-bit halves of each lane.
+bool FitsWide(const Texture& t) { return t.width() <= INT16_MAX && t.height() <= INT16_MAX; }
+
+// The texels of eight consecutive pixels: the two walks' 16.16 positions
+// per lane, the last texel of each axis as (v << 16 | u), and the row
+// pitch as (width << 16 | 1).
+struct WideTexels {
+  const uint8_t* pixels;
+  __m256i u, v, uStep, vStep, last, pitch;
 };
 
-SHOOTER_AVX2_STEP WideWalk Widen(const TexelWalk& w) {
+SHOOTER_AVX2_STEP __m256i WideLanes(const TexelWalk& w) {
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  return {_mm256_add_epi32(_mm256_set1_epi32(w.at), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.step))),
-          _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(w.step) * 8)), _mm256_set1_epi32(w.last)};
+  return _mm256_add_epi32(_mm256_set1_epi32(w.at), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.step)));
 }
 
-SHOOTER_AVX2_STEP __m256i WideIndex(const WideWalk& w) {
-  return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(w.at, 16), _mm256_setzero_si256()), w.last);
+SHOOTER_AVX2_STEP __m256i WideStep(const TexelWalk& w) {
+  return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(w.step) * 8));
 }
 
-// The eight texels under the walks (always clamped: a clamp inside the
-// texture changes nothing), then the walks step on by eight pixels.
-SHOOTER_AVX2_STEP __m256i WideFetch(const uint8_t* texels, __m256i width, WideWalk& u, WideWalk& v) {
-  const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(WideIndex(v), width), WideIndex(u));
-  u.at = _mm256_add_epi32(u.at, u.step);
-  v.at = _mm256_add_epi32(v.at, v.step);
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), offsets, 4);
+SHOOTER_AVX2_STEP WideTexels Widen(const TexelRun& run) {
+  return {run.pixels,
+          WideLanes(run.u),
+          WideLanes(run.v),
+          WideStep(run.u),
+          WideStep(run.v),
+          _mm256_set1_epi32(run.v.last << 16 | run.u.last),
+          _mm256_set1_epi32(run.width << 16 | 1)};
 }
 
-// Round(x / 255) of every 16-bit lane, x in [0, 255 * 255].
-SHOOTER_AVX2_STEP __m256i WideDiv255(__m256i x) {
-  const __m256i y = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(y, _mm256_srli_epi16(y, 8)), 8);
+SHOOTER_AVX2_STEP void WideAdvance(WideTexels& t) {
+  t.u = _mm256_add_epi32(t.u, t.uStep);
+  t.v = _mm256_add_epi32(t.v, t.vStep);
 }
 
-// Source-over of 16-bit channels: colour scaled by its factor, then c * a +
-// d * (255 - a), each fitting 16 bits.
+// The eight texels under the walks, which then step on by eight pixels. A
+// lane's index (position >> 16) is its high half: u's is moved down beside
+// v's, both are clamped (inside the texture a clamp changes nothing) and
+// v * width + u is one multiply-add.
+SHOOTER_AVX2_STEP __m256i WideFetch(WideTexels& t) {
+  const __m256i uv = _mm256_blend_epi16(_mm256_srli_epi32(t.u, 16), t.v, 0xAA);
+  const __m256i index = _mm256_min_epi16(_mm256_max_epi16(uv, _mm256_setzero_si256()), t.last);
+  WideAdvance(t);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.pixels), _mm256_madd_epi16(index, t.pitch), 4);
+}
+
+// The texels' colour scaled by the tint's factors, in 16-bit lanes.
+SHOOTER_AVX2_STEP __m256i WideTint(__m256i colour, __m256i factor) {
+  return _mm256_srli_epi16(_mm256_mullo_epi16(colour, factor), 8);
+}
+
+// Source-over of 16-bit channels: c * a + d * (255 - a), which fits 16
+// bits, divided by 255 rounded ((x + 128) * 257 >> 16 is exact there).
 SHOOTER_AVX2_STEP __m256i WideOver(__m256i colour, __m256i factor, __m256i a, __m256i d) {
-  const __m256i c = _mm256_srli_epi16(_mm256_mullo_epi16(colour, factor), 8);
   const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-  return WideDiv255(_mm256_add_epi16(_mm256_mullo_epi16(c, a), _mm256_mullo_epi16(d, keep)));
+  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(WideTint(colour, factor), a), _mm256_mullo_epi16(d, keep));
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// Eight RGBA texels with their fourth byte opaque, which with factor 256
+// gives the blended alpha a + d * (1 - a).
+SHOOTER_AVX2_STEP __m256i WideColour(__m256i texels) {
+  return _mm256_or_si256(texels, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
 }
 
 // Eight RGBA pixels; `a` holds each pixel's alpha in its 32-bit lane.
 SHOOTER_AVX2_STEP __m256i WideOverRgba(__m256i texels, __m256i factor, __m256i a, __m256i d) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i colour = _mm256_or_si256(texels, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+  const __m256i zero = _mm256_setzero_si256(), colour = WideColour(texels);
   const __m256i pairs = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
   const __m256i lo = WideOver(_mm256_unpacklo_epi8(colour, zero), factor, _mm256_unpacklo_epi32(pairs, pairs),
                               _mm256_unpacklo_epi8(d, zero));
@@ -305,21 +333,35 @@ SHOOTER_AVX2_STEP __m256i WideOverRgba(__m256i texels, __m256i factor, __m256i a
   return _mm256_packus_epi16(lo, hi);
 }
 
-// Eight single-channel pixels (the low eight bytes of `d`) take the red.
-SHOOTER_AVX2_STEP __m128i WideOverRed(__m256i texels, __m256i factor, __m256i a, __m128i d) {
-  // Every lane's value stays below 2^16, so the 16-bit forms serve.
-  const __m256i red = _mm256_and_si256(texels, _mm256_set1_epi32(255));
-  const __m256i out = WideOver(red, factor, a, _mm256_cvtepu8_epi32(d));
-  const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(out, out), _mm256_setzero_si256());
+// Eight opaque RGBA texels, tinted: what the blend gives at a = 255.
+SHOOTER_AVX2_STEP __m256i WideOpaqueRgba(__m256i texels, __m256i factor) {
+  const __m256i zero = _mm256_setzero_si256(), colour = WideColour(texels);
+  return _mm256_packus_epi16(WideTint(_mm256_unpacklo_epi8(colour, zero), factor),
+                             WideTint(_mm256_unpackhi_epi8(colour, zero), factor));
+}
+
+// The low bytes of eight 32-bit lanes, in order.
+SHOOTER_AVX2_STEP __m128i WideBytes(__m256i lanes) {
+  const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(lanes, lanes), _mm256_setzero_si256());
   return _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+}
+
+// Eight single-channel pixels (the low eight bytes of `d`) take the red.
+// Every lane's value stays below 2^16, so the 16-bit forms serve.
+SHOOTER_AVX2_STEP __m128i WideOverRed(__m256i texels, __m256i factor, __m256i a, __m128i d) {
+  const __m256i red = _mm256_and_si256(texels, _mm256_set1_epi32(255));
+  return WideBytes(WideOver(red, factor, a, _mm256_cvtepu8_epi32(d)));
+}
+
+SHOOTER_AVX2_STEP __m128i WideOpaqueRed(__m256i texels, __m256i factor) {
+  return WideBytes(WideTint(_mm256_and_si256(texels, _mm256_set1_epi32(255)), factor));
 }
 
 template <int TargetBpp, int MaskBpp>
 __attribute__((target("avx2"))) void PaintRunWide(const Tint& tint, uint8_t* dst, int32_t n, const TexelRun& src,
                                                   const TexelRun& msk) {
-  WideWalk su = Widen(src.u), sv = Widen(src.v), mu = Widen(msk.u), mv = Widen(msk.v);
-  const __m256i sourceWidth = _mm256_set1_epi32(src.width), maskWidth = _mm256_set1_epi32(msk.width);
-  const __m256i tintAlpha = _mm256_set1_epi32(static_cast<int32_t>(tint.a));
+  WideTexels source = Widen(src), mask = Widen(msk);
+  const __m256i tintAlpha = _mm256_set1_epi32(static_cast<int32_t>(tint.a)), opaque = _mm256_set1_epi32(255);
   const __m256i factor =
       TargetBpp == 4 ? _mm256_set1_epi64x(static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 |
                                                                uint64_t{256} << 48))
@@ -329,24 +371,28 @@ __attribute__((target("avx2"))) void PaintRunWide(const Tint& tint, uint8_t* dst
     const int32_t left = n - i;
     __m256i texels{}, alpha;
     if constexpr (MaskBpp == 4) {
-      alpha = _mm256_srli_epi32(WideFetch(msk.pixels, maskWidth, mu, mv), 24);
+      alpha = _mm256_srli_epi32(WideFetch(mask), 24);
     } else {
-      texels = WideFetch(src.pixels, sourceWidth, su, sv);
+      texels = WideFetch(source);
       alpha = _mm256_srli_epi32(texels, 24);
     }
     __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(alpha, tintAlpha), 8);
     if (left < 8) a = _mm256_and_si256(a, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes));
     if (_mm256_testz_si256(a, a)) {
-      if constexpr (MaskBpp == 4) {  // the source's walks step on unread
-        su.at = _mm256_add_epi32(su.at, su.step);
-        sv.at = _mm256_add_epi32(sv.at, sv.step);
-      }
+      if constexpr (MaskBpp == 4) WideAdvance(source);  // its texels are not needed
       continue;
     }
-    if constexpr (MaskBpp == 4) texels = WideFetch(src.pixels, sourceWidth, su, sv);
+    if constexpr (MaskBpp == 4) texels = WideFetch(source);
+    uint8_t* const at = dst + static_cast<size_t>(i) * TargetBpp;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, opaque)) == -1) {
+      if constexpr (TargetBpp == 4)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), WideOpaqueRgba(texels, factor));
+      else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), WideOpaqueRed(texels, factor));
+      continue;
+    }
     // The row's last pixels are painted through a spare block so that
     // nothing past the run is touched.
-    uint8_t* const at = dst + static_cast<size_t>(i) * TargetBpp;
     alignas(32) uint8_t spare[8 * TargetBpp];
     uint8_t* const io = left < 8 ? spare : at;
     if (left < 8) std::memcpy(spare, at, static_cast<size_t>(left) * TargetBpp);
@@ -375,7 +421,7 @@ void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
     const int32_t n = row.hi - row.lo + 1;
 #if SHOOTER_AVX2
     if constexpr (SourceBpp == 4 && MaskBpp != 1)
-      if (kHasAvx2) {
+      if (plan.wide) {
         PaintRunWide<TargetBpp, MaskBpp>(plan.tint, dst, n, src, msk);
         continue;
       }
@@ -399,7 +445,13 @@ void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, in
                        mw,
                        TexelAxis(f.cos, f.halfW, mw),
                        TexelAxis(f.sin, f.halfH, mh),
-                       tint};
+                       tint,
+#if SHOOTER_AVX2
+                       kHasAvx2 && FitsWide(source) && (!mask || FitsWide(*mask))
+#else
+                       false
+#endif
+  };
   RowSpan spans[kRowStep];
   for (int y = y0; y <= y1; y += kRowStep) {
     const int count = CoveredSpans(f, x0, x1, y, std::min(y + kRowStep - 1, y1), spans);
