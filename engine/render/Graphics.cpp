@@ -95,6 +95,8 @@ class TexelAxis {
     return {static_cast<int32_t>(std::floor((start + static_cast<float>(lo) * step_ + half_) * scale_)), fixedStep_,
             last_};
   }
+  int32_t step() const { return fixedStep_; }
+  int32_t last() const { return last_; }
 
  private:
   float step_, half_, scale_;
@@ -260,47 +262,57 @@ const bool kHasAvx2 = [] {
 // Texel indices are taken in 16-bit halves of each lane.
 bool FitsWide(const Texture& t) { return t.width() <= INT16_MAX && t.height() <= INT16_MAX; }
 
-// The texels of eight consecutive pixels: the two walks' 16.16 positions
-// per lane, the last texel of each axis as (v << 16 | u), and the row
-// pitch as (width << 16 | 1).
-struct WideTexels {
+// One texture's walk as every run of a stamp shares it: each lane's
+// offset from the run's first pixel (lane * step) and eight pixels' step
+// along both axes, the last texel as (v << 16 | u) and the row pitch as
+// (width << 16 | 1).
+struct WideAxes {
   const uint8_t* pixels;
-  __m256i u, v, uStep, vStep, last, pitch;
+  __m256i uLanes, vLanes, uStep, vStep, last, pitch;
 };
 
-SHOOTER_AVX2_STEP __m256i WideLanes(const TexelWalk& w) {
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  return _mm256_add_epi32(_mm256_set1_epi32(w.at), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.step)));
+SHOOTER_AVX2_STEP __m256i WideLanes(int32_t step) {
+  return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
 }
 
-SHOOTER_AVX2_STEP __m256i WideStep(const TexelWalk& w) {
-  return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(w.step) * 8));
+SHOOTER_AVX2_STEP __m256i WideStep(int32_t step) {
+  return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(step) * 8));
 }
 
-SHOOTER_AVX2_STEP WideTexels Widen(const TexelRun& run) {
-  return {run.pixels,
-          WideLanes(run.u),
-          WideLanes(run.v),
-          WideStep(run.u),
-          WideStep(run.v),
-          _mm256_set1_epi32(run.v.last << 16 | run.u.last),
-          _mm256_set1_epi32(run.width << 16 | 1)};
+SHOOTER_AVX2_STEP WideAxes Widen(const uint8_t* pixels, int width, const TexelAxis& u, const TexelAxis& v) {
+  return {pixels,
+          WideLanes(u.step()),
+          WideLanes(v.step()),
+          WideStep(u.step()),
+          WideStep(v.step()),
+          _mm256_set1_epi32(v.last() << 16 | u.last()),
+          _mm256_set1_epi32(width << 16 | 1)};
 }
 
-SHOOTER_AVX2_STEP void WideAdvance(WideTexels& t) {
-  t.u = _mm256_add_epi32(t.u, t.uStep);
-  t.v = _mm256_add_epi32(t.v, t.vStep);
+// Where the next eight pixels of a run read: both walks' 16.16 positions.
+struct WideWalk {
+  __m256i u, v;
+};
+
+SHOOTER_AVX2_STEP WideWalk WideStart(const TexelRun& run, const WideAxes& axes) {
+  return {_mm256_add_epi32(_mm256_set1_epi32(run.u.at), axes.uLanes),
+          _mm256_add_epi32(_mm256_set1_epi32(run.v.at), axes.vLanes)};
 }
 
-// The eight texels under the walks, which then step on by eight pixels. A
+SHOOTER_AVX2_STEP void WideAdvance(WideWalk& w, const WideAxes& axes) {
+  w.u = _mm256_add_epi32(w.u, axes.uStep);
+  w.v = _mm256_add_epi32(w.v, axes.vStep);
+}
+
+// The eight texels under the walk, which then steps on by eight pixels. A
 // lane's index (position >> 16) is its high half: u's is moved down beside
 // v's, both are clamped (inside the texture a clamp changes nothing) and
 // v * width + u is one multiply-add.
-SHOOTER_AVX2_STEP __m256i WideFetch(WideTexels& t) {
-  const __m256i uv = _mm256_blend_epi16(_mm256_srli_epi32(t.u, 16), t.v, 0xAA);
-  const __m256i index = _mm256_min_epi16(_mm256_max_epi16(uv, _mm256_setzero_si256()), t.last);
-  WideAdvance(t);
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.pixels), _mm256_madd_epi16(index, t.pitch), 4);
+SHOOTER_AVX2_STEP __m256i WideFetch(WideWalk& w, const WideAxes& axes) {
+  const __m256i uv = _mm256_blend_epi16(_mm256_srli_epi32(w.u, 16), w.v, 0xAA);
+  const __m256i index = _mm256_min_epi16(_mm256_max_epi16(uv, _mm256_setzero_si256()), axes.last);
+  WideAdvance(w, axes);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(axes.pixels), _mm256_madd_epi16(index, axes.pitch), 4);
 }
 
 // The texels' colour scaled by the tint's factors, in 16-bit lanes.
@@ -357,38 +369,40 @@ SHOOTER_AVX2_STEP __m128i WideOpaqueRed(__m256i texels, __m256i factor) {
   return WideBytes(WideTint(_mm256_and_si256(texels, _mm256_set1_epi32(255)), factor));
 }
 
+// What every run of a wide stamp shares.
+struct WideStamp {
+  WideAxes source, mask;
+  __m256i tintAlpha, factor;
+};
+
 template <int TargetBpp, int MaskBpp>
-__attribute__((target("avx2"))) void PaintRunWide(const Tint& tint, uint8_t* dst, int32_t n, const TexelRun& src,
-                                                  const TexelRun& msk) {
-  WideTexels source = Widen(src), mask = Widen(msk);
-  const __m256i tintAlpha = _mm256_set1_epi32(static_cast<int32_t>(tint.a)), opaque = _mm256_set1_epi32(255);
-  const __m256i factor =
-      TargetBpp == 4 ? _mm256_set1_epi64x(static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 |
-                                                               uint64_t{256} << 48))
-                     : _mm256_set1_epi32(static_cast<int32_t>(tint.r));
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+SHOOTER_AVX2_STEP void PaintRunWide(const WideStamp& stamp, uint8_t* dst, int32_t n, const TexelRun& src,
+                                    const TexelRun& msk) {
+  WideWalk source = WideStart(src, stamp.source), mask{};
+  if constexpr (MaskBpp == 4) mask = WideStart(msk, stamp.mask);
+  const __m256i opaque = _mm256_set1_epi32(255), lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   for (int32_t i = 0; i < n; i += 8) {
     const int32_t left = n - i;
     __m256i texels{}, alpha;
     if constexpr (MaskBpp == 4) {
-      alpha = _mm256_srli_epi32(WideFetch(mask), 24);
+      alpha = _mm256_srli_epi32(WideFetch(mask, stamp.mask), 24);
     } else {
-      texels = WideFetch(source);
+      texels = WideFetch(source, stamp.source);
       alpha = _mm256_srli_epi32(texels, 24);
     }
-    __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(alpha, tintAlpha), 8);
+    __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(alpha, stamp.tintAlpha), 8);
     if (left < 8) a = _mm256_and_si256(a, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes));
     if (_mm256_testz_si256(a, a)) {
-      if constexpr (MaskBpp == 4) WideAdvance(source);  // its texels are not needed
+      if constexpr (MaskBpp == 4) WideAdvance(source, stamp.source);  // its texels are not needed
       continue;
     }
-    if constexpr (MaskBpp == 4) texels = WideFetch(source);
+    if constexpr (MaskBpp == 4) texels = WideFetch(source, stamp.source);
     uint8_t* const at = dst + static_cast<size_t>(i) * TargetBpp;
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, opaque)) == -1) {
       if constexpr (TargetBpp == 4)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), WideOpaqueRgba(texels, factor));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), WideOpaqueRgba(texels, stamp.factor));
       else
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), WideOpaqueRed(texels, factor));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), WideOpaqueRed(texels, stamp.factor));
       continue;
     }
     // The row's last pixels are painted through a spare block so that
@@ -398,18 +412,43 @@ __attribute__((target("avx2"))) void PaintRunWide(const Tint& tint, uint8_t* dst
     if (left < 8) std::memcpy(spare, at, static_cast<size_t>(left) * TargetBpp);
     if constexpr (TargetBpp == 4) {
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(io));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(io), WideOverRgba(texels, factor, a, d));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(io), WideOverRgba(texels, stamp.factor, a, d));
     } else {
       const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(io));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(io), WideOverRed(texels, factor, a, d));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(io), WideOverRed(texels, stamp.factor, a, d));
     }
     if (left < 8) std::memcpy(at, spare, static_cast<size_t>(left) * TargetBpp);
+  }
+}
+
+template <int TargetBpp, int MaskBpp>
+__attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const RowSpan* spans, int count) {
+  const Tint& tint = plan.tint;
+  const WideStamp stamp{
+      Widen(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
+      Widen(plan.mask, plan.maskWidth, plan.maskU, plan.maskV),
+      _mm256_set1_epi32(static_cast<int32_t>(tint.a)),
+      TargetBpp == 4 ? _mm256_set1_epi64x(static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 |
+                                                               uint64_t{256} << 48))
+                     : _mm256_set1_epi32(static_cast<int32_t>(tint.r))};
+  for (int r = 0; r < count; ++r) {
+    const RowSpan& row = spans[r];
+    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
+                       plan.sourceV.From(row.lyRow, row.lo)};
+    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
+                       plan.maskV.From(row.lyRow, row.lo)};
+    uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
+    PaintRunWide<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
   }
 }
 #endif
 
 template <int TargetBpp, int SourceBpp, int MaskBpp>
 void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
+#if SHOOTER_AVX2
+  if constexpr (SourceBpp == 4 && MaskBpp != 1)
+    if (plan.wide) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
+#endif
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
@@ -418,15 +457,7 @@ void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
     const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
                        plan.maskV.From(row.lyRow, row.lo)};
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
-    const int32_t n = row.hi - row.lo + 1;
-#if SHOOTER_AVX2
-    if constexpr (SourceBpp == 4 && MaskBpp != 1)
-      if (plan.wide) {
-        PaintRunWide<TargetBpp, MaskBpp>(plan.tint, dst, n, src, msk);
-        continue;
-      }
-#endif
-    PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, dst, n, src, msk);
+    PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, dst, row.hi - row.lo + 1, src, msk);
   }
 }
 
