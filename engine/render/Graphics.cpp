@@ -52,16 +52,17 @@ struct QuadFrame {
 
 // Narrows [lo, hi] to the pixels of a row where start + x * step lies in
 // [-half, half), widened by one on each side; the caller trims the ends with
-// the exact test.
-bool NarrowRow(float start, float step, float half, int& lo, int& hi) {
-  if (std::abs(step) < 1e-12f) return start >= -half && start < half;
+// the exact test. The ends stay floats (a steep row can put them far beyond
+// int's range) and the row is empty once lo passes hi.
+inline void NarrowRow(float start, float step, float half, float& lo, float& hi) {
+  if (std::abs(step) < 1e-12f) {
+    if (!(start >= -half && start < half)) hi = lo - 1;
+    return;
+  }
   float t0 = (-half - start) / step, t1 = (half - start) / step;
   if (step < 0) std::swap(t0, t1);
-  // Clamped as floats: a steep row can put the ends far beyond int's range.
-  const float flo = static_cast<float>(lo), fhi = static_cast<float>(hi);
-  lo = static_cast<int>(std::clamp(std::floor(t0) - 1, flo, fhi + 1));
-  hi = static_cast<int>(std::clamp(std::ceil(t1) + 1, flo - 1, fhi));
-  return lo <= hi;
+  lo = std::max(lo, std::floor(t0) - 1);
+  hi = std::min(hi, std::ceil(t1) + 1);
 }
 
 // Texel indices along a row in 16.16 fixed point: the i-th pixel of a run
@@ -198,8 +199,11 @@ int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* sp
       const float lx = lxRow + static_cast<float>(x) * f.cos, ly = lyRow + static_cast<float>(x) * f.sin;
       return lx >= -f.halfW && lx < f.halfW && ly >= -f.halfH && ly < f.halfH;
     };
-    int lo = x0, hi = x1;
-    if (!NarrowRow(lxRow, f.cos, f.halfW, lo, hi) || !NarrowRow(lyRow, f.sin, f.halfH, lo, hi)) continue;
+    float from = static_cast<float>(x0), to = static_cast<float>(x1);
+    NarrowRow(lxRow, f.cos, f.halfW, from, to);
+    NarrowRow(lyRow, f.sin, f.halfH, from, to);
+    if (from > to) continue;
+    int lo = static_cast<int>(from), hi = static_cast<int>(to);
     // Both local coordinates change monotonically along the row, so the
     // covered pixels are one run: trim the ends to it.
     while (lo <= hi && !covered(lo)) ++lo;
