@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -64,6 +65,11 @@ inline void NarrowRow(float start, float step, float half, float& lo, float& hi)
   lo = std::max(lo, std::floor(t0) - 1);
   hi = std::min(hi, std::ceil(t1) + 1);
 }
+
+// Texel positions are walked in 16.16 fixed point, which reaches this many
+// texels a side (and keeps every index within 16 bits).
+constexpr int kMostTexels = 32767;
+bool Walkable(const Texture& t) { return t.width() <= kMostTexels && t.height() <= kMostTexels; }
 
 // Texel indices along a row in 16.16 fixed point: the i-th pixel of a run
 // takes (at + i * step) >> 16, clamped against the steps' rounding. Computed
@@ -225,7 +231,6 @@ struct StampPlan {
   int maskWidth;
   TexelAxis maskU, maskV;
   Tint tint;
-  bool wide;  // painted in the wide form
 };
 
 // A run painted by the plain form: texels gathered, then blended.
@@ -262,9 +267,6 @@ const bool kHasAvx2 = [] {
   __builtin_cpu_init();  // this may run before the library's own start-up
   return __builtin_cpu_supports("avx2") != 0;
 }();
-
-// Texel indices are taken in 16-bit halves of each lane.
-bool FitsWide(const Texture& t) { return t.width() <= INT16_MAX && t.height() <= INT16_MAX; }
 
 // One texture's walk as every run of a stamp shares it: each lane's
 // offset from the run's first pixel (lane * step) and eight pixels' step
@@ -451,7 +453,7 @@ template <int TargetBpp, int SourceBpp, int MaskBpp>
 void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
 #if SHOOTER_AVX2
   if constexpr (SourceBpp == 4 && MaskBpp != 1)
-    if (plan.wide) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
+    if (kHasAvx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
 #endif
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
@@ -480,13 +482,7 @@ void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, in
                        mw,
                        TexelAxis(f.cos, f.halfW, mw),
                        TexelAxis(f.sin, f.halfH, mh),
-                       tint,
-#if SHOOTER_AVX2
-                       kHasAvx2 && FitsWide(source) && (!mask || FitsWide(*mask))
-#else
-                       false
-#endif
-  };
+                       tint};
   RowSpan spans[kRowStep];
   for (int y = y0; y <= y1; y += kRowStep) {
     const int count = CoveredSpans(f, x0, x1, y, std::min(y + kRowStep - 1, y1), spans);
@@ -550,6 +546,12 @@ void Graphics::DrawTexture(RenderTexture& target, const Rect& quad, float radian
   const float fx1 = std::min(std::ceil(centre.x + hx), static_cast<float>(target.width() - 1));
   const float fy1 = std::min(std::ceil(centre.y + hy), static_cast<float>(target.height() - 1));
   if (fx0 > fx1 || fy0 > fy1) return;
+  for (const Texture* t : {&source, mask})
+    if (t && !Walkable(*t)) {
+      Log::Error("Graphics.DrawTexture: a texture of {} x {} is too large to draw from (at most {} a side)",
+                 t->width(), t->height(), kMostTexels);
+      return;
+    }
   const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0), x1 = static_cast<int>(fx1), y1 = static_cast<int>(fy1);
   const Tint t(tint);
   if (target.bytesPerPixel() == 1)

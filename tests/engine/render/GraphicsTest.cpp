@@ -252,6 +252,17 @@ TEST(Graphics, StampsGiveThePixelsOfThePlainPerPixelForm) {
   }
 }
 
+TEST(Graphics, TexturesTooLargeToWalkDrawNothingAndSaySo) {
+  engine::LogCapture log;
+  const Texture wide(40000, 1), tall(1, 40000);
+  RenderTexture t(4, 4, 0, TextureFormat::RGBA32);
+  Graphics::DrawTexture(t, {0, 0, 4, 4}, 0.5f, wide, Color(1));
+  Graphics::DrawTexture(t, {0, 0, 4, 4}, 0, *Texture::White(), Color(1), &tall);
+  for (uint8_t v : t.pixels()) EXPECT_EQ(v, 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains("40000 x 1"));
+}
+
 TEST(Graphics, BlitScalesTheSourceOverTheWholeTarget) {
   RenderTexture rgba(4, 4, 0, TextureFormat::RGBA32);
   Graphics::Blit(TopRed(), rgba);
