@@ -1,8 +1,10 @@
 // Paint stamps into a 1024 x 1024 layer. Each benchmark times its reference
 // in the same iterations and reports it as a counter beside its own time:
-//  - a stamp of the game's brush (0.15 and 0.45 of the layer's side, turned,
-//    tinted, source-over) against a row-wise memcpy of the bytes it covers
-//    ("copy_us"; the goal is at most twice its time);
+//  - a stamp of the game's brush (0.15 and 0.45 of the layer's side, turned)
+//    into the colour layer (tinted, source-over) and, at 0.15, into the
+//    height layer (the heightmap through the brush's shape), against a
+//    row-wise memcpy of the bytes it covers ("copy_us"; the goal is at most
+//    twice its time);
 //  - the water jet's worst tick (31 contacts painting one layer through the
 //    paint system: colour and height layers, check points) against 31 bare
 //    0.15 colour stamps ("stamps_us").
@@ -43,21 +45,30 @@ struct QuietEngine {
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+// A stamp of the game's brush into the colour layer (argument 0: tinted,
+// source-over) or the height layer (1: the heightmap through the brush's
+// shape), against a row-wise copy of the bytes it covers.
 void BM_PaintStamp(benchmark::State& state) {
   QuietEngine e;
   const float size = static_cast<float>(state.range(0)) / 100 * kSide;
   const int side = static_cast<int>(size);
-  engine::RenderTexture layer(kSide, kSide, 0, engine::TextureFormat::RGBA32);
+  const bool height = state.range(1) == 1;
+  const int bytes = height ? 1 : 4;
+  engine::RenderTexture layer(kSide, kSide, 0, height ? engine::TextureFormat::R8 : engine::TextureFormat::RGBA32);
   layer.Fill(engine::Color(1));
-  const auto brush = engine::Resources::Load<engine::Texture>(SplatManager::kDefaultSplat);
+  const auto splat = engine::Resources::Load<engine::Texture>(SplatManager::kDefaultSplat);
+  const auto bump = engine::Resources::Load<engine::Texture>(SplatManager::kDefaultHeightmap);
   std::vector<uint8_t> from(static_cast<size_t>(kSide) * kSide * 4, 7), to(from.size());
-  const size_t row = static_cast<size_t>(side) * 4, pitch = static_cast<size_t>(kSide) * 4;
+  const size_t row = static_cast<size_t>(side) * bytes, pitch = static_cast<size_t>(kSide) * bytes;
   double copyTime = 0;
   float angle = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    engine::Graphics::DrawTexture(layer, {512 - size / 2, 512 - size / 2, size, size}, angle, *brush,
-                                  engine::Color(1, 0, 0, 1));
+    const engine::Rect quad{512 - size / 2, 512 - size / 2, size, size};
+    if (height)
+      engine::Graphics::DrawTexture(layer, quad, angle, *bump, engine::Color(1), splat.get());
+    else
+      engine::Graphics::DrawTexture(layer, quad, angle, *splat, engine::Color(1, 0, 0, 1));
     benchmark::ClobberMemory();
     const double stampRun = Seconds(start);
     start = Clock::now();
@@ -70,7 +81,7 @@ void BM_PaintStamp(benchmark::State& state) {
   }
   state.counters["copy_us"] = copyTime / static_cast<double>(state.iterations()) * 1e6;
 }
-BENCHMARK(BM_PaintStamp)->Arg(15)->Arg(45)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintStamp)->Args({15, 0})->Args({45, 0})->Args({15, 1})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PaintJetTick(benchmark::State& state) {
   QuietEngine e;

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -47,17 +53,23 @@ struct QuadFrame {
 
 // Narrows [lo, hi] to the pixels of a row where start + x * step lies in
 // [-half, half), widened by one on each side; the caller trims the ends with
-// the exact test.
-bool NarrowRow(float start, float step, float half, int& lo, int& hi) {
-  if (std::abs(step) < 1e-12f) return start >= -half && start < half;
+// the exact test. The ends stay floats (a steep row can put them far beyond
+// int's range) and the row is empty once lo passes hi.
+inline void NarrowRow(float start, float step, float half, float& lo, float& hi) {
+  if (std::abs(step) < 1e-12f) {
+    if (!(start >= -half && start < half)) hi = lo - 1;
+    return;
+  }
   float t0 = (-half - start) / step, t1 = (half - start) / step;
   if (step < 0) std::swap(t0, t1);
-  // Clamped as floats: a steep row can put the ends far beyond int's range.
-  const float flo = static_cast<float>(lo), fhi = static_cast<float>(hi);
-  lo = static_cast<int>(std::clamp(std::floor(t0) - 1, flo, fhi + 1));
-  hi = static_cast<int>(std::clamp(std::ceil(t1) + 1, flo - 1, fhi));
-  return lo <= hi;
+  lo = std::max(lo, std::floor(t0) - 1);
+  hi = std::min(hi, std::ceil(t1) + 1);
 }
+
+// Texel positions are walked in 16.16 fixed point, which reaches this many
+// texels a side (and keeps every index within 16 bits).
+constexpr int kMostTexels = 32767;
+bool Walkable(const Texture& t) { return t.width() <= kMostTexels && t.height() <= kMostTexels; }
 
 // Texel indices along a row in 16.16 fixed point: the i-th pixel of a run
 // takes (at + i * step) >> 16, clamped against the steps' rounding. Computed
@@ -90,6 +102,8 @@ class TexelAxis {
     return {static_cast<int32_t>(std::floor((start + static_cast<float>(lo) * step_ + half_) * scale_)), fixedStep_,
             last_};
   }
+  int32_t step() const { return fixedStep_; }
+  int32_t last() const { return last_; }
 
  private:
   float step_, half_, scale_;
@@ -191,8 +205,11 @@ int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* sp
       const float lx = lxRow + static_cast<float>(x) * f.cos, ly = lyRow + static_cast<float>(x) * f.sin;
       return lx >= -f.halfW && lx < f.halfW && ly >= -f.halfH && ly < f.halfH;
     };
-    int lo = x0, hi = x1;
-    if (!NarrowRow(lxRow, f.cos, f.halfW, lo, hi) || !NarrowRow(lyRow, f.sin, f.halfH, lo, hi)) continue;
+    float from = static_cast<float>(x0), to = static_cast<float>(x1);
+    NarrowRow(lxRow, f.cos, f.halfW, from, to);
+    NarrowRow(lyRow, f.sin, f.halfH, from, to);
+    if (from > to) continue;
+    int lo = static_cast<int>(from), hi = static_cast<int>(to);
     // Both local coordinates change monotonically along the row, so the
     // covered pixels are one run: trim the ends to it.
     while (lo <= hi && !covered(lo)) ++lo;
@@ -216,16 +233,228 @@ struct StampPlan {
   Tint tint;
 };
 
-// On x86 the pixel work is built also for wider vectors, picked when the
-// program loads if the machine has them; the rest stays plain.
+// A run painted by the plain form: texels gathered, then blended.
+template <int TargetBpp, int SourceBpp, int MaskBpp>
+void PaintRun(const StampPlan& plan, GatheredRun& run, uint8_t* dst, int32_t n, const TexelRun& src,
+              const TexelRun& msk) {
+  for (int32_t from = 0; from < n; from += kRunStep) {
+    const int32_t pixels = std::min(kRunStep, n - from);
+    uint8_t* const at = dst + static_cast<size_t>(from) * TargetBpp;
+    // Blended in whole vectors: the pixels past the run take a clear
+    // texel, which leaves them as they are.
+    const auto room = static_cast<int32_t>((plan.end - at) / TargetBpp);
+    const int32_t whole = std::min((pixels + kBlendWidth - 1) / kBlendWidth * kBlendWidth, room);
+    // Only the ends of a run may round past the texture's edge.
+    if (src.Within(from, pixels) && (MaskBpp != 4 || msk.Within(from, pixels)))
+      GatherRun<SourceBpp, MaskBpp, false>(run, from, pixels, src, msk);
+    else
+      GatherRun<SourceBpp, MaskBpp, true>(run, from, pixels, src, msk);
+    std::fill(run.alpha + pixels, run.alpha + whole, uint8_t{0});
+    BlendRun<TargetBpp>(at, run, whole, plan.tint);
+  }
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
-#define SHOOTER_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define SHOOTER_WIDE_VECTORS
+#define SHOOTER_AVX2 1
+#define SHOOTER_AVX2_STEP __attribute__((target("avx2"), always_inline)) inline
+
+// With AVX2, RGBA sources (and masks) are painted eight pixels at a time in
+// registers: the eight texels are fetched with one gather, eight clear
+// texels leave the row untouched, eight opaque ones replace it, and the
+// blend is the plain form's integer arithmetic lane by lane, so the pixels
+// are the same.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();  // this may run before the library's own start-up
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// One texture's walk as every run of a stamp shares it: each lane's
+// offset from the run's first pixel (lane * step) and eight pixels' step
+// along both axes, the last texel as (v << 16 | u) and the row pitch as
+// (width << 16 | 1).
+struct WideAxes {
+  const uint8_t* pixels;
+  __m256i uLanes, vLanes, uStep, vStep, last, pitch;
+};
+
+SHOOTER_AVX2_STEP __m256i WideLanes(int32_t step) {
+  return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
+}
+
+SHOOTER_AVX2_STEP __m256i WideStep(int32_t step) {
+  return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(step) * 8));
+}
+
+SHOOTER_AVX2_STEP WideAxes Widen(const uint8_t* pixels, int width, const TexelAxis& u, const TexelAxis& v) {
+  return {pixels,
+          WideLanes(u.step()),
+          WideLanes(v.step()),
+          WideStep(u.step()),
+          WideStep(v.step()),
+          _mm256_set1_epi32(v.last() << 16 | u.last()),
+          _mm256_set1_epi32(width << 16 | 1)};
+}
+
+// Where the next eight pixels of a run read: both walks' 16.16 positions.
+struct WideWalk {
+  __m256i u, v;
+};
+
+SHOOTER_AVX2_STEP WideWalk WideStart(const TexelRun& run, const WideAxes& axes) {
+  return {_mm256_add_epi32(_mm256_set1_epi32(run.u.at), axes.uLanes),
+          _mm256_add_epi32(_mm256_set1_epi32(run.v.at), axes.vLanes)};
+}
+
+SHOOTER_AVX2_STEP void WideAdvance(WideWalk& w, const WideAxes& axes) {
+  w.u = _mm256_add_epi32(w.u, axes.uStep);
+  w.v = _mm256_add_epi32(w.v, axes.vStep);
+}
+
+// The eight texels under the walk, which then steps on by eight pixels. A
+// lane's index (position >> 16) is its high half: u's is moved down beside
+// v's, both are clamped (inside the texture a clamp changes nothing) and
+// v * width + u is one multiply-add.
+SHOOTER_AVX2_STEP __m256i WideFetch(WideWalk& w, const WideAxes& axes) {
+  const __m256i uv = _mm256_blend_epi16(_mm256_srli_epi32(w.u, 16), w.v, 0xAA);
+  const __m256i index = _mm256_min_epi16(_mm256_max_epi16(uv, _mm256_setzero_si256()), axes.last);
+  WideAdvance(w, axes);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(axes.pixels), _mm256_madd_epi16(index, axes.pitch), 4);
+}
+
+// The texels' colour scaled by the tint's factors, in 16-bit lanes.
+SHOOTER_AVX2_STEP __m256i WideTint(__m256i colour, __m256i factor) {
+  return _mm256_srli_epi16(_mm256_mullo_epi16(colour, factor), 8);
+}
+
+// Source-over of 16-bit channels: c * a + d * (255 - a), which fits 16
+// bits, divided by 255 rounded ((x + 128) * 257 >> 16 is exact there).
+SHOOTER_AVX2_STEP __m256i WideOver(__m256i colour, __m256i factor, __m256i a, __m256i d) {
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(WideTint(colour, factor), a), _mm256_mullo_epi16(d, keep));
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// Eight RGBA texels with their fourth byte opaque, which with factor 256
+// gives the blended alpha a + d * (1 - a).
+SHOOTER_AVX2_STEP __m256i WideColour(__m256i texels) {
+  return _mm256_or_si256(texels, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+}
+
+// Eight RGBA pixels; `a` holds each pixel's alpha in its 32-bit lane.
+SHOOTER_AVX2_STEP __m256i WideOverRgba(__m256i texels, __m256i factor, __m256i a, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256(), colour = WideColour(texels);
+  const __m256i pairs = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+  const __m256i lo = WideOver(_mm256_unpacklo_epi8(colour, zero), factor, _mm256_unpacklo_epi32(pairs, pairs),
+                              _mm256_unpacklo_epi8(d, zero));
+  const __m256i hi = WideOver(_mm256_unpackhi_epi8(colour, zero), factor, _mm256_unpackhi_epi32(pairs, pairs),
+                              _mm256_unpackhi_epi8(d, zero));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Eight opaque RGBA texels, tinted: what the blend gives at a = 255.
+SHOOTER_AVX2_STEP __m256i WideOpaqueRgba(__m256i texels, __m256i factor) {
+  const __m256i zero = _mm256_setzero_si256(), colour = WideColour(texels);
+  return _mm256_packus_epi16(WideTint(_mm256_unpacklo_epi8(colour, zero), factor),
+                             WideTint(_mm256_unpackhi_epi8(colour, zero), factor));
+}
+
+// The low bytes of eight 32-bit lanes, in order.
+SHOOTER_AVX2_STEP __m128i WideBytes(__m256i lanes) {
+  const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(lanes, lanes), _mm256_setzero_si256());
+  return _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+}
+
+// Eight single-channel pixels (the low eight bytes of `d`) take the red.
+// Every lane's value stays below 2^16, so the 16-bit forms serve.
+SHOOTER_AVX2_STEP __m128i WideOverRed(__m256i texels, __m256i factor, __m256i a, __m128i d) {
+  const __m256i red = _mm256_and_si256(texels, _mm256_set1_epi32(255));
+  return WideBytes(WideOver(red, factor, a, _mm256_cvtepu8_epi32(d)));
+}
+
+SHOOTER_AVX2_STEP __m128i WideOpaqueRed(__m256i texels, __m256i factor) {
+  return WideBytes(WideTint(_mm256_and_si256(texels, _mm256_set1_epi32(255)), factor));
+}
+
+// What every run of a wide stamp shares.
+struct WideStamp {
+  WideAxes source, mask;
+  __m256i tintAlpha, factor;
+};
+
+template <int TargetBpp, int MaskBpp>
+SHOOTER_AVX2_STEP void PaintRunWide(const WideStamp& stamp, uint8_t* dst, int32_t n, const TexelRun& src,
+                                    const TexelRun& msk) {
+  WideWalk source = WideStart(src, stamp.source), mask{};
+  if constexpr (MaskBpp == 4) mask = WideStart(msk, stamp.mask);
+  const __m256i opaque = _mm256_set1_epi32(255), lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t i = 0; i < n; i += 8) {
+    const int32_t left = n - i;
+    __m256i texels{}, alpha;
+    if constexpr (MaskBpp == 4) {
+      alpha = _mm256_srli_epi32(WideFetch(mask, stamp.mask), 24);
+    } else {
+      texels = WideFetch(source, stamp.source);
+      alpha = _mm256_srli_epi32(texels, 24);
+    }
+    __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(alpha, stamp.tintAlpha), 8);
+    if (left < 8) a = _mm256_and_si256(a, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes));
+    if (_mm256_testz_si256(a, a)) {
+      if constexpr (MaskBpp == 4) WideAdvance(source, stamp.source);  // its texels are not needed
+      continue;
+    }
+    if constexpr (MaskBpp == 4) texels = WideFetch(source, stamp.source);
+    uint8_t* const at = dst + static_cast<size_t>(i) * TargetBpp;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, opaque)) == -1) {
+      if constexpr (TargetBpp == 4)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), WideOpaqueRgba(texels, stamp.factor));
+      else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), WideOpaqueRed(texels, stamp.factor));
+      continue;
+    }
+    // The row's last pixels are painted through a spare block so that
+    // nothing past the run is touched.
+    alignas(32) uint8_t spare[8 * TargetBpp];
+    uint8_t* const io = left < 8 ? spare : at;
+    if (left < 8) std::memcpy(spare, at, static_cast<size_t>(left) * TargetBpp);
+    if constexpr (TargetBpp == 4) {
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(io));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(io), WideOverRgba(texels, stamp.factor, a, d));
+    } else {
+      const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(io));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(io), WideOverRed(texels, stamp.factor, a, d));
+    }
+    if (left < 8) std::memcpy(at, spare, static_cast<size_t>(left) * TargetBpp);
+  }
+}
+
+template <int TargetBpp, int MaskBpp>
+__attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const RowSpan* spans, int count) {
+  const Tint& tint = plan.tint;
+  const WideStamp stamp{
+      Widen(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
+      Widen(plan.mask, plan.maskWidth, plan.maskU, plan.maskV),
+      _mm256_set1_epi32(static_cast<int32_t>(tint.a)),
+      TargetBpp == 4 ? _mm256_set1_epi64x(static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 |
+                                                               uint64_t{256} << 48))
+                     : _mm256_set1_epi32(static_cast<int32_t>(tint.r))};
+  for (int r = 0; r < count; ++r) {
+    const RowSpan& row = spans[r];
+    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
+                       plan.sourceV.From(row.lyRow, row.lo)};
+    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
+                       plan.maskV.From(row.lyRow, row.lo)};
+    uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
+    PaintRunWide<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
+  }
+}
 #endif
 
 template <int TargetBpp, int SourceBpp, int MaskBpp>
-SHOOTER_WIDE_VECTORS void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
+void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
+#if SHOOTER_AVX2
+  if constexpr (SourceBpp == 4 && MaskBpp != 1)
+    if (kHasAvx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
+#endif
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
@@ -234,21 +463,7 @@ SHOOTER_WIDE_VECTORS void PaintSpans(const StampPlan& plan, const RowSpan* spans
     const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
                        plan.maskV.From(row.lyRow, row.lo)};
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
-    for (int32_t from = 0, n = row.hi - row.lo + 1; from < n; from += kRunStep) {
-      const int32_t pixels = std::min(kRunStep, n - from);
-      uint8_t* const at = dst + static_cast<size_t>(from) * TargetBpp;
-      // Blended in whole vectors: the pixels past the run take a clear
-      // texel, which leaves them as they are.
-      const auto room = static_cast<int32_t>((plan.end - at) / TargetBpp);
-      const int32_t whole = std::min((pixels + kBlendWidth - 1) / kBlendWidth * kBlendWidth, room);
-      // Only the ends of a run may round past the texture's edge.
-      if (src.Within(from, pixels) && (MaskBpp != 4 || msk.Within(from, pixels)))
-        GatherRun<SourceBpp, MaskBpp, false>(run, from, pixels, src, msk);
-      else
-        GatherRun<SourceBpp, MaskBpp, true>(run, from, pixels, src, msk);
-      std::fill(run.alpha + pixels, run.alpha + whole, uint8_t{0});
-      BlendRun<TargetBpp>(at, run, whole, plan.tint);
-    }
+    PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, dst, row.hi - row.lo + 1, src, msk);
   }
 }
 
@@ -331,6 +546,12 @@ void Graphics::DrawTexture(RenderTexture& target, const Rect& quad, float radian
   const float fx1 = std::min(std::ceil(centre.x + hx), static_cast<float>(target.width() - 1));
   const float fy1 = std::min(std::ceil(centre.y + hy), static_cast<float>(target.height() - 1));
   if (fx0 > fx1 || fy0 > fy1) return;
+  for (const Texture* t : {&source, mask})
+    if (t && !Walkable(*t)) {
+      Log::Error("Graphics.DrawTexture: a texture of {} x {} is too large to draw from (at most {} a side)",
+                 t->width(), t->height(), kMostTexels);
+      return;
+    }
   const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0), x1 = static_cast<int>(fx1), y1 = static_cast<int>(fy1);
   const Tint t(tint);
   if (target.bytesPerPixel() == 1)

@@ -32,7 +32,8 @@ class Graphics {
   // (1 - a), with a the tinted source's alpha. With a mask, a is the mask's
   // alpha (sampled at the same place) times the tint's alpha instead, which
   // draws the source through the mask's shape. An R8 target blends the
-  // tinted source's red.
+  // tinted source's red. A source or mask over 32767 texels a side draws
+  // nothing and logs an error.
   static void DrawTexture(RenderTexture& target, const Rect& quad, float radians, const Texture& source,
                           const Color& tint, const Texture* mask = nullptr);
 };

@@ -1,8 +1,13 @@
 // CPU drawing into render textures: coverage by pixel centres, rotation,
-// source-over blending, masks, single-channel targets and fills.
+// source-over blending, masks, single-channel targets, fills, and the
+// stamp against its plain per-pixel form.
 #include "engine/render/Graphics.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <numbers>
+#include <random>
 
 #include "engine/render/RenderTexture.h"
 #include "support/EngineTest.h"
@@ -150,6 +155,112 @@ TEST(Graphics, MaskGivesTheShapeAndASingleChannelTargetTakesRed) {
   Graphics::DrawTexture(height, {0, 0, 8, 8}, 0, bump, Color(1), &mask);
   EXPECT_EQ(height.pixels()[2], 0);
   EXPECT_EQ(height.pixels()[6], 200);
+}
+
+// The plain form of a stamp, one pixel at a time, as the header describes
+// it: coverage by pixel centres over the quad's clipped bounding box, the
+// texel by a 16.16 walk from each row's first covered pixel, the blend in
+// integers (factors of 256 for the tint, rounded division by 255).
+struct Walk {
+  int32_t at, step, last;
+  int32_t Index(int32_t i) const {
+    const auto sum = static_cast<uint32_t>(at) + static_cast<uint32_t>(i) * static_cast<uint32_t>(step);
+    return std::clamp(static_cast<int32_t>(sum) >> 16, int32_t{0}, last);
+  }
+};
+
+Walk WalkOf(float start, float step, float half, int size) {
+  const float scale = static_cast<float>(size) / (2 * half) * 65536;
+  return {static_cast<int32_t>(std::floor((start + half) * scale)), static_cast<int32_t>(std::lround(step * scale)),
+          size - 1};
+}
+
+uint32_t Fixed(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256)); }
+uint32_t Over(uint32_t c, uint32_t a, uint32_t d) {
+  const uint32_t x = c * a + d * (255 - a) + 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+void PlainStamp(RenderTexture& target, const Rect& quad, float radians, const Texture& source, const Color& tint,
+                const Texture* mask) {
+  const float w = quad.width, h = quad.height, c = std::cos(radians), s = std::sin(radians);
+  const engine::Vector2 centre = quad.center();
+  const float hx = (std::abs(c) * w + std::abs(s) * h) * 0.5f, hy = (std::abs(s) * w + std::abs(c) * h) * 0.5f;
+  const int x0 = static_cast<int>(std::max(std::floor(centre.x - hx), 0.0f));
+  const int y0 = static_cast<int>(std::max(std::floor(centre.y - hy), 0.0f));
+  const int x1 = static_cast<int>(std::min(std::ceil(centre.x + hx), static_cast<float>(target.width() - 1)));
+  const int y1 = static_cast<int>(std::min(std::ceil(centre.y + hy), static_cast<float>(target.height() - 1)));
+  const uint32_t factor[4] = {Fixed(tint.r), Fixed(tint.g), Fixed(tint.b), 256}, ta = Fixed(tint.a);
+  const int tb = target.bytesPerPixel(), sb = source.bytesPerPixel();
+  for (int y = y0; y <= y1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - centre.y, dx = 0.5f - centre.x;
+    const float lxRow = dx * c - dy * s, lyRow = dx * s + dy * c;
+    auto lx = [&](int x) { return lxRow + static_cast<float>(x) * c; };
+    auto ly = [&](int x) { return lyRow + static_cast<float>(x) * s; };
+    int lo = -1;
+    for (int x = x0; x <= x1; ++x) {
+      if (!(lx(x) >= -w / 2 && lx(x) < w / 2 && ly(x) >= -h / 2 && ly(x) < h / 2)) continue;
+      if (lo < 0) lo = x;
+      auto texel = [&](const Texture& t) {
+        const Walk u = WalkOf(lx(lo), c, w / 2, t.width()), v = WalkOf(ly(lo), s, h / 2, t.height());
+        return &t.pixels()[static_cast<size_t>(v.Index(x - lo) * t.width() + u.Index(x - lo)) *
+                           static_cast<size_t>(t.bytesPerPixel())];
+      };
+      const uint8_t* texelS = texel(source);
+      uint32_t alpha = sb == 4 ? texelS[3] : 255;
+      if (mask) alpha = mask->bytesPerPixel() == 4 ? texel(*mask)[3] : 255;
+      const uint32_t a = (alpha * ta) >> 8;
+      uint8_t* d = &target.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(target.width()) + static_cast<size_t>(x)) *
+                                    static_cast<size_t>(tb)];
+      for (int k = 0; k < tb; ++k) {
+        const uint32_t channel = k == 3 ? 255 : texelS[sb == 4 ? k : 0];
+        d[k] = static_cast<uint8_t>(Over((channel * factor[k]) >> 8, a, d[k]));
+      }
+    }
+  }
+}
+
+// Random stamps of every kind of target, source and mask, turned, tinted,
+// of any size and partly outside, give exactly the plain form's pixels.
+TEST(Graphics, StampsGiveThePixelsOfThePlainPerPixelForm) {
+  std::mt19937 random(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto brush = [&](TextureFormat format) {
+    Texture t(std::uniform_int_distribution<int>(1, 40)(random), std::uniform_int_distribution<int>(1, 40)(random),
+              format);
+    // Clear, opaque and partly clear texels, in runs as a splat has them.
+    for (uint8_t& b : t.pixels()) b = std::array<uint8_t, 4>{0, 255, 0, static_cast<uint8_t>(random())}[random() % 4];
+    return t;
+  };
+  const TextureFormat formats[] = {TextureFormat::RGBA32, TextureFormat::R8};
+  for (int i = 0; i < 3000; ++i) {
+    const TextureFormat targetFormat = formats[i % 2];
+    RenderTexture fast(97, 61, 0, targetFormat);
+    for (uint8_t& b : fast.pixels()) b = static_cast<uint8_t>(random());
+    RenderTexture plain(97, 61, 0, targetFormat);
+    plain.pixels() = fast.pixels();
+    const Texture source = brush(formats[i / 2 % 2]);
+    const Texture maskTexture = brush(formats[i / 4 % 2]);
+    const Texture* mask = i % 3 == 0 ? nullptr : &maskTexture;
+    const float side = uniform(0.5f, 150);
+    const Rect quad{uniform(-40, 120), uniform(-40, 80), side * uniform(0.5f, 2), side};
+    const float radians = i % 5 == 0 ? 0 : uniform(-7, 7);
+    const Color tint(uniform(0, 1), uniform(0, 1), uniform(0, 1), i % 7 < 4 ? 1 : uniform(0, 1));
+    Graphics::DrawTexture(fast, quad, radians, source, tint, mask);
+    PlainStamp(plain, quad, radians, source, tint, mask);
+    ASSERT_EQ(fast.pixels(), plain.pixels()) << "stamp " << i;
+  }
+}
+
+TEST(Graphics, TexturesTooLargeToWalkDrawNothingAndSaySo) {
+  engine::LogCapture log;
+  const Texture wide(40000, 1), tall(1, 40000);
+  RenderTexture t(4, 4, 0, TextureFormat::RGBA32);
+  Graphics::DrawTexture(t, {0, 0, 4, 4}, 0.5f, wide, Color(1));
+  Graphics::DrawTexture(t, {0, 0, 4, 4}, 0, *Texture::White(), Color(1), &tall);
+  for (uint8_t v : t.pixels()) EXPECT_EQ(v, 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains("40000 x 1"));
 }
 
 TEST(Graphics, BlitScalesTheSourceOverTheWholeTarget) {
