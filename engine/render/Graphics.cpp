@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/render/RenderTexture.h"
 
@@ -302,17 +304,31 @@ void Graphics::Blit(const Texture& source, RenderTexture& target) {
   const int sb = source.bytesPerPixel(), tb = target.bytesPerPixel();
   const uint8_t* src = source.pixels().data();
   uint8_t* dst = target.pixels().data();
+  const size_t rowBytes = static_cast<size_t>(tw) * static_cast<size_t>(tb);
+  // Nearest texels: the source column of each target column, worked out
+  // once; a target row that reads the same source row as the one before is
+  // a copy of it (every row, for a fill from a single texel).
+  std::vector<size_t> columns(static_cast<size_t>(tw));
+  for (int x = 0; x < tw; ++x)
+    columns[static_cast<size_t>(x)] = static_cast<size_t>(static_cast<int64_t>(x) * sw / tw) * static_cast<size_t>(sb);
+  size_t previous = SIZE_MAX;
   for (int y = 0; y < th; ++y) {
     const size_t sy = static_cast<size_t>(static_cast<int64_t>(y) * sh / th);
+    uint8_t* row = dst + static_cast<size_t>(y) * rowBytes;
+    if (sy == previous) {
+      std::memcpy(row, row - rowBytes, rowBytes);
+      continue;
+    }
+    previous = sy;
+    const uint8_t* sourceRow = src + sy * static_cast<size_t>(sw) * static_cast<size_t>(sb);
     for (int x = 0; x < tw; ++x) {
-      const size_t sx = static_cast<size_t>(static_cast<int64_t>(x) * sw / tw);
       uint32_t texel[4];
-      const uint8_t* p = src + (sy * static_cast<size_t>(sw) + sx) * static_cast<size_t>(sb);
+      const uint8_t* p = sourceRow + columns[static_cast<size_t>(x)];
       if (sb == 1)
         Fetch<1>(p, texel);
       else
         Fetch<4>(p, texel);
-      uint8_t* q = dst + (static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)) * static_cast<size_t>(tb);
+      uint8_t* q = row + static_cast<size_t>(x) * static_cast<size_t>(tb);
       for (int i = 0; i < tb; ++i) q[i] = static_cast<uint8_t>(texel[i]);
     }
   }
