@@ -125,9 +125,11 @@ struct GatheredRun {
 };
 
 // Texture rows are not contiguous along a turned run, so this is the one
-// part that reads a texel at a time.
+// part that reads a texel at a time. Always inlined: a call would run the
+// plain build of it even from the wide-vector build of the painting loop.
 template <int SourceBpp, int MaskBpp, bool Clamped>
-void GatherRun(GatheredRun& out, int32_t from, int32_t n, const TexelRun& source, const TexelRun& mask) {
+[[gnu::always_inline]] inline void GatherRun(GatheredRun& out, int32_t from, int32_t n, const TexelRun& source,
+                                             const TexelRun& mask) {
   uint8_t* __restrict colour = out.colour;
   uint8_t* __restrict alpha = out.alpha;
   for (int32_t i = 0; i < n; ++i) {
