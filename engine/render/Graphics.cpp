@@ -180,11 +180,7 @@ struct RowSpan {
   float lxRow, lyRow;
 };
 
-// Rows are measured, then painted, this many at a time.
-constexpr int kRowStep = 64;
-
-// The covered spans of rows [y0, y1] (at most kRowStep); returns how many
-// rows have one.
+// The covered spans of rows [y0, y1]; returns how many rows have one.
 int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* spans) {
   int count = 0;
   for (int y = y0; y <= y1; ++y) {
@@ -205,6 +201,37 @@ int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* sp
   }
   return count;
 }
+
+// The covered spans of the last stamp's quad, kept: a splat stamps the same
+// quad into a colour and a height layer one after the other. The buffer
+// only grows, so steady painting allocates nothing.
+class LastStampSpans {
+ public:
+  static const std::vector<RowSpan>& Of(const QuadFrame& f, int x0, int y0, int x1, int y1) {
+    thread_local LastStampSpans last;
+    const Key key{f, x0, y0, x1, y1};
+    if (!last.valid_ || !(last.key_ == key)) {
+      last.spans_.resize(static_cast<size_t>(y1 - y0 + 1));
+      last.spans_.resize(static_cast<size_t>(CoveredSpans(f, x0, x1, y0, y1, last.spans_.data())));
+      last.key_ = key;
+      last.valid_ = true;
+    }
+    return last.spans_;
+  }
+
+ private:
+  struct Key {
+    QuadFrame f;
+    int x0, y0, x1, y1;
+    bool operator==(const Key& o) const {
+      return f.cx == o.f.cx && f.cy == o.f.cy && f.cos == o.f.cos && f.sin == o.f.sin && f.halfW == o.f.halfW &&
+             f.halfH == o.f.halfH && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+    }
+  };
+  Key key_{};
+  bool valid_ = false;
+  std::vector<RowSpan> spans_;
+};
 
 // What every row of a stamp shares.
 struct StampPlan {
@@ -272,11 +299,8 @@ void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, in
                        TexelAxis(f.cos, f.halfW, mw),
                        TexelAxis(f.sin, f.halfH, mh),
                        tint};
-  RowSpan spans[kRowStep];
-  for (int y = y0; y <= y1; y += kRowStep) {
-    const int count = CoveredSpans(f, x0, x1, y, std::min(y + kRowStep - 1, y1), spans);
-    PaintSpans<TargetBpp, SourceBpp, MaskBpp>(plan, spans, count);
-  }
+  const std::vector<RowSpan>& spans = LastStampSpans::Of(f, x0, y0, x1, y1);
+  PaintSpans<TargetBpp, SourceBpp, MaskBpp>(plan, spans.data(), static_cast<int>(spans.size()));
 }
 
 template <int TargetBpp, int SourceBpp>
