@@ -134,9 +134,10 @@ template <int SourceBpp, int MaskBpp, bool Clamped>
   uint8_t* __restrict alpha = out.alpha;
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t* s = source.pixels + source.Offset<Clamped>(from + i) * SourceBpp;
-    colour[i * 4] = s[0];
-    colour[i * 4 + 1] = s[SourceBpp == 4 ? 1 : 0];
-    colour[i * 4 + 2] = s[SourceBpp == 4 ? 2 : 0];
+    if constexpr (SourceBpp == 4)
+      std::memcpy(colour + i * 4, s, 4);  // a whole texel in one move
+    else
+      colour[i * 4] = colour[i * 4 + 1] = colour[i * 4 + 2] = s[0];
     colour[i * 4 + 3] = 255;
     if constexpr (MaskBpp == 4)
       alpha[i] = mask.pixels[mask.Offset<Clamped>(from + i) * 4 + 3];
