@@ -91,7 +91,8 @@ class ArenaDeterminismTest : public testsupport::EngineTest {
       const bool monster = entity->type() == Entity::Type::monster;
       fight.monsterHits += monster ? 1 : 0;
       fight.kills += monster && entity->hp() <= 0 ? 1 : 0;
-      fight.events.push_back(fmt::format("{} hit {} by {} to {}", engine::Time::time(), Label(entity), atk, entity->hp()));
+      fight.events.push_back(
+          fmt::format("{} hit {} by {} to {}", engine::Time::time(), Label(entity), atk, entity->hp()));
     });
 
     PlayerDoll* hero = PlayerDoll::Create(nullptr, {0.65f, 0.45f, 0, 1}, kHeroHP, 10, 6);
@@ -159,11 +160,10 @@ class ArenaDeterminismTest : public testsupport::EngineTest {
 
   // Entities named by their object and the order they were first seen, so
   // that the two runs name the same entity alike.
-  std::string Label(const Entity* entity) {
+  std::string Label(Entity* entity) {
     for (const auto& [ref, label] : labels_)
       if (ref.Get() == entity) return label;
-    labels_.emplace_back(const_cast<Entity*>(entity),
-                         fmt::format("{}#{}", entity->gameObject()->name(), labels_.size()));
+    labels_.emplace_back(entity, fmt::format("{}#{}", entity->gameObject()->name(), labels_.size()));
     return labels_.back().second;
   }
 
