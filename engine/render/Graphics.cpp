@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
@@ -137,16 +138,19 @@ struct GatheredRun {
 };
 
 // Texture rows are not contiguous along a turned run, so this is the one
-// part that reads a texel at a time.
+// part that reads a texel at a time. Always inlined: a call would run the
+// plain build of it even from the wide-vector build of the painting loop.
 template <int SourceBpp, int MaskBpp, bool Clamped>
-void GatherRun(GatheredRun& out, int32_t from, int32_t n, const TexelRun& source, const TexelRun& mask) {
+[[gnu::always_inline]] inline void GatherRun(GatheredRun& out, int32_t from, int32_t n, const TexelRun& source,
+                                             const TexelRun& mask) {
   uint8_t* __restrict colour = out.colour;
   uint8_t* __restrict alpha = out.alpha;
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t* s = source.pixels + source.Offset<Clamped>(from + i) * SourceBpp;
-    colour[i * 4] = s[0];
-    colour[i * 4 + 1] = s[SourceBpp == 4 ? 1 : 0];
-    colour[i * 4 + 2] = s[SourceBpp == 4 ? 2 : 0];
+    if constexpr (SourceBpp == 4)
+      std::memcpy(colour + i * 4, s, 4);  // a whole texel in one move
+    else
+      colour[i * 4] = colour[i * 4 + 1] = colour[i * 4 + 2] = s[0];
     colour[i * 4 + 3] = 255;
     if constexpr (MaskBpp == 4)
       alpha[i] = mask.pixels[mask.Offset<Clamped>(from + i) * 4 + 3];
@@ -190,11 +194,7 @@ struct RowSpan {
   float lxRow, lyRow;
 };
 
-// Rows are measured, then painted, this many at a time.
-constexpr int kRowStep = 64;
-
-// The covered spans of rows [y0, y1] (at most kRowStep); returns how many
-// rows have one.
+// The covered spans of rows [y0, y1]; returns how many rows have one.
 int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* spans) {
   int count = 0;
   for (int y = y0; y <= y1; ++y) {
@@ -218,6 +218,37 @@ int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* sp
   }
   return count;
 }
+
+// The covered spans of the last stamp's quad, kept: a splat stamps the same
+// quad into a colour and a height layer one after the other. The buffer
+// only grows, so steady painting allocates nothing.
+class LastStampSpans {
+ public:
+  static const std::vector<RowSpan>& Of(const QuadFrame& f, int x0, int y0, int x1, int y1) {
+    thread_local LastStampSpans last;
+    const Key key{f, x0, y0, x1, y1};
+    if (!last.valid_ || !(last.key_ == key)) {
+      last.spans_.resize(static_cast<size_t>(y1 - y0 + 1));
+      last.spans_.resize(static_cast<size_t>(CoveredSpans(f, x0, x1, y0, y1, last.spans_.data())));
+      last.key_ = key;
+      last.valid_ = true;
+    }
+    return last.spans_;
+  }
+
+ private:
+  struct Key {
+    QuadFrame f;
+    int x0, y0, x1, y1;
+    bool operator==(const Key& o) const {
+      return f.cx == o.f.cx && f.cy == o.f.cy && f.cos == o.f.cos && f.sin == o.f.sin && f.halfW == o.f.halfW &&
+             f.halfH == o.f.halfH && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+    }
+  };
+  Key key_{};
+  bool valid_ = false;
+  std::vector<RowSpan> spans_;
+};
 
 // What every row of a stamp shares.
 struct StampPlan {
@@ -483,11 +514,8 @@ void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, in
                        TexelAxis(f.cos, f.halfW, mw),
                        TexelAxis(f.sin, f.halfH, mh),
                        tint};
-  RowSpan spans[kRowStep];
-  for (int y = y0; y <= y1; y += kRowStep) {
-    const int count = CoveredSpans(f, x0, x1, y, std::min(y + kRowStep - 1, y1), spans);
-    PaintSpans<TargetBpp, SourceBpp, MaskBpp>(plan, spans, count);
-  }
+  const std::vector<RowSpan>& spans = LastStampSpans::Of(f, x0, y0, x1, y1);
+  PaintSpans<TargetBpp, SourceBpp, MaskBpp>(plan, spans.data(), static_cast<int>(spans.size()));
 }
 
 template <int TargetBpp, int SourceBpp>
@@ -517,17 +545,31 @@ void Graphics::Blit(const Texture& source, RenderTexture& target) {
   const int sb = source.bytesPerPixel(), tb = target.bytesPerPixel();
   const uint8_t* src = source.pixels().data();
   uint8_t* dst = target.pixels().data();
+  const size_t rowBytes = static_cast<size_t>(tw) * static_cast<size_t>(tb);
+  // Nearest texels: the source column of each target column, worked out
+  // once; a target row that reads the same source row as the one before is
+  // a copy of it (every row, for a fill from a single texel).
+  std::vector<size_t> columns(static_cast<size_t>(tw));
+  for (int x = 0; x < tw; ++x)
+    columns[static_cast<size_t>(x)] = static_cast<size_t>(static_cast<int64_t>(x) * sw / tw) * static_cast<size_t>(sb);
+  size_t previous = SIZE_MAX;
   for (int y = 0; y < th; ++y) {
     const size_t sy = static_cast<size_t>(static_cast<int64_t>(y) * sh / th);
+    uint8_t* row = dst + static_cast<size_t>(y) * rowBytes;
+    if (sy == previous) {
+      std::memcpy(row, row - rowBytes, rowBytes);
+      continue;
+    }
+    previous = sy;
+    const uint8_t* sourceRow = src + sy * static_cast<size_t>(sw) * static_cast<size_t>(sb);
     for (int x = 0; x < tw; ++x) {
-      const size_t sx = static_cast<size_t>(static_cast<int64_t>(x) * sw / tw);
       uint32_t texel[4];
-      const uint8_t* p = src + (sy * static_cast<size_t>(sw) + sx) * static_cast<size_t>(sb);
+      const uint8_t* p = sourceRow + columns[static_cast<size_t>(x)];
       if (sb == 1)
         Fetch<1>(p, texel);
       else
         Fetch<4>(p, texel);
-      uint8_t* q = dst + (static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)) * static_cast<size_t>(tb);
+      uint8_t* q = row + static_cast<size_t>(x) * static_cast<size_t>(tb);
       for (int i = 0; i < tb; ++i) q[i] = static_cast<uint8_t>(texel[i]);
     }
   }
