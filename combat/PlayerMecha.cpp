@@ -77,7 +77,11 @@ void PlayerMecha::BeAttack(int32_t /*ATK*/) {
 
 void PlayerMecha::Clear() {
   if (engine::Transform* seat = mPlayerMountPoint.Get()) seat->gameObject()->SetActive(false);
-  if (engine::Animator* anim = animator()) anim->CrossFade("mechgetoff", kGetOffFade);
+  if (engine::Animator* anim = animator()) {
+    // Scenery has no one to strike for: a swing still fading out calls nothing.
+    anim->fireEvents = false;
+    anim->CrossFade("mechgetoff", kGetOffFade);
+  }
   // Disabled first, so that from now on the scenery neither walks nor takes hits.
   if (engine::NavMeshAgent* a = agent()) {
     a->SetEnabled(false);

@@ -205,7 +205,7 @@ void Animator::AdvanceLayer(int index, float step) {
 // loop has each event once.
 void Animator::FireEvents(int layer, const Playing& playing, float from, float to) {
   const AnimatorState& state = State(layer, playing.state);
-  if (state.events.empty()) return;
+  if (!fireEvents || state.events.empty()) return;
   const uint64_t epoch = epoch_;
   const float firstLoop = state.loop ? std::floor(from / state.length) : 0;
   const float lastLoop = state.loop ? std::floor(to / state.length) : 0;

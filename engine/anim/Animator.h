@@ -33,6 +33,7 @@ class Animator final : public Behaviour {
   void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
 
   float speed = 1;  // 0 or below holds every state
+  bool fireEvents = true;  // false: clips play without calling their events
 
   // Plays the state from normalizedTime, ending any cross-fade; without a
   // time, a state that already plays goes on where it is. Layer -1 is the

@@ -167,4 +167,16 @@ TEST_F(PlayerMechaTest, ClearedTheMechaGetsOffAndStaysAsScenery) {
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("mechgetoff"));
 }
 
+TEST_F(PlayerMechaTest, ClearedInTheMiddleOfASwingCallsNoStrike) {
+  PlayerMecha* mecha = Board();
+  ASSERT_NE(mecha, nullptr);
+  engine::Animator* animator = body_->GetComponent<engine::Animator>();
+  animator->Play("attack", 0, 0.45f);  // just before the strike frame
+  Frames(1);
+  mecha->Clear();
+  Seconds(1);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("mechgetoff"));
+  EXPECT_FALSE(log_->Contains("OnFireEvents"));
+}
+
 }  // namespace

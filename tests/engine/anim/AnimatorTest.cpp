@@ -88,6 +88,11 @@ TEST_F(AnimatorTest, EventsCallTheirMethodsAtTheirClipTimesInEveryLoop) {
   striker_->strikes.clear();
   Frames(32);
   EXPECT_EQ(striker_->strikes, (std::vector<float>{1.0f, 1.25f}));
+
+  animator->fireEvents = false;  // the clips play on, calling nothing
+  Frames(32);
+  EXPECT_EQ(striker_->strikes.size(), 2u);
+  EXPECT_GT(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 2.0f);
 }
 
 TEST_F(AnimatorTest, ACrossFadeRunsBothStatesUntilItsDurationHasPassed) {
