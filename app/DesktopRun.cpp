@@ -9,6 +9,8 @@
 
 #include "app/DesktopNativeLibrary.h"
 #include "app/ScriptedPlayer.h"
+#include "data/GameManager.h"
+#include "data/LevelManager.h"
 #include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +21,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
+#include "level/GameScene.h"
 #include "shell/LoadingScene.h"
+#include "shell/TovUtils.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -145,11 +149,26 @@ void DesktopRun::Play(engine::Engine& engine) {
   const engine::PrefsStore* prefs = engine::Prefs::store();
   outcome_.prefsSaved = prefs && prefs->persistent();
   outcome_.applicationMade = engine::GameObject::Find(kApplicationObject) != nullptr;
+  outcome_.homeScreen = HomeScreenState();
   if (player) {
     outcome_.levelsPlayed = player->levelsDone();
     outcome_.levelsWanted = player->levelsWanted();
     outcome_.playFailed = player->failed();
   }
+}
+
+std::string DesktopRun::HomeScreenState() {
+  engine::GameObject* object = engine::GameObject::Find(kGameScene);
+  GameScene* scene = object ? object->GetComponent<GameScene>() : nullptr;
+  if (!scene || scene->mIsGamePlay || LoadingScene::Loading) return {};
+  std::string buttons;
+  for (const char* name : {"weaponBtn", "secondaryWeaponBtn", "skillBtn", "talentBtn", "signinBtn", "oppoMoregameBtn"}) {
+    const engine::GameObject* button = TovUtils::FindGameObjectByNameInAllChildren(scene->gameObject(), name);
+    if (button && button->activeInHierarchy()) buttons += (buttons.empty() ? "" : ", ") + std::string(name);
+  }
+  return fmt::format("level {} ({}), {} coins, {} gems; buttons: {}", LevelManager::instance().levelIndex() + 1,
+                     scene->mLevelTemplate ? scene->mLevelTemplate->mapResPath : std::string("no map"),
+                     GameManager::coin(), GameManager::gem(), buttons.empty() ? "none" : buttons);
 }
 
 bool DesktopRun::PlayOver(const ScriptedPlayer* player) const {
@@ -172,6 +191,7 @@ void DesktopRun::PrintSummary() const {
     fmt::print(out_, "  scene reached: none (\"{}\" never loaded)\n", kGameScene);
   fmt::print(out_, "  game time: {:.3f} s in {} frames at {} fps, {:.3f} s on the wall clock{}\n", outcome_.gameTime,
              outcome_.frames, options_.fps, outcome_.wallSeconds, options_.realtime ? " (paced)" : "");
+  if (!outcome_.homeScreen.empty()) fmt::print(out_, "  home screen: {}\n", outcome_.homeScreen);
   if (options_.play)
     fmt::print(out_, "  levels played: {} of {}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
                outcome_.playFailed ? " (a level did not end in time)" : "");

@@ -29,6 +29,8 @@ class DesktopRun {
   std::optional<std::string> FolderProblem() const;
   bool LoadSettings() const;
   void Play(engine::Engine& engine);
+  // The level, balances and buttons of the home screen, or empty when it is not up.
+  static std::string HomeScreenState();
   // Ends the run early: the player is done, or the start-up went nowhere.
   bool PlayOver(const ScriptedPlayer* player) const;
   // Why "GameScene" was not reached.
@@ -45,6 +47,7 @@ class DesktopRun {
     int levelsPlayed = 0;
     int levelsWanted = 0;
     bool playFailed = false;
+    std::string homeScreen;  // what the home screen shows at the end, when it is up
   };
 
   DesktopOptions options_;

@@ -131,6 +131,7 @@ TEST_F(DesktopRunTest, ARunThatReachesTheGameEndsThroughTheQuitPathWithASummary)
   EXPECT_EQ(Run(Options()), DesktopExit::Ok);
   EXPECT_NE(out_.find("summary:\n  scene reached: GameScene at "), std::string::npos) << out_;
   EXPECT_NE(out_.find("game time: 5.000 s in 300 frames at 60 fps"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("home screen: level 1 (Maps/Level01), 200 coins, 50 gems; buttons: "), std::string::npos) << out_;
   EXPECT_NE(out_.find("analytics: " + (folder_.path() / "data" / "analytics.jsonl").string()), std::string::npos);
   EXPECT_EQ(err_, "");
   // The quit hooks ran: the play-time report of the quit is the last event.
