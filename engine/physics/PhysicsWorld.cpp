@@ -195,6 +195,7 @@ void PhysicsWorld::Build(PhysicsBody& body) {
     made->setDamping(0, 0);  // drag is applied as its own rule before each step
     if (canMove) {
       body.dynamic = true;
+      dynamic_.push_back(&body);
       made->setLinearVelocity(ToBt(rb.velocity()));
       made->setAngularVelocity(ToBt(rb.angularVelocity()));
       if (rb.collisionDetectionMode() == CollisionDetectionMode::Continuous) {
@@ -239,8 +240,8 @@ void PhysicsWorld::Disturb(const btCollisionObject& object) {
 void PhysicsWorld::WakeDisturbed() {
   if (disturbed_.empty()) return;
   const btVector3 reach(0.1f, 0.1f, 0.1f);
-  for (auto& body : bodies_) {
-    if (!body->dynamic || body->object->isActive()) continue;
+  for (PhysicsBody* body : dynamic_) {
+    if (body->object->isActive()) continue;
     btVector3 lo, hi;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), lo, hi);
     for (const auto& [dlo, dhi] : disturbed_)
@@ -264,6 +265,7 @@ void PhysicsWorld::Unbuild(PhysicsBody& body) {
   body.object.reset();
   body.shape.reset();
   body.rigidbody = nullptr;
+  if (body.dynamic) std::erase(dynamic_, &body);
   body.dynamic = false;
 }
 

@@ -74,6 +74,7 @@ class PhysicsWorld final : public EngineService {
   std::unique_ptr<ContactTracker> contacts_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;
   std::vector<PhysicsBody*> due_;      // to be made again or placed at the next copy
+  std::vector<PhysicsBody*> dynamic_;  // the bodies the simulation moves, the only ones that sleep
   std::vector<Transform*> moved_;      // kept to spare an allocation at each copy
   std::vector<std::pair<btVector3, btVector3>> disturbed_;  // boxes where something moved or left
   std::array<uint32_t, 32> layerMasks_;  // bit b of entry a: layers a and b collide
