@@ -86,6 +86,39 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
   SetRotation(LookRotation(d, worldUp));
 }
 
+void Transform::Watch() {
+  ++watchers_;
+  List();  // its pose may be stale already, and the copy has not seen it
+}
+
+void Transform::Unwatch() {
+  if (watchers_ > 0 && --watchers_ == 0) Unlist();
+}
+
+void Transform::List() {
+  if (movedIndex_ >= 0) return;
+  movedIndex_ = static_cast<int>(moved_.size());
+  moved_.push_back(this);
+}
+
+void Transform::Unlist() {
+  if (movedIndex_ < 0) return;
+  Transform* last = moved_.back();
+  moved_[static_cast<size_t>(movedIndex_)] = last;
+  last->movedIndex_ = movedIndex_;
+  moved_.pop_back();
+  movedIndex_ = -1;
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+  for (Transform* t : moved_) {
+    t->RefreshWorld();
+    t->movedIndex_ = -1;
+    out.push_back(t);
+  }
+  moved_.clear();
+}
+
 Transform* Transform::root() const {
   const Transform* t = this;
   while (t->parent_) t = t->parent_;

@@ -4,7 +4,6 @@
 // of a local value or a parent, so a query always sees the hierarchy as it
 // is at that moment, and a read costs O(1) when nothing above it changed
 // (O(depth) after a change).
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -83,12 +82,15 @@ class Transform : public Component {
   // This transform as a UI rect transform, else none.
   virtual RectTransform* asRectTransform() { return nullptr; }
 
-  // Counts every change of any transform's placement or parent, so that a
-  // copy of world poses (the physics world's) knows when to refresh.
-  static uint64_t poseVersion() { return poseVersion_; }
-  // The count at this transform's own last change; the world pose changed
-  // since a moment when no transform up the parent chain has a later stamp.
-  uint64_t poseStamp() const { return poseStamp_; }
+  // A copy of world poses (the physics world's, once per collider on the
+  // object) watches a transform: it is listed when its world pose goes
+  // stale, so the copy visits only what moved, not every watched transform.
+  void Watch();
+  void Unwatch();
+  // Hands over the watched transforms listed since the last call, each
+  // brought up to date so that its next move lists it again.
+  static void TakeMoved(std::vector<Transform*>& out);
+  ~Transform() override { Unlist(); }
 
  protected:
   // Runs at the end of SetParent, so placement that depends on the parent
@@ -102,20 +104,19 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
-  // A changed transform takes a new stamp (physics compares them up a
-  // collider's parent chain). A stale transform's descendants are all stale
-  // (reading one refreshes its ancestors first), so marking stops at one
-  // already stale.
-  void Touch() {
-    poseStamp_ = ++poseVersion_;
-    MarkWorldStale();
-  }
+  // A stale transform's descendants are all stale (reading one refreshes its
+  // ancestors first), so marking stops at one already stale; a watched
+  // transform is kept fresh once listed, so every later move reaches it.
+  void Touch() { MarkWorldStale(); }
   void MarkWorldStale() {
     if (worldStale_) return;
     worldStale_ = true;
+    if (watchers_ > 0) List();
     for (Transform* child : children_) child->MarkWorldStale();
   }
   void RefreshWorld() const;
+  void List();
+  void Unlist();
 
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_ = IdentityRotation();
@@ -126,8 +127,9 @@ class Transform : public Component {
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint64_t poseStamp_ = 0;
-  static inline uint64_t poseVersion_ = 0;
+  int watchers_ = 0;
+  int movedIndex_ = -1;  // place in moved_, or -1
+  static inline std::vector<Transform*> moved_;
 };
 
 }  // namespace engine

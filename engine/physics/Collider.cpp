@@ -28,7 +28,10 @@ void Collider::ShapeChanged() {
   if (bodyIndex_ >= 0) PhysicsWorld::Current().MarkChanged(this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
+Rigidbody* Collider::attachedRigidbody() const {
+  // The pair filter asks this for every overlap a moving trigger finds.
+  return Rigidbody::existing() > 0 ? GetComponentInParent<Rigidbody>(true) : nullptr;
+}
 
 Bounds Collider::bounds() const {
   if (bodyIndex_ >= 0) {

@@ -1,6 +1,5 @@
 #pragma once
 // The physics world's record of one collider in it.
-#include <cstdint>
 #include <memory>
 
 #include <btBulletDynamicsCommon.h>
@@ -19,11 +18,11 @@ struct PhysicsBody {
   Rigidbody* rigidbody = nullptr;
   bool dynamic = false;  // moved by the simulation rather than its transform
   bool changed = true;   // to be made (again) at the next copy
+  bool due = false;      // on the world's list for the next copy
   bool badPoseReported = false;
   std::unique_ptr<ColliderShape> shape;  // none: the collider has nothing to collide (not in the world)
   std::unique_ptr<btCollisionObject> object;
   Vector3 scale{1, 1, 1};  // the world scale the shape was made at
-  uint64_t placedStamp = 0;  // the newest pose stamp up the transform chain when last placed
   int layer = 0;           // the object's layer when it was made, which its pairs were judged by
   // The pose the last step wrote into the transform of a dynamic body, so
   // that a move by code is told apart from the body's own.

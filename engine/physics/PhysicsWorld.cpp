@@ -31,8 +31,9 @@ class PairFilter final : public btOverlapFilterCallback {
     const GameObject* objectB = b->collider->gameObject();
     if (objectA == objectB) return false;
     if (!a->dynamic && !b->dynamic) {
-      if (!a->collider->attachedRigidbody() && !b->collider->attachedRigidbody()) return false;
+      // The cheap test first: this runs for every overlap a moving collider finds.
       if (!a->collider->isTrigger() && !b->collider->isTrigger()) return false;
+      if (!a->collider->attachedRigidbody() && !b->collider->attachedRigidbody()) return false;
     }
     return world_.LayersCollide(objectA->layer(), objectB->layer());
   }
@@ -45,12 +46,6 @@ class PairFilter final : public btOverlapFilterCallback {
 Vector3 ShapeScale(const Transform* t) { return glm::max(glm::abs(t->lossyScale()), Vector3(1e-6f)); }
 
 bool Finite(const Transform* t) { return IsFinite(t->position()) && IsFinite(t->rotation()) && IsFinite(t->lossyScale()); }
-
-uint64_t ChainStamp(const Transform* t) {
-  uint64_t stamp = 0;
-  for (; t; t = t->parent()) stamp = std::max(stamp, t->poseStamp());
-  return stamp;
-}
 
 btTransform ShapePose(const Transform* t, const Vector3& offset) {
   const Quaternion rotation = t->rotation();
@@ -82,8 +77,9 @@ void PhysicsWorld::Add(Collider* collider) {
   collider->bodyIndex_ = static_cast<int>(bodies_.size());
   auto body = std::make_unique<PhysicsBody>();
   body->collider = collider;
+  Due(*body);
   bodies_.push_back(std::move(body));
-  anyChanged_ = true;
+  collider->transform()->Watch();
   // A collider that comes first on a rigid body's object takes over as its shape.
   if (collider->GetComponent<Rigidbody>()) MarkObjectChanged(collider->gameObject());
 }
@@ -91,7 +87,10 @@ void PhysicsWorld::Add(Collider* collider) {
 void PhysicsWorld::Remove(Collider* collider) {
   const int index = collider->bodyIndex_;
   if (index < 0) return;
-  Unbuild(*bodies_[static_cast<size_t>(index)]);
+  PhysicsBody& body = *bodies_[static_cast<size_t>(index)];
+  Unbuild(body);
+  if (body.due) std::erase(due_, &body);
+  collider->transform()->Unwatch();
   if (static_cast<size_t>(index) != bodies_.size() - 1) {
     std::swap(bodies_[static_cast<size_t>(index)], bodies_.back());
     bodies_[static_cast<size_t>(index)]->collider->bodyIndex_ = index;
@@ -103,8 +102,15 @@ void PhysicsWorld::Remove(Collider* collider) {
 
 void PhysicsWorld::MarkChanged(Collider* collider) {
   if (collider->bodyIndex_ < 0) return;
-  bodies_[static_cast<size_t>(collider->bodyIndex_)]->changed = true;
-  anyChanged_ = true;
+  PhysicsBody& body = *bodies_[static_cast<size_t>(collider->bodyIndex_)];
+  body.changed = true;
+  Due(body);
+}
+
+void PhysicsWorld::Due(PhysicsBody& body) {
+  if (body.due) return;
+  body.due = true;
+  due_.push_back(&body);
 }
 
 void PhysicsWorld::MarkObjectChanged(GameObject* object) {
@@ -132,8 +138,10 @@ void PhysicsWorld::SetLayersCollide(int layer1, int layer2, bool collide) {
   set(layer1, layer2);
   set(layer2, layer1);
   // Pairs already found were judged by the old matrix.
-  for (auto& body : bodies_) body->changed = true;
-  anyChanged_ = true;
+  for (auto& body : bodies_) {
+    body->changed = true;
+    Due(*body);
+  }
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
@@ -162,7 +170,6 @@ void PhysicsWorld::Build(PhysicsBody& body) {
     return;
   }
   body.badPoseReported = false;
-  body.placedStamp = ChainStamp(t);
   body.scale = ShapeScale(t);
   body.layer = collider->gameObject()->layer();
   body.shape = collider->MakeShape(body.scale);
@@ -188,6 +195,7 @@ void PhysicsWorld::Build(PhysicsBody& body) {
     made->setDamping(0, 0);  // drag is applied as its own rule before each step
     if (canMove) {
       body.dynamic = true;
+      dynamic_.push_back(&body);
       made->setLinearVelocity(ToBt(rb.velocity()));
       made->setAngularVelocity(ToBt(rb.angularVelocity()));
       if (rb.collisionDetectionMode() == CollisionDetectionMode::Continuous) {
@@ -232,8 +240,8 @@ void PhysicsWorld::Disturb(const btCollisionObject& object) {
 void PhysicsWorld::WakeDisturbed() {
   if (disturbed_.empty()) return;
   const btVector3 reach(0.1f, 0.1f, 0.1f);
-  for (auto& body : bodies_) {
-    if (!body->dynamic || body->object->isActive()) continue;
+  for (PhysicsBody* body : dynamic_) {
+    if (body->object->isActive()) continue;
     btVector3 lo, hi;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), lo, hi);
     for (const auto& [dlo, dhi] : disturbed_)
@@ -257,16 +265,13 @@ void PhysicsWorld::Unbuild(PhysicsBody& body) {
   body.object.reset();
   body.shape.reset();
   body.rigidbody = nullptr;
+  if (body.dynamic) std::erase(dynamic_, &body);
   body.dynamic = false;
 }
 
 void PhysicsWorld::Place(PhysicsBody& body) {
   if (!body.object) return;
   const Transform* t = body.collider->transform();
-  // Nothing up the chain moved: the cheap check that spares the pose maths.
-  const uint64_t stamp = ChainStamp(t);
-  if (stamp == body.placedStamp) return;
-  body.placedStamp = stamp;
   if (!Finite(t)) {
     Unbuild(body);
     Build(body);
@@ -296,8 +301,19 @@ void PhysicsWorld::Place(PhysicsBody& body) {
 }
 
 void PhysicsWorld::Sync() {
-  if (!anyChanged_ && syncedPoses_ == Transform::poseVersion()) return;
-  for (auto& body : bodies_) {
+  Transform::TakeMoved(moved_);
+  for (Transform* t : moved_)
+    for (Component* component : t->gameObject()->components())
+      if (auto* collider = dynamic_cast<Collider*>(component); collider && collider->bodyIndex_ >= 0)
+        Due(*bodies_[static_cast<size_t>(collider->bodyIndex_)]);
+  moved_.clear();
+  if (due_.empty()) return;
+  // In the world's own order, as a walk over every body would meet them, so
+  // the library sees its changes in the same sequence.
+  std::sort(due_.begin(), due_.end(),
+            [](const PhysicsBody* a, const PhysicsBody* b) { return a->collider->bodyIndex_ < b->collider->bodyIndex_; });
+  for (PhysicsBody* body : due_) {
+    body->due = false;
     if (body->changed) {
       body->changed = false;
       Unbuild(*body);
@@ -306,8 +322,7 @@ void PhysicsWorld::Sync() {
       Place(*body);
     }
   }
-  anyChanged_ = false;
-  syncedPoses_ = Transform::poseVersion();
+  due_.clear();
   WakeDisturbed();
 }
 

@@ -3,7 +3,9 @@
 // object each, on Bullet), their rigid bodies stepped in the fixed steps, and
 // the contacts reported after each step. Colliders join and leave it with
 // their enable hooks. Poses are copied from the transforms lazily: before a
-// query or a step, and only when some transform changed since the last copy.
+// query or a step, and only for the colliders whose transforms moved (or
+// that changed) since the last copy, so a query costs the same however many
+// colliders stand still.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,7 @@ namespace engine {
 class Collider;
 class ContactTracker;
 class GameObject;
+class Transform;
 
 class PhysicsWorld final : public EngineService {
  public:
@@ -53,6 +56,8 @@ class PhysicsWorld final : public EngineService {
   void Build(PhysicsBody& body);
   void Unbuild(PhysicsBody& body);
   void Place(PhysicsBody& body);
+  // Puts the body on the list for the next copy.
+  void Due(PhysicsBody& body);
   // Sleeping bodies near a collider that moved or left are woken.
   void Disturb(const btCollisionObject& object);
   void WakeDisturbed();
@@ -68,11 +73,12 @@ class PhysicsWorld final : public EngineService {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<ContactTracker> contacts_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+  std::vector<PhysicsBody*> due_;      // to be made again or placed at the next copy
+  std::vector<PhysicsBody*> dynamic_;  // the bodies the simulation moves, the only ones that sleep
+  std::vector<Transform*> moved_;      // kept to spare an allocation at each copy
   std::vector<std::pair<btVector3, btVector3>> disturbed_;  // boxes where something moved or left
   std::array<uint32_t, 32> layerMasks_;  // bit b of entry a: layers a and b collide
   Vector3 gravity_{0, -9.81f, 0};
-  uint64_t syncedPoses_ = 0;
-  bool anyChanged_ = false;  // some body waits to be made again
 };
 
 }  // namespace engine

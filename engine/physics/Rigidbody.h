@@ -24,6 +24,11 @@ ENGINE_REGISTER_ENUM(CollisionDetectionMode,
 
 class Rigidbody : public Behaviour {
  public:
+  Rigidbody() { ++existing_; }
+  ~Rigidbody() override { --existing_; }
+  // How many exist, in any state: with none, a search for one can stop at once.
+  static int existing() { return existing_; }
+
   float mass() const { return mass_; }
   // Values not above zero are refused (logged); the mass stays.
   void SetMass(float mass);
@@ -68,6 +73,7 @@ class Rigidbody : public Behaviour {
   Vector3 force_{0, 0, 0};   // for the next step
   Vector3 torque_{0, 0, 0};  // for the next step
   Vector3 torqueImpulse_{0, 0, 0};  // turned into spin by the body's inertia
+  static inline int existing_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 namespace {
@@ -36,13 +37,18 @@ TweenPtr Tween::SetRelative(bool relative) {
 }
 
 TweenPtr Tween::SetId(TweenId id) {
+  if (manager_) manager_->Unfile(*this);
   id_ = std::move(id);
+  if (manager_) manager_->File(*this);
   return shared_from_this();
 }
 
 TweenPtr Tween::SetTarget(Object* target) {
+  if (manager_) manager_->Unfile(*this);
   target_ = target;
   hasTarget_ = target != nullptr;
+  targetKey_ = target;
+  if (manager_) manager_->File(*this);
   return shared_from_this();
 }
 

@@ -11,6 +11,7 @@
 // 0.3 s tween made together end in the same frame. It completes in the
 // first update where the elapsed time reaches delay + loops x duration,
 // lands exactly on its end state, then calls back.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,8 @@ namespace engine {
 // How legs after the first run: from the start again, back and forth, or
 // each one adding its change to the one before.
 enum class LoopType { Restart, Yoyo, Incremental };
+
+class TweenManager;
 
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
@@ -123,6 +126,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Stop();
   void Finish();
 
+  TweenManager* manager_ = nullptr;  // the one running it, which files it by target and id
+  uint64_t serial_ = 0;             // its place in creation order
+  const Object* targetKey_ = nullptr;  // what it is filed under; never read through
   float startClock_;
   float pausedAt_ = 0;
   float delay_ = 0;

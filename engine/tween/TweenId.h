@@ -1,6 +1,7 @@
 #pragma once
 // The id a tween is grouped by for kill, pause and play: none, a number or
 // a text. A number never equals a text ("5" is not 5).
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <variant>
@@ -17,6 +18,9 @@ class TweenId {
 
   bool empty() const { return value_.index() == 0; }
   bool operator==(const TweenId&) const = default;
+  struct Hash {
+    size_t operator()(const TweenId& id) const { return std::hash<decltype(id.value_)>{}(id.value_); }
+  };
 
  private:
   std::variant<std::monostate, long long, std::string> value_;

@@ -32,24 +32,6 @@ class ShakeRandom {
   uint32_t state_;
 };
 
-template <typename Match, typename Act>
-int ForEachLive(Match match, Act act) {
-  int count = 0;
-  for (const TweenPtr& t : TweenManager::Current().Live()) {
-    if (!t->active() || !match(*t)) continue;  // an earlier one's callback may have ended it
-    act(*t);
-    ++count;
-  }
-  return count;
-}
-
-auto ByTarget(const Object* target) {
-  return [target](const Tween& t) { return target && t.target() == target; };
-}
-auto ById(const TweenId& id) {
-  return [id](const Tween& t) { return !id.empty() && t.id() == id; };
-}
-
 }  // namespace
 
 template <TweenValue T>
@@ -108,19 +90,19 @@ TweenPtr Tweens::Ended() {
 }
 
 int Tweens::Kill(const Object* target, bool complete) {
-  return ForEachLive(ByTarget(target), [complete](Tween& t) { t.Kill(complete); });
+  return TweenManager::Current().ForEach(target, [complete](Tween& t) { t.Kill(complete); });
 }
 int Tweens::Kill(const TweenId& id, bool complete) {
-  return ForEachLive(ById(id), [complete](Tween& t) { t.Kill(complete); });
+  return TweenManager::Current().ForEach(id, [complete](Tween& t) { t.Kill(complete); });
 }
 int Tweens::KillAll(bool complete) {
-  return ForEachLive([](const Tween&) { return true; }, [complete](Tween& t) { t.Kill(complete); });
+  return TweenManager::Current().ForAll([complete](Tween& t) { t.Kill(complete); });
 }
-int Tweens::Pause(const Object* target) { return ForEachLive(ByTarget(target), [](Tween& t) { t.Pause(); }); }
-int Tweens::Pause(const TweenId& id) { return ForEachLive(ById(id), [](Tween& t) { t.Pause(); }); }
-int Tweens::Play(const Object* target) { return ForEachLive(ByTarget(target), [](Tween& t) { t.Play(); }); }
-int Tweens::Play(const TweenId& id) { return ForEachLive(ById(id), [](Tween& t) { t.Play(); }); }
-bool Tweens::IsTweening(const Object* target) { return ForEachLive(ByTarget(target), [](Tween&) {}) > 0; }
-bool Tweens::IsTweening(const TweenId& id) { return ForEachLive(ById(id), [](Tween&) {}) > 0; }
+int Tweens::Pause(const Object* target) { return TweenManager::Current().ForEach(target, [](Tween& t) { t.Pause(); }); }
+int Tweens::Pause(const TweenId& id) { return TweenManager::Current().ForEach(id, [](Tween& t) { t.Pause(); }); }
+int Tweens::Play(const Object* target) { return TweenManager::Current().ForEach(target, [](Tween& t) { t.Play(); }); }
+int Tweens::Play(const TweenId& id) { return TweenManager::Current().ForEach(id, [](Tween& t) { t.Play(); }); }
+bool Tweens::IsTweening(const Object* target) { return TweenManager::Current().ForEach(target, [](Tween&) {}) > 0; }
+bool Tweens::IsTweening(const TweenId& id) { return TweenManager::Current().ForEach(id, [](Tween&) {}) > 0; }
 
 }  // namespace engine

@@ -122,5 +122,60 @@ TEST_F(RaycastTest, ATransformMovedByCodeIsSeenByTheNextQueryInTheSameFrame) {
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, EveryWayOfMovingAColliderIsSeenByTheNextQuery) {
+  // Colliders standing still beside the one that moves.
+  for (int i = 0; i < 8; ++i) Box("still", {30.0f + 2 * static_cast<float>(i), 0, 10});
+  GameObject* grandparent = GameObject::Create("grandparent");
+  GameObject* parent = GameObject::Create("parent");
+  parent->transform()->SetParent(grandparent->transform());
+  BoxCollider* box = Box("crate", {0, 0, 10});
+  box->transform()->SetParent(parent->transform());
+  Frames(1);
+  auto hitAt = [](float x) { return Physics::Raycast(Ray({x, 0, 0}, kForward)); };
+  ASSERT_TRUE(hitAt(0));
+
+  // Read back before the query: the read must not hide the move.
+  box->transform()->SetPosition({2, 0, 10});
+  EXPECT_EQ(box->transform()->position().x, 2);
+  EXPECT_TRUE(hitAt(2));
+  EXPECT_FALSE(hitAt(0));
+  // Moved twice between queries, then by each ancestor in turn.
+  box->transform()->SetLocalPosition({3, 0, 10});
+  box->transform()->SetLocalPosition({4, 0, 10});
+  EXPECT_TRUE(hitAt(4));
+  parent->transform()->SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(hitAt(5));
+  grandparent->transform()->SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(hitAt(6));
+  EXPECT_FALSE(hitAt(5));
+  grandparent->transform()->SetLocalScale(Vector3(3));  // the crate now spans x 14.5 to 17.5
+  EXPECT_TRUE(hitAt(17));
+  EXPECT_FALSE(hitAt(6));
+
+  // Moved while switched off, then switched on again.
+  box->SetEnabled(false);
+  box->transform()->SetPosition({-5, 0, 10});
+  EXPECT_FALSE(hitAt(-5));
+  box->SetEnabled(true);
+  EXPECT_TRUE(hitAt(-5));
+
+  // Of two colliders on one object, the one left still follows it.
+  BoxCollider* second = box->gameObject()->AddComponent<BoxCollider>();
+  second->SetCenter({0, 0, 10});  // 30 units further on, at the object's scale
+  DestroyImmediate(box);
+  second->transform()->SetPosition({-8, 0, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({-8, 0, -50}, kForward), hit));
+  EXPECT_EQ(hit.collider, second);
+  EXPECT_NEAR(hit.point.z, 28.5f, 1e-3f);
+
+  // Moved and gone before any query.
+  BoxCollider* doomed = Box("doomed", {0, 0, 40});
+  doomed->transform()->SetPosition({10, 0, 40});
+  DestroyImmediate(doomed->gameObject());
+  EXPECT_FALSE(hitAt(10));
+  EXPECT_TRUE(hitAt(30));
+}
+
 }  // namespace
 }  // namespace engine

@@ -99,6 +99,23 @@ TEST_F(RigidbodyTest, ABodyAsleepOnAColliderFallsWhenItMovesOrGoes) {
   EXPECT_LT(other->transform()->position().y, -2);
 }
 
+TEST_F(RigidbodyTest, AColliderFindsTheBodyOnItsParentAfterOthersCameAndWent) {
+  GameObject* cart = GameObject::Create("cart");
+  GameObject* wheel = GameObject::Create("wheel");
+  wheel->transform()->SetParent(cart->transform());
+  auto* box = wheel->AddComponent<BoxCollider>();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  DestroyImmediate(GameObject::Create("other")->AddComponent<Rigidbody>());
+  Frames(1);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  auto* body = cart->AddComponent<Rigidbody>();
+  body->SetEnabled(false);
+  EXPECT_EQ(box->attachedRigidbody(), body);
+  DestroyImmediate(body);
+  Frames(1);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+}
+
 TEST_F(RigidbodyTest, AuthoredFieldsReadFromATemplate) {
   useScratchResources_ = true;
   RestartEngine();

@@ -1,10 +1,10 @@
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "TweenFixture.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
@@ -152,9 +152,39 @@ TEST_F(TweenTiming, KillByIdReachesOnlyThatId) {
   float a = 0, b = 0;
   FloatTween(a, 1, 1)->SetId(7);
   FloatTween(b, 1, 1)->SetId("7");
+  FloatTween(b, 1, 1)->SetId(7)->SetId(8);
   EXPECT_EQ(Tweens::Kill(7), 1);
   EXPECT_FALSE(Tweens::IsTweening(7));
   EXPECT_TRUE(Tweens::IsTweening("7"));
+  EXPECT_EQ(Tweens::Kill(8), 1);
+}
+
+TEST_F(TweenTiming, KillReachesATargetsTweensInCreationOrderAsTheyStoodAtTheCall) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b");
+  float v = 0;
+  std::vector<std::string> killed;
+  auto tween = [&](const char* name) { return FloatTween(v, 1, 1)->OnKill([&killed, name] { killed.push_back(name); }); };
+  TweenPtr first = tween("first");
+  tween("second")->SetTarget(a)->OnKill([&] {
+    killed.push_back("second");
+    tween("late")->SetTarget(a);  // made during the kill: not reached by it
+    Tweens::Kill(b);
+  });
+  first->SetTarget(a);  // set after a later tween was made: still comes first
+  tween("moved")->SetTarget(a)->SetTarget(b);
+  tween("on b")->SetTarget(b);
+  tween("third")->SetTarget(a);
+
+  EXPECT_EQ(Tweens::Kill(a), 3);
+  EXPECT_EQ(killed, (std::vector<std::string>{"first", "second", "moved", "on b", "third"}));
+  EXPECT_TRUE(Tweens::IsTweening(a));
+  EXPECT_FALSE(Tweens::IsTweening(b));
+  EXPECT_EQ(Tweens::KillAll(), 1);
+  // Ended and let go: nothing of it is left to reach.
+  FloatTween(v, 1, 0)->SetTarget(b);
+  Frames(2);
+  EXPECT_EQ(Tweens::Kill(b), 0);
 }
 
 TEST_F(TweenTiming, ADestroyedTargetStopsTheTweenWithoutCallingBack) {
@@ -171,7 +201,7 @@ TEST_F(TweenTiming, ADestroyedTargetStopsTheTweenWithoutCallingBack) {
   EXPECT_EQ(calls, before + 1);
   Frames(60);
   EXPECT_EQ(calls, before + 1);
-  EXPECT_TRUE(TweenManager::Current().Live().empty());
+  EXPECT_EQ(Tweens::KillAll(), 0);  // none left running
   EXPECT_EQ(log_.Count(LogLevel::Error), 0);  // stopped, not failed on the missing target
 }
 
