@@ -304,8 +304,12 @@ void PhysicsWorld::Sync() {
   Transform::TakeMoved(moved_);
   for (Transform* t : moved_)
     for (Component* component : t->gameObject()->components())
-      if (auto* collider = dynamic_cast<Collider*>(component); collider && collider->bodyIndex_ >= 0)
-        Due(*bodies_[static_cast<size_t>(collider->bodyIndex_)]);
+      if (auto* collider = dynamic_cast<Collider*>(component)) {
+        // The list is the process's: a collider of another engine's world is not ours to place.
+        const auto index = static_cast<size_t>(collider->bodyIndex_);
+        if (collider->bodyIndex_ >= 0 && index < bodies_.size() && bodies_[index]->collider == collider)
+          Due(*bodies_[index]);
+      }
   moved_.clear();
   if (due_.empty()) return;
   // In the world's own order, as a walk over every body would meet them, so
