@@ -258,6 +258,11 @@ class GameManager {
   // Makes an image pulse to draw the eye, until it is destroyed or its
   // tweens are killed; a second call starts again from where it is.
   static void Display(engine::Image* target);
+  // The free-video countdown of a button: its fill runs from full to empty
+  // over the ad-click interval on the wall clock, then punch shakes the
+  // button. A running countdown and punch are ended first.
+  static void RestartAdCountdown(engine::Image* countdown, engine::Transform* button,
+                                 std::function<void(engine::Transform*)> punch);
   // A flash over every renderer among the active descendants of parent.
   static void PlayFlash(engine::Transform* parent);
   // The sound of key at position, from a pool of sources that survive scene

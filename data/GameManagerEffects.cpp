@@ -111,6 +111,20 @@ void GameManager::FlyGemFrom(Transform* begin) {
   SampleSound2D::PlayEffect("1002");
 }
 
+void GameManager::RestartAdCountdown(engine::Image* countdown, engine::Transform* button,
+                                     std::function<void(engine::Transform*)> punch) {
+  engine::Tweens::Kill(countdown);
+  // Completing a running punch leaves its button at rest.
+  engine::Tweens::Kill(button, true);
+  countdown->SetFillAmount(1);
+  const engine::Ref<engine::Transform> target = button;
+  engine::UITweens::Fill(countdown, 0, adClickInterval())
+      ->SetTimeBase(engine::TimeBase::Unscaled)
+      ->OnComplete([target, punch = std::move(punch)] {
+        if (engine::Transform* t = target.Get()) punch(t);
+      });
+}
+
 void GameManager::Display(engine::Image* target) {
   if (!target) return;
   Transform* t = target->transform();

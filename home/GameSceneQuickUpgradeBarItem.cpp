@@ -239,26 +239,11 @@ void GameSceneQuickUpgradeBarItem::OnUpgraded(ShopData* sender) {
 }
 
 void GameSceneQuickUpgradeBarItem::ResetAdValidTime() {
-  using engine::TimeBase;
-  engine::Image* breakCountdown = ccbreakGetfreeCountdown_Image();
-  engine::Image* upgradeCountdown = ccupgradeGetfreeCountdown_Image();
-  engine::Tweens::Kill(breakCountdown);
-  engine::Tweens::Kill(upgradeCountdown);
-  // Completing a running punch leaves its node at rest.
-  engine::Tweens::Kill(ccbreakGetfreeTransform(), true);
-  engine::Tweens::Kill(ccupgradeGetfreeTransform(), true);
-  breakCountdown->SetFillAmount(1);
-  upgradeCountdown->SetFillAmount(1);
-  const float interval = GameManager::adClickInterval();
-  const auto fill = [interval](engine::Image* countdown, engine::Transform* offer) {
-    const engine::Ref<engine::Transform> target = offer;
-    engine::UITweens::Fill(countdown, 0, interval)->SetTimeBase(TimeBase::Unscaled)->OnComplete([target] {
-      if (engine::Transform* t = target.Get())
-        engine::TransformTweens::PunchPosition(t, {8, 0, 0}, 1, 10, 1)->SetTimeBase(TimeBase::Unscaled);
-    });
+  const auto punch = [](engine::Transform* t) {
+    engine::TransformTweens::PunchPosition(t, {8, 0, 0}, 1, 10, 1)->SetTimeBase(engine::TimeBase::Unscaled);
   };
-  fill(breakCountdown, ccbreakGetfreeTransform());
-  fill(upgradeCountdown, ccupgradeGetfreeTransform());
+  GameManager::RestartAdCountdown(ccbreakGetfreeCountdown_Image(), ccbreakGetfreeTransform(), punch);
+  GameManager::RestartAdCountdown(ccupgradeGetfreeCountdown_Image(), ccupgradeGetfreeTransform(), punch);
   GameManager::ResetAdValidTime();
 }
 

@@ -19,9 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITweens.h"
 #include "home/GuideFinger.h"
 #include "panels/CurrencyGetfreeBox.h"
 #include "shell/LoadingScene.h"
@@ -368,26 +366,11 @@ void WeaponSceneShopItem::OnClickGemBuy() {
 }
 
 void WeaponSceneShopItem::ResetAdValidTime() {
-  using engine::TimeBase;
-  engine::Image* breakCountdown = ccbreakGetfreeCountdown_Image();
-  engine::Image* upgradeCountdown = ccupgradeGetfreeCountdown_Image();
-  engine::Tweens::Kill(breakCountdown);
-  engine::Tweens::Kill(upgradeCountdown);
-  // Completing a running punch leaves its button at rest.
-  engine::Tweens::Kill(ccbreakGetfreeTransform(), true);
-  engine::Tweens::Kill(ccupgradeGetfreeTransform(), true);
-  breakCountdown->SetFillAmount(1);
-  upgradeCountdown->SetFillAmount(1);
-  const float interval = GameManager::adClickInterval();
-  const auto count = [interval](engine::Image* countdown, engine::Transform* button) {
-    const engine::Ref<engine::Transform> target = button;
-    engine::UITweens::Fill(countdown, 0, interval)->SetTimeBase(TimeBase::Unscaled)->OnComplete([target] {
-      if (engine::Transform* t = target.Get())
-        engine::TransformTweens::PunchRotation(t, {0, 0, 10}, 1, 10, 1)->SetTimeBase(TimeBase::Unscaled);
-    });
+  const auto punch = [](engine::Transform* t) {
+    engine::TransformTweens::PunchRotation(t, {0, 0, 10}, 1, 10, 1)->SetTimeBase(engine::TimeBase::Unscaled);
   };
-  count(breakCountdown, ccbreakGetfreeTransform());
-  count(upgradeCountdown, ccupgradeGetfreeTransform());
+  GameManager::RestartAdCountdown(ccbreakGetfreeCountdown_Image(), ccbreakGetfreeTransform(), punch);
+  GameManager::RestartAdCountdown(ccupgradeGetfreeCountdown_Image(), ccupgradeGetfreeTransform(), punch);
   GameManager::ResetAdValidTime();
 }
 
