@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -75,7 +76,7 @@ bool Write(const std::filesystem::path& path, const engine::Texture& texture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path resources = SHOOTER_RESOURCES_DIR;
+  std::filesystem::path resources = engine::DefaultResourcesPath();
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--resources" && i + 1 < argc) {
       resources = argv[++i];

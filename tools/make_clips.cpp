@@ -19,6 +19,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path root = SHOOTER_RESOURCES_DIR;
+  std::filesystem::path root = engine::DefaultResourcesPath();
   std::vector<Request> requests;
   bool music = false;
   for (int i = 1; i < argc; ++i) {

@@ -25,6 +25,8 @@ std::filesystem::path DefaultPersistentPath() {
 
 }  // namespace
 
+std::filesystem::path DefaultResourcesPath() { return SHOOTER_RESOURCES_DIR; }
+
 size_t detail::NextServiceTypeId() {
   static size_t next = 0;
   return next++;
@@ -49,7 +51,7 @@ Engine::Engine(EngineConfig config)
       routines_(std::make_unique<RoutineRunner>()),
       survivors_(std::make_unique<Scene>()) {
   if (gCurrent) throw std::logic_error("only one engine may run at a time");
-  if (config_.resourcesPath.empty()) config_.resourcesPath = SHOOTER_RESOURCES_DIR;
+  if (config_.resourcesPath.empty()) config_.resourcesPath = DefaultResourcesPath();
   if (config_.persistentDataPath.empty()) config_.persistentDataPath = DefaultPersistentPath();
   survivors_->name_ = "DontDestroyOnLoad";
   survivors_->loaded_ = true;

@@ -27,6 +27,9 @@ class Scheduler;
 class RoutineRunner;
 class Transform;
 
+// The repository's resources/ folder, fixed when the engine is built.
+std::filesystem::path DefaultResourcesPath();
+
 struct EngineConfig {
   std::filesystem::path resourcesPath;       // empty: the repository's resources/
   std::filesystem::path persistentDataPath;  // empty: a folder under the system's temp folder

@@ -9,6 +9,7 @@
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "support/LoopbackServer.h"
@@ -188,7 +189,7 @@ TEST_F(DesktopRunTest, AFirstSceneWithoutTheApplicationObjectOrTooShortARunFails
 
   // Scenes without the tables: the start-up stalls, and the reason is its first error.
   const fs::path noTables = folder_.path() / "no-tables";
-  fs::copy(SHOOTER_RESOURCES_DIR, noTables, fs::copy_options::recursive);
+  fs::copy(engine::DefaultResourcesPath(), noTables, fs::copy_options::recursive);
   for (const auto& entry : fs::directory_iterator(noTables))
     if (entry.path().extension() == ".txt") fs::remove(entry.path());
   DesktopOptions noData = Options();

@@ -9,6 +9,7 @@
 
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Input.h"
@@ -27,7 +28,7 @@ class GameSceneFixture : public TrackFixture {
     testsupport::EngineTest::SetUp();
     if (!map_.empty()) {
       std::filesystem::copy(
-          SHOOTER_RESOURCES_DIR, dataDir_ / "resources",
+          engine::DefaultResourcesPath(), dataDir_ / "resources",
           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
       WriteResource("Maps/Level01.json", map_);
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,7 +38,7 @@ std::vector<Include> IncludesUnder(const fs::path& root, const std::string& fold
 
 bool IsHeader(const std::string& file) { return file.ends_with(".h"); }
 
-const fs::path kSourceRoot = fs::path(SHOOTER_RESOURCES_DIR).parent_path();
+const fs::path kSourceRoot = engine::DefaultResourcesPath().parent_path();
 
 TEST(IncludeDirection, TheShellReachesDataOnlyForStartUpTextsAdTagsAndSoundKeys) {
   // The game state (start-up, ad tags and impressions, texts), the screen
