@@ -326,7 +326,7 @@ engine::Routine MoreGameManager::TrackMoreGame(engine::Ref<MoreGameGroup> group,
   MoreGameService::Body body{{"siteId", g->siteId}, {"adId", g->material->adId}};
   if (!content.empty()) body.emplace_back("content", content);
   body.emplace_back("deviceInfo", deviceInfo);
-  const auto request = MoreGameService::Post(address, body);
+  const auto request = MoreGameService::Report(address, body);
   co_await request->Wait();
 }
 

@@ -7,9 +7,9 @@ namespace {
 
 using Reader = MoreGameAdReader;
 
-// A cached file: its URL must be http(s) and its cache name must stay in the cache folder.
+// A cached file: its URL must be https (plain http only to the loopback host) and its cache name must stay in the cache folder.
 FileRes Media(const std::string& url, const std::string& hash, const std::string& where) {
-  if (!MoreGameRules::IsMediaUrl(url)) throw Reader::Error(where + ".url is not an http or https address");
+  if (!MoreGameRules::IsMediaUrl(url)) throw Reader::Error(where + ".url is not an https address");
   if (!MoreGameRules::IsSafeFileName(FileRes::CacheName(url, hash)))
     throw Reader::Error(where + ".hash is not a safe file name");
   return FileRes(url, hash);

@@ -8,7 +8,7 @@ class MoreGameRules {
  public:
   // The service itself: https (plain http only to the loopback host).
   static bool IsServiceUrl(std::string_view url);
-  // Media files: http or https.
+  // Media files: https (plain http only to the loopback host).
   static bool IsMediaUrl(std::string_view url);
   // Packages: https (plain http only to the loopback host).
   static bool IsPackageUrl(std::string_view url);

@@ -80,6 +80,26 @@ TEST_F(MoreGameGroupStates, AFailingMediaFileIsRetriedGoingOnFromTheFetchDelay) 
   EXPECT_FLOAT_EQ(TimeToNext(PromoService::kAdList), 4);
   EXPECT_FLOAT_EQ(TimeToNext("/files/a.png"), 8);
   EXPECT_FLOAT_EQ(TimeToNext("/files/a.png"), 16);
+  // The ad group's failed requests write nothing to the log.
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 0);
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(MoreGameGroupStates, MediaFollowRedirectsOnlyToHttpsOrTheLoopbackHost) {
+  testsupport::LoopbackServer elsewhere("127.0.0.2");
+  elsewhere.Route("/a.png", testsupport::LoopbackServer::Reply{200, "not what the service sent"});
+  service_->SetRedirectTarget(elsewhere.Url("/a.png"));
+  service_->SetFault("/files/a.png", Fault::Redirect);
+  MoreGameGroup* group = Start(Ad("Native", Material({ServeImage("a", 8, 8)})));
+  SettledSeconds(7);
+  EXPECT_EQ(group->state(), MoreGameState::Processing);
+  EXPECT_EQ(service_->Requests("/files/a.png").size(), 3u);
+  EXPECT_TRUE(elsewhere.received().empty());
+  // Within the loopback host a redirect is followed.
+  service_->SetRedirectTarget(service_->FileUrl("a.png"));
+  service_->SetFault("/files/a.png", Fault::Redirect, 1);
+  SettledSeconds(8);
+  EXPECT_EQ(group->state(), MoreGameState::Completed);
 }
 
 TEST_F(MoreGameGroupStates, ACutShortDownloadLeavesNothingThatCountsAsPresent) {
@@ -99,6 +119,7 @@ TEST_F(MoreGameGroupStates, AMediaFileOverItsCapIsRefusedAndLeavesNothing) {
   MoreGameGroup* group = Start(Ad("Native", material));
   EXPECT_EQ(group->state(), MoreGameState::Processing);
   EXPECT_TRUE(std::filesystem::is_empty(dataDir_ / "data" / "MoreGame"));
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(MoreGameGroupStates, AnUnreadableReplyOrAdEndsTheSitesFetchWithOneWarning) {

@@ -260,7 +260,7 @@ TEST_F(MoreGame, ABufferedAdThatFailsTheChecksIsDroppedAndItsSiteFetchedAfresh) 
   OfferNative("Moregame_end");
   MoreGameManager* m = SetupClient();
   EXPECT_TRUE(m->mAdGroups.empty());
-  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "material.images[0].url is not an http or https address"), 1);
+  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "material.images[0].url is not an https address"), 1);
   Settle();
   SettledSeconds(0.1f);
   EXPECT_TRUE(m->IsNativeReady("Moregame_end"));

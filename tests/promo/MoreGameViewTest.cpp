@@ -225,6 +225,8 @@ TEST_F(MoreGameViews, FeedbackCarriesItsTextOnlyWhenThereIsOne) {
 
 TEST_F(MoreGameViews, AClickGoesWhereTheAdSaysAndAFailedReportIsNotRetried) {
   service_->SetFault(PromoService::kClick, PromoService::Fault::ServerError);
+  // A report's reply is never read, however large.
+  service_->SetFault(PromoService::kDisplay, PromoService::Fault::Huge);
   MoreGameViewNative* view = Show(Ad("Native", Material(Json::array()), nullptr, "App_Store_App", ""));
   ASSERT_TRUE(view);
   view->Present();
@@ -235,6 +237,10 @@ TEST_F(MoreGameViews, AClickGoesWhereTheAdSaysAndAFailedReportIsNotRetried) {
   EXPECT_EQ(heard_.size(), 1u);
   SettledSeconds(10);
   EXPECT_EQ(service_->Requests(PromoService::kClick).size(), 2u);
+  EXPECT_EQ(service_->Requests(PromoService::kDisplay).size(), 1u);
+  // Reports say nothing of their failures.
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 0);
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(MoreGameViews, ASecondClientTakesOverTheHandlersInsteadOfDoublingThem) {
