@@ -28,7 +28,6 @@ class MoreGameService {
   static constexpr float kMediaTimeout = 300;
   static constexpr float kPackageTimeout = 1800;
   static constexpr uint64_t kMaxReplyBytes = uint64_t{1} << 20;
-  static constexpr uint64_t kMaxMediaBytes = uint64_t{64} << 20;
   static constexpr uint64_t kMaxPackageBytes = uint64_t{512} << 20;
   // Retry delays double up to this, so a long outage never overflows them.
   static constexpr float kMaxRetryDelay = 600;

@@ -4,6 +4,7 @@
 #include "engine/platform/Prefs.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameManager.h"
+#include "promo/MoreGameRules.h"
 #include "promo/MoreGameService.h"
 #include "support/PromoTest.h"
 
@@ -112,7 +113,7 @@ TEST_F(MoreGameGroupStates, ACutShortDownloadLeavesNothingThatCountsAsPresent) {
 }
 
 TEST_F(MoreGameGroupStates, AMediaFileOverItsCapIsRefusedAndLeavesNothing) {
-  service_->ServeFile("huge.mp4", std::string(MoreGameService::kMaxMediaBytes + 1, 'v'));
+  service_->ServeFile("huge.mp4", std::string(MoreGameRules::kMaxAdMediaBytes + 1, 'v'));
   Json material = Material(Json::array());
   material["videoUrl"] = service_->FileUrl("huge.mp4");
   material["videoHash"] = "huge";

@@ -74,8 +74,8 @@ TEST_F(MoreGameViews, ANativeCardShowsItsAdReportsTheDisplayAndEveryClick) {
   EXPECT_EQ(TextOf(card, "Title"), "Space Farm");
   EXPECT_EQ(TextOf(card, "Description"), "Grow crops in orbit");
   EXPECT_EQ(group_->state(), MoreGameState::Displaying);
-  EXPECT_EQ(engine::Prefs::GetString("moregame_buffer_v5.0.2"), "");
   Settle();
+  EXPECT_EQ(engine::Prefs::GetString("moregame_buffer_v5.0.2"), "");
   const auto displays = service_->Requests(PromoService::kDisplay);
   ASSERT_EQ(displays.size(), 1u);
   EXPECT_EQ(displays[0].body, R"({"siteId":42,"adId":9001,"deviceInfo":{"model":"desk","os":"Linux"}})");
