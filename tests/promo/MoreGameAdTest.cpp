@@ -78,6 +78,8 @@ TEST_F(MoreGameAd, MaterialFollowsTheReadingRules) {
       {"icon", {{"url", "https://cdn.example/i.png"}, {"hash", 5}}, "material.icon.hash is not a string"},
       {"adId", "12x", "material.adId"},
       {"images", "a.png", "material.images is not a list"},
+      {"images", Json(std::vector<Json>(9, Ref("https://cdn.example/a.png", "a"))),
+       "material.images names more than 8 images"},
   };
   for (const Case& c : broken) {
     Json bad = BaseMaterial();

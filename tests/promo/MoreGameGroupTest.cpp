@@ -1,5 +1,7 @@
 // One site's ad group through its states, against the loopback service.
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/platform/Prefs.h"
 #include "promo/MoreGameGroup.h"
@@ -193,6 +195,41 @@ TEST_F(MoreGameGroupStates, AViewsEndSendsTheGroupBackToFetchingWithoutRewriting
   EXPECT_EQ(Fetches(), 2u);
   EXPECT_EQ(group->state(), MoreGameState::Completed);
   EXPECT_NE(engine::Prefs::GetString("moregame_buffer_v5.0.2"), "marker");
+}
+
+// A file of that many bytes in the media cache that takes no room on the disk,
+// last written `age` hours ago.
+std::string CachedFile(const std::string& name, uint64_t bytes, int age) {
+  const std::string path = MoreGameManager::moreGamePath() + name;
+  std::ofstream(path).close();
+  std::filesystem::resize_file(path, bytes);
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(age));
+  return path;
+}
+
+TEST_F(MoreGameGroupStates, TheMediaCacheKeepsToItsQuotaDroppingTheOldestFilesNotInUse) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  std::vector<std::string> old;
+  for (int i = 0; i < 4; ++i) old.push_back(CachedFile("f" + std::to_string(i) + ".png", 60 * kMiB, 10 - i));
+  // The oldest file belongs to a stored ad, so it stays.
+  const Json stored = Ad("Native", Material({{{"url", "https://cdn.example/f0.png"}, {"hash", "f0"}}}));
+  engine::Prefs::SetString("moregame_buffer_v5.0.2", Json({{"stored", stored}}).dump());
+  service_->ServeFile("big.png", std::string(17 * kMiB, 'b'));
+  MoreGameGroup* group = Start(Ad("Native", Material({{{"url", service_->FileUrl("big.png")}, {"hash", "big"}}})));
+  ASSERT_EQ(group->state(), MoreGameState::Completed);
+  EXPECT_TRUE(std::filesystem::exists(group->material->images[0].diskPath));
+  const bool kept[] = {true, false, true, true};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(std::filesystem::exists(old[i]), kept[i]) << old[i];
+  EXPECT_EQ(MoreGameManager::Instance()->FindGroup("stored")->state(), MoreGameState::Completed);
+}
+
+TEST_F(MoreGameGroupStates, AnAdsMediaTogetherKeepToTheirAllowance) {
+  CachedFile("hfirst.png", MoreGameRules::kMaxAdMediaBytes - 10, 1);
+  Json first = ServeImage("first", 8, 8);
+  MoreGameGroup* group = Start(Ad("Native", Material({first, ServeImage("second", 8, 8)})));
+  EXPECT_EQ(group->state(), MoreGameState::Processing);
+  EXPECT_EQ(service_->Requests("/files/second.png").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(group->material->images[1].diskPath));
 }
 
 }  // namespace
