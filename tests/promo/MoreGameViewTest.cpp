@@ -190,19 +190,25 @@ TEST_F(MoreGameViews, ASlideshowShowsEachImageForASecondThenCrossFadesEvenWhileP
 TEST_F(MoreGameViews, AVideoAdPlaysItsCachedFileOnALoopIntoATextureOfTheAreasSize) {
   Json material = Material(Json::array());
   ServeVideo(material, "clip", 4);
-  MoreGameViewNative* view = Show(Ad("Native", material, {{"aspectRatio", "Stretch"}}));
+  MoreGameViewNative* view = Show(Ad("Native", material, {{"aspectRatio", "FitHorizontally"}}));
   ASSERT_TRUE(view);
   engine::VideoPlayer* player = view->videoPlayer.Get();
   ASSERT_TRUE(player);
   EXPECT_EQ(player->url, group_->material->video->diskPath);
   EXPECT_TRUE(player->isLooping);
   EXPECT_TRUE(player->isPlaying());
-  EXPECT_EQ(player->aspectRatio, engine::VideoAspectRatio::Stretch);
+  EXPECT_EQ(player->aspectRatio, engine::VideoAspectRatio::FitHorizontally);
   ASSERT_TRUE(view->mVideoRT);
   EXPECT_EQ(Media(view)->texture(), view->mVideoRT);
+  EXPECT_EQ(player->targetTexture, view->mVideoRT);
   EXPECT_EQ(view->mVideoRT->width(), 300);
   Seconds(5);
   EXPECT_TRUE(player->isPlaying());
+  // The 640 x 360 picture fills the width, with bars above and below.
+  const engine::Color grey(engine::VideoPlayer::kPictureGrey, engine::VideoPlayer::kPictureGrey,
+                           engine::VideoPlayer::kPictureGrey, 1);
+  EXPECT_EQ(view->mVideoRT->GetPixel(150, 150), grey);
+  EXPECT_EQ(view->mVideoRT->GetPixel(150, 10), engine::Color(0, 0, 0, 1));
   // The view's texture goes back to the pool with it.
   const std::shared_ptr<engine::RenderTexture> texture = view->mVideoRT;
   engine::DestroyImmediate(view->gameObject());
