@@ -2,7 +2,8 @@
 // One media file of an ad: where it is downloaded from and where it lies in
 // the media cache (MoreGameManager::moreGamePath()). The cache name is the
 // ad's hash followed by the extension of the URL, so ads that share a hash
-// and extension share the file. Cached files are never checked or expired.
+// and extension share the file. Cached files are never checked; the
+// cache's quota (MoreGameCache) deletes the oldest that no ad names.
 #include <string>
 #include <string_view>
 

@@ -1,9 +1,12 @@
 #include "promo/MoreGameGroup.h"
 
+#include <algorithm>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "promo/MoreGameAdReader.h"
+#include "promo/MoreGameCache.h"
 #include "promo/MoreGameManager.h"
 #include "promo/MoreGameRules.h"
 #include "promo/MoreGameService.h"
@@ -29,6 +32,13 @@ bool MoreGameGroup::Init(const std::string& siteName, const engine::Json& ad) {
 
 bool MoreGameGroup::Load(const engine::Json& ad) {
   using Reader = MoreGameAdReader;
+  // Measured before it is kept, so an oversized ad takes no room at all.
+  const size_t bytes = ad.dump(-1, ' ', false, engine::Json::error_handler_t::replace).size();
+  if (bytes > MoreGameRules::kMaxAdBytes) {
+    engine::Log::Warning("the promotion ad of site '{}' takes {} bytes, more than the {} it may; it is refused",
+                         MoreGameRules::ForLog(mSiteName), bytes, MoreGameRules::kMaxAdBytes);
+    return false;
+  }
   data = ad;
   try {
     // Read whole before anything is kept, so a bad ad leaves no half of itself.
@@ -117,13 +127,17 @@ engine::Routine MoreGameGroup::DownloadVideo() {
   const FileRes* missing = material ? material->GetMissingRes() : nullptr;
   if (!missing) co_return;
   MoreGameManager::moreGamePath();  // the cache folder may have been removed since the ad was read
-  const auto request = MoreGameService::Download(missing->url, missing->diskPath, MoreGameService::kMediaTimeout,
-                                                 MoreGameService::kMaxMediaBytes, true);
+  // What is left of the ad's media allowance; a file over it is refused like a failed download.
+  const uint64_t present = MoreGameCache::BytesPresent(*material);
+  const uint64_t allowance = MoreGameRules::kMaxAdMediaBytes - std::min(present, MoreGameRules::kMaxAdMediaBytes);
+  const auto request =
+      MoreGameService::Download(missing->url, missing->diskPath, MoreGameService::kMediaTimeout, allowance, true);
   co_await request->Wait();
   if (MoreGameService::Failed(*request)) {
     RetryLater("OnDownloadVideo", &MoreGameGroup::OnDownloadVideo);
     co_return;
   }
+  MoreGameCache::Trim(MoreGameManager::Instance()->MediaInUse());
   VerifyFile();
 }
 

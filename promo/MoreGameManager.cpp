@@ -15,6 +15,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "promo/MoreGameAdReader.h"
+#include "promo/MoreGameCache.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameRules.h"
 #include "promo/MoreGameService.h"
@@ -77,6 +78,8 @@ void MoreGameManager::Awake() {
 }
 
 void MoreGameManager::OnDestroy() {
+  // A change of the last frame is not lost when the run ends in it.
+  if (mBufferChanged) WriteBuffer();
   if (_Instance.Get() == this) _Instance = nullptr;
 }
 
@@ -115,6 +118,7 @@ void MoreGameManager::Setup(const std::string& apiKey, const std::string& device
   api__Display = base + MoreGameService::kDisplayPath;
   api__Feedback = base + MoreGameService::kFeedbackPath;
   LoadBuffer();
+  MoreGameCache::Trim(MediaInUse());
   StartCoroutine(Launch());
 }
 
@@ -171,14 +175,23 @@ MoreGameGroup* MoreGameManager::AddGroup(const std::string& site) {
 void MoreGameManager::LoadBuffer() {
   const std::string text = engine::Prefs::GetString(mBufferPlayerPrefsKey);
   if (text.empty()) return;
-  std::optional<engine::Json> buffer = engine::ParseJsonInput(text).value;
-  if (!buffer || !buffer->is_object()) {
-    engine::Log::Warning("the stored promotion ads do not read; they are dropped");
+  auto drop = [this](const std::string& why) {
+    engine::Log::Warning("the stored promotion ads {}; they are dropped", why);
     engine::Prefs::SetString(mBufferPlayerPrefsKey, "");
     engine::Prefs::Save();
-    return;
-  }
+  };
+  // Measured before it is read: reading a huge one would hold up the start.
+  if (text.size() > MoreGameRules::kMaxBufferBytes)
+    return drop("take " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(MoreGameRules::kMaxBufferBytes) + " they may");
+  std::optional<engine::Json> buffer = engine::ParseJsonInput(text).value;
+  if (!buffer || !buffer->is_object()) return drop("do not read");
+  size_t refused = 0;
   for (const auto& [site, ad] : buffer->items()) {
+    if (!AcceptsSite(site)) {
+      ++refused;
+      continue;
+    }
     MoreGameGroup* group = AddGroup(site);
     // A stored ad passes the same checks as a new one; one that fails is
     // dropped, so the launch can give its site a fresh group.
@@ -187,15 +200,41 @@ void MoreGameManager::LoadBuffer() {
       engine::DestroyImmediate(group);
     }
   }
+  WarnRefusedSites(refused, "stored");
 }
 
-void MoreGameManager::UpdateBuffer() {
+void MoreGameManager::UpdateBuffer() { mBufferChanged = true; }
+
+void MoreGameManager::LateUpdate() {
+  if (mBufferChanged) WriteBuffer();
+}
+
+void MoreGameManager::WriteBuffer() {
+  mBufferChanged = false;
   MoreGameService::Body ready;
   for (const auto& [site, group] : mAdGroups)
     if (group && group->state() == MoreGameState::Completed) ready.emplace_back(site, group->data);
   // Written in the map's order; nothing ready is stored as the empty text.
   engine::Prefs::SetString(mBufferPlayerPrefsKey, ready.empty() ? "" : MoreGameService::WriteBody(ready));
   engine::Prefs::Save();
+}
+
+std::vector<std::string> MoreGameManager::MediaInUse() const {
+  std::vector<std::string> paths;
+  for (const auto& [site, group] : mAdGroups)
+    if (group && group->material)
+      for (const FileRes* file : group->material->Files()) paths.push_back(file->diskPath);
+  return paths;
+}
+
+bool MoreGameManager::AcceptsSite(const std::string& site) const {
+  return site.size() <= MoreGameRules::kMaxSiteNameBytes && mAdGroups.size() < MoreGameRules::kMaxSites;
+}
+
+void MoreGameManager::WarnRefusedSites(size_t refused, const char* source) {
+  if (refused > 0)
+    engine::Log::Warning("{} {} promotion sites refused: the client keeps {} sites at most, with names of at most {} bytes",
+                         refused, source, MoreGameRules::kMaxSites, MoreGameRules::kMaxSiteNameBytes);
 }
 
 engine::Routine MoreGameManager::Launch() {
@@ -227,11 +266,17 @@ void MoreGameManager::HandleLaunchReply(const engine::Json& reply) {
   }
   const engine::Json& list = Reader::Required(reply, "data", "the reply");
   if (!list.is_array()) throw Reader::Error("the reply's data is not a list");
+  size_t refused = 0;
   for (size_t n = 0; n < list.size(); ++n) {
     const std::string where = "data[" + std::to_string(n) + "]";
     const std::string site = Reader::Text(Reader::Required(list[n], "site", where), where + ".site");
-    if (!FindGroup(site)) AddGroup(site)->mState = MoreGameState::Waiting;
+    if (FindGroup(site)) continue;
+    if (AcceptsSite(site))
+      AddGroup(site)->mState = MoreGameState::Waiting;
+    else
+      ++refused;
   }
+  WarnRefusedSites(refused, "named");
   engine::Log::Info("success to get moregame data.");
 }
 
@@ -326,7 +371,7 @@ engine::Routine MoreGameManager::TrackMoreGame(engine::Ref<MoreGameGroup> group,
   MoreGameService::Body body{{"siteId", g->siteId}, {"adId", g->material->adId}};
   if (!content.empty()) body.emplace_back("content", content);
   body.emplace_back("deviceInfo", deviceInfo);
-  const auto request = MoreGameService::Post(address, body);
+  const auto request = MoreGameService::Report(address, body);
   co_await request->Wait();
 }
 

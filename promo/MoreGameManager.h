@@ -76,7 +76,11 @@ class MoreGameManager : public engine::Behaviour {
   MoreGameGroup* FindGroup(const std::string& site) const;
 
   void LoadBuffer();
+  // Asks for the buffer to be rewritten; it is written once, at the end of
+  // the frame, however many groups changed in it.
   void UpdateBuffer();
+  // The cache paths of every group's media, which the cache keeps.
+  std::vector<std::string> MediaInUse() const;
   engine::Routine Launch();
   void OnLaunch();
 
@@ -119,10 +123,17 @@ class MoreGameManager : public engine::Behaviour {
   FullScreenAction onShowFullScreenAds;
 
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   MoreGameGroup* AddGroup(const std::string& site);
+  // Whether a site may get a group: its name is short enough and there is room.
+  bool AcceptsSite(const std::string& site) const;
+  // One warning for all the sites of a reply or of the buffer that were refused.
+  static void WarnRefusedSites(size_t refused, const char* source);
+  void WriteBuffer();
+  bool mBufferChanged = false;
   void HandleLaunchReply(const engine::Json& reply);
   static engine::Ref<MoreGameManager> _Instance;
   static const bool kResetRegistered;

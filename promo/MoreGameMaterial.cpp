@@ -7,9 +7,9 @@ namespace {
 
 using Reader = MoreGameAdReader;
 
-// A cached file: its URL must be http(s) and its cache name must stay in the cache folder.
+// A cached file: its URL must be https (plain http only to the loopback host) and its cache name must stay in the cache folder.
 FileRes Media(const std::string& url, const std::string& hash, const std::string& where) {
-  if (!MoreGameRules::IsMediaUrl(url)) throw Reader::Error(where + ".url is not an http or https address");
+  if (!MoreGameRules::IsMediaUrl(url)) throw Reader::Error(where + ".url is not an https address");
   if (!MoreGameRules::IsSafeFileName(FileRes::CacheName(url, hash)))
     throw Reader::Error(where + ".hash is not a safe file name");
   return FileRes(url, hash);
@@ -55,16 +55,24 @@ MoreGameMaterial::MoreGameMaterial(const engine::Json& m) {
   }
   if (const engine::Json* list = Reader::Member(m, "images", where)) {
     if (!list->is_array()) throw Reader::Error("material.images is not a list");
+    if (list->size() > MoreGameRules::kMaxImages)
+      throw Reader::Error("material.images names more than " + std::to_string(MoreGameRules::kMaxImages) + " images");
     for (size_t n = 0; n < list->size(); ++n)
       images.push_back(MediaReference((*list)[n], "material.images[" + std::to_string(n) + "]", false));
   }
 }
 
+std::vector<const FileRes*> MoreGameMaterial::Files() const {
+  std::vector<const FileRes*> files;
+  if (video) files.push_back(&*video);
+  for (const FileRes& image : images) files.push_back(&image);
+  if (endingBackground) files.push_back(&*endingBackground);
+  if (icon) files.push_back(&*icon);
+  return files;
+}
+
 const FileRes* MoreGameMaterial::GetMissingRes() const {
-  if (video && !video->Exist()) return &*video;
-  for (const FileRes& image : images)
-    if (!image.Exist()) return &image;
-  if (endingBackground && !endingBackground->Exist()) return &*endingBackground;
-  if (icon && !icon->Exist()) return &*icon;
+  for (const FileRes* file : Files())
+    if (!file->Exist()) return file;
   return nullptr;
 }

@@ -16,6 +16,8 @@ class MoreGameMaterial {
   // The first media file not in the cache, in this order: the video, the
   // images in list order, the ending background, the icon. None when all are there.
   const FileRes* GetMissingRes() const;
+  // Every media file named, in that same order.
+  std::vector<const FileRes*> Files() const;
 
   std::vector<FileRes> images;
   std::optional<FileRes> endingBackground;

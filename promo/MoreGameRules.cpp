@@ -24,14 +24,12 @@ bool Clean(std::string_view url) {
 
 bool MoreGameRules::IsServiceUrl(std::string_view url) { return Clean(url) && engine::IsSecureOrLoopbackUrl(url); }
 
-bool MoreGameRules::IsMediaUrl(std::string_view url) {
-  return Clean(url) && (StartsNoCase(url, "https://") || StartsNoCase(url, "http://"));
-}
+bool MoreGameRules::IsMediaUrl(std::string_view url) { return Clean(url) && engine::IsSecureOrLoopbackUrl(url); }
 
 bool MoreGameRules::IsPackageUrl(std::string_view url) { return Clean(url) && engine::IsSecureOrLoopbackUrl(url); }
 
 bool MoreGameRules::IsClickUrl(std::string_view url) {
-  return IsMediaUrl(url) || (Clean(url) && StartsNoCase(url, "market://"));
+  return Clean(url) && (StartsNoCase(url, "https://") || StartsNoCase(url, "http://") || StartsNoCase(url, "market://"));
 }
 
 bool MoreGameRules::IsStoreId(std::string_view id) {

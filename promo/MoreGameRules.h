@@ -1,14 +1,31 @@
 #pragma once
 // What the client accepts from the promotion service before it fetches,
 // opens, installs or logs anything the service named.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 class MoreGameRules {
  public:
+  // What the client keeps, so a service that names too much cannot fill the
+  // memory, the preferences store or the disk. Beyond these it warns and
+  // refuses the rest.
+  static constexpr size_t kMaxSites = 4;
+  static constexpr size_t kMaxSiteNameBytes = 128;
+  // One ad object as JSON text, received or stored.
+  static constexpr size_t kMaxAdBytes = size_t{64} << 10;
+  // The stored ad buffer: every site's ad, with room for the names and escapes.
+  static constexpr size_t kMaxBufferBytes = 2 * kMaxSites * kMaxAdBytes;
+  static constexpr size_t kMaxImages = 8;
+  // All the media files of one ad together.
+  static constexpr uint64_t kMaxAdMediaBytes = uint64_t{64} << 20;
+  // The media cache: room for every site's ad; older files go first.
+  static constexpr uint64_t kMaxCacheBytes = kMaxSites * kMaxAdMediaBytes;
+
   // The service itself: https (plain http only to the loopback host).
   static bool IsServiceUrl(std::string_view url);
-  // Media files: http or https.
+  // Media files: https (plain http only to the loopback host).
   static bool IsMediaUrl(std::string_view url);
   // Packages: https (plain http only to the loopback host).
   static bool IsPackageUrl(std::string_view url);

@@ -15,18 +15,34 @@ std::string MoreGameService::WriteBody(const Body& body) {
   return text + "}";
 }
 
-std::shared_ptr<engine::HttpRequest> MoreGameService::Post(const std::string& address, const Body& body) {
-  auto request = engine::HttpRequest::Post(address, WriteBody(body), "");
+namespace {
+
+std::shared_ptr<engine::HttpRequest> ServiceRequest(const std::string& address, const MoreGameService::Body& body) {
+  auto request = engine::HttpRequest::Post(address, MoreGameService::WriteBody(body), "");
   for (const auto& [name, value] : MoreGameManager::Instance()->httpHeader) request->SetHeader(name, value);
-  request->SetFollowRedirects(false).SetTimeout(kServiceTimeout).SetMaxBodySize(kMaxReplyBytes);
-  request->Send();
+  request->SetFollowRedirects(false).SetTimeout(MoreGameService::kServiceTimeout).SetLogFailure(false);
+  return request;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::HttpRequest> MoreGameService::Post(const std::string& address, const Body& body) {
+  auto request = ServiceRequest(address, body);
+  request->SetMaxBodySize(kMaxReplyBytes).Send();
+  return request;
+}
+
+std::shared_ptr<engine::HttpRequest> MoreGameService::Report(const std::string& address, const Body& body) {
+  auto request = ServiceRequest(address, body);
+  request->DiscardBody().Send();
   return request;
 }
 
 std::shared_ptr<engine::HttpRequest> MoreGameService::Download(const std::string& url, const std::string& diskPath,
                                                                float timeout, uint64_t maxBytes, bool followRedirects) {
   auto request = engine::HttpRequest::Get(url);
-  request->SetDownloadPath(diskPath).SetTimeout(timeout).SetMaxBodySize(maxBytes).SetFollowRedirects(followRedirects);
+  request->SetDownloadPath(diskPath).SetTimeout(timeout).SetMaxBodySize(maxBytes).SetLogFailure(false);
+  request->SetFollowRedirects(followRedirects).SetSecureRedirectsOnly(true);
   request->Send();
   return request;
 }

@@ -2,9 +2,11 @@
 // The exchanges with the promotion service: JSON POSTs carrying the
 // client's header set, and plain GETs of media and package files.
 //
-// Every request has a time-out and a cap on what it takes in. Service
+// Every request has a time-out and a cap on what it takes in, and none
+// writes its failure to the log: the senders decide what is said. Service
 // requests never follow a redirect: their headers hold the key, so a 3xx
-// reply counts as a failed request.
+// reply counts as a failed request. Media follow redirects only to https
+// (or plain http to the loopback host), packages none.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +28,6 @@ class MoreGameService {
   static constexpr float kMediaTimeout = 300;
   static constexpr float kPackageTimeout = 1800;
   static constexpr uint64_t kMaxReplyBytes = uint64_t{1} << 20;
-  static constexpr uint64_t kMaxMediaBytes = uint64_t{64} << 20;
   static constexpr uint64_t kMaxPackageBytes = uint64_t{512} << 20;
   // Retry delays double up to this, so a long outage never overflows them.
   static constexpr float kMaxRetryDelay = 600;
@@ -37,8 +38,10 @@ class MoreGameService {
   static std::string WriteBody(const Body& body);
   // A POST of the body to the address with the client's header set, sent.
   static std::shared_ptr<engine::HttpRequest> Post(const std::string& address, const Body& body);
+  // The same for a report, which has no receiver: its reply is dropped unread.
+  static std::shared_ptr<engine::HttpRequest> Report(const std::string& address, const Body& body);
   // A plain GET streamed into the file (renamed into place only when whole),
-  // sent. Packages follow no redirect, which could lead them off https.
+  // sent. Without redirects for packages, which could be led off https.
   static std::shared_ptr<engine::HttpRequest> Download(const std::string& url, const std::string& diskPath,
                                                        float timeout, uint64_t maxBytes, bool followRedirects);
   // No complete 2xx response.

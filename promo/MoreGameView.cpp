@@ -100,6 +100,7 @@ void MoreGameView::PlayContent() {
       player->playOnAwake = true;
       player->isLooping = true;
       player->aspectRatio = aspect;
+      player->targetTexture = mVideoRT;
       player->Play();
     }
     return;
@@ -162,6 +163,8 @@ void MoreGameView::SlideImage(float delay) {
 
 void MoreGameView::OnDestroy() {
   if (MoreGameGroup* group = moreGameGroup.Get()) group->mState = MoreGameState::Waiting;
+  // A released texture may be handed out again: the player must not draw into it.
+  if (engine::VideoPlayer* player = videoPlayer.Get()) player->targetTexture.reset();
   engine::RenderTexture::ReleaseTemporary(mVideoRT);
   mVideoRT.reset();
   mTextureSheet.clear();

@@ -5,9 +5,8 @@
 // the client turns into reports and host actions, finds the named parts of
 // its template, and hands its group back to fetching when it goes.
 //
-// The video plays into a temporary render texture of the image's size that
-// the raw image shows; the headless video player keeps time and draws
-// nothing into it.
+// The video plays into a temporary render texture of the image's size,
+// the player's target texture, which the raw image shows.
 #include <functional>
 #include <memory>
 #include <string>

@@ -339,8 +339,8 @@ engine::Routine TovApplication::RemoteParamsRoutine() {
   while (!base.empty() && base.back() == '/') base.pop_back();
   auto request =
       engine::HttpRequest::Get(base + kRemotePath + identifier() + "?tag=" + engine::EscapeUrlComponent(tag));
-  request->SetTimeout(kRemoteTimeout);
-  request->SetMaxBodySize(kRemoteMaxBody);
+  // A redirect must keep to the rule of the address itself, or its host would decide the kill switch.
+  request->SetTimeout(kRemoteTimeout).SetMaxBodySize(kRemoteMaxBody).SetSecureRedirectsOnly(true);
   request->Send();
   co_await request->Wait();
 

@@ -129,6 +129,7 @@ bool VideoPlayer::Advance(float now) {
   const float elapsed = std::max(0.0f, now - lastClock_);
   lastClock_ = now;
   if (!playing_ || !isPrepared()) return alive() && preparing_;
+  DrawFrame();
   const float length = prepared_->length();
   position_ += elapsed * (playbackSpeed > 0 ? playbackSpeed : 0);
   if (position_ < length) return true;
@@ -143,6 +144,39 @@ bool VideoPlayer::Advance(float now) {
       CallContained("loopPointReached", this, [&] { loopPointReached.Raise(this); });
   }
   return alive() && (preparing_ || playing_);
+}
+
+void VideoPlayer::DrawFrame() {
+  RenderTexture* target = targetTexture.get();
+  const Drawn now{target, prepared_.get(), aspectRatio};
+  if (!target || !prepared_ || now == drawn_) return;
+  drawn_ = now;
+  const float W = static_cast<float>(target->width());
+  const float H = static_cast<float>(target->height());
+  float w = static_cast<float>(prepared_->width());
+  float h = static_cast<float>(prepared_->height());
+  if (w <= 0 || h <= 0 || aspectRatio == VideoAspectRatio::Stretch) {
+    w = W;
+    h = H;
+  } else if (aspectRatio != VideoAspectRatio::NoScaling) {
+    const float byWidth = W / w;
+    const float byHeight = H / h;
+    const float scale = aspectRatio == VideoAspectRatio::FitVertically     ? byHeight
+                        : aspectRatio == VideoAspectRatio::FitHorizontally ? byWidth
+                        : aspectRatio == VideoAspectRatio::FitOutside      ? std::max(byWidth, byHeight)
+                                                                           : std::min(byWidth, byHeight);
+    w *= scale;
+    h *= scale;
+  }
+  // Centred, and clipped to the texture.
+  const int x0 = std::max(0, static_cast<int>(std::lround((W - w) / 2)));
+  const int y0 = std::max(0, static_cast<int>(std::lround((H - h) / 2)));
+  const int x1 = std::min(target->width(), static_cast<int>(std::lround((W + w) / 2)));
+  const int y1 = std::min(target->height(), static_cast<int>(std::lround((H + h) / 2)));
+  target->Fill(Color(0, 0, 0, 1));
+  const Color grey(kPictureGrey, kPictureGrey, kPictureGrey, 1);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) target->SetPixel(x, y, grey);
 }
 
 void VideoPlayer::OnEnable() {

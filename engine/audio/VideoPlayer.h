@@ -1,7 +1,12 @@
 #pragma once
-// A video player. Nothing is decoded or drawn; the player keeps the video's
+// A video player. Nothing is decoded; the player keeps the video's
 // timeline: it prepares the clip (learning its length), plays, pauses,
-// loops, and reports reaching the end.
+// loops, and reports reaching the end. With a target texture it draws its
+// picture there: the area the clip's picture covers under the scaling mode,
+// opaque grey on black (the whole texture while the clip's size is not
+// known). Every frame of an undecoded clip is that same picture, so it is
+// drawn only when playback reaches a frame after the target, the mode or
+// the clip changed.
 //
 // Clock: unscaled time, like audio, advanced in the animation step (see
 // PlaybackServer); a start counts from the clock value of the frame that
@@ -19,6 +24,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/Event.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -38,6 +44,10 @@ class VideoPlayer final : public Behaviour {
   bool isLooping = false;
   float playbackSpeed = 1;  // 0 or below holds the picture
   VideoAspectRatio aspectRatio = VideoAspectRatio::FitInside;
+  // Where the frames are drawn; none draws nothing.
+  std::shared_ptr<RenderTexture> targetTexture;
+  // The grey of the picture; the bars around it are black.
+  static constexpr float kPictureGrey = 128 / 255.0f;  // exact in 8 bits
 
   // Raised once the clip is ready, and on every pass of the end: when not
   // looping playback then stops at the end; when looping it goes on from
@@ -92,6 +102,8 @@ class VideoPlayer final : public Behaviour {
   // Moves playback to the clock value `now`, raising the events that are
   // due; false once nothing is left to do.
   bool Advance(float now);
+  // Draws the picture into the target texture unless it already shows it.
+  void DrawFrame();
 
   std::shared_ptr<const VideoClip> prepared_;
   std::string error_;  // a failed preparation, raised at the next step
@@ -102,6 +114,14 @@ class VideoPlayer final : public Behaviour {
   float position_ = 0;
   float lastClock_ = 0;
   bool trackMuted_[kMaxAudioTracks] = {};
+  // What the target texture shows, so an unchanged picture is not drawn again.
+  struct Drawn {
+    const RenderTexture* target = nullptr;
+    const VideoClip* clip = nullptr;
+    VideoAspectRatio aspectRatio = VideoAspectRatio::FitInside;
+    bool operator==(const Drawn&) const = default;
+  };
+  Drawn drawn_;
 };
 
 }  // namespace engine

@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
+
+#include "engine/platform/Url.h"
 
 namespace engine {
 namespace {
@@ -17,6 +20,25 @@ void GlobalInit() {
 
 long Millis(float seconds) { return static_cast<long>(seconds * 1000.0f + 0.5f); }
 
+bool IsFollowedRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The address a Location value leads to from the current one; empty when it does not parse.
+std::string ResolveLocation(const std::string& current, const std::string& location) {
+  CURLU* url = curl_url();
+  if (!url) return {};
+  std::string resolved;
+  char* text = nullptr;
+  if (curl_url_set(url, CURLUPART_URL, current.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK)
+    resolved = text;
+  curl_free(text);
+  curl_url_cleanup(url);
+  return resolved;
+}
+
 }  // namespace
 
 struct CurlTransport::Transfer {
@@ -27,6 +49,9 @@ struct CurlTransport::Transfer {
   HttpRequestData request;  // owns the POST body curl reads from
   HttpHeaders responseHeaders;
   bool responded = false;
+  std::string currentUrl;  // of the response being received, after the redirects so far
+  int hopStatus = 0;       // of the response being received
+  std::string refusal;     // why the transfer was stopped at a redirect
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -50,12 +75,35 @@ struct CurlTransport::Transfer {
     // only the last one's headers are reported.
     if (line.starts_with("HTTP/")) {
       t->responseHeaders.clear();
+      t->hopStatus = 0;
+      const size_t space = line.find(' ');
+      if (space != std::string_view::npos)
+        std::from_chars(line.data() + space + 1, line.data() + line.size(), t->hopStatus);
+    } else if (line.empty()) {
+      // The end of one response's headers: a redirect is judged before curl follows it.
+      if (!t->MayFollow()) return 0;
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
       std::string_view value = line.substr(colon + 1);
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
       t->responseHeaders.emplace_back(std::string(line.substr(0, colon)), std::string(value));
     }
     return size * count;
+  }
+
+  bool MayFollow() {
+    if (!request.followRedirects || !request.secureRedirectsOnly || !IsFollowedRedirect(hopStatus)) return true;
+    std::string location;
+    for (const auto& [name, value] : responseHeaders)
+      if (curl_strequal(name.c_str(), "location")) location = value;
+    if (location.empty()) return true;
+    const std::string next = ResolveLocation(currentUrl, location);
+    if (next.empty() || !IsSecureOrLoopbackUrl(next)) {
+      // The target stays out of the text: its query may hold keys.
+      refusal = "a redirect to an address that is neither https nor the loopback host was refused";
+      return false;
+    }
+    currentUrl = next;
+    return true;
   }
 
   static size_t OnWrite(char* data, size_t size, size_t count, void* self) {
@@ -82,6 +130,7 @@ void CurlTransport::Start(Id id, const HttpRequestData& data) {
   t->owner = this;
   t->id = id;
   t->request = data;
+  t->currentUrl = data.url;
   t->easy = curl_easy_init();
   if (!t->easy) throw std::runtime_error("libcurl could not make a transfer");
   CURL* e = t->easy;
@@ -142,7 +191,7 @@ void CurlTransport::Poll(Events& events) {
     std::string text;
     if (code != CURLE_OK) {
       failure = code == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Connection;
-      text = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+      text = !t->refusal.empty() ? t->refusal : t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
     }
     const Id id = t->id;
     Remove(id);

@@ -4,7 +4,8 @@
 //
 // Security settings that never change: certificates and host names are
 // verified, and only http and https are spoken, on the first request and on
-// every redirect.
+// every redirect. A request with secureRedirectsOnly has each redirect
+// judged when its headers are in, before curl follows it.
 #include <map>
 #include <memory>
 

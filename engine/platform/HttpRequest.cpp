@@ -90,6 +90,21 @@ HttpRequest& HttpRequest::SetFollowRedirects(bool follow) {
   return *this;
 }
 
+HttpRequest& HttpRequest::SetSecureRedirectsOnly(bool secure) {
+  data_.secureRedirectsOnly = secure;
+  return *this;
+}
+
+HttpRequest& HttpRequest::DiscardBody() {
+  discardBody_ = true;
+  return *this;
+}
+
+HttpRequest& HttpRequest::SetLogFailure(bool log) {
+  logFailure_ = log;
+  return *this;
+}
+
 HttpRequest& HttpRequest::SetDownloadPath(std::filesystem::path path) {
   downloadPath_ = std::move(path);
   return *this;
@@ -156,11 +171,16 @@ bool HttpRequest::OpenDownload(HttpTransport::Id id) {
 void HttpRequest::Announce(uint64_t total) {
   total_ = total;
   // Refused before any of it arrives.
-  if (total_ > maxBodySize_) RefuseBody();
+  if (!discardBody_ && total_ > maxBodySize_) RefuseBody();
 }
 
 bool HttpRequest::Receive(std::string_view chunk) {
   if (dataFailed_) return false;
+  if (discardBody_) {
+    // Stopping here ends the exchange; the status already says how it went.
+    bodyDiscarded_ = true;
+    return false;
+  }
   if (received_ + chunk.size() > maxBodySize_) {
     RefuseBody();
     return false;
@@ -208,7 +228,7 @@ void HttpRequest::Finish(HttpResult result, std::string error) {
   if (result != HttpResult::Success && result != HttpResult::ProtocolError) std::string().swap(body_);
   result_ = result;
   error_ = std::move(error);
-  if (result != HttpResult::Success && result != HttpResult::Aborted)
+  if (logFailure_ && result != HttpResult::Success && result != HttpResult::Aborted)
     Log::Warning("HTTP {} {} failed: {}", MethodName(data_.method), LoggableUrl(data_.url), error_);
 }
 

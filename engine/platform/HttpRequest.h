@@ -48,10 +48,14 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // the request line (CR, LF, a colon in the name) is refused with an error.
   HttpRequest& SetHeader(std::string name, std::string value);
   HttpRequest& SetConnectTimeout(float seconds);
+  // The whole exchange; kHttpDefaultTimeout unless set, 0 for none.
   HttpRequest& SetTimeout(float seconds);
   // Off for requests whose headers hold secrets: a redirect could carry
   // them to another host, so the 3xx reply itself is the response.
   HttpRequest& SetFollowRedirects(bool follow);
+  // Redirects lead only to https, or to plain http on the loopback host; a
+  // redirect elsewhere is a ConnectionError and its target is never asked.
+  HttpRequest& SetSecureRedirectsOnly(bool secure);
   // Streams the body to this file: written beside it under a temporary name
   // and renamed into place only when the request succeeds.
   HttpRequest& SetDownloadPath(std::filesystem::path path);
@@ -59,6 +63,12 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // set). A larger one, announced or received, ends the request as DataError
   // and nothing of it is kept: a cut-off body is never taken for a reply.
   HttpRequest& SetMaxBodySize(uint64_t bytes);
+  // For callers that have no use for the reply: the exchange ends as soon as
+  // its status and headers are in, with the body unread and no limit on it.
+  HttpRequest& DiscardBody();
+  // Off for callers that stay silent about failures: a failed request is
+  // then not written to the log (on by default).
+  HttpRequest& SetLogFailure(bool log);
   HttpRequest& OnComplete(CompleteFn fn);
   HttpRequest& OnProgress(ProgressFn fn);
 
@@ -114,6 +124,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   HttpTransport::Id id_ = 0;
   bool sent_ = false;
   bool dataFailed_ = false;
+  bool discardBody_ = false;
+  bool bodyDiscarded_ = false;  // the exchange was ended at its first byte of body
+  bool logFailure_ = true;
   bool progressChanged_ = false;
   HttpResult result_ = HttpResult::InProgress;
   int status_ = 0;

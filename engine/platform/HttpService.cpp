@@ -124,6 +124,12 @@ void HttpService::OnDeliver() {
     if (r.dataFailed_) {
       std::string error = r.error_;
       r.Finish(HttpResult::DataError, std::move(error));
+    } else if (r.bodyDiscarded_ && r.status_ != 0) {
+      // Ended on purpose at the first byte of body: the status decides.
+      if (r.status_ >= 400)
+        r.Finish(HttpResult::ProtocolError, "HTTP " + std::to_string(r.status_));
+      else
+        r.Finish(HttpResult::Success, {});
     } else if (e.failure == HttpFailure::TimedOut) {
       r.Finish(HttpResult::TimedOut, e.errorText.empty() ? "timed out" : e.errorText);
     } else if (e.failure == HttpFailure::Connection || r.status_ == 0) {

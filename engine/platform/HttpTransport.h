@@ -17,6 +17,9 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 enum class HttpMethod { Get, Post };
 
+// The limit of a whole exchange for a caller that sets none, in seconds.
+inline constexpr float kHttpDefaultTimeout = 60;
+
 // What goes on the wire for one request.
 struct HttpRequestData {
   HttpMethod method = HttpMethod::Get;
@@ -24,8 +27,12 @@ struct HttpRequestData {
   HttpHeaders headers;
   std::string body;            // sent with POST only
   float connectTimeout = 10;   // seconds; 0: the transport's own default
-  float timeout = 0;           // seconds for the whole exchange; 0: none
+  float timeout = kHttpDefaultTimeout;  // seconds for the whole exchange; 0: none
   bool followRedirects = true;  // off: a 3xx reply is the response
+  // A redirect is followed only to https, or to plain http on the loopback
+  // host (IsSecureOrLoopbackUrl); any other target ends the exchange as a
+  // connection failure before that host is asked.
+  bool secureRedirectsOnly = false;
 };
 
 // Why an exchange ended without a complete response.

@@ -78,6 +78,8 @@ TEST_F(MoreGameAd, MaterialFollowsTheReadingRules) {
       {"icon", {{"url", "https://cdn.example/i.png"}, {"hash", 5}}, "material.icon.hash is not a string"},
       {"adId", "12x", "material.adId"},
       {"images", "a.png", "material.images is not a list"},
+      {"images", Json(std::vector<Json>(9, Ref("https://cdn.example/a.png", "a"))),
+       "material.images names more than 8 images"},
   };
   for (const Case& c : broken) {
     Json bad = BaseMaterial();
@@ -119,11 +121,12 @@ TEST_F(MoreGameAd, NamesAndAddressesThatCouldEscapeOrSurpriseAreRefused) {
   Json dotted = BaseMaterial();
   dotted["icon"] = Ref("https://cdn.example/x.png/../../y", "h");
   EXPECT_NO_THROW(MoreGameMaterial{dotted});  // the slash after the dot drops the extension
-  for (const char* url :
-       {"file:///etc/passwd", "ftp://cdn.example/a.png", "javascript:alert(1)", "https://cdn.example/a b.png"}) {
+  // Plain http would let any host on the way hand over the files.
+  for (const char* url : {"file:///etc/passwd", "ftp://cdn.example/a.png", "javascript:alert(1)",
+                          "https://cdn.example/a b.png", "http://cdn.example/a.png"}) {
     Json m = BaseMaterial();
     m["icon"] = Ref(url, "h");
-    EXPECT_NE(ReadError(m).find("not an http or https address"), std::string::npos) << url;
+    EXPECT_NE(ReadError(m).find("not an https address"), std::string::npos) << url;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dataDir_ / "data" / "MoreGame"));
 }

@@ -1,9 +1,12 @@
 // One site's ad group through its states, against the loopback service.
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/platform/Prefs.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameManager.h"
+#include "promo/MoreGameRules.h"
 #include "promo/MoreGameService.h"
 #include "support/PromoTest.h"
 
@@ -80,6 +83,26 @@ TEST_F(MoreGameGroupStates, AFailingMediaFileIsRetriedGoingOnFromTheFetchDelay) 
   EXPECT_FLOAT_EQ(TimeToNext(PromoService::kAdList), 4);
   EXPECT_FLOAT_EQ(TimeToNext("/files/a.png"), 8);
   EXPECT_FLOAT_EQ(TimeToNext("/files/a.png"), 16);
+  // The ad group's failed requests write nothing to the log.
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 0);
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(MoreGameGroupStates, MediaFollowRedirectsOnlyToHttpsOrTheLoopbackHost) {
+  testsupport::LoopbackServer elsewhere("127.0.0.2");
+  elsewhere.Route("/a.png", testsupport::LoopbackServer::Reply{200, "not what the service sent"});
+  service_->SetRedirectTarget(elsewhere.Url("/a.png"));
+  service_->SetFault("/files/a.png", Fault::Redirect);
+  MoreGameGroup* group = Start(Ad("Native", Material({ServeImage("a", 8, 8)})));
+  SettledSeconds(7);
+  EXPECT_EQ(group->state(), MoreGameState::Processing);
+  EXPECT_EQ(service_->Requests("/files/a.png").size(), 3u);
+  EXPECT_TRUE(elsewhere.received().empty());
+  // Within the loopback host a redirect is followed.
+  service_->SetRedirectTarget(service_->FileUrl("a.png"));
+  service_->SetFault("/files/a.png", Fault::Redirect, 1);
+  SettledSeconds(8);
+  EXPECT_EQ(group->state(), MoreGameState::Completed);
 }
 
 TEST_F(MoreGameGroupStates, ACutShortDownloadLeavesNothingThatCountsAsPresent) {
@@ -92,13 +115,14 @@ TEST_F(MoreGameGroupStates, ACutShortDownloadLeavesNothingThatCountsAsPresent) {
 }
 
 TEST_F(MoreGameGroupStates, AMediaFileOverItsCapIsRefusedAndLeavesNothing) {
-  service_->ServeFile("huge.mp4", std::string(MoreGameService::kMaxMediaBytes + 1, 'v'));
+  service_->ServeFile("huge.mp4", std::string(MoreGameRules::kMaxAdMediaBytes + 1, 'v'));
   Json material = Material(Json::array());
   material["videoUrl"] = service_->FileUrl("huge.mp4");
   material["videoHash"] = "huge";
   MoreGameGroup* group = Start(Ad("Native", material));
   EXPECT_EQ(group->state(), MoreGameState::Processing);
   EXPECT_TRUE(std::filesystem::is_empty(dataDir_ / "data" / "MoreGame"));
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(MoreGameGroupStates, AnUnreadableReplyOrAdEndsTheSitesFetchWithOneWarning) {
@@ -171,6 +195,41 @@ TEST_F(MoreGameGroupStates, AViewsEndSendsTheGroupBackToFetchingWithoutRewriting
   EXPECT_EQ(Fetches(), 2u);
   EXPECT_EQ(group->state(), MoreGameState::Completed);
   EXPECT_NE(engine::Prefs::GetString("moregame_buffer_v5.0.2"), "marker");
+}
+
+// A file of that many bytes in the media cache that takes no room on the disk,
+// last written `age` hours ago.
+std::string CachedFile(const std::string& name, uint64_t bytes, int age) {
+  const std::string path = MoreGameManager::moreGamePath() + name;
+  std::ofstream(path).close();
+  std::filesystem::resize_file(path, bytes);
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(age));
+  return path;
+}
+
+TEST_F(MoreGameGroupStates, TheMediaCacheKeepsToItsQuotaDroppingTheOldestFilesNotInUse) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  std::vector<std::string> old;
+  for (int i = 0; i < 4; ++i) old.push_back(CachedFile("f" + std::to_string(i) + ".png", 60 * kMiB, 10 - i));
+  // The oldest file belongs to a stored ad, so it stays.
+  const Json stored = Ad("Native", Material({{{"url", "https://cdn.example/f0.png"}, {"hash", "f0"}}}));
+  engine::Prefs::SetString("moregame_buffer_v5.0.2", Json({{"stored", stored}}).dump());
+  service_->ServeFile("big.png", std::string(17 * kMiB, 'b'));
+  MoreGameGroup* group = Start(Ad("Native", Material({{{"url", service_->FileUrl("big.png")}, {"hash", "big"}}})));
+  ASSERT_EQ(group->state(), MoreGameState::Completed);
+  EXPECT_TRUE(std::filesystem::exists(group->material->images[0].diskPath));
+  const bool kept[] = {true, false, true, true};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(std::filesystem::exists(old[i]), kept[i]) << old[i];
+  EXPECT_EQ(MoreGameManager::Instance()->FindGroup("stored")->state(), MoreGameState::Completed);
+}
+
+TEST_F(MoreGameGroupStates, AnAdsMediaTogetherKeepToTheirAllowance) {
+  CachedFile("hfirst.png", MoreGameRules::kMaxAdMediaBytes - 10, 1);
+  Json first = ServeImage("first", 8, 8);
+  MoreGameGroup* group = Start(Ad("Native", Material({first, ServeImage("second", 8, 8)})));
+  EXPECT_EQ(group->state(), MoreGameState::Processing);
+  EXPECT_EQ(service_->Requests("/files/second.png").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(group->material->images[1].diskPath));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/platform/Settings.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameManager.h"
+#include "promo/MoreGameRules.h"
 #include "promo/MoreGameService.h"
 #include "support/PromoTest.h"
 
@@ -249,8 +250,9 @@ TEST_F(MoreGame, ReadyAdsAreBufferedAndShowAfterARestartBeforeTheServiceAnswers)
   Frames(3);
   EXPECT_EQ(service_->Requests("/files/a.png").size(), 1u);
 
-  // Displayed, it leaves the buffer.
+  // Displayed, it leaves the buffer at the end of the frame.
   m->FindGroup("Moregame_end")->Display();
+  Frames(1);
   EXPECT_EQ(Buffer(), "");
 }
 
@@ -260,7 +262,7 @@ TEST_F(MoreGame, ABufferedAdThatFailsTheChecksIsDroppedAndItsSiteFetchedAfresh) 
   OfferNative("Moregame_end");
   MoreGameManager* m = SetupClient();
   EXPECT_TRUE(m->mAdGroups.empty());
-  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "material.images[0].url is not an http or https address"), 1);
+  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "material.images[0].url is not an https address"), 1);
   Settle();
   SettledSeconds(0.1f);
   EXPECT_TRUE(m->IsNativeReady("Moregame_end"));
@@ -283,6 +285,75 @@ TEST_F(MoreGame, ASiteTakenFromTheBufferKeepsItsAdUntilDisplayed) {
   SettledSeconds(0.1f);
   EXPECT_EQ(service_->Requests(PromoService::kAdList).size(), 2u);
   EXPECT_EQ(group->material->images[0].url, service_->FileUrl("b.png"));
+}
+
+TEST_F(MoreGame, OnlyAFewSitesAreKeptAndTheRestRefusedWithOneWarning) {
+  std::vector<Json> sites;
+  sites.push_back({{"site", std::string(MoreGameRules::kMaxSiteNameBytes + 1, 'n')}});
+  for (int i = 0; i < 3000; ++i) sites.push_back({{"site", "site" + std::to_string(i)}});
+  service_->SetSites(sites);
+  MoreGameManager* m = SetupClient();
+  Settle();
+  ASSERT_EQ(m->mAdGroups.size(), MoreGameRules::kMaxSites);
+  EXPECT_EQ(m->mAdGroups[0].first, "site0");
+  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "2997 named promotion sites refused"), 1);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Info, "success to get moregame data."));
+}
+
+TEST_F(MoreGame, AnAdOverItsSizeCapIsRefusedAndNeverStored) {
+  Json material = Material({ServeImage("a", 8, 8)});
+  material["description"] = std::string(MoreGameRules::kMaxAdBytes, 'd');
+  service_->SetSites({{{"site", "Moregame_end"}}});
+  service_->SetAd("Moregame_end", Ad("Native", material));
+  MoreGameManager* m = SetupClient();
+  Settle();
+  SettledSeconds(0.1f);
+  MoreGameGroup* group = m->FindGroup("Moregame_end");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->state(), MoreGameState::Processing);
+  EXPECT_TRUE(group->data.is_null());
+  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "it is refused"), 1);
+  EXPECT_EQ(Buffer(), "");
+  EXPECT_TRUE(service_->Requests("/files/a.png").empty());
+}
+
+TEST_F(MoreGame, TheBufferIsWrittenOnceAtTheEndOfTheFrameInWhichAdsChanged) {
+  OfferNative("Moregame_end");
+  MoreGameManager* m = SetupClient();
+  Settle();
+  SettledSeconds(0.1f);
+  const Json ad = engine::ParseJson(Buffer(), false).value_or(nullptr)["Moregame_end"];
+  ASSERT_TRUE(ad.is_object());
+  RestartEngine();
+  // Four stored ads whose media are cached all become ready during the set-up.
+  Json stored = Json::object();
+  for (const char* site : {"s1", "s2", "s3", "s4"}) stored[site] = ad;
+  const std::string spaced = stored.dump(2);
+  engine::Prefs::SetString("moregame_buffer_v5.0.2", spaced);
+  service_->Hang(PromoService::kLaunch);
+  m = SetupClient();
+  EXPECT_TRUE(m->IsNativeReady("s4"));
+  EXPECT_EQ(Buffer(), spaced);
+  Frames(1);
+  EXPECT_EQ(Buffer(), stored.dump());
+}
+
+TEST_F(MoreGame, AStoredBufferOverItsCapIsDroppedUnread) {
+  OfferNative("Moregame_end");
+  Json stored = Json::object();
+  for (int i = 0; i < 10; ++i)
+    stored["s" + std::to_string(i)] = Ad("Native", Material({{{"url", "https://cdn.example/" + std::string(60000, 'u')},
+                                                               {"hash", "h" + std::to_string(i)}}}));
+  ASSERT_GT(stored.dump().size(), MoreGameRules::kMaxBufferBytes);
+  engine::Prefs::SetString("moregame_buffer_v5.0.2", stored.dump());
+  MoreGameManager* m = SetupClient();
+  EXPECT_TRUE(m->mAdGroups.empty());
+  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "they are dropped"), 1);
+  EXPECT_EQ(Buffer(), "");
+  // The service's sites still get their groups.
+  Settle();
+  SettledSeconds(0.1f);
+  EXPECT_TRUE(m->IsNativeReady("Moregame_end"));
 }
 
 }  // namespace

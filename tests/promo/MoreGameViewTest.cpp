@@ -74,8 +74,8 @@ TEST_F(MoreGameViews, ANativeCardShowsItsAdReportsTheDisplayAndEveryClick) {
   EXPECT_EQ(TextOf(card, "Title"), "Space Farm");
   EXPECT_EQ(TextOf(card, "Description"), "Grow crops in orbit");
   EXPECT_EQ(group_->state(), MoreGameState::Displaying);
-  EXPECT_EQ(engine::Prefs::GetString("moregame_buffer_v5.0.2"), "");
   Settle();
+  EXPECT_EQ(engine::Prefs::GetString("moregame_buffer_v5.0.2"), "");
   const auto displays = service_->Requests(PromoService::kDisplay);
   ASSERT_EQ(displays.size(), 1u);
   EXPECT_EQ(displays[0].body, R"({"siteId":42,"adId":9001,"deviceInfo":{"model":"desk","os":"Linux"}})");
@@ -190,19 +190,25 @@ TEST_F(MoreGameViews, ASlideshowShowsEachImageForASecondThenCrossFadesEvenWhileP
 TEST_F(MoreGameViews, AVideoAdPlaysItsCachedFileOnALoopIntoATextureOfTheAreasSize) {
   Json material = Material(Json::array());
   ServeVideo(material, "clip", 4);
-  MoreGameViewNative* view = Show(Ad("Native", material, {{"aspectRatio", "Stretch"}}));
+  MoreGameViewNative* view = Show(Ad("Native", material, {{"aspectRatio", "FitHorizontally"}}));
   ASSERT_TRUE(view);
   engine::VideoPlayer* player = view->videoPlayer.Get();
   ASSERT_TRUE(player);
   EXPECT_EQ(player->url, group_->material->video->diskPath);
   EXPECT_TRUE(player->isLooping);
   EXPECT_TRUE(player->isPlaying());
-  EXPECT_EQ(player->aspectRatio, engine::VideoAspectRatio::Stretch);
+  EXPECT_EQ(player->aspectRatio, engine::VideoAspectRatio::FitHorizontally);
   ASSERT_TRUE(view->mVideoRT);
   EXPECT_EQ(Media(view)->texture(), view->mVideoRT);
+  EXPECT_EQ(player->targetTexture, view->mVideoRT);
   EXPECT_EQ(view->mVideoRT->width(), 300);
   Seconds(5);
   EXPECT_TRUE(player->isPlaying());
+  // The 640 x 360 picture fills the width, with bars above and below.
+  const engine::Color grey(engine::VideoPlayer::kPictureGrey, engine::VideoPlayer::kPictureGrey,
+                           engine::VideoPlayer::kPictureGrey, 1);
+  EXPECT_EQ(view->mVideoRT->GetPixel(150, 150), grey);
+  EXPECT_EQ(view->mVideoRT->GetPixel(150, 10), engine::Color(0, 0, 0, 1));
   // The view's texture goes back to the pool with it.
   const std::shared_ptr<engine::RenderTexture> texture = view->mVideoRT;
   engine::DestroyImmediate(view->gameObject());
@@ -225,6 +231,8 @@ TEST_F(MoreGameViews, FeedbackCarriesItsTextOnlyWhenThereIsOne) {
 
 TEST_F(MoreGameViews, AClickGoesWhereTheAdSaysAndAFailedReportIsNotRetried) {
   service_->SetFault(PromoService::kClick, PromoService::Fault::ServerError);
+  // A report's reply is never read, however large.
+  service_->SetFault(PromoService::kDisplay, PromoService::Fault::Huge);
   MoreGameViewNative* view = Show(Ad("Native", Material(Json::array()), nullptr, "App_Store_App", ""));
   ASSERT_TRUE(view);
   view->Present();
@@ -235,6 +243,10 @@ TEST_F(MoreGameViews, AClickGoesWhereTheAdSaysAndAFailedReportIsNotRetried) {
   EXPECT_EQ(heard_.size(), 1u);
   SettledSeconds(10);
   EXPECT_EQ(service_->Requests(PromoService::kClick).size(), 2u);
+  EXPECT_EQ(service_->Requests(PromoService::kDisplay).size(), 1u);
+  // Reports say nothing of their failures.
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 0);
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(MoreGameViews, ASecondClientTakesOverTheHandlersInsteadOfDoublingThem) {

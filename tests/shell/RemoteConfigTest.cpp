@@ -192,6 +192,20 @@ TEST_F(RemoteConfig, GameRunFalseQuitsTheApplication) {
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, std::string(52, '#')));
 }
 
+TEST_F(RemoteConfig, ARedirectToAPlainHttpHostElsewhereIsAFailedRequest) {
+  LoopbackServer elsewhere("127.0.0.2");
+  elsewhere.Route(kPath, LoopbackServer::Reply{200, R"({"game_run": false})"});
+  server_.Redirect(kPath, elsewhere.Url(kPath));
+  Start(server_.Url(""));
+  ASSERT_TRUE(Answered());
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(Warnings("retry after 2 seconds"), 1);
+  EXPECT_TRUE(elsewhere.received().empty());
+  // The redirect's host never decides whether the game runs.
+  EXPECT_TRUE(engine().Step(kDt));
+}
+
 TEST_F(RemoteConfig, AFailingSubscriberNeitherDropsTheDocumentNorStopsTheOthers) {
   TovApplication::onGetRemoteParamsCompleted.Clear();
   TovApplication::onGetRemoteParamsCompleted.Add(&failed, [] { throw std::runtime_error("subscriber broke"); });

@@ -33,6 +33,7 @@ struct LoopbackServer::Impl {
   httplib::Server server;
   std::thread thread;
   int port = 0;
+  std::string address;
   mutable std::mutex mutex;
   std::condition_variable released;
   bool stopping = false;
@@ -95,15 +96,16 @@ std::string LoopbackServer::Request::Header(std::string_view name) const {
   return {};
 }
 
-LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer(std::string address) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
+  s.address = std::move(address);
   // One request per connection: a kept-alive idle connection would hold the
   // server's stop until its keep-alive time ran out.
   s.server.set_keep_alive_max_count(1);
   auto serve = [&s](const httplib::Request& in, httplib::Response& out) { s.Serve(in, out); };
   s.server.Get(".*", serve);
   s.server.Post(".*", serve);
-  s.port = s.server.bind_to_any_port("127.0.0.1");
+  s.port = s.server.bind_to_any_port(s.address);
   if (s.port <= 0) throw std::runtime_error("the loopback server could not bind a port");
   s.thread = std::thread([&s] { s.server.listen_after_bind(); });
   // stop() does nothing before the accept loop runs, so wait for it.
@@ -123,7 +125,7 @@ LoopbackServer::~LoopbackServer() {
 int LoopbackServer::port() const { return impl_->port; }
 
 std::string LoopbackServer::Url(std::string_view path) const {
-  return "http://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
+  return "http://" + impl_->address + ":" + std::to_string(impl_->port) + std::string(path);
 }
 
 void LoopbackServer::Route(std::string path, Handler handler) {

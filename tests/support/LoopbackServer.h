@@ -40,14 +40,16 @@ class LoopbackServer {
   };
   using Handler = std::function<Reply(const Request&)>;
 
-  LoopbackServer();
+  // Any address of the loopback network 127.0.0.0/8; one other than
+  // 127.0.0.1 stands for a plain-http host elsewhere.
+  explicit LoopbackServer(std::string address = "127.0.0.1");
   // Releases requests left hanging, stops the server and joins its thread.
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const;
-  // "http://127.0.0.1:<port>" followed by the path.
+  // "http://<address>:<port>" followed by the path.
   std::string Url(std::string_view path) const;
 
   // Any method. Handlers run on the server's threads.

@@ -1,3 +1,5 @@
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -226,6 +228,68 @@ TEST_F(VideoPlayerTest, Mp4HeadersAreReadWithoutTrustingTheirSizes) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
   }
+}
+
+// The grey span along the middle row and column of a frame: {x0, x1, y0, y1}, ends exclusive.
+std::array<int, 4> PictureSpan(const RenderTexture& frame) {
+  auto grey = [&frame](int x, int y) {
+    const Color c = frame.GetPixel(x, y);
+    return std::abs(c.r - VideoPlayer::kPictureGrey) < 0.01f && c.a == 1;
+  };
+  std::array<int, 4> span{-1, -1, -1, -1};
+  for (int x = 0; x < frame.width(); ++x)
+    if (grey(x, frame.height() / 2)) {
+      if (span[0] < 0) span[0] = x;
+      span[1] = x + 1;
+    }
+  for (int y = 0; y < frame.height(); ++y)
+    if (grey(frame.width() / 2, y)) {
+      if (span[2] < 0) span[2] = y;
+      span[3] = y + 1;
+    }
+  return span;
+}
+
+TEST_F(VideoPlayerTest, FramesAreDrawnIntoTheTargetTextureByTheScalingMode) {
+  struct Case {
+    VideoAspectRatio mode;
+    int width, height;
+    std::array<int, 4> span;
+  };
+  using enum VideoAspectRatio;
+  // A 640 x 360 picture.
+  const Case cases[] = {
+      {NoScaling, 300, 300, {0, 300, 0, 300}},      {FitHorizontally, 300, 300, {0, 300, 66, 234}},
+      {FitInside, 300, 300, {0, 300, 66, 234}},     {FitOutside, 300, 300, {0, 300, 0, 300}},
+      {FitVertically, 400, 100, {111, 289, 0, 100}}, {FitInside, 400, 100, {111, 289, 0, 100}},
+      {FitHorizontally, 400, 100, {0, 400, 0, 100}}, {Stretch, 400, 100, {0, 400, 0, 100}},
+  };
+  player->clip = std::make_shared<const VideoClip>("ad", 5, 640, 360);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " " << c.width << "x" << c.height);
+    player->targetTexture = std::make_shared<RenderTexture>(c.width, c.height, 0, TextureFormat::RGBA32);
+    player->aspectRatio = c.mode;
+    player->Play();
+    Frames(2);
+    EXPECT_EQ(PictureSpan(*player->targetTexture), c.span);
+    // Outside the picture the frame is opaque black.
+    const float corner = c.span[0] == 0 && c.span[2] == 0 ? VideoPlayer::kPictureGrey : 0;
+    EXPECT_EQ(player->targetTexture->GetPixel(0, 0), Color(corner, corner, corner, 1));
+  }
+  // A change of mode while playing is drawn at the next frame.
+  player->aspectRatio = Stretch;
+  Frames(1);
+  EXPECT_EQ(PictureSpan(*player->targetTexture), (std::array<int, 4>{0, 400, 0, 100}));
+}
+
+TEST_F(VideoPlayerTest, APictureOfUnknownSizeFillsTheTargetAndNoTargetDrawsNothing) {
+  player->clip = std::make_shared<const VideoClip>("ad", 5, 0, 0);
+  player->Play();
+  Frames(2);
+  EXPECT_TRUE(player->isPlaying());
+  player->targetTexture = std::make_shared<RenderTexture>(64, 32, 0, TextureFormat::RGBA32);
+  Frames(1);
+  EXPECT_EQ(PictureSpan(*player->targetTexture), (std::array<int, 4>{0, 64, 0, 32}));
 }
 
 }  // namespace

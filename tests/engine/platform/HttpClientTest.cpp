@@ -265,6 +265,39 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttp) {
   EXPECT_TRUE(direct->body().empty());
 }
 
+TEST_F(HttpClientTest, SecureRedirectsLeadOnlyToHttpsOrTheLoopbackHost) {
+  server_.Route("/hello", LoopbackServer::Reply{200, "hello"});
+  server_.Redirect("/relative", "/hello");
+  server_.Redirect("/absolute", server_.Url("/relative"));
+  server_.Redirect("/chain", server_.Url("/away"));
+  for (const std::string path : {"/away", "/other"})
+    server_.Redirect(path, path == "/away" ? "http://127.0.0.2:" + std::to_string(server_.port()) + "/hello"
+                                           : "http://promo.example/hello");
+  struct Case {
+    const char* path;
+    bool followed;
+  };
+  // A refused hop anywhere in a chain ends the request before its target is asked.
+  for (const Case c : {Case{"/relative", true}, Case{"/absolute", true}, Case{"/away", false}, Case{"/other", false},
+                       Case{"/chain", false}}) {
+    SCOPED_TRACE(c.path);
+    auto request = HttpRequest::Get(server_.Url(c.path));
+    request->SetSecureRedirectsOnly(true).SetTimeout(5).Send();
+    ASSERT_TRUE(RunUntilDone(*request));
+    if (c.followed) {
+      EXPECT_EQ(request->result(), HttpResult::Success);
+      EXPECT_EQ(request->body(), "hello");
+    } else {
+      EXPECT_EQ(request->result(), HttpResult::ConnectionError);
+      EXPECT_NE(request->error().find("redirect"), std::string::npos) << request->error();
+      EXPECT_TRUE(request->body().empty());
+    }
+  }
+  size_t hellos = 0;
+  for (const auto& r : server_.received()) hellos += r.path == "/hello";
+  EXPECT_EQ(hellos, 2u);
+}
+
 TEST_F(HttpClientTest, ATransferStillRunningWhenTheEngineEndsIsAbortedCleanly) {
   server_.Hang("/slow");
   bool called = false;

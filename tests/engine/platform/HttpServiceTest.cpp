@@ -74,6 +74,9 @@ TEST_F(HttpServiceTest, RequestsCarryTheirMethodUrlHeadersBodyAndTimeouts) {
   EXPECT_EQ(sent.connectTimeout, 3);
   EXPECT_EQ(sent.timeout, 20);
   EXPECT_EQ(http_->requests()[1].data.method, HttpMethod::Get);
+  // A caller that sets no time-out still gets one.
+  EXPECT_EQ(http_->requests()[1].data.timeout, engine::kHttpDefaultTimeout);
+  EXPECT_GT(engine::kHttpDefaultTimeout, 0);
   EXPECT_TRUE(post->sent());
   EXPECT_FALSE(post->done());
 }
@@ -346,6 +349,50 @@ TEST_F(HttpServiceTest, ARequestIsSentOnceAndAResponderCanAnswerEveryRequest) {
   EXPECT_TRUE(config->ok());
   EXPECT_EQ(config->body(), "{}");
   EXPECT_FALSE(other->done());
+}
+
+
+TEST_F(HttpServiceTest, ARequestCanStaySilentAboutItsFailure) {
+  auto quiet = HttpRequest::Get("https://api.example.com/quiet");
+  quiet->SetLogFailure(false).Send();
+  SendGet("https://api.example.com/loud");
+  http_->Respond(0, 500, "");
+  http_->Fail(1, HttpFailure::Connection, "reset by peer");
+  Frames(1);
+  EXPECT_EQ(quiet->result(), HttpResult::ProtocolError);
+  EXPECT_FALSE(log_->Contains("/quiet"));
+  EXPECT_TRUE(log_->Contains(LogLevel::Warning, "/loud failed: reset by peer"));
+}
+
+TEST_F(HttpServiceTest, ADiscardedBodyIsNeitherKeptNorLimitedAndTheStatusDecides) {
+  struct Case {
+    int status;
+    std::string body;
+    HttpResult result;
+  };
+  const Case cases[] = {
+      {200, std::string(5000, 'r'), HttpResult::Success},
+      {200, "", HttpResult::Success},
+      {503, std::string(5000, 'e'), HttpResult::ProtocolError},
+  };
+  std::vector<std::shared_ptr<HttpRequest>> sent;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto request = HttpRequest::Post("https://api.example.com/report", "{}");
+    request->SetMaxBodySize(100).DiscardBody().Send();
+    sent.push_back(request);
+  }
+  http_->SetChunkSize(1000);
+  for (size_t i = 0; i < std::size(cases); ++i) http_->Respond(i, cases[i].status, cases[i].body);
+  Frames(1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sent[i]->result(), cases[i].result);
+    EXPECT_EQ(sent[i]->status(), cases[i].status);
+    EXPECT_TRUE(sent[i]->body().empty());
+    // Read no further than the first piece.
+    EXPECT_EQ(sent[i]->bytesReceived(), 0u);
+  }
+  EXPECT_EQ(log_->Count(LogLevel::Warning), 1);  // the 503 only
 }
 
 }  // namespace platformtest

@@ -1,0 +1,16 @@
+#pragma once
+// The size bounds of the media cache folder (MoreGameManager::moreGamePath()).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MoreGameMaterial;
+
+class MoreGameCache {
+ public:
+  // The bytes of the material's files already in the cache, each file once.
+  static uint64_t BytesPresent(const MoreGameMaterial& material);
+  // Deletes the oldest cache files, never those in use, until the cache
+  // holds at most MoreGameRules::kMaxCacheBytes. Downloads under way are left alone.
+  static void Trim(const std::vector<std::string>& inUse);
+};
