@@ -194,6 +194,17 @@ TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNot
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
+TEST_F(GameSceneTest, AStartBeforeTheStagesOwnStartUpStillPlaysTheFirstStage) {
+  ASSERT_EQ(Stage(0)->state(), State::idle) << "no frame ran on the new scene yet";
+  scene()->StartGame();
+  EXPECT_EQ(Stage(0)->state(), State::running);
+  Frames(1);
+  EXPECT_EQ(Stage(0)->state(), State::running);
+  EXPECT_EQ(BehaviorWorkflow::Runtime::instance()->active.Get(), Stage(0));
+  EXPECT_TRUE(RunUntil([&] { return Stage(0)->state() == State::completed; }, 120)) << "the stage plays to its end";
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
 class GameSceneWalk : public GameSceneFixture {
  protected:
   GameSceneWalk()
