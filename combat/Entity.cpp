@@ -1,11 +1,10 @@
 #include "combat/Entity.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "combat/Lifebar.h"
 #include "data/GameManager.h"
+#include "data/GameNumbers.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -21,13 +20,10 @@ const bool Entity::kResetRegistered = engine::Engine::AddProcessReset([] {
 });
 
 int32_t Entity::LevelScaledHP(int32_t hp, float factor) {
-  const double scaled = std::trunc(static_cast<double>(hp) * static_cast<double>(factor));
-  // A factor that is not a number scales nothing away.
-  if (std::isnan(scaled)) return hp > 0 ? 1 : 0;
-  constexpr double kMax = std::numeric_limits<int32_t>::max();
-  constexpr double kMin = std::numeric_limits<int32_t>::min();
-  const auto clamped = static_cast<int32_t>(std::clamp(scaled, kMin, kMax));
-  return hp > 0 ? std::max<int32_t>(clamped, 1) : clamped;
+  // In 32-bit floats, as the tables' factors are: 100 x 1.15 gives 115.
+  const int32_t scaled = GameNumbers::TruncateToInt(static_cast<float>(hp) * factor);
+  // A factor of zero, below zero or not a number scales nothing away.
+  return hp > 0 ? std::max<int32_t>(scaled, 1) : scaled;
 }
 
 Lifebar* Entity::lifebar() const { return mLifebar.Get(); }

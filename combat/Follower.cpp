@@ -203,9 +203,7 @@ void Follower::Fire() {
     sRateReported = true;
     return;
   }
-  // What the wait overshot, up to a frame, counts toward the next one, so
-  // the shots keep the rate instead of each losing part of a frame.
-  mAttackInterval = 1 / rate + std::max(mAttackInterval, -engine::Time::deltaTime());
+  mAttackInterval = 1 / rate;
   if (!onAttack.empty()) onAttack.Raise(1 / rate);
   FireShot(mTemplate->type);
   if (!mTemplate->fireAnimatorState.empty())

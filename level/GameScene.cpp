@@ -335,6 +335,9 @@ void GameScene::StartGame() {
 }
 
 void GameScene::PlayTrigger(BehaviorWorkflow::Trigger* trigger) {
+  // A stage started before its own start-up ran (a start in the scene's
+  // first frame) is set up here; its start-up then finds it done.
+  if (trigger->state() == BehaviorWorkflow::State::idle) trigger->ProcessSetup();
   trigger->onExit.Add(this, [this](BehaviorWorkflow::Trigger* exited) { OnKeyPointExit(exited); });
   trigger->Play();
 }

@@ -25,9 +25,8 @@ using engine::Vector3;
 namespace {
 
 constexpr float kRayLength = 30;
-// Bombs never stop the line of sight, nor the player's own side, which
-// stands in front of the camera and would pull the aim onto itself.
-constexpr int32_t kRayMask = ~(GameManager::LayerMask_Bomb | GameManager::LayerMask_Player);
+// Bombs never stop the line of sight; everything else does.
+constexpr int32_t kRayMask = ~GameManager::LayerMask_Bomb;
 constexpr float kSightFollowRate = 12;  // of the way to the target per second
 constexpr float kDimAlpha = 0.25f;
 constexpr float kReturnDuration = 0.15f;

@@ -31,6 +31,18 @@ void PopupPanel::Close() {
   if (!onClose.empty()) onClose.Raise();
 }
 
+void PopupPanel::AnswerThenClose(const std::function<void()>& answer) {
+  // The answer may take the popup with it.
+  const engine::Ref<PopupPanel> self = this;
+  try {
+    answer();
+  } catch (...) {
+    if (self) Close();
+    throw;
+  }
+  if (self) Close();
+}
+
 void PopupPanel::PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector<CustomButton*>& buttons,
                                   std::function<void()> onWatched, std::function<void()> onFailed) {
   std::vector<engine::Ref<CustomButton>> held;

@@ -32,6 +32,10 @@ class PopupPanel : public engine::Behaviour {
   void Close();
 
  protected:
+  // Gives the answer, then closes; also when the answer throws, so an
+  // answered popup never stays up to be answered again.
+  void AnswerThenClose(const std::function<void()>& answer);
+
   // Plays the rewarded video of adsTag with buttons disabled until it
   // answers, so a second tap can neither start a second video nor pay twice
   // or leave under a paying one. The buttons are then enabled again and,

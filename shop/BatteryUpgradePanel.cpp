@@ -53,10 +53,7 @@ void BatteryUpgradePanel::Answer(bool upgrade) {
   if (mAnswered) return;
   mAnswered = true;
   for (CustomButton* button : buttons()) button->SetEnabled(false);
-  // Closed before the answer, so an answer that fails cannot leave a dead
-  // offer covering the screen.
-  Close();
-  onUpgrade.Raise(upgrade);
+  AnswerThenClose([this, upgrade] { onUpgrade.Raise(upgrade); });
 }
 
 std::vector<CustomButton*> BatteryUpgradePanel::buttons() {

@@ -105,10 +105,7 @@ void RecommendMaxLevelTrialPanel::OnClickNoThanks() { Answer(false); }
 void RecommendMaxLevelTrialPanel::Answer(bool trial) {
   if (mAnswered) return;
   mAnswered = true;
-  // Closed first, so an answer that fails cannot leave the offer up to
-  // answer again; the object stays until the frame ends.
-  Close();
-  onTrial.Raise(trial);
+  AnswerThenClose([this, trial] { onTrial.Raise(trial); });
 }
 
 ENGINE_REGISTER_CLASS(RecommendMaxLevelTrialPanel, PopupPanel) {}

@@ -94,10 +94,7 @@ void WeaponRecommendPanel::OnClickGetfree() {
   PlayRewardsVideo(GameManager::eAdsTag::reward_maxlevel_weapontrial,
                    {ccgetfree_CustomButton(), ccnothanks_CustomButton()}, [this] {
                      mAnswered = true;
-                     // Closed first, so a trial that fails cannot leave the offer up to be taken again;
-                     // the object stays until the frame ends.
-                     Close();
-                     onTrial.Raise();
+                     AnswerThenClose([this] { onTrial.Raise(); });
                    });
 }
 

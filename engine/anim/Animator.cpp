@@ -169,6 +169,25 @@ bool Animator::IsInTransition(int layer) const {
 void Animator::Advance(float dt) {
   const float step = std::max(0.0f, dt * speed);
   for (int i = 0; i < layerCount(); ++i) AdvanceLayer(i, step);
+  for (int i = 0; i < layerCount() && alive(); ++i) {
+    const Playing& current = layers_[static_cast<size_t>(i)].current;
+    if (current.state >= 0) ApplyCurves(State(i, current.state), current.time);
+  }
+}
+
+void Animator::ApplyCurves(const AnimatorState& state, float time) {
+  if (state.curves.empty()) return;
+  const float clipTime = state.loop ? std::fmod(time, state.length) : std::min(time, state.length);
+  for (const AnimationCurve& curve : state.curves) {
+    // A missing target is skipped: the object may have lost that child.
+    Transform* target = transform()->Find(curve.path);
+    if (!target) continue;
+    const Vector3 value = curve.Evaluate(clipTime);
+    switch (curve.property) {
+      case AnimationCurve::Property::LocalPosition: target->SetLocalPosition(value); break;
+      case AnimationCurve::Property::LocalEulerAngles: target->SetLocalEulerAngles(value); break;
+    }
+  }
 }
 
 void Animator::AdvanceLayer(int index, float step) {

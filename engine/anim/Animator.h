@@ -3,7 +3,8 @@
 // and, during a cross-fade, the state it moves to; both advance on scaled
 // time, times the animator's speed, once a frame in the animation step (9),
 // and their clips' events call methods by name on this object's components
-// (SendMessage) as the clip time passes them.
+// (SendMessage) as the clip time passes them. After the step, the curves of
+// each layer's current state set their properties to the clip's time.
 //
 // Play, CrossFade and the parameter setters act at once: a state played in
 // Update is current for the rest of the frame and advances in that frame's
@@ -101,6 +102,7 @@ class Animator final : public Behaviour {
   // Calls the events of the state between two of its times; stops when a
   // receiver changed what the animator plays.
   void FireEvents(int layer, const Playing& playing, float from, float to);
+  void ApplyCurves(const AnimatorState& state, float time);
   bool ExitTimePassed(const AnimatorState& state, const AnimatorStateTransition& t, float from, float to) const;
   bool ConditionsHold(const AnimatorStateTransition& t) const;
   void Take(Layer& layer, const AnimatorStateTransition& t);

@@ -113,6 +113,40 @@ AnimationEvent ReadEvent(const json& e, const AnimatorState& state, const std::s
   return event;
 }
 
+AnimationCurve::Property CurveProperty(const std::string& name, const std::string& where) {
+  using P = AnimationCurve::Property;
+  if (name == "localPosition") return P::LocalPosition;
+  if (name == "localEulerAngles") return P::LocalEulerAngles;
+  Fail(fmt::format("{}: unknown curve property '{}'", where, name));
+}
+
+// A key is [time, x, y, z].
+AnimationCurve ReadCurve(const json& c, const AnimatorState& state, const std::string& where) {
+  if (!c.is_object()) Fail(where + ": each curve must be an object");
+  AnimationCurve curve;
+  if (c.contains("path")) {
+    if (!c["path"].is_string()) Fail(where + ": a curve's 'path' must be a text");
+    curve.path = c["path"].get<std::string>();
+  }
+  curve.property = CurveProperty(Text(c, "property", where + " curve"), where);
+  const std::string at = fmt::format("{} curve '{}'", where, curve.path);
+  const json& keys = List(c, "keys", at);
+  if (keys.empty()) Fail(at + ": has no key");
+  for (const json& k : keys) {
+    if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](const json& n) { return n.is_number(); }))
+      Fail(at + ": each key must be 4 numbers, the time first");
+    const float time = k[0].get<float>();
+    if (!(time >= 0 && time <= state.length)) Fail(fmt::format("{}: a key at {} s lies outside the clip", at, time));
+    if (!curve.times.empty() && !(time > curve.times.back())) Fail(at + ": key times must rise");
+    const Vector3 value(k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
+    if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z))
+      Fail(at + ": key values must be finite");
+    curve.times.push_back(time);
+    curve.values.push_back(value);
+  }
+  return curve;
+}
+
 // States first, then their transitions, which may name any state of the layer.
 void ReadLayer(const json& l, AnimatorController& controller) {
   if (!l.is_object()) Fail("layers: each entry must be an object");
@@ -136,6 +170,7 @@ void ReadLayer(const json& l, AnimatorController& controller) {
     for (const json& e : List(s, "events", at)) state.events.push_back(ReadEvent(e, state, at));
     std::stable_sort(state.events.begin(), state.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    for (const json& c : List(s, "curves", at)) state.curves.push_back(ReadCurve(c, state, at));
     layer.states.push_back(std::move(state));
   }
   for (size_t i = 0; i < states.size(); ++i) {
@@ -190,6 +225,13 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
   if (layers.empty()) Fail("has no layer");
   for (const json& l : layers) ReadLayer(l, *controller);
   return controller;
+}
+
+Vector3 AnimationCurve::Evaluate(float time) const {
+  if (time <= times.front()) return values.front();
+  for (size_t i = 1; i < times.size(); ++i)
+    if (time < times[i]) return glm::mix(values[i - 1], values[i], (time - times[i - 1]) / (times[i] - times[i - 1]));
+  return values.back();
 }
 
 int AnimatorController::FindParameter(int32_t nameHash) const {

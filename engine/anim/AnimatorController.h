@@ -2,7 +2,8 @@
 // An animator controller: parameters and layers of states, as data. Loaded
 // from a ".controller" file holding JSON (the format is in docs/TEMPLATES.md).
 // Names are checked when the file loads, so a controller that loads has no
-// dangling state or parameter names and every clip has a length.
+// dangling state or parameter names, every clip has a length and its curves
+// keys within it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Math.h"
 #include "engine/core/Message.h"
 
 namespace engine {
@@ -48,12 +50,28 @@ struct AnimationEvent {
   MessageArg argument;
 };
 
+// Keyed values of one property of the animator's object or of a descendant
+// (a path of child names; empty for the object itself), straight between
+// keys, held before the first key and after the last. A UI object's local
+// position moves its anchored position with it.
+struct AnimationCurve {
+  enum class Property { LocalPosition, LocalEulerAngles };
+
+  std::string path;
+  Property property = Property::LocalPosition;
+  std::vector<float> times;  // seconds into the clip, rising
+  std::vector<Vector3> values;  // one per time
+
+  Vector3 Evaluate(float time) const;
+};
+
 struct AnimatorState {
   std::string name;
   int32_t nameHash = 0;
   float length = 1;  // the clip's length in seconds, above 0
   bool loop = false;
   std::vector<AnimationEvent> events;  // in time order
+  std::vector<AnimationCurve> curves;
   std::vector<AnimatorStateTransition> transitions;
 };
 

@@ -82,6 +82,8 @@ TEST_F(EntityTest, LevelScaledHitPointsTruncateButNeverScaleAPositiveValueToZero
   } cases[] = {
       {100, 1.5f, 150}, {10, 0.35f, 3}, {1, 0.5f, 1},   {10, 0, 1},         {10, -2, 1},
       {0, 3, 0},        {-5, 0.5f, -2}, {10, NAN, 1},   {2000000000, 4, kMax},
+      // Products taken in 32-bit floats, where the factors' nearest doubles fall just short.
+      {100, 1.15f, 115}, {10, 0.7f, 7},  {100, 0.35f, 35}, {100, 0.29f, 29},   {10, 1.3f, 13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.hp) + " x " + std::to_string(c.factor));

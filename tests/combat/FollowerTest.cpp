@@ -111,16 +111,25 @@ TEST_F(FollowerTest, ItFiresAtItsRateOnlyOnceTheAimHasFullyBlendedIn) {
   EXPECT_TRUE(shots_.empty());
   Hold(1, {2, 0, 12});
   EXPECT_EQ(shots_, std::vector<float>{0.25f});
-  Hold(16 * 4, {2, 0, 12});  // 1 s more at four shots a second
-  EXPECT_EQ(shots_.size(), 5u);
+
+  // After a shot the wait is the whole interval and a shot needs it below
+  // zero: a quarter second waits out 16 frames of 1/64 s and fires on the
+  // 17th, carrying nothing of a frame's overshoot into the next wait.
+  std::vector<int> shotFrames;
+  for (int frame = 1; frame <= 64; ++frame) {
+    const size_t before = shots_.size();
+    Hold(1, {2, 0, 12});
+    if (shots_.size() > before) shotFrames.push_back(frame);
+  }
+  EXPECT_EQ(shotFrames, (std::vector<int>{17, 34, 51}));
   EXPECT_EQ(shots_.back(), 0.25f);
 
   // The shots aimed off the companion's own forward reach the target, with the weapon's attack.
   follower_->StopAttack();
   Frames(64);
-  EXPECT_EQ(hits_.size(), 5u);
+  EXPECT_EQ(hits_.size(), 4u);
   for (const auto& hit : hits_) EXPECT_EQ(hit, std::make_pair(std::string("target"), 10));
-  EXPECT_EQ(shots_.size(), 5u);
+  EXPECT_EQ(shots_.size(), 4u);
 }
 
 TEST_F(FollowerTest, EachKindMakesItsShot) {

@@ -3,6 +3,9 @@
 // behind however the finger ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -46,6 +49,25 @@ TEST_F(Finger, ShowLiftsTheControlAndFadesTheCoverOnUnscaledTime) {
   Frames(1);
   EXPECT_FLOAT_EQ(cover->GetComponent<engine::Image>()->color().a, 0.5f);
   EXPECT_FLOAT_EQ(cover->GetComponent<engine::Image>()->color().r, 0.04f);
+}
+
+TEST_F(Finger, TheHandTapsOnTheControlOverAndOverByItself) {
+  GuideFinger::Show(Control("weapon")->transform());
+  ASSERT_TRUE(GuideFinger::sLastGuideFinger);
+  engine::Transform* hand = GuideFinger::sLastGuideFinger->transform()->Find("hand");
+  ASSERT_TRUE(hand);
+  // Frames of 1/64 s through two taps of 0.8 s: the hand comes in, presses
+  // and goes back out, each time alike.
+  std::vector<engine::Vector3> path;
+  for (int i = 0; i < 2 * 51; ++i) {
+    Frames(1);
+    path.push_back(hand->localPosition());
+  }
+  const auto [nearest, farthest] = std::minmax_element(
+      path.begin(), path.begin() + 51, [](const auto& a, const auto& b) { return glm::length(a) < glm::length(b); });
+  EXPECT_LT(glm::length(*nearest), 0.5f) << "it presses on its resting place";
+  EXPECT_GT(glm::length(*farthest), 20.0f) << "and lifts well off it";
+  EXPECT_LT(glm::distance(path[10], path[10 + 51]), 1.0f) << "the next tap goes the same way";
 }
 
 TEST_F(Finger, ASecondShowMovesTheOneFingerAndRestoresTheFirstControl) {

@@ -150,12 +150,14 @@ TEST_F(GameSceneSightRangeTest, WithoutATargetTheRifleAimsThroughTheCentreAtTheF
   EXPECT_EQ(AlphaOf(sight_->ccGameSceneSightRange_Image()), 1);
   EXPECT_EQ(AlphaOf(sight_->ccleftSight_Image()), 0.25f);
 
-  // Bombs and the player's own side never stop the line of sight; a wall does.
+  // Bombs never stop the line of sight; a wall does, and so does the player's own side.
   Wall(5, 10);
-  Wall(6, 9);
   Wall(12.1f, 0);
   Frames(1);
   EXPECT_LT(glm::distance(aims_.back().target1, kEye + Vector3(0, 0, 12)), 1e-3f);
+  Wall(6, 9);
+  Frames(1);
+  EXPECT_LT(glm::distance(aims_.back().target1, kEye + Vector3(0, 0, 5.9f)), 1e-3f);
 }
 
 TEST_F(GameSceneSightRangeTest, TheRifleLocksOntoTheTargetNearestTheCentreStrictlyInsideTheFrame) {

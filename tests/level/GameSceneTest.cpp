@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "GameSceneFixture.h"
 #include "combat/Follower.h"
@@ -20,6 +21,7 @@
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
@@ -27,6 +29,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/KeyCode.h"
+#include "level/GameSceneSightRange.h"
 #include "level/GameSceneSkillButton.h"
 #include "level/workflow/LeaveMecha.h"
 #include "shell/DevicePerformanceUtil.h"
@@ -192,6 +195,64 @@ TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNot
   EXPECT_NEAR(game->ccpause_RectTransform()->anchoredPosition().x, 0, 1e-3f);
   EXPECT_NEAR(game->ccsetting_RectTransform()->anchoredPosition().x, -150, 1e-3f);
   EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+TEST_F(GameSceneTest, AStartBeforeTheStagesOwnStartUpStillPlaysTheFirstStage) {
+  ASSERT_EQ(Stage(0)->state(), State::idle) << "no frame ran on the new scene yet";
+  scene()->StartGame();
+  EXPECT_EQ(Stage(0)->state(), State::running);
+  Frames(1);
+  EXPECT_EQ(Stage(0)->state(), State::running);
+  EXPECT_EQ(BehaviorWorkflow::Runtime::instance()->active.Get(), Stage(0));
+  EXPECT_TRUE(RunUntil([&] { return Stage(0)->state() == State::completed; }, 120)) << "the stage plays to its end";
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+TEST_F(GameSceneTest, TheCameraBreathesIdlyOnTheHomeScreenAndInTheLevel) {
+  engine::Transform* breath = Find("BreathCamera")->transform();
+  std::vector<Vector3> positions, angles;
+  for (int i = 0; i < 4 * 64; ++i) {  // one breath of 4 s
+    if (i == 2 * 64) TapScreen();
+    else Frames(1);
+    positions.push_back(breath->localPosition());
+    Vector3 euler = breath->localEulerAngles();
+    for (int axis = 0; axis < 3; ++axis)
+      if (euler[axis] > 180) euler[axis] -= 360;
+    angles.push_back(euler);
+  }
+  const auto span = [](const std::vector<Vector3>& values, int axis) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end(),
+                                                 [axis](const Vector3& a, const Vector3& b) { return a[axis] < b[axis]; });
+    return (*high)[axis] - (*low)[axis];
+  };
+  EXPECT_GT(span(positions, 1), 0.05f) << "it rises and sinks";
+  EXPECT_GT(span(angles, 0), 0.5f) << "and nods";
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_LT(span(positions, axis), 0.1f) << "a few centimetres at most";
+    EXPECT_LT(span(angles, axis), 1.0f) << "a fraction of a degree";
+  }
+}
+
+TEST_F(GameSceneTest, AtTheStartTheLineOfSightThroughTheWholeCrosshairPassesOverTheHeroAndAMecha) {
+  TapScreen();
+  GameScene* game = scene();
+  Player* hero = Player::active();
+  ASSERT_TRUE(hero && game->mSightRange);
+  // A body of the mecha's size where the hero stands.
+  engine::GameObject* mecha = engine::GameObject::Create("mecha");
+  mecha->SetLayer(9);
+  mecha->transform()->SetPosition(hero->transform()->position());
+  auto* body = mecha->AddComponent<engine::BoxCollider>();
+  body->SetCenter({0, 1.2f, 0});
+  body->SetSize({1.6f, 2.4f, 1.6f});
+  Frames(1);
+  const engine::Bounds bounds{body->bounds().center, body->bounds().extents + Vector3(1e-3f)};
+  // Over the largest frame the weapons have.
+  for (float x = -130; x <= 130; x += 26)
+    for (float y = -110; y <= 110; y += 22) {
+      const Vector3 aim = game->mSightRange->Raycast({x, y});
+      EXPECT_FALSE(bounds.Contains(aim)) << "at frame point " << x << ", " << y;
+    }
 }
 
 class GameSceneWalk : public GameSceneFixture {

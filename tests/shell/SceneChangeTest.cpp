@@ -71,7 +71,8 @@ TEST_F(SceneChange, TheApplicationFollowsTheCameraOfTheSceneMadeLast) {
   engine::Transform* second = GameApplication::Instance()->followTarget;
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(first);  // the old camera went with its scene
-  EXPECT_EQ(GameApplication::Instance()->transform()->position(), second->position());
+  // It follows in its update, so it trails the camera's idle sway by a frame.
+  EXPECT_LT(glm::distance(GameApplication::Instance()->transform()->position(), second->position()), 0.01f);
 }
 
 }  // namespace

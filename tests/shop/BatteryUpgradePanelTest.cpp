@@ -59,6 +59,20 @@ TEST_F(BatteryOffer, AFailedVideoLeavesTheOfferOpenToRetryOrDecline) {
   EXPECT_FALSE(OpenPanel<BatteryUpgradePanel>());
 }
 
+TEST_F(BatteryOffer, EachAnswerComesBeforeTheOfferCloses) {
+  for (const bool watch : {true, false}) {
+    SCOPED_TRACE(watch ? "watched" : "declined");
+    steps_.clear();
+    BatteryUpgradePanel* panel = Open();
+    ASSERT_TRUE(panel);
+    WatchClose(panel);
+    Seconds(2.5f);
+    Tap(watch ? panel->ccgetfree() : panel->ccnothanks());
+    if (watch) EndVideo(true);
+    EXPECT_EQ(steps_, (std::vector<std::string>{watch ? "answer true" : "answer false", "closed"}));
+  }
+}
+
 TEST_F(BatteryOffer, AnAnswerThatFailsStillClosesTheOffer) {
   BatteryUpgradePanel::Create([](bool) { throw std::runtime_error("the turret is gone"); });
   Frames(1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/PopupPanel.h"
 #include "tests/panels/PanelFixture.h"
 
 class OfferFixture : public PanelFixture {
@@ -18,7 +19,14 @@ class OfferFixture : public PanelFixture {
     engine::Input::Click(object);
     Frames(1);
   }
-  void Record(bool answer) { answers_.push_back(answer); }
+  void Record(bool answer) {
+    answers_.push_back(answer);
+    steps_.push_back(answer ? "answer true" : "answer false");
+  }
+  // Notes the popup's closing among the answers.
+  void WatchClose(PopupPanel* panel) {
+    panel->onClose.Add(nullptr, [this] { steps_.push_back("closed"); });
+  }
   // The placement of every video shown.
   std::vector<std::string> VideoPlacements() const {
     std::vector<std::string> placements;
@@ -30,4 +38,5 @@ class OfferFixture : public PanelFixture {
   }
 
   std::vector<bool> answers_;
+  std::vector<std::string> steps_;  // answers and the closing, in order
 };

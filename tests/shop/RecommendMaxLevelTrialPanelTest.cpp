@@ -3,6 +3,7 @@
 // and exactly one answer per offer.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,31 @@ TEST_F(MaxLevelTrial, AWatchedVideoAnswersTrueOnceAndAFailedOneAnswersNothing) {
   Tap(panel->ccgetfree());
   EndVideo(true);
   EXPECT_EQ(answers_, std::vector<bool>{true});
+  EXPECT_FALSE(OpenPanel<RecommendMaxLevelTrialPanel>());
+  EXPECT_EQ(PopupPanel::sPopupCount, 0);
+}
+
+TEST_F(MaxLevelTrial, EachAnswerComesBeforeTheOfferCloses) {
+  for (const bool watch : {true, false}) {
+    SCOPED_TRACE(watch ? "watched" : "declined");
+    steps_.clear();
+    RecommendMaxLevelTrialPanel* panel = Open(Primary(1));
+    ASSERT_TRUE(panel);
+    WatchClose(panel);
+    Seconds(2.2f);
+    Tap(watch ? panel->ccgetfree() : panel->ccnothanks());
+    if (watch) EndVideo(true);
+    EXPECT_EQ(steps_, (std::vector<std::string>{watch ? "answer true" : "answer false", "closed"}));
+  }
+}
+
+TEST_F(MaxLevelTrial, AnAnswerThatFailsStillClosesTheOffer) {
+  RecommendMaxLevelTrialPanel::Create(Primary(1), [](bool) { throw std::runtime_error("the level cannot start"); });
+  Frames(1);
+  RecommendMaxLevelTrialPanel* panel = OpenPanel<RecommendMaxLevelTrialPanel>();
+  ASSERT_TRUE(panel);
+  Seconds(2.2f);
+  Tap(panel->ccnothanks());
   EXPECT_FALSE(OpenPanel<RecommendMaxLevelTrialPanel>());
   EXPECT_EQ(PopupPanel::sPopupCount, 0);
 }

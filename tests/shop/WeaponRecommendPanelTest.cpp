@@ -108,6 +108,18 @@ TEST_F(WeaponTrialOffer, AFailedVideoStartsNothingAndLeavesTheOfferToRetryOrDecl
   EXPECT_FALSE(OpenPanel<WeaponRecommendPanel>());
 }
 
+TEST_F(WeaponTrialOffer, AWatchedVideoStartsTheTrialBeforeTheOfferCloses) {
+  WeaponRecommendPanel::Create(Primary(0), [this] { steps_.push_back("trial"); });
+  Frames(1);
+  WeaponRecommendPanel* panel = OpenPanel<WeaponRecommendPanel>();
+  ASSERT_TRUE(panel);
+  WatchClose(panel);
+  Seconds(2.2f);
+  Tap(panel->ccgetfree());
+  EndVideo(true);
+  EXPECT_EQ(steps_, (std::vector<std::string>{"trial", "closed"}));
+}
+
 TEST_F(WeaponTrialOffer, ATrialThatFailsStillClosesTheOfferSoItCannotStartAgain) {
   WeaponRecommendPanel::Create(Primary(0), [this] {
     ++trials_;

@@ -221,6 +221,43 @@ TEST_F(AnimatorTest, AnAnimatorWithoutAControllerIgnoresEverything) {
   EXPECT_EQ(log_->Count(LogLevel::Warning) + log_->Count(LogLevel::Error), 0);
 }
 
+TEST_F(AnimatorTest, CurvesSetTheirPropertiesToTheClipsTimeInEveryLoop) {
+  WriteResource("Anim/sway.controller", R"({"layers": [{"name": "Base", "states": [
+    {"name": "sway", "length": 1, "loop": true, "curves": [
+      {"property": "localEulerAngles", "keys": [[0, 0, 0, 0], [0.5, 2, -4, 0], [1, 0, 0, 0]]},
+      {"path": "arm/hand", "property": "localPosition", "keys": [[0.25, 1, 0, 0], [0.75, 3, 0, 0]]},
+      {"path": "gone", "property": "localPosition", "keys": [[0, 1, 1, 1]]}
+    ]}]}]})");
+  GameObject* body = GameObject::Create("body");
+  GameObject* arm = GameObject::Create("arm");
+  arm->transform()->SetParent(body->transform(), false);
+  GameObject* hand = GameObject::Create("hand");
+  hand->transform()->SetParent(arm->transform(), false);
+  body->AddComponent<Animator>()->SetRuntimeAnimatorController(Resources::Load<AnimatorController>("Anim/sway"));
+
+  const struct {
+    int frames;  // of 1/64 s, in all
+    Vector3 euler;
+    float handX;
+  } samples[] = {
+      {8, {0.5f, -1, 0}, 1},     // held before the first key
+      {32, {2, -4, 0}, 2},       // half way between the hand's keys
+      {56, {0.5f, -1, 0}, 3},    // held after the last
+      {64 + 16, {1, -2, 0}, 1},  // the next loop
+  };
+  int ran = 0;
+  for (const auto& sample : samples) {
+    Frames(sample.frames - ran);
+    ran = sample.frames;
+    SCOPED_TRACE(ran);
+    const Vector3 euler = body->transform()->localEulerAngles();
+    EXPECT_NEAR(euler.x, sample.euler.x, 1e-3f);
+    EXPECT_NEAR(euler.y < 180 ? euler.y : euler.y - 360, sample.euler.y, 1e-3f);
+    EXPECT_NEAR(hand->transform()->localPosition().x, sample.handX, 1e-4f);
+  }
+  EXPECT_EQ(arm->transform()->localPosition(), Vector3(0)) << "only the named object moves";
+}
+
 TEST_F(AnimatorTest, BrokenControllersDoNotLoad) {
   struct Case {
     const char* json;
@@ -243,6 +280,17 @@ TEST_F(AnimatorTest, BrokenControllersDoNotLoad) {
           "events": [{"time": 2, "function": "f"}]}]}]})",
        "outside the clip"},
       {R"({"layers": [{"name": "L", "states": [{"name": "a"}, {"name": "a"}]}]})", "named twice"},
+      {R"({"layers": [{"name": "L", "states": [{"name": "a", "length": 1,
+          "curves": [{"property": "localPosition", "keys": [[0, 0, 0, 0], [1.5, 1, 1, 1]]}]}]}]})",
+       "outside the clip"},
+      {R"({"layers": [{"name": "L", "states": [{"name": "a",
+          "curves": [{"property": "localPosition", "keys": [[0.5, 0, 0, 0], [0.5, 1, 1, 1]]}]}]}]})",
+       "key times must rise"},
+      {R"({"layers": [{"name": "L", "states": [{"name": "a",
+          "curves": [{"property": "localPosition", "keys": [[0, 1, 1]]}]}]}]})",
+       "each key must be 4 numbers"},
+      {R"({"layers": [{"name": "L", "states": [{"name": "a", "curves": [{"property": "localScale", "keys": [[0, 1, 1, 1]]}]}]}]})",
+       "unknown curve property"},
   };
   int i = 0;
   for (const Case& c : cases) {
