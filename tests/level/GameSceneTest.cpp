@@ -233,6 +233,21 @@ TEST_F(GameSceneTest, TheCameraBreathesIdlyOnTheHomeScreenAndInTheLevel) {
   }
 }
 
+TEST_F(GameSceneTest, TheTapToStartFingerDragsAcrossItsTipAndBack) {
+  engine::GameObject* tip = Find("taptostart");
+  ASSERT_TRUE(tip && tip->activeInHierarchy()) << "the first level shows the tip";
+  auto* finger = static_cast<engine::RectTransform*>(Find("finger")->transform());
+  float low = finger->anchoredPosition().x, high = low;
+  for (int i = 0; i < 2 * 64; ++i) {  // more than one gesture of 1.6 s
+    Frames(1);
+    low = std::min(low, finger->anchoredPosition().x);
+    high = std::max(high, finger->anchoredPosition().x);
+  }
+  EXPECT_NEAR(low, -60, 1) << "it drags to the far side";
+  EXPECT_NEAR(high, 60, 1) << "and comes back";
+  EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
 TEST_F(GameSceneTest, AtTheStartTheLineOfSightThroughTheWholeCrosshairPassesOverTheHeroAndAMecha) {
   TapScreen();
   GameScene* game = scene();
