@@ -1,3 +1,7 @@
+#include <functional>
+#include <limits>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/Physics.h"
@@ -114,6 +118,59 @@ TEST_F(RigidbodyTest, AColliderFindsTheBodyOnItsParentAfterOthersCameAndWent) {
   DestroyImmediate(body);
   Frames(1);
   EXPECT_EQ(box->attachedRigidbody(), nullptr);
+}
+
+// A body whose collider cannot be made stays out of the world with one
+// error naming its object, while the rest of the world steps on.
+TEST_F(RigidbodyTest, ABodyWhoseColliderCannotBeMadeStaysOutWithOneErrorAndTheWorldStepsOn) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    bool kinematic;
+    std::function<void(GameObject*)> spoil;  // before the first step
+    std::function<void(GameObject*)> spoilLater;  // after the body has stepped
+  };
+  const auto meshOf = [](std::shared_ptr<Mesh> mesh) {
+    return [mesh](GameObject* object) { object->AddComponent<MeshCollider>()->SetSharedMesh(mesh); };
+  };
+  auto badIndices = Quad();
+  badIndices->SetTriangles({0, 1, 7});
+  const auto sphere = [](GameObject* object) { object->AddComponent<SphereCollider>(); };
+  const auto scaled = [](float scale) {
+    return [scale](GameObject* object) {
+      object->transform()->SetLocalScale(Vector3(scale));
+      object->AddComponent<BoxCollider>()->SetSize(Vector3(10));
+    };
+  };
+  const std::vector<Case> cases{
+      {"noMesh", true, meshOf(nullptr), {}},
+      {"badMesh", true, meshOf(badIndices), {}},
+      {"noMeshDynamic", false, meshOf(nullptr), {}},
+      {"hugeScale", false, scaled(1e38f), {}},
+      {"hugeScaleKinematic", true, scaled(1e38f), {}},
+      {"nanLater", false, sphere, [](GameObject* o) { o->transform()->SetPosition({nan, 0, 0}); }},
+      {"infLater", true, sphere, [](GameObject* o) { o->transform()->SetLocalScale(Vector3(1e38f, 1e38f, 1e38f)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartEngine();
+    Rigidbody* ball = Ball("ball", {0, 10, 0});
+    GameObject* broken = GameObject::Create(c.name);
+    broken->transform()->SetPosition({0, 0, 20});
+    c.spoil(broken);
+    broken->AddComponent<Rigidbody>()->SetIsKinematic(c.kinematic);
+    Frames(3);
+    if (c.spoilLater) c.spoilLater(broken);
+    Seconds(1);
+    EXPECT_LT(ball->transform()->position().y, 6);  // the world stepped on
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, kForward)));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 20}, 1).empty());
+    int errors = 0;
+    for (const LogLine& line : log_->lines())
+      if (line.level == LogLevel::Error && line.text.find(std::string("'") + c.name + "'") != std::string::npos)
+        ++errors;
+    EXPECT_EQ(errors, 1);
+  }
 }
 
 TEST_F(RigidbodyTest, AuthoredFieldsReadFromATemplate) {
