@@ -120,13 +120,14 @@ TEST_F(RigidbodyTest, AColliderFindsTheBodyOnItsParentAfterOthersCameAndWent) {
   EXPECT_EQ(box->attachedRigidbody(), nullptr);
 }
 
-// A body whose collider cannot be made stays out of the world with one
-// error naming its object, while the rest of the world steps on.
-TEST_F(RigidbodyTest, ABodyWhoseColliderCannotBeMadeStaysOutWithOneErrorAndTheWorldStepsOn) {
+// A collider that cannot be made, alone or as a body's shape, stays out of
+// the world with one error naming its object, while the rest steps on.
+TEST_F(RigidbodyTest, AColliderThatCannotBeMadeStaysOutWithOneErrorAndTheWorldStepsOn) {
   constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  enum class Body { none, kinematic, dynamic };
   struct Case {
     const char* name;
-    bool kinematic;
+    Body body;
     std::function<void(GameObject*)> spoil;  // before the first step
     std::function<void(GameObject*)> spoilLater;  // after the body has stepped
   };
@@ -143,13 +144,14 @@ TEST_F(RigidbodyTest, ABodyWhoseColliderCannotBeMadeStaysOutWithOneErrorAndTheWo
     };
   };
   const std::vector<Case> cases{
-      {"noMesh", true, meshOf(nullptr), {}},
-      {"badMesh", true, meshOf(badIndices), {}},
-      {"noMeshDynamic", false, meshOf(nullptr), {}},
-      {"hugeScale", false, scaled(1e38f), {}},
-      {"hugeScaleKinematic", true, scaled(1e38f), {}},
-      {"nanLater", false, sphere, [](GameObject* o) { o->transform()->SetPosition({nan, 0, 0}); }},
-      {"infLater", true, sphere, [](GameObject* o) { o->transform()->SetLocalScale(Vector3(1e38f, 1e38f, 1e38f)); }},
+      {"noMesh", Body::none, meshOf(nullptr), {}},
+      {"noMeshKinematic", Body::kinematic, meshOf(nullptr), {}},
+      {"badMesh", Body::kinematic, meshOf(badIndices), {}},
+      {"noMeshDynamic", Body::dynamic, meshOf(nullptr), {}},
+      {"hugeScale", Body::dynamic, scaled(1e38f), {}},
+      {"hugeScaleStatic", Body::none, scaled(1e38f), {}},
+      {"nanLater", Body::dynamic, sphere, [](GameObject* o) { o->transform()->SetPosition({nan, 0, 0}); }},
+      {"hugeLater", Body::kinematic, sphere, [](GameObject* o) { o->transform()->SetLocalScale(Vector3(1e38f)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +160,7 @@ TEST_F(RigidbodyTest, ABodyWhoseColliderCannotBeMadeStaysOutWithOneErrorAndTheWo
     GameObject* broken = GameObject::Create(c.name);
     broken->transform()->SetPosition({0, 0, 20});
     c.spoil(broken);
-    broken->AddComponent<Rigidbody>()->SetIsKinematic(c.kinematic);
+    if (c.body != Body::none) broken->AddComponent<Rigidbody>()->SetIsKinematic(c.body == Body::kinematic);
     Frames(3);
     if (c.spoilLater) c.spoilLater(broken);
     Seconds(1);
