@@ -39,6 +39,22 @@ std::optional<double> PositiveSeconds(const std::string& text) {
   return value;
 }
 
+// The game moves its characters, aims and hits once a frame: measured with
+// the scripted player, at fewer frames a second the levels no longer play to
+// their end (and below 3 the engine's 1/3 s frame limit would leave game time
+// behind the clock).
+constexpr int kMinFps = 10;
+constexpr int kMaxFps = 240;
+constexpr const char* kSlowFramesReason =
+    ": at fewer frames a second the game's once-a-frame moves, aims and hits are too coarse for the levels to play "
+    "to their end";
+
+// Only a whole decimal number, with nothing after it.
+bool WholeNumber(const std::string& text, int& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
 std::string KnownKeys() {
   std::string keys;
   for (const auto& [key, purpose] : engine::Settings::declared()) keys += (keys.empty() ? "" : ", ") + key;
@@ -63,12 +79,14 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   std::string settingsFile;
   cli.add_option("--seconds", seconds, "Game time to run before quitting")->type_name("SECONDS")->capture_default_str();
   std::string fps = std::to_string(options.fps);
-  cli.add_option("--fps", fps, "Frames per second of game time, 1 to 240")->type_name("FPS")->capture_default_str();
+  cli.add_option("--fps", fps, fmt::format("Frames per second of game time, {} to {}", kMinFps, kMaxFps))
+      ->type_name("FPS")
+      ->capture_default_str();
   cli.add_flag("--realtime", options.realtime, "Pace frames to the wall clock (default: as fast as it can)");
   cli.add_flag("--play", options.play,
                "Play levels with the scripted player, from the first touch to each result (default: boot and idle)");
-  cli.add_option("--levels", options.levels, "Levels to play with --play (default: one of each level row)")
-      ->check(CLI::NonNegativeNumber);
+  std::string levels = "0";
+  cli.add_option("--levels", levels, "Levels to play with --play (default: one of each level row)");
   std::string pictures;
   cli.add_option("--pictures", pictures, "With --play, write a picture of each trigger and result to this folder");
   cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
@@ -95,9 +113,14 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   options.seconds = *parsedSeconds;
   // Played levels end the run themselves; the limit only stops one that never ends.
   if (options.play && cli.count("--seconds") == 0) options.seconds = kPlaySeconds;
-  const auto [end, error] = std::from_chars(fps.data(), fps.data() + fps.size(), options.fps);
-  if (error != std::errc() || end != fps.data() + fps.size() || options.fps < 1 || options.fps > 240)
-    return refuse("--fps must be a whole number of frames per second from 1 to 240, not '" + fps + "'");
+  const bool wholeFps = WholeNumber(fps, options.fps);
+  if (!wholeFps || options.fps < kMinFps || options.fps > kMaxFps) {
+    const bool tooSlow = wholeFps && options.fps > 0 && options.fps < kMinFps;
+    return refuse(fmt::format("--fps must be a whole number of frames per second from {} to {}, not '{}'{}", kMinFps,
+                              kMaxFps, fps, tooSlow ? kSlowFramesReason : ""));
+  }
+  if (!WholeNumber(levels, options.levels) || options.levels < 0)
+    return refuse("--levels must be a whole number of levels, 0 (one of each level row) or more, not '" + levels + "'");
   for (const std::string& assignment : options.overrides) {
     const size_t equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0) return refuse("--set takes key=value, not '" + assignment + "'");

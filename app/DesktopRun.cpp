@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -179,7 +180,9 @@ std::string DesktopRun::StartupFailure() const {
   if (!launched_) return fmt::format("the first scene \"{}\" could not be loaded (no game data?)", kFirstScene);
   if (!outcome_.applicationMade) return fmt::format("the first scene \"{}\" holds no application object", kFirstScene);
   if (quitEarly_) return "the application quit before it got there";
-  const std::string stalled = fmt::format("it was still starting after {} s of game time", options_.seconds);
+  // A played run gives up on the start-up before its own time is up.
+  const double limit = options_.play ? std::min<double>(options_.seconds, kPlayStartupSeconds) : options_.seconds;
+  const std::string stalled = fmt::format("it was still starting after {} s of game time", limit);
   return firstError_.empty() ? stalled : stalled + "; the first error: " + firstError_;
 }
 

@@ -202,7 +202,7 @@ void ScriptedPlayer::ObserveEntities() {
   for (const engine::Ref<Entity>& ref : Entity::entities) {
     Entity* entity = ref.Get();
     if (!entity || entity->type() != Entity::Type::monster) continue;
-    if (seen_.insert(entity).second) {
+    if (seen_.insert(entity->handle()).second) {
       ++level_.spawns;
       Line(fmt::format("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
       // A monster may die and go within one frame, between two looks.
@@ -213,7 +213,7 @@ void ScriptedPlayer::ObserveEntities() {
 }
 
 void ScriptedPlayer::NoteKill(const Entity& monster) {
-  if (monster.hp() > 0 || !killed_.insert(&monster).second) return;
+  if (monster.hp() > 0 || !killed_.insert(monster.handle()).second) return;
   ++level_.kills;
   Line(fmt::format("killed {}", monster.gameObject()->name()));
 }

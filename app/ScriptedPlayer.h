@@ -97,8 +97,9 @@ class ScriptedPlayer {
   std::FILE* out_;
   engine::Ref<GameScene> scene_;
   engine::Ref<BehaviorWorkflow::Trigger> trigger_;
-  std::set<const Entity*> seen_;    // entities already noted
-  std::set<const Entity*> killed_;  // monsters noted as killed
+  // By handle, not address: a monster made where a dead one lay is another.
+  std::set<engine::Handle> seen_;    // entities already noted
+  std::set<engine::Handle> killed_;  // monsters noted as killed
   LevelRecord level_;
   bool inLevel_ = false;
   int levelsDone_ = 0;

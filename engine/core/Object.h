@@ -17,7 +17,9 @@ namespace engine {
 struct Handle {
   uint32_t index = 0;  // 0 is never a live slot
   uint32_t generation = 0;
-  bool operator==(const Handle&) const = default;
+  // Ordered by slot, then generation: a set of handles is walked the same way
+  // in every build, and a slot used again is another key.
+  auto operator<=>(const Handle&) const = default;
 };
 
 class Object {

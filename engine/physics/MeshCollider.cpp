@@ -26,7 +26,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
 std::unique_ptr<ColliderShape> MeshCollider::MakeShape(const Vector3& scale) const {
   std::shared_ptr<const Mesh> source = mesh();
   if (!source) {
-    Log::Warning("mesh collider on '{}' has no mesh", name());
+    Log::Error("mesh collider on '{}' is left out of the world: it has no mesh", name());
     return nullptr;
   }
   // Meshes built at run time were never checked; loaded ones were, and pass again.

@@ -47,6 +47,18 @@ Vector3 ShapeScale(const Transform* t) { return glm::max(glm::abs(t->lossyScale(
 
 bool Finite(const Transform* t) { return IsFinite(t->position()) && IsFinite(t->rotation()) && IsFinite(t->lossyScale()); }
 
+// Beyond this the library's squared lengths overflow a float, so a shape
+// reaching further is as unusable as one placed at no number.
+constexpr btScalar kReach = 1e18f;
+
+bool WithinReach(const btCollisionShape& shape, const btTransform& pose) {
+  btVector3 lo, hi;
+  shape.getAabb(pose, lo, hi);
+  for (int i = 0; i < 3; ++i)
+    if (!(lo[i] >= -kReach && hi[i] <= kReach)) return false;  // NaN fails too
+  return true;
+}
+
 btTransform ShapePose(const Transform* t, const Vector3& offset) {
   const Quaternion rotation = t->rotation();
   return btTransform(ToBt(rotation), ToBt(t->position() + rotation * offset));
@@ -160,16 +172,17 @@ Rigidbody* PhysicsWorld::BodyRigidbody(const Collider* collider) const {
 void PhysicsWorld::Build(PhysicsBody& body) {
   Collider* collider = body.collider;
   const Transform* t = collider->transform();
-  // A placement that is not a number would corrupt the library's trees; the
-  // collider waits (made again at a later copy) until it is one.
-  if (!Finite(t)) {
+  // A placement that is not a number, or one the library's arithmetic
+  // overflows at, would corrupt its trees; the collider waits (made again
+  // at a later copy) until it is one.
+  const auto leaveOut = [&] {
     if (!body.badPoseReported)
       Log::Error("collider on '{}' is left out of the world: its placement is not finite", collider->name());
     body.badPoseReported = true;
     body.changed = true;
-    return;
-  }
-  body.badPoseReported = false;
+    body.shape.reset();
+  };
+  if (!Finite(t)) return leaveOut();
   body.scale = ShapeScale(t);
   body.layer = collider->gameObject()->layer();
   body.shape = collider->MakeShape(body.scale);
@@ -179,6 +192,8 @@ void PhysicsWorld::Build(PhysicsBody& body) {
   }
   btCollisionShape* shape = body.shape->shape.get();
   const btTransform pose = ShapePose(t, body.shape->offset);
+  if (!WithinReach(*shape, pose)) return leaveOut();
+  body.badPoseReported = false;
   body.rigidbody = BodyRigidbody(collider);
   body.dynamic = false;
   if (body.rigidbody) {
@@ -272,17 +287,17 @@ void PhysicsWorld::Unbuild(PhysicsBody& body) {
 void PhysicsWorld::Place(PhysicsBody& body) {
   if (!body.object) return;
   const Transform* t = body.collider->transform();
-  if (!Finite(t)) {
-    Unbuild(body);
-    Build(body);
-    return;
-  }
-  if (ShapeScale(t) != body.scale) {
+  if (!Finite(t) || ShapeScale(t) != body.scale) {
     Unbuild(body);
     Build(body);
     return;
   }
   const btTransform pose = ShapePose(t, body.shape->offset);
+  if (!WithinReach(*body.object->getCollisionShape(), pose)) {
+    Unbuild(body);
+    Build(body);
+    return;
+  }
   if (body.dynamic) {
     if (t->position() == body.writtenPosition && t->rotation() == body.writtenRotation) return;
     // Moved by code: the body is put there, keeping its velocity.
@@ -333,7 +348,8 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::PushRigidbodies(float dt) {
   for (auto& body : bodies_) {
     body->velocityBeforeStep = Vector3(0);
-    auto* rigid = btRigidBody::upcast(body->object.get());
+    // A collider whose shape could not be made has no object in the world.
+    auto* rigid = body->object ? btRigidBody::upcast(body->object.get()) : nullptr;
     if (!rigid) continue;
     if (!body->dynamic) {
       body->velocityBeforeStep = FromBt(rigid->getLinearVelocity());

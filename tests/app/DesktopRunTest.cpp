@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,13 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
       {{"--seconds", "-3"}, "--seconds must be a positive number of game seconds"},
       {{"--seconds", "1e999"}, "--seconds must be a positive number of game seconds"},
       {{"--seconds", "5s"}, "--seconds must be a positive number of game seconds"},
-      {{"--fps", "0"}, "--fps must be a whole number of frames per second from 1 to 240, not '0'"},
-      {{"--fps", "59.9"}, "--fps must be a whole number of frames per second from 1 to 240, not '59.9'"},
-      {{"--fps", "99999999999"}, "--fps must be a whole number of frames per second from 1 to 240"},
+      {{"--fps", "0"}, "--fps must be a whole number of frames per second from 10 to 240, not '0'\n"},
+      {{"--fps", "59.9"}, "--fps must be a whole number of frames per second from 10 to 240, not '59.9'\n"},
+      {{"--fps", "99999999999"}, "--fps must be a whole number of frames per second from 10 to 240"},
+      {{"--fps", "1"}, "from 10 to 240, not '1': at fewer frames a second the game's once-a-frame moves"},
+      {{"--levels", "-1"}, "--levels must be a whole number of levels, 0 (one of each level row) or more, not '-1'"},
+      {{"--levels", "2.5"}, "--levels must be a whole number of levels, 0 (one of each level row) or more, not '2.5'"},
+      {{"--levels", "1e400"}, "--levels must be a whole number of levels"},
       {{"--set", "remoteConfig.hots=https://x"},
        "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, promo.apiKey, promo.host, "
        "remoteConfig.host"},
@@ -82,7 +87,8 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
     const Parsed parsed = Parse(c.args);
     EXPECT_EQ(parsed.exit, DesktopExit::Usage);
     EXPECT_NE(parsed.err.find(c.reason), std::string::npos) << parsed.err;
-    EXPECT_EQ(parsed.err.find("1.79769"), std::string::npos);  // no bound in digits
+    // No bound in digits.
+    EXPECT_FALSE(std::regex_search(parsed.err, std::regex(R"(1\.?79769|\d{20})"))) << parsed.err;
   }
 }
 
@@ -198,6 +204,12 @@ TEST_F(DesktopRunTest, AFirstSceneWithoutTheApplicationObjectOrTooShortARunFails
   EXPECT_NE(err_.find("it was still starting after 5 s of game time; the first error: missing text"),
             std::string::npos)
       << err_;
+  // A played run gives up on the start-up at its own limit, long before its day of game time.
+  noData.play = true;
+  noData.seconds = 24 * 3600;
+  noData.fps = 10;
+  EXPECT_EQ(Run(noData), DesktopExit::NoGameScene);
+  EXPECT_NE(err_.find("it was still starting after 120 s of game time; the first error"), std::string::npos) << err_;
 }
 
 // The promotion service is a setting: the client launches against it at

@@ -1,15 +1,26 @@
 // The scripted player plays every level of the data set from the home
 // screen's first touch to its result, seeded and at a fixed frame time, with
-// nothing going wrong on the way, and plays them the same way twice.
+// nothing going wrong on the way, plays them the same way twice, and plays
+// them as the optimised build did when it recorded the transcript kept
+// beside this test (scripts/record-play records it again), so a run found
+// in one build replays in the other.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "support/TempFolder.h"
 
@@ -49,7 +60,7 @@ Played PlayAll() {
       if (line.level == engine::LogLevel::Error) played.errors.push_back(line.text);
   }
   // Real time is the one thing two runs may not share; the summary's data paths differ too.
-  static const std::regex real(R"(\(\d+\.\d+ s real\)|[\d.]+ s on the wall clock)");
+  static const std::regex real(R"( \(\d+\.\d+ s real\)|, [\d.]+ s on the wall clock)");
   std::istringstream lines(ReadAll(out));
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("  data:", 0) != 0 && line.rfind("  analytics:", 0) != 0 && line.rfind("desktop edition:", 0) != 0)
@@ -57,6 +68,38 @@ Played PlayAll() {
   std::fclose(out);
   std::fclose(err);
   return played;
+}
+
+// Set by scripts/record-play, which runs this test in the optimised build.
+constexpr const char* kRecordVariable = "SHOOTER_RECORD_PLAY";
+
+std::filesystem::path RecordedTranscript() {
+  return engine::DefaultResourcesPath().parent_path() / "tests" / "app" / "every-level.transcript";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Where two transcripts part: the first differing line with a few lines of
+// each side from there on, or empty when they are the same.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  const std::vector<std::string> want = Lines(expected);
+  const std::vector<std::string> got = Lines(actual);
+  size_t at = 0;
+  while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
+  if (at == want.size() && at == got.size()) return {};
+  constexpr size_t kShown = 6;
+  std::string text = fmt::format("the transcripts part at line {}\n", at + 1);
+  for (const auto& [title, lines] : {std::pair{"recorded", &want}, std::pair{"played", &got}}) {
+    text += fmt::format("{}:\n", title);
+    for (size_t i = at; i < std::min(lines->size(), at + kShown); ++i) text += "  " + (*lines)[i] + "\n";
+    if (at >= lines->size()) text += "  (the end)\n";
+  }
+  return text;
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -81,7 +124,24 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   EXPECT_GT(Count(first.transcript, "] killed "), 0);
 
   const Played second = PlayAll();
-  EXPECT_EQ(second.transcript, first.transcript);
+  const std::string again = FirstDifference(first.transcript, second.transcript);
+  EXPECT_TRUE(again.empty()) << "the second run plays otherwise than the first: " << again;
+
+  const std::filesystem::path recorded = RecordedTranscript();
+  if (std::getenv(kRecordVariable)) {
+    ASSERT_FALSE(HasFailure()) << "nothing recorded: the run itself failed";
+    std::ofstream(recorded, std::ios::binary) << first.transcript;
+    std::printf("recorded %s\n", recorded.c_str());
+    return;
+  }
+  std::ifstream in(recorded, std::ios::binary);
+  ASSERT_TRUE(in) << recorded << " is missing: scripts/record-play records it";
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string difference = FirstDifference(text.str(), first.transcript);
+  EXPECT_TRUE(difference.empty()) << "this build plays otherwise than the optimised one that recorded " << recorded
+                                  << " (when the change is meant, scripts/record-play records it again): "
+                                  << difference;
 }
 
 }  // namespace

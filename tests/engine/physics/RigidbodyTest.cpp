@@ -1,3 +1,7 @@
+#include <functional>
+#include <limits>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/Physics.h"
@@ -114,6 +118,61 @@ TEST_F(RigidbodyTest, AColliderFindsTheBodyOnItsParentAfterOthersCameAndWent) {
   DestroyImmediate(body);
   Frames(1);
   EXPECT_EQ(box->attachedRigidbody(), nullptr);
+}
+
+// A collider that cannot be made, alone or as a body's shape, stays out of
+// the world with one error naming its object, while the rest steps on.
+TEST_F(RigidbodyTest, AColliderThatCannotBeMadeStaysOutWithOneErrorAndTheWorldStepsOn) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  enum class Body { none, kinematic, dynamic };
+  struct Case {
+    const char* name;
+    Body body;
+    std::function<void(GameObject*)> spoil;  // before the first step
+    std::function<void(GameObject*)> spoilLater;  // after the body has stepped
+  };
+  const auto meshOf = [](std::shared_ptr<Mesh> mesh) {
+    return [mesh](GameObject* object) { object->AddComponent<MeshCollider>()->SetSharedMesh(mesh); };
+  };
+  auto badIndices = Quad();
+  badIndices->SetTriangles({0, 1, 7});
+  const auto sphere = [](GameObject* object) { object->AddComponent<SphereCollider>(); };
+  const auto scaled = [](float scale) {
+    return [scale](GameObject* object) {
+      object->transform()->SetLocalScale(Vector3(scale));
+      object->AddComponent<BoxCollider>()->SetSize(Vector3(10));
+    };
+  };
+  const std::vector<Case> cases{
+      {"noMesh", Body::none, meshOf(nullptr), {}},
+      {"noMeshKinematic", Body::kinematic, meshOf(nullptr), {}},
+      {"badMesh", Body::kinematic, meshOf(badIndices), {}},
+      {"noMeshDynamic", Body::dynamic, meshOf(nullptr), {}},
+      {"hugeScale", Body::dynamic, scaled(1e38f), {}},
+      {"hugeScaleStatic", Body::none, scaled(1e38f), {}},
+      {"nanLater", Body::dynamic, sphere, [](GameObject* o) { o->transform()->SetPosition({nan, 0, 0}); }},
+      {"hugeLater", Body::kinematic, sphere, [](GameObject* o) { o->transform()->SetLocalScale(Vector3(1e38f)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartEngine();
+    Rigidbody* ball = Ball("ball", {0, 10, 0});
+    GameObject* broken = GameObject::Create(c.name);
+    broken->transform()->SetPosition({0, 0, 20});
+    c.spoil(broken);
+    if (c.body != Body::none) broken->AddComponent<Rigidbody>()->SetIsKinematic(c.body == Body::kinematic);
+    Frames(3);
+    if (c.spoilLater) c.spoilLater(broken);
+    Seconds(1);
+    EXPECT_LT(ball->transform()->position().y, 6);  // the world stepped on
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, kForward)));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 20}, 1).empty());
+    int errors = 0;
+    for (const LogLine& line : log_->lines())
+      if (line.level == LogLevel::Error && line.text.find(std::string("'") + c.name + "'") != std::string::npos)
+        ++errors;
+    EXPECT_EQ(errors, 1);
+  }
 }
 
 TEST_F(RigidbodyTest, AuthoredFieldsReadFromATemplate) {
