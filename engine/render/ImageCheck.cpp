@@ -42,8 +42,7 @@ std::optional<std::string> HuffmanProblem(std::span<const uint8_t> segment) {
 
 // Walks the markers, skipping each scan's entropy-coded data (where 0xFF is
 // followed by 0 or a restart marker), and checks every Huffman table.
-std::optional<std::string> JpegProblem(std::span<const uint8_t> bytes) {
-  size_t at = 2;
+std::optional<std::string> JpegProblem(std::span<const uint8_t> bytes, size_t at) {
   while (at + 1 < bytes.size()) {
     if (bytes[at] != 0xff) {
       ++at;  // entropy-coded data after a scan
@@ -70,7 +69,10 @@ std::optional<std::string> JpegProblem(std::span<const uint8_t> bytes) {
 std::optional<std::string> ImageStructureProblem(std::span<const uint8_t> bytes) {
   if (bytes.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin()))
     return PngProblem(bytes);
-  if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8) return JpegProblem(bytes);
+  // The decoder takes a start of image after any number of 0xFF fill bytes.
+  size_t start = 0;
+  while (start < bytes.size() && bytes[start] == 0xff) ++start;
+  if (start > 0 && start < bytes.size() && bytes[start] == 0xd8) return JpegProblem(bytes, start + 1);
   return std::nullopt;
 }
 

@@ -89,6 +89,8 @@ TEST(Texture, HostileHeadersAreRefusedBeforeDecoding) {
   std::vector<uint8_t> overfullHuffman = {0xff, 0xd8, 0xff, 0xc4, 0x00, 19, 0x00};
   overfullHuffman.insert(overfullHuffman.end(), 16, 17);  // 272 codes
   overfullHuffman.insert(overfullHuffman.end(), {0xff, 0xd9});
+  std::vector<uint8_t> filledOverfullHuffman = {0xff, 0xff, 0xff};  // fill bytes before the start of image
+  filledOverfullHuffman.insert(filledOverfullHuffman.end(), overfullHuffman.begin() + 1, overfullHuffman.end());
   const struct {
     std::vector<uint8_t> bytes;
     std::string reason;
@@ -96,6 +98,7 @@ TEST(Texture, HostileHeadersAreRefusedBeforeDecoding) {
       {hugeChunk, "a PNG chunk runs past the end of the file"},
       {tooManyPixels, "image size out of range"},
       {overfullHuffman, "a JPEG Huffman table holds more than 256 codes"},
+      {filledOverfullHuffman, "a JPEG Huffman table holds more than 256 codes"},
   };
   for (const auto& c : cases) {
     std::string error;
