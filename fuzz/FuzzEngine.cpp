@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/AllLayers.h"
@@ -29,7 +30,8 @@ const std::filesystem::path& ScratchFolder() {
 }  // namespace
 
 FuzzEngine::FuzzEngine() : data_(ScratchFolder() / "data") {
-  engine::Log::SetEchoToStderr(false);
+  // FUZZ_LOG=1 shows the log, to see what a reproducer does.
+  engine::Log::SetEchoToStderr(std::getenv("FUZZ_LOG") != nullptr);
   std::error_code ec;
   std::filesystem::remove_all(data_, ec);
   engine::Engine::ResetProcessState();

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
@@ -64,9 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   MoreGameManager* client = MoreGameManager::Instance();
   client->Setup(R"({"os": "Linux"})", nullptr, [](const std::string&) {}, [](const std::string&) {}, [](bool) {});
-  fuzz.Frames(8);
-  engine::GameObject* node = engine::GameObject::CreateUI("card");
-  client->ShowNativeInNode(node);
+  // Until the exchanges are over (every reply comes at the next frame).
+  for (int frame = 0, quiet = 0; frame < 64 && quiet < 3; ++frame) {
+    fuzz.Frames(1);
+    quiet = http.pending() == 0 ? quiet + 1 : 0;
+  }
+  client->ShowNative(nullptr);
   fuzz.Frames(4);
   return 0;
 }
