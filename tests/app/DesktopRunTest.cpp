@@ -72,8 +72,8 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
       {{"--fps", "59.9"}, "--fps must be a whole number of frames per second from 1 to 240, not '59.9'"},
       {{"--fps", "99999999999"}, "--fps must be a whole number of frames per second from 1 to 240"},
       {{"--set", "remoteConfig.hots=https://x"},
-       "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, promo.apiKey, promo.host, "
-       "remoteConfig.host"},
+       "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, desktop.commitLog, "
+       "promo.apiKey, promo.host, remoteConfig.host"},
       {{"--set", "novalue"}, "--set takes key=value, not 'novalue'"},
       {{"--bogus"}, "--bogus"},
   };
