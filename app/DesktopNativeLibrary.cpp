@@ -1,13 +1,16 @@
 #include "app/DesktopNativeLibrary.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/DesktopCommitLog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -202,8 +205,11 @@ std::vector<std::pair<std::string, std::string>> DesktopNativeLibrary::UnpackPar
 
 void DesktopNativeLibrary::Track(const std::string& line) {
   const fs::path file = fs::path(engine::Application::persistentDataPath()) / kAnalyticsFile;
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  if (!(out << line << '\n')) engine::Log::Error("analytics event not written to {}", file.string());
+  // One write per line, so a killed process leaves only whole lines.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const bool written = fd >= 0 && AppendWhole(fd, line + '\n');
+  if (fd >= 0) ::close(fd);
+  if (!written) engine::Log::Error("analytics event not written to {}", file.string());
   fmt::print("analytics: {}\n", line);
   std::fflush(stdout);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/DesktopCommitLog.h"
 #include "app/DesktopNativeLibrary.h"
 #include "app/ScriptedPlayer.h"
 #include "data/GameManager.h"
@@ -109,6 +110,7 @@ void DesktopRun::Play(engine::Engine& engine) {
     if (scene->name() == kGameScene && !reachedAt_) reachedAt_ = now;
   });
   InstallDesktopNativeLibrary();
+  const DesktopCommitLog commitLog;
   engine::Random::Seed(options_.seed);
   std::unique_ptr<ScriptedPlayer> player;
   if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures}, out_);

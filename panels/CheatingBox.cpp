@@ -50,7 +50,7 @@ void CheatingBox::Awake() {
       {ccshowFrame_Button(), &CheatingBox::OnClickShowFrame},
       {ccshowNodeDebugger_Button(), &CheatingBox::OnClickShowNodeDebugger},
   };
-  for (const auto& [button, handler] : tools) button->onClick.Add(this, [this, handler] { (this->*handler)(); });
+  for (const auto& [button, handler] : tools) button->onClick.Add(this, [this, handler = handler] { (this->*handler)(); });
   RefreshLevel();
 }
 

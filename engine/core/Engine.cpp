@@ -94,12 +94,13 @@ Engine::~Engine() {
 }
 
 void Engine::AddService(size_t typeId, ServiceSlot slot, std::unique_ptr<EngineService> service) {
+  const EngineService& added = *service;
   if (typeId < servicesByType_.size() && servicesByType_[typeId])
-    throw std::logic_error(std::string("service installed twice: ") + typeid(*service).name());
+    throw std::logic_error(std::string("service installed twice: ") + typeid(added).name());
   const auto at = std::lower_bound(services_.begin(), services_.end(), slot,
                                    [](const ServiceEntry& e, ServiceSlot s) { return e.slot < s; });
   if (at != services_.end() && at->slot == slot)
-    throw std::logic_error(std::string("service slot taken: ") + typeid(*service).name());
+    throw std::logic_error(std::string("service slot taken: ") + typeid(added).name());
   if (servicesByType_.size() <= typeId) servicesByType_.resize(typeId + 1, nullptr);
   servicesByType_[typeId] = service.get();
   services_.insert(at, {slot, std::move(service)});

@@ -71,12 +71,16 @@ void PrefsStore::Keep(std::string_view key, V&& value) {
     *held = std::forward<V>(value);
   else
     found->second.emplace<T>(std::forward<V>(value));
-  if (database_.writable()) WriteThrough(database_.Put(key, found->second), "write");
+  WriteThrough(key, &found->second, "write", [&] { return database_.Put(key, found->second); });
 }
 
-void PrefsStore::WriteThrough(bool written, std::string_view what) {
-  if (written) {
+template <typename Write>
+void PrefsStore::WriteThrough(std::string_view key, const PrefsValue* value, std::string_view what, Write&& write) {
+  if (!database_.writable()) return;
+  if (observer_) observer_(false, key, value);
+  if (write()) {
     failing_ = false;
+    if (observer_) observer_(true, key, value);
     return;
   }
   if (!failing_)
@@ -119,12 +123,12 @@ bool PrefsStore::HasKey(std::string_view key) const { return Find(key) != nullpt
 void PrefsStore::DeleteKey(std::string_view key) {
   const auto found = values_.find(key);
   if (found != values_.end()) values_.erase(found);
-  if (database_.writable()) WriteThrough(database_.Delete(key), "delete");
+  WriteThrough(key, nullptr, "delete", [&] { return database_.Delete(key); });
 }
 
 void PrefsStore::DeleteAll() {
   values_.clear();
-  if (database_.writable()) WriteThrough(database_.DeleteAll(), "delete all");
+  WriteThrough("", nullptr, "delete all", [&] { return database_.DeleteAll(); });
 }
 
 }  // namespace engine

@@ -39,6 +39,14 @@ class PrefsStore {
   // Every change is already committed; kept for callers that save after writing.
   void Save() {}
 
+  // Told of every change written to the file: with `committed` false just
+  // before it is written, and true once it is committed (not when the write
+  // fails or changes are kept in memory). `value` is none for a deleted key;
+  // the key is empty when every key was deleted. For a log of what a crash
+  // may not lose.
+  using CommitObserver = std::function<void(bool committed, std::string_view key, const PrefsValue* value)>;
+  void SetCommitObserver(CommitObserver observer) { observer_ = std::move(observer); }
+
   const std::filesystem::path& path() const { return path_; }
   // False when changes are kept in memory only.
   bool persistent() const { return database_.writable(); }
@@ -53,12 +61,15 @@ class PrefsStore {
   bool MoveAside();
   template <typename T, typename V>
   void Keep(std::string_view key, V&& value);
-  void WriteThrough(bool written, std::string_view what);
+  // Writes one change through to the file, telling the observer.
+  template <typename Write>
+  void WriteThrough(std::string_view key, const PrefsValue* value, std::string_view what, Write&& write);
   const PrefsValue* Find(std::string_view key) const;
 
   std::filesystem::path path_;
   PrefsDatabase database_;
   std::unordered_map<std::string, PrefsValue, KeyHash, std::equal_to<>> values_;
+  CommitObserver observer_;
   bool failing_ = false;  // the last write-through failed; reported once until one succeeds
 };
 

@@ -16,9 +16,7 @@
 namespace engine {
 namespace {
 
-// x / 255, rounded, for x in [0, 255 * 255].
-inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-// The same in 16 bits, which holds every step for x in [0, 255 * 255].
+// x / 255, rounded, for x in [0, 255 * 255], in 16 bits (which hold every step).
 inline uint16_t Div255(uint16_t x) {
   const auto y = static_cast<uint16_t>(x + 128);
   return static_cast<uint16_t>(static_cast<uint16_t>(y + (y >> 8)) >> 8);

@@ -14,6 +14,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageCheck.h"
 
 namespace engine {
 
@@ -55,13 +56,15 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
     return nullptr;
   };
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("no image data");
+  if (std::optional<std::string> problem = ImageStructureProblem(bytes)) return fail(std::move(*problem));
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   // Check the size before decoding, so a hostile header cannot ask for
   // gigabytes.
   if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return fail(stbi_failure_reason());
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return fail("image size out of range");
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || int64_t{w} * h > kMaxPixels)
+    return fail("image size out of range");
   stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!decoded) return fail(stbi_failure_reason());
   auto texture = std::make_shared<Texture>(w, h);

@@ -22,10 +22,13 @@ class Texture {
 
   // Resources "texture" (.png, .jpg, .jpeg).
   static const ResourceKind& Kind();
-  // None, with the reason in `error`, when the bytes are not an image or it
-  // is larger than kMaxSide on a side. Decoded images are RGBA32.
+  // None, with the reason in `error`, when the bytes are not an image, it
+  // is larger than kMaxSide on a side or holds more than kMaxPixels (a few
+  // kilobytes of compressed data can ask for any size). Decoded images are
+  // RGBA32.
   static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
   static constexpr int kMaxSide = 8192;
+  static constexpr int64_t kMaxPixels = 2048 * 2048;
   // An opaque white texture shared by everything that fills from white.
   static std::shared_ptr<const Texture> White();
 

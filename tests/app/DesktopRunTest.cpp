@@ -77,8 +77,8 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
       {{"--levels", "2.5"}, "--levels must be a whole number of levels, 0 (one of each level row) or more, not '2.5'"},
       {{"--levels", "1e400"}, "--levels must be a whole number of levels"},
       {{"--set", "remoteConfig.hots=https://x"},
-       "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, promo.apiKey, promo.host, "
-       "remoteConfig.host"},
+       "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, desktop.commitLog, "
+       "promo.apiKey, promo.host, remoteConfig.host"},
       {{"--set", "novalue"}, "--set takes key=value, not 'novalue'"},
       {{"--bogus"}, "--bogus"},
   };

@@ -15,6 +15,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -128,6 +130,37 @@ TEST_F(PrefsStoreTest, EveryChangeIsCommittedBeforeTheCallReturns) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(Open()->GetInt("coins"), 300);
+}
+
+// The observer hears of a change before it is written and again once another
+// connection can read it; a store kept in memory commits nothing.
+TEST_F(PrefsStoreTest, CommitObserverHearsEachChangeBeforeAndOnceCommitted) {
+  auto store = Open();
+  std::vector<std::string> heard;
+  store->SetCommitObserver([&](bool committed, std::string_view key, const PrefsValue* value) {
+    const std::string stored = Query(fmt::format("SELECT value FROM prefs WHERE key = '{}'", key));
+    const auto* number = value ? std::get_if<std::int32_t>(value) : nullptr;
+    const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+    const std::string written = number ? std::to_string(*number) : text ? *text : "none";
+    heard.push_back(fmt::format("{} {}={} (file: {})", committed ? "done" : "begin", key, written, stored));
+  });
+  store->SetInt("coins", 5);
+  store->SetInt("coins", 6);
+  store->SetString("name", "hero");
+  store->DeleteKey("coins");
+  store->DeleteAll();
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "begin coins=5 (file: )", "done coins=5 (file: 5)", "begin coins=6 (file: 5)",
+                       "done coins=6 (file: 6)", "begin name=hero (file: )", "done name=hero (file: hero)",
+                       "begin coins=none (file: 6)", "done coins=none (file: )", "begin =none (file: )",
+                       "done =none (file: )"}));
+
+  std::filesystem::create_directory(folder_.path() / "folder");
+  PrefsStore memory(folder_.path() / "folder");
+  int calls = 0;
+  memory.SetCommitObserver([&](bool, std::string_view, const PrefsValue*) { ++calls; });
+  memory.SetInt("coins", 1);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(PrefsStoreTest, KeysAreTakenLiterally) {

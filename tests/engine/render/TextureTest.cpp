@@ -60,6 +60,53 @@ TEST(Texture, BytesThatAreNoImageGiveNone) {
   EXPECT_FALSE(Texture::Decode({}));
 }
 
+// A PNG chunk with a made-up CRC (the decoder does not check it).
+void Chunk(std::vector<uint8_t>& png, const char* type, uint32_t length, std::vector<uint8_t> data = {}) {
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(length >> shift));
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  png.insert(png.end(), 4, 0);
+}
+
+std::vector<uint8_t> PngHeader(uint32_t side) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  std::vector<uint8_t> header;
+  for (int i = 0; i < 2; ++i)
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(side >> shift));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+  Chunk(png, "IHDR", 13, header);
+  return png;
+}
+
+// Headers that ask the decoder for more than the file holds are refused
+// before it reserves or writes anything.
+TEST(Texture, HostileHeadersAreRefusedBeforeDecoding) {
+  std::vector<uint8_t> hugeChunk = PngHeader(64);
+  Chunk(hugeChunk, "IDAT", 0x7fffff00, {0x78, 0xda});
+  std::vector<uint8_t> tooManyPixels = PngHeader(4096);
+  Chunk(tooManyPixels, "IDAT", 0);
+  Chunk(tooManyPixels, "IEND", 0);
+  std::vector<uint8_t> overfullHuffman = {0xff, 0xd8, 0xff, 0xc4, 0x00, 19, 0x00};
+  overfullHuffman.insert(overfullHuffman.end(), 16, 17);  // 272 codes
+  overfullHuffman.insert(overfullHuffman.end(), {0xff, 0xd9});
+  std::vector<uint8_t> filledOverfullHuffman = {0xff, 0xff, 0xff};  // fill bytes before the start of image
+  filledOverfullHuffman.insert(filledOverfullHuffman.end(), overfullHuffman.begin() + 1, overfullHuffman.end());
+  const struct {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+  } cases[] = {
+      {hugeChunk, "a PNG chunk runs past the end of the file"},
+      {tooManyPixels, "image size out of range"},
+      {overfullHuffman, "a JPEG Huffman table holds more than 256 codes"},
+      {filledOverfullHuffman, "a JPEG Huffman table holds more than 256 codes"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Texture::Decode(c.bytes, &error));
+    EXPECT_EQ(error, c.reason);
+  }
+}
+
 class TextureResource : public testsupport::EngineTest {
  protected:
   TextureResource() { useScratchResources_ = true; }

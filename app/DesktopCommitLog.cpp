@@ -1,0 +1,57 @@
+#include "app/DesktopCommitLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <variant>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
+
+namespace {
+
+const bool kSettingDeclared = engine::Settings::Declare(
+    DesktopCommitLog::kSetting, "a file the desktop edition appends each preferences commit to (for crash tests)");
+
+engine::Json ValueJson(const engine::PrefsValue* value) {
+  if (!value) return nullptr;
+  if (const auto* i = std::get_if<std::int32_t>(value)) return *i;
+  if (const auto* f = std::get_if<float>(value)) return static_cast<double>(*f);
+  if (const auto* s = std::get_if<std::string>(value)) return *s;
+  return nullptr;
+}
+
+}  // namespace
+
+bool AppendWhole(int fd, const std::string& text) {
+  ssize_t written;
+  do {
+    written = ::write(fd, text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  return written == static_cast<ssize_t>(text.size());
+}
+
+DesktopCommitLog::DesktopCommitLog() {
+  const std::optional<std::string> path = engine::Settings::Get(kSetting);
+  engine::PrefsStore* store = engine::Prefs::store();
+  if (!path || !store) return;
+  fd_ = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    engine::Log::Error("the commit log {} cannot be opened", *path);
+    return;
+  }
+  store->SetCommitObserver([fd = fd_](bool committed, std::string_view key, const engine::PrefsValue* value) {
+    const engine::Json line = {{"stage", committed ? "done" : "begin"}, {"key", key}, {"value", ValueJson(value)}};
+    if (!AppendWhole(fd, line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + "\n"))
+      engine::Log::Error("a commit was not logged");
+  });
+}
+
+DesktopCommitLog::~DesktopCommitLog() {
+  if (fd_ < 0) return;
+  if (engine::PrefsStore* store = engine::Prefs::store()) store->SetCommitObserver(nullptr);
+  ::close(fd_);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The desktop edition's log of the preferences store's commits, turned on by
+// the setting "desktop.commitLog" (a file path): one JSON line before each
+// change is written ({"stage": "begin", ...}) and one once it is committed
+// ({"stage": "done", ...}), with the key and the value (null when deleted;
+// the key "" when every key was deleted). Each line is appended with one
+// write, so a killed process leaves only whole lines, and a crash test knows
+// what the store must hold afterwards.
+#include <string>
+
+class DesktopCommitLog {
+ public:
+  // Logs the commits of the engine's bound store when the setting is set.
+  DesktopCommitLog();
+  ~DesktopCommitLog();
+  DesktopCommitLog(const DesktopCommitLog&) = delete;
+  DesktopCommitLog& operator=(const DesktopCommitLog&) = delete;
+
+  static constexpr const char* kSetting = "desktop.commitLog";
+
+ private:
+  int fd_ = -1;
+};
+
+// Appends the text to the file with one write; false when it was not all written.
+bool AppendWhole(int fd, const std::string& text);

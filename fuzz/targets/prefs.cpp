@@ -1,0 +1,28 @@
+// A damaged preferences database opened by the store as at start-up, its
+// values read back and one change written through. The input is the file;
+// after the first "\0WAL\0" its write-ahead log.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/platform/PrefsStore.h"
+#include "fuzz/FuzzEngine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::FuzzEngine fuzz;
+  const std::string_view input = fuzzing::Text(data, size);
+  constexpr std::string_view kWal("\0WAL\0", 5);
+  const size_t split = input.find(kWal);
+  const std::filesystem::path file = fuzz.dataFolder() / "fuzz-prefs.db";
+  fuzzing::WriteFile(file, input.substr(0, split));
+  if (split != std::string_view::npos) fuzzing::WriteFile(file.string() + "-wal", input.substr(split + kWal.size()));
+  engine::PrefsStore store(file);
+  for (const char* key : {"coins", "gems", "level", "name"}) {
+    store.GetInt(key);
+    store.GetFloat(key);
+    store.GetString(key);
+  }
+  store.SetInt("coins", store.GetInt("coins") + 1);
+  store.DeleteKey("name");
+  return 0;
+}
