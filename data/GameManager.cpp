@@ -124,7 +124,7 @@ bool GameManager::Init() {
   sConfig = mains.front();
 
   sNextSigninTime = ParseStoredTime(Prefs::GetString(kNextSigninTimeKey, "0"));
-  sSigninTimes = Prefs::GetInt(kSigninTimesKey, 0);
+  sSigninTimes = GameNumbers::StoredCount(Prefs::GetInt(kSigninTimesKey, 0));
 
   sCommonAttributeSet = std::make_unique<AttributeSet>();
   sCommonAttributeSet->InitSlots(sConfig->commonAttributeSetList, sConfig->commonAttributeSetValues);
@@ -266,6 +266,7 @@ void GameManager::SetSigninTimes(int32_t value) {
   sSigninTimes = value;
   sNextSigninTime = nextDay00Time();
   onSignin.Raise();
+  const Prefs::Batch signin;
   Prefs::SetString(kNextSigninTimeKey, engine::ToText(sNextSigninTime));
   Prefs::SetInt(kSigninTimesKey, value);
   Prefs::Save();
