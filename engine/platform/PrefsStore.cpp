@@ -20,6 +20,11 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 PrefsStore::PrefsStore(std::filesystem::path path) : path_(std::move(path)) { Open(); }
 
+// An unfinished batch is not written: its changes only make sense whole.
+PrefsStore::~PrefsStore() {
+  if (database_.writable() && batchDepth_ == 0 && (!pending_.empty() || pendingDeleteAll_)) Flush();
+}
+
 void PrefsStore::Open() {
   using Result = PrefsDatabase::OpenResult;
   Result result = database_.Open(path_);

@@ -31,6 +31,10 @@ namespace engine {
 class PrefsStore {
  public:
   explicit PrefsStore(std::filesystem::path path);
+  // Changes still waiting for a failed write get a last try.
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
 
   void SetInt(std::string_view key, std::int32_t value);
   void SetFloat(std::string_view key, float value);

@@ -306,27 +306,38 @@ TEST_F(PrefsStoreTest, WritesAfterAFailedOneWaitForItAndLandTogether) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    LogCapture capture;
-    PrefsStore store(file());
-    int raised = 0;
-    store.onSaveFailed.Add(&raised, [&raised] { ++raised; });
-    store.SetInt("coin", 10);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(file().string() + "-wal")), limit.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &full);
-    store.SetString("weapons", std::string(20000, 'w'));
-    store.SetInt("coin", 20);
-    const bool stopped = !store.saving();
-    {
-      // What another process sees now: the state before the failure.
-      PrefsStore other(file());
-      if (other.GetInt("coin") != 10 || other.HasKey("weapons")) _exit(10);
-    }
-    setrlimit(RLIMIT_FSIZE, &limit);
-    store.SetInt("gem", 5);
-    const bool ok = stopped && store.saving() && raised == 1 && capture.Count(LogLevel::Error) == 1;
-    _exit(ok ? 0 : 11);
+    const auto fill = [&] {
+      const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(file().string() + "-wal")), limit.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &full);
+    };
+    const int code = [&] {
+      LogCapture capture;
+      PrefsStore store(file());
+      int raised = 0;
+      store.onSaveFailed.Add(&raised, [&raised] { ++raised; });
+      store.SetInt("coin", 10);
+      fill();
+      store.SetString("weapons", std::string(20000, 'w'));
+      store.SetInt("coin", 20);
+      if (store.saving()) return 10;
+      {
+        // What another process sees now: the state before the failure.
+        PrefsStore other(file());
+        if (other.GetInt("coin") != 10 || other.HasKey("weapons")) return 11;
+      }
+      setrlimit(RLIMIT_FSIZE, &limit);
+      store.SetInt("gem", 5);
+      if (!store.saving() || raised != 1 || capture.Count(LogLevel::Error) != 1) return 12;
+      // Space returns with no change after it: closing the store writes what waits.
+      fill();
+      store.SetInt("late", 1);
+      if (store.saving()) return 13;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      return 0;
+    }();
+    _exit(code);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -336,6 +347,7 @@ TEST_F(PrefsStoreTest, WritesAfterAFailedOneWaitForItAndLandTogether) {
   EXPECT_EQ(store->GetInt("coin"), 20);
   EXPECT_EQ(store->GetString("weapons").size(), 20000u);
   EXPECT_EQ(store->GetInt("gem"), 5);
+  EXPECT_EQ(store->GetInt("late"), 1);
 }
 
 }  // namespace
