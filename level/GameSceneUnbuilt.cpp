@@ -2,6 +2,7 @@
 // to the player: it is passed over as a win would pass it, so a broken level
 // never holds the player for ever (nor pays for failing it).
 #include "combat/Follower.h"
+#include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/core/Engine.h"

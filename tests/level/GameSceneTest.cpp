@@ -403,6 +403,7 @@ class GameSceneWithoutWeapon : public GameSceneFixture {
 };
 
 TEST_F(GameSceneWithoutWeapon, NoLevelStartsAndTheErrorSaysWhy) {
+  Frames(1);
   EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built: no weapon is in play; no level can be "
                               "built, so none starts"),
             std::string::npos)

@@ -118,6 +118,7 @@ class RefusedMap : public GameSceneFixture {
 // It is passed over as a win would pass it, with errors naming the level, the
 // map and the node, and the next level is built in its place.
 TEST_F(RefusedMap, IsSkippedToTheNextLevelAndTheErrorsNameIt) {
+  Frames(1);
   EXPECT_NE(ErrorLines().find("level map 'Maps/Level01', node 'stage/battery': its target is not set"), std::string::npos)
       << ErrorLines();
   EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built: its map holds no stage to start; "
