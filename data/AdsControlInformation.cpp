@@ -1,6 +1,7 @@
 #include "data/AdsControlInformation.h"
 
 #include "data/GameManager.h"
+#include "data/GameNumbers.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Prefs.h"
 #include "shell/ABTestManager.h"
@@ -20,7 +21,9 @@ AdsControlInformation::AdsControlInformation(const std::string& tagName)
 
 std::string AdsControlInformation::days() const { return mName + engine::ToText(GameManager::nowDays()); }
 
-int32_t AdsControlInformation::dayRemainTimes() const { return Prefs::GetInt(days(), mMaxTimes); }
+int32_t AdsControlInformation::dayRemainTimes() const {
+  return GameNumbers::StoredCount(Prefs::GetInt(days(), mMaxTimes));
+}
 
 void AdsControlInformation::SetDayRemainTimes(int32_t value) {
   Prefs::SetInt(days(), value);

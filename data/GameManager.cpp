@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "shell/ABTestManager.h"
 #include "shell/GameApplication.h"
+#include "shell/Tips.h"
 #include "shell/TovUtils.h"
 
 using engine::Prefs;
@@ -42,6 +43,8 @@ constexpr const char* kSigninTimesKey = "__signin__times__";
 std::unique_ptr<AttributeSet> sCommonAttributeSet;
 // Text keys already reported, so that a screen refreshing every frame logs a bad key once.
 std::set<std::string, std::less<>> sReportedTexts;
+// The player was told that progress is not being saved.
+bool sToldNotSaving = false;
 
 // Days from 0001-01-01 to the given date of the proleptic Gregorian calendar.
 int64_t DaysFromYearOne(int64_t year, int64_t month, int64_t day) {
@@ -78,6 +81,14 @@ int64_t ParseStoredTime(const std::string& stored) {
   return value;
 }
 
+// A write that fails mid-session (a full disk) keeps the game going from
+// memory; the player hears of it once, on a screen that can show it.
+void TellNotSaving() {
+  if (sToldNotSaving || !TovUtils::RootCanvas()) return;
+  sToldNotSaving = true;
+  Tips::Show(GameManager::GetText("@1006"), 500, 32, 2);
+}
+
 int32_t InitialAmount(int32_t ConstantTemplate::*member) {
   const RowRef<MainTemplate>& config = GameManager::config();
   return config && config->constant ? (*config->constant).*member : 0;
@@ -110,6 +121,7 @@ void GameManager::ResetState() {
   playingSecondaryWeapon = nullptr;
   playingSkillWeapon = nullptr;
   sReportedTexts.clear();
+  sToldNotSaving = false;
   ResetAdsState();
 }
 
@@ -124,12 +136,17 @@ bool GameManager::Init() {
   sConfig = mains.front();
 
   sNextSigninTime = ParseStoredTime(Prefs::GetString(kNextSigninTimeKey, "0"));
-  sSigninTimes = Prefs::GetInt(kSigninTimesKey, 0);
+  sSigninTimes = GameNumbers::StoredCount(Prefs::GetInt(kSigninTimesKey, 0));
 
   sCommonAttributeSet = std::make_unique<AttributeSet>();
   sCommonAttributeSet->InitSlots(sConfig->commonAttributeSetList, sConfig->commonAttributeSetValues);
 
   TalentManager::instance().Init();
+
+  if (engine::PrefsStore* store = Prefs::store()) {
+    store->onSaveFailed.Remove(&sConfig);
+    store->onSaveFailed.Add(&sConfig, [] { TellNotSaving(); });
+  }
 
   InitAdsControlInformation();
   // Keyed by the class's own state, so a second Init replaces rather than doubles them.
@@ -266,6 +283,7 @@ void GameManager::SetSigninTimes(int32_t value) {
   sSigninTimes = value;
   sNextSigninTime = nextDay00Time();
   onSignin.Raise();
+  const Prefs::Batch signin;
   Prefs::SetString(kNextSigninTimeKey, engine::ToText(sNextSigninTime));
   Prefs::SetInt(kSigninTimesKey, value);
   Prefs::Save();

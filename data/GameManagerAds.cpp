@@ -154,7 +154,9 @@ void GameManager::OnADWasClicked() { TrackAd(eTrackAdBehavior::gt_ad_click, sLas
 
 void GameManager::ResetInterstitialAdTime() { sLastInterstitialAdTime = Time::unscaledTime(); }
 
-int32_t GameManager::playRewardsVideoTimes() { return Prefs::GetInt(kPlayRewardsVideoTimesKey, 0); }
+int32_t GameManager::playRewardsVideoTimes() {
+  return GameNumbers::StoredCount(Prefs::GetInt(kPlayRewardsVideoTimesKey, 0));
+}
 
 void GameManager::SetPlayRewardsVideoTimes(int32_t value) {
   Prefs::SetInt(kPlayRewardsVideoTimesKey, value);

@@ -14,6 +14,11 @@ class GameNumbers {
   static int32_t TruncateToInt(float value);
   // The 32-bit value nearest to value.
   static int32_t Saturate(int64_t value);
+  // The largest count kept in the store: one below the 32-bit top, so that
+  // one more (the next level's number, the next use) still fits.
+  static constexpr int32_t kMaxCount = 2147483646;
+  // A count read from the store, which anything may have written: in [0, kMaxCount].
+  static int32_t StoredCount(int32_t value);
   // At most two decimals and no trailing zeros, "." as the point: the value
   // is first taken to 7 significant digits (what a 32-bit float holds), then
   // rounded at the second decimal with halves away from zero. 1.5 gives

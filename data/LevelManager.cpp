@@ -1,9 +1,9 @@
 #include "data/LevelManager.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "data/GameManager.h"
+#include "data/GameNumbers.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -41,8 +41,7 @@ LevelManager& LevelManager::instance() {
 }
 
 void LevelManager::Build() {
-  // A negative index would resolve to no level at every launch.
-  mLevelIndex = std::max(Prefs::GetInt("levelIndex", 0), 0);
+  mLevelIndex = GameNumbers::StoredCount(Prefs::GetInt("levelIndex", 0));
   if (const RowRef<MainTemplate>& config = GameManager::config()) {
     AddLevels(config->levelList, mLevels, true);
     AddLevels(config->loopLevelList, mLoopLevels, false);
@@ -51,7 +50,7 @@ void LevelManager::Build() {
 }
 
 void LevelManager::SetLevelIndex(int32_t value) {
-  mLevelIndex = std::max(value, 0);
+  mLevelIndex = GameNumbers::StoredCount(value);
   Prefs::SetInt("levelIndex", mLevelIndex);
   Prefs::Save();
   ResetLevel();
@@ -67,7 +66,7 @@ const Level* LevelManager::LevelAt(int32_t value) const {
 }
 
 void LevelManager::CompleteGame() {
-  if (mLevelIndex < std::numeric_limits<int32_t>::max()) SetLevelIndex(mLevelIndex + 1);
+  if (mLevelIndex < GameNumbers::kMaxCount) SetLevelIndex(mLevelIndex + 1);
 }
 
 void LevelManager::JumpToPreLevel() {
@@ -76,7 +75,9 @@ void LevelManager::JumpToPreLevel() {
 
 std::string LevelManager::IndexKey(const char* prefix) const { return prefix + engine::ToText(mLevelIndex); }
 
-int32_t LevelManager::currentLevelfailedTimes() const { return Prefs::GetInt(IndexKey("failedTimes_"), 0); }
+int32_t LevelManager::currentLevelfailedTimes() const {
+  return GameNumbers::StoredCount(Prefs::GetInt(IndexKey("failedTimes_"), 0));
+}
 
 void LevelManager::SetCurrentLevelfailedTimes(int32_t value) {
   Prefs::SetInt(IndexKey("failedTimes_"), value);

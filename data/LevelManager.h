@@ -15,7 +15,7 @@ class LevelManager {
   static LevelManager& instance();
 
   int32_t levelIndex() const { return mLevelIndex; }
-  // Stores the index (a negative one as 0) and resolves the level again.
+  // Stores the index (held in [0, GameNumbers::kMaxCount]) and resolves the level again.
   void SetLevelIndex(int32_t value);
   // The level of the current index; none only when the root row lists no level.
   const Level* level() const { return mLevel; }

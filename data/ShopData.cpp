@@ -76,14 +76,14 @@ void ShopData::Upgrade(const std::string& upgradeType) {
   GameManager::TrackEquGrowup(upgradeType, *this);
 }
 
-int32_t ShopData::watchAdsTimes() const { return Prefs::GetInt(mId + "watchAdsTimes", 0); }
+int32_t ShopData::watchAdsTimes() const { return GameNumbers::StoredCount(Prefs::GetInt(mId + "watchAdsTimes", 0)); }
 
 void ShopData::SetWatchAdsTimes(int32_t value) {
   Prefs::SetInt(mId + "watchAdsTimes", value);
   Prefs::Save();
 }
 
-int32_t ShopData::recommendTimes() const { return Prefs::GetInt("recommendTimes" + mId, 0); }
+int32_t ShopData::recommendTimes() const { return GameNumbers::StoredCount(Prefs::GetInt("recommendTimes" + mId, 0)); }
 
 void ShopData::SetRecommendTimes(int32_t value) {
   Prefs::SetInt("recommendTimes" + mId, value);
@@ -91,7 +91,7 @@ void ShopData::SetRecommendTimes(int32_t value) {
 }
 
 int32_t ShopData::currentLevelUseTimes() const {
-  return Prefs::GetInt("currentLevelUseTimes" + mId + engine::ToText(mLevel), 0);
+  return GameNumbers::StoredCount(Prefs::GetInt("currentLevelUseTimes" + mId + engine::ToText(mLevel), 0));
 }
 
 void ShopData::SetCurrentLevelUseTimes(int32_t value) {

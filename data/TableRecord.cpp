@@ -36,6 +36,22 @@ float TableRecord::Float(std::string_view column) {
   return 0;
 }
 
+int32_t TableRecord::PositiveInt(std::string_view column) {
+  const std::string_view field = Next();
+  const auto value = TableValue::ParseInt(field);
+  if (value && *value > 0) return *value;
+  Warn(column, field, value ? "is not above 0; using 0" : "is not an integer; using 0");
+  return 0;
+}
+
+float TableRecord::PositiveFloat(std::string_view column) {
+  const std::string_view field = Next();
+  const auto value = TableValue::ParseFloat(field);
+  if (value && *value > 0) return *value;
+  Warn(column, field, value ? "is not above 0; using 0" : "is not a decimal number; using 0");
+  return 0;
+}
+
 bool TableRecord::Flag(std::string_view column) {
   const std::string_view field = Next();
   if (auto value = TableValue::ParseFlag(field)) return *value;

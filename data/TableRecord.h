@@ -36,6 +36,11 @@ class TableRecord {
   std::string ValueList(std::string_view column) { return Text(column); }
   int32_t Int(std::string_view column);
   float Float(std::string_view column);
+  // For columns where only a value above 0 means anything (hit points, an
+  // amount given): 0 or less is warned of and read as the default 0, as
+  // text that is not a number is.
+  int32_t PositiveInt(std::string_view column);
+  float PositiveFloat(std::string_view column);
   bool Flag(std::string_view column);
   engine::Vector3 Vector(std::string_view column);
   engine::Color Colour(std::string_view column);

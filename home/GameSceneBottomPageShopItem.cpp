@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/Prefs.h"
 #include "panels/CurrencyGetfreeBox.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
@@ -328,6 +329,8 @@ void GameSceneBottomPageShopItem::OnClickUpgrade() {
     CurrencyGetfreeBox::ShowGold();
     return;
   }
+  // The price and what it buys are stored together or not at all.
+  const engine::Prefs::Batch purchase;
   GameManager::ReduceCoin(cost, engine::Format("shop_{0}_{1}_upgrade", ShopData::TypeName(d.type()), d.key()));
   GameManager::PlayQEXEffect("Bottomframe_upgrade", cciconTransform(), 2);
   SampleSound2D::PlayEffect("1004");
@@ -346,11 +349,14 @@ void GameSceneBottomPageShopItem::OnClickBreak() {
     CurrencyGetfreeBox::ShowGem();
     return;
   }
-  GameManager::ReduceGem(cost, engine::Format("shop_{0}_{1}_break", ShopData::TypeName(d.type()), d.key()));
   const RowRef<WeaponLevelTemplate> row = d.currentLevelTemplate();
   AttributeSet snapshot;
   snapshot.InitSlots(d.attributeSlots(), row ? row->attributeSetValues : std::string());
-  d.Upgrade("break");
+  {
+    const engine::Prefs::Batch purchase;
+    GameManager::ReduceGem(cost, engine::Format("shop_{0}_{1}_break", ShopData::TypeName(d.type()), d.key()));
+    d.Upgrade("break");
+  }
   WeaponBreakDisplayPanel::Create(snapshot, d);
   snapshot.Release();
   SampleSound2D::PlayEffect("1005");
@@ -380,8 +386,11 @@ void GameSceneBottomPageShopItem::OnClickGemBuy() {
     CurrencyGetfreeBox::ShowGem();
     return;
   }
-  GameManager::ReduceGem(price, "shop_buy_" + ShopData::TypeName(d.type()) + "_" + d.key());
-  d.Get("gem");
+  {
+    const engine::Prefs::Batch purchase;
+    GameManager::ReduceGem(price, "shop_buy_" + ShopData::TypeName(d.type()) + "_" + d.key());
+    d.Get("gem");
+  }
   AutoEquip();
 }
 

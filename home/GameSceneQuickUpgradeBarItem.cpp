@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Prefs.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
@@ -162,8 +163,10 @@ void GameSceneQuickUpgradeBarItem::OnClickUpgrade() {
   const int32_t cost = weapon->upgradeCost();
   if (GameManager::coin() < cost) return;
   CompleteUpgradeGuide();
-  GameManager::ReduceCoin(cost, engine::Format("home_{0}_{1}_upgrade", ShopData::TypeName(weapon->type()), weapon->key()));
   SampleSound2D::PlayEffect("1004");
+  // The price and what it buys are stored together or not at all.
+  const engine::Prefs::Batch purchase;
+  GameManager::ReduceCoin(cost, engine::Format("home_{0}_{1}_upgrade", ShopData::TypeName(weapon->type()), weapon->key()));
   weapon->Upgrade("home_upgrade");
 }
 
@@ -174,8 +177,11 @@ void GameSceneQuickUpgradeBarItem::OnClickBreak() {
   const int32_t cost = weapon->upgradeCost();
   if (GameManager::gem() < cost) return;
   CompleteUpgradeGuide();
-  GameManager::ReduceGem(cost, engine::Format("home_{0}_{1}_break", ShopData::TypeName(weapon->type()), weapon->key()));
-  BreakThrough(*weapon, "home_break");
+  {
+    const engine::Prefs::Batch purchase;
+    GameManager::ReduceGem(cost, engine::Format("home_{0}_{1}_break", ShopData::TypeName(weapon->type()), weapon->key()));
+    BreakThrough(*weapon, "home_break");
+  }
   SampleSound2D::PlayEffect("1005");
 }
 

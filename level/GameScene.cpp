@@ -134,6 +134,7 @@ void GameScene::Awake() {
   ShowSetting();
   ShowHomeButtons();
   BuildHome();
+  CheckBuilt();
 }
 
 void GameScene::ShowHomeButtons() {
@@ -297,7 +298,7 @@ void GameScene::CreateAndDisplayPreviewSkillWeapon(ShopData* shopData) {
 }
 
 void GameScene::StartGame() {
-  if (mIsGamePlay) return;
+  if (mIsGamePlay || !mUnbuiltReason.empty()) return;
   if (mPreviewSkillWeaponObject) engine::Destroy(mPreviewSkillWeaponObject.Get());
   SampleSound2D::PlayBackground("2002", 1, 1);
   PlayerLocation::Create(ccGamePageTransform());

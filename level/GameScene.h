@@ -67,6 +67,8 @@ class GameScene : public SceneBase {
   float mFollowerOffsetX = 0;  // the companion's sideways place in the camera's frame
   engine::Ref<Player> mPlayer;
   bool mIsGamePlay = false;
+  // Why the level cannot be played (no stage, no hero, no weapon); empty when it can.
+  std::string mUnbuiltReason;
   engine::Ref<SecondaryWeapon> mSecondaryWeapon;
   engine::Ref<GameSceneSkillButton> mSkillButton;  // none without a skill weapon in play
   engine::Ref<GameSceneSightRange> mSightRange;
@@ -189,6 +191,8 @@ class GameScene : public SceneBase {
   int32_t SkillCastTimes() const;
   void SubscribeTouch();
   void BuildMap();
+  // Notes in mUnbuiltReason what keeps the built level from being played.
+  void CheckBuilt();
   void CreateFollower();
   // The companion floats at the lower left of the view while the level runs.
   void FloatFollower();
@@ -238,6 +242,9 @@ class GameScene : public SceneBase {
  public:
   // The active hero's death begins: the level waits on the revive popup.
   void OnPlayerDeath();
+  // A level that cannot be built is passed over as a win would, with an
+  // error naming it, unless no level at all can be built.
+  void SkipUnbuiltLevel();
   // From the win on nothing may kill the hero, so no revive replaces the result.
   void ProtectWinner();
 

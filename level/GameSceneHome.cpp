@@ -51,6 +51,7 @@ bool CanDrawTalent() {
 void GameScene::Start() {
   SceneBase::Start();
   IShopManager::onSelectedChanged.Add(this, [this](ShopData* shopData) { OnSelectedWeaponChanged(shopData); });
+  if (!mUnbuiltReason.empty()) SkipUnbuiltLevel();
 }
 
 void GameScene::SubscribeHome() {

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Prefs.h"
 #include "shell/TovUtils.h"
 
 namespace {
@@ -137,6 +138,8 @@ void SignintPage::RefreshState() {
 }
 
 void SignintPage::TakeRewards(int32_t multiple) {
+  // The day's reward and its count are stored together, so it is taken once.
+  const engine::Prefs::Batch take;
   engine::Transform* from = mCurrentItem ? mCurrentItem->transform() : nullptr;
   const std::string reason = engine::ToText(multiple);
   if (mCurrentReward->gemRewardCount > 0) {
@@ -164,6 +167,7 @@ void SignintPage::OnClickTakeWeapon() {
   // Unbound first: a second tap in the same frame finds the page still there.
   RemoveBtnEvents();
   Close();
+  const engine::Prefs::Batch take;
   GrantDayWeapon();
   CountTake();
 }

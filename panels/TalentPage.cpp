@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Prefs.h"
 #include "panels/CurrencyGetfreeBox.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
@@ -180,6 +181,8 @@ void TalentPage::Land() {
   // coins the player no longer has.
   const bool paid = GameManager::coin() >= mDrawLotteryCost;
   if (paid) {
+    // The price, the prize and the draw count are stored together or not at all.
+    const engine::Prefs::Batch purchase;
     GameManager::ReduceCoin(mDrawLotteryCost, "talent_lottery");
     TalentData* talent = selectedItem()->data();
     if (talent->getted())

@@ -1,8 +1,8 @@
 #include "shop/MechaConfirmPanel.h"
 
-#include <limits>
 
 #include "data/GameManager.h"
+#include "data/GameNumbers.h"
 #include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
@@ -10,7 +10,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "shell/TovUtils.h"
 
-int32_t MechaConfirmPanel::noadsGetTimes() { return engine::Prefs::GetInt(kNoadsGetTimesKey, 0); }
+int32_t MechaConfirmPanel::noadsGetTimes() { return GameNumbers::StoredCount(engine::Prefs::GetInt(kNoadsGetTimesKey, 0)); }
 
 void MechaConfirmPanel::SetNoadsGetTimes(int32_t times) {
   engine::Prefs::SetInt(kNoadsGetTimesKey, times);
@@ -62,8 +62,7 @@ void MechaConfirmPanel::OnClickNoadsGet() {
   if (mAnswered) return;
   // Recorded before the answer, so an answer that fails cannot leave the
   // ride free for the next offer.
-  const int32_t times = noadsGetTimes();
-  SetNoadsGetTimes(times < std::numeric_limits<int32_t>::max() ? times + 1 : times);
+  SetNoadsGetTimes(noadsGetTimes() + 1);
   Answer(true);
 }
 

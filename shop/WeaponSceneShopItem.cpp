@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Prefs.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "home/GuideFinger.h"
@@ -299,6 +300,8 @@ void WeaponSceneShopItem::OnClickUpgrade() {
   if (!weapon || !CanUpgrade(*weapon)) return;
   const int32_t cost = weapon->upgradeCost();
   if (GameManager::coin() < cost) return;
+  // The price and what it buys are stored together or not at all.
+  const engine::Prefs::Batch purchase;
   GameManager::ReduceCoin(cost, Reason("shop_{0}_{1}_upgrade", *weapon));
   weapon->Upgrade("upgrade");
 }
@@ -308,6 +311,7 @@ void WeaponSceneShopItem::OnClickBreak() {
   if (!weapon || !CanBreak(*weapon)) return;
   const int32_t cost = weapon->upgradeCost();
   if (GameManager::gem() < cost) return;
+  const engine::Prefs::Batch purchase;
   GameManager::ReduceGem(cost, Reason("shop_{0}_{1}_break", *weapon));
   BreakThrough(*weapon, "break");
 }
@@ -361,6 +365,7 @@ void WeaponSceneShopItem::OnClickGemBuy() {
     CurrencyGetfreeBox::ShowGem();
     return;
   }
+  const engine::Prefs::Batch purchase;
   GameManager::ReduceGem(price, "shop_buy_" + ShopData::TypeName(weapon->type()) + "_" + weapon->key());
   weapon->Get("gem");
 }

@@ -73,3 +73,14 @@ int LogCapture::Count(LogLevel level) const {
 }
 
 }  // namespace engine
+
+fmt::format_context::iterator fmt::formatter<engine::LoggedText>::format(const engine::LoggedText& value,
+                                                                        format_context& context) const {
+  constexpr size_t kMax = engine::LoggedText::kMaxBytes;
+  if (value.text.size() <= kMax) return formatter<std::string_view>::format(value.text, context);
+  // Cut before a character, not inside one.
+  size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(value.text[cut]) & 0xC0) == 0x80) --cut;
+  const std::string shown = fmt::format("{}... ({} bytes)", value.text.substr(0, cut), value.text.size());
+  return formatter<std::string_view>::format(shown, context);
+}

@@ -6,9 +6,17 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
+
+// A text value as the log writes it: a long one cut, with its length said,
+// so a value from outside input cannot flood the output.
+struct LoggedText {
+  static constexpr size_t kMaxBytes = 1024;
+  std::string_view text;
+};
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -25,15 +33,15 @@ class Log {
 
   template <typename... Args>
   static void Info(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    Write(LogLevel::Info, FormatValues(fmt::string_view(f), Logged(args)...));
   }
   template <typename... Args>
   static void Warning(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    Write(LogLevel::Warning, FormatValues(fmt::string_view(f), Logged(args)...));
   }
   template <typename... Args>
   static void Error(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    Write(LogLevel::Error, FormatValues(fmt::string_view(f), Logged(args)...));
   }
 
   // Returns an id for RemoveSink. Sinks run in installation order.
@@ -41,6 +49,20 @@ class Log {
   static void RemoveSink(int id);
   // When false (tests), lines reach only the sinks.
   static void SetEchoToStderr(bool echo);
+
+ private:
+  template <typename T>
+  static decltype(auto) Logged(const T& value) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>)
+      return LoggedText{std::string_view(value)};
+    else
+      return (value);
+  }
+  // The format was checked against the values as given; the text values are capped.
+  template <typename... Values>
+  static std::string FormatValues(fmt::string_view f, const Values&... values) {
+    return fmt::vformat(f, fmt::make_format_args(values...));
+  }
 };
 
 // Collects every line written while it lives.
@@ -63,3 +85,8 @@ class LogCapture {
 };
 
 }  // namespace engine
+
+template <>
+struct fmt::formatter<engine::LoggedText> : fmt::formatter<std::string_view> {
+  format_context::iterator format(const engine::LoggedText& value, format_context& context) const;
+};

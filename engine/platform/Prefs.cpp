@@ -60,4 +60,12 @@ void Prefs::Save() {
   if (Current()) Current()->Save();
 }
 
+Prefs::Batch::Batch() : store_(Current()) {
+  if (store_) store_->BeginBatch();
+}
+
+Prefs::Batch::~Batch() {
+  if (store_) store_->EndBatch();
+}
+
 }  // namespace engine

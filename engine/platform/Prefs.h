@@ -22,6 +22,19 @@ class Prefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static void Save();
+
+  // The changes made while it lives reach the file in one commit (see
+  // PrefsStore::BeginBatch), for changes that only make sense together.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PrefsStore* store_;
+  };
 };
 
 }  // namespace engine

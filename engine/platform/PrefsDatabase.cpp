@@ -224,6 +224,15 @@ bool PrefsDatabase::Delete(std::string_view key) { return BindKey(delete_, key) 
 
 bool PrefsDatabase::DeleteAll() { return deleteAll_ && Run(deleteAll_); }
 
+bool PrefsDatabase::Begin() { return db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool PrefsDatabase::Commit() { return db_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// SQLite may already have rolled back on its own (a full disk does that).
+void PrefsDatabase::Rollback() {
+  if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 std::string PrefsDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "the file is not open for writing"; }
 
 }  // namespace engine

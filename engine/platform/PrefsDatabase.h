@@ -41,10 +41,15 @@ class PrefsDatabase {
   // Every stored row; false when the file could not be read to its end.
   bool Load(const std::function<void(std::string key, PrefsValue value)>& each);
 
-  // Each commits before returning; false with the reason in lastError().
+  // Outside a transaction each commits before returning; false with the
+  // reason in lastError().
   bool Put(std::string_view key, const PrefsValue& value);
   bool Delete(std::string_view key);
   bool DeleteAll();
+  // Several changes as one: all of them reach the file, or none.
+  bool Begin();
+  bool Commit();
+  void Rollback();
   std::string lastError() const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -18,6 +19,11 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 }  // namespace
 
 PrefsStore::PrefsStore(std::filesystem::path path) : path_(std::move(path)) { Open(); }
+
+// An unfinished batch is not written: its changes only make sense whole.
+PrefsStore::~PrefsStore() {
+  if (database_.writable() && batchDepth_ == 0 && (!pending_.empty() || pendingDeleteAll_)) Flush();
+}
 
 void PrefsStore::Open() {
   using Result = PrefsDatabase::OpenResult;
@@ -71,22 +77,70 @@ void PrefsStore::Keep(std::string_view key, V&& value) {
     *held = std::forward<V>(value);
   else
     found->second.emplace<T>(std::forward<V>(value));
-  WriteThrough(key, &found->second, "write", [&] { return database_.Put(key, found->second); });
+  if (const auto wrong = wrongKind_.find(key); wrong != wrongKind_.end()) wrongKind_.erase(wrong);
+  Changed(key);
 }
 
-template <typename Write>
-void PrefsStore::WriteThrough(std::string_view key, const PrefsValue* value, std::string_view what, Write&& write) {
+// The common case, one change with nothing waiting, is written at once.
+void PrefsStore::Changed(std::string_view key) {
   if (!database_.writable()) return;
-  if (observer_) observer_(false, key, value);
-  if (write()) {
-    failing_ = false;
-    if (observer_) observer_(true, key, value);
+  if (batchDepth_ == 0 && pending_.empty() && !pendingDeleteAll_) {
+    const PrefsValue* value = Find(key);
+    if (observer_) observer_(false, key, value);
+    if (value ? database_.Put(key, *value) : database_.Delete(key)) {
+      failing_ = false;
+      if (observer_) observer_(true, key, value);
+      return;
+    }
+    Failed(value ? "write" : "delete");
+    pending_.emplace_back(key);
     return;
   }
-  if (!failing_)
-    Log::Error("preferences: {} failed: {}; changes are kept in memory and may not be saved", what,
-               database_.lastError());
+  if (std::find(pending_.begin(), pending_.end(), key) == pending_.end()) pending_.emplace_back(key);
+  if (batchDepth_ == 0) Flush();
+}
+
+// Writes what memory holds for every waiting key, in one transaction.
+bool PrefsStore::Flush() {
+  TellPending(false);
+  bool written = database_.Begin();
+  if (written && pendingDeleteAll_) written = database_.DeleteAll();
+  for (size_t i = 0; written && i < pending_.size(); ++i) {
+    const PrefsValue* value = Find(pending_[i]);
+    written = value ? database_.Put(pending_[i], *value) : database_.Delete(pending_[i]);
+  }
+  if (written) written = database_.Commit();
+  if (!written) {
+    Failed("write");
+    database_.Rollback();
+    return false;
+  }
+  TellPending(true);
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  failing_ = false;
+  return true;
+}
+
+void PrefsStore::TellPending(bool committed) const {
+  if (!observer_) return;
+  if (pendingDeleteAll_) observer_(committed, "", nullptr);
+  for (const std::string& key : pending_) observer_(committed, key, Find(key));
+}
+
+void PrefsStore::Failed(std::string_view what) {
+  if (failing_) return;
   failing_ = true;
+  Log::Error("preferences: {} failed: {}; changes are kept in memory and written with the next one that succeeds",
+             what, database_.lastError());
+  onSaveFailed.RaiseEach([](std::exception_ptr) { Log::Error("preferences: a save-failure handler failed"); });
+}
+
+void PrefsStore::BeginBatch() { ++batchDepth_; }
+
+void PrefsStore::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (database_.writable() && (!pending_.empty() || pendingDeleteAll_)) Flush();
 }
 
 void PrefsStore::SetInt(std::string_view key, std::int32_t value) { Keep<std::int32_t>(key, value); }
@@ -100,21 +154,30 @@ const PrefsValue* PrefsStore::Find(std::string_view key) const {
   return found == values_.end() ? nullptr : &found->second;
 }
 
-std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+template <typename T>
+const T* PrefsStore::Held(std::string_view key) const {
   const PrefsValue* value = Find(key);
-  const auto* held = value ? std::get_if<std::int32_t>(value) : nullptr;
+  if (!value) return nullptr;
+  const T* held = std::get_if<T>(value);
+  if (!held && wrongKind_.find(key) == wrongKind_.end()) {
+    wrongKind_.emplace(key);
+    Log::Warning("preferences: \"{}\" holds a value of another kind; its default is used", key);
+  }
+  return held;
+}
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const auto* held = Held<std::int32_t>(key);
   return held ? *held : defaultValue;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-  const PrefsValue* value = Find(key);
-  const auto* held = value ? std::get_if<float>(value) : nullptr;
+  const auto* held = Held<float>(key);
   return held ? *held : defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  const PrefsValue* value = Find(key);
-  const auto* held = value ? std::get_if<std::string>(value) : nullptr;
+  const auto* held = Held<std::string>(key);
   return held ? *held : std::string(defaultValue);
 }
 
@@ -123,12 +186,16 @@ bool PrefsStore::HasKey(std::string_view key) const { return Find(key) != nullpt
 void PrefsStore::DeleteKey(std::string_view key) {
   const auto found = values_.find(key);
   if (found != values_.end()) values_.erase(found);
-  WriteThrough(key, nullptr, "delete", [&] { return database_.Delete(key); });
+  Changed(key);
 }
 
 void PrefsStore::DeleteAll() {
   values_.clear();
-  WriteThrough("", nullptr, "delete all", [&] { return database_.DeleteAll(); });
+  wrongKind_.clear();
+  if (!database_.writable()) return;
+  pending_.clear();
+  pendingDeleteAll_ = true;
+  if (batchDepth_ == 0) Flush();
 }
 
 }  // namespace engine

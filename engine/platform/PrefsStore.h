@@ -9,13 +9,21 @@
 // folder) gives its values, and changes are kept in memory for the session;
 // if no file can be used at all, the store starts empty in memory. Either
 // way start-up never fails, and the store says once that nothing is saved.
+//
+// A write that fails later (a full disk) leaves the file as it was before it:
+// that change and every later one are kept in memory and written, all in one
+// commit, with the next change that succeeds, so the file never holds a
+// state the game was not in.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/platform/PrefsDatabase.h"
 
 namespace engine {
@@ -23,12 +31,17 @@ namespace engine {
 class PrefsStore {
  public:
   explicit PrefsStore(std::filesystem::path path);
+  // Changes still waiting for a failed write get a last try.
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
 
   void SetInt(std::string_view key, std::int32_t value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
 
-  // A missing key, or one holding another type, gives the default.
+  // A missing key, or one holding another type, gives the default (the
+  // latter said once per key: a stored value no getter of this kind reads).
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
@@ -38,6 +51,11 @@ class PrefsStore {
   void DeleteAll();
   // Every change is already committed; kept for callers that save after writing.
   void Save() {}
+
+  // The changes made until the outermost batch ends reach the file in one
+  // commit: a crash in between keeps none of them. Batches nest.
+  void BeginBatch();
+  void EndBatch();
 
   // Told of every change written to the file: with `committed` false just
   // before it is written, and true once it is committed (not when the write
@@ -50,6 +68,10 @@ class PrefsStore {
   const std::filesystem::path& path() const { return path_; }
   // False when changes are kept in memory only.
   bool persistent() const { return database_.writable(); }
+  // False while changes are waiting for a write that failed.
+  bool saving() const { return !failing_; }
+  // Raised when a write fails after the last one succeeded.
+  Event<> onSaveFailed;
 
  private:
   struct KeyHash {
@@ -61,16 +83,25 @@ class PrefsStore {
   bool MoveAside();
   template <typename T, typename V>
   void Keep(std::string_view key, V&& value);
-  // Writes one change through to the file, telling the observer.
-  template <typename Write>
-  void WriteThrough(std::string_view key, const PrefsValue* value, std::string_view what, Write&& write);
+  void Changed(std::string_view key);
+  bool Flush();
+  // Tells the observer of every change a flush writes.
+  void TellPending(bool committed) const;
+  void Failed(std::string_view what);
   const PrefsValue* Find(std::string_view key) const;
+  template <typename T>
+  const T* Held(std::string_view key) const;
 
   std::filesystem::path path_;
   PrefsDatabase database_;
   std::unordered_map<std::string, PrefsValue, KeyHash, std::equal_to<>> values_;
+  // Keys changed since the file last matched memory, waiting for a commit.
+  std::vector<std::string> pending_;
+  bool pendingDeleteAll_ = false;
+  int batchDepth_ = 0;
   CommitObserver observer_;
-  bool failing_ = false;  // the last write-through failed; reported once until one succeeds
+  bool failing_ = false;  // the last commit failed; reported once until one succeeds
+  mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> wrongKind_;
 };
 
 }  // namespace engine

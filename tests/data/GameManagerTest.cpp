@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "data/AttributeSet.h"
 #include "data/GameManager.h"
+#include "data/GameNumbers.h"
 #include "data/LevelManager.h"
+#include "data/ShopManagerPrimaryWeapon.h"
 #include "data/TalentManager.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/GameObject.h"
@@ -90,6 +93,31 @@ TEST_F(GameManagerTest, BalancesSaturateAtTheIntLimits) {
     GameManager::ReduceGem(c.reduce, "test");
     EXPECT_EQ(GameManager::coin(), c.expected) << c.start << " + " << c.add << " - " << c.reduce;
     EXPECT_EQ(GameManager::gem(), c.expected) << c.start << " + " << c.add << " - " << c.reduce;
+  }
+}
+
+// Counts read from the store, which anything may have written, stay in
+// [0, kMaxCount], so that one more always fits (a sign-in's next day, a
+// weapon's next use, the next video).
+TEST_F(GameManagerTest, StoredCountsReadWithinTheirRange) {
+  GameManager::Init();
+  ShopData* weapon = ShopManagerPrimaryWeapon::Instance()->datas().front().get();
+  const struct {
+    std::string key;
+    std::function<int32_t()> read;
+  } counts[] = {
+      {"__signin__times__", [] { GameManager::Init(); return GameManager::signinTimes(); }},
+      {"failedTimes_0", [] { return LevelManager::instance().currentLevelfailedTimes(); }},
+      {"playRewardsVideoTimes", [] { return GameManager::playRewardsVideoTimes(); }},
+      {weapon->id() + "watchAdsTimes", [weapon] { return weapon->watchAdsTimes(); }},
+      {"recommendTimes" + weapon->id(), [weapon] { return weapon->recommendTimes(); }},
+      {"currentLevelUseTimes" + weapon->id() + "1", [weapon] { return weapon->currentLevelUseTimes(); }},
+  };
+  for (const auto& count : counts) {
+    for (const auto& [stored, read] : {std::pair{kMax, GameNumbers::kMaxCount}, std::pair{kMin, 0}, std::pair{7, 7}}) {
+      Prefs::SetInt(count.key, stored);
+      EXPECT_EQ(count.read(), read) << count.key << " stored as " << stored;
+    }
   }
 }
 

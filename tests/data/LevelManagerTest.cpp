@@ -1,6 +1,9 @@
 // The level chain: normal levels in order, then the loop ring for ever.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "data/GameNumbers.h"
 #include "data/LevelManager.h"
 #include "engine/platform/Prefs.h"
 #include "tests/data/EconomyFixture.h"
@@ -79,6 +82,19 @@ TEST_F(LevelManagerTest, ANegativeStoredIndexReadsAsTheFirstLevel) {
   EXPECT_EQ(LevelManager::instance().level()->template_->key, "101");
   LevelManager::instance().SetLevelIndex(-1);
   EXPECT_EQ(LevelManager::instance().levelIndex(), 0);
+}
+
+// Anything may have written the store: the level number (index + 1) must still fit.
+TEST_F(LevelManagerTest, AStoredIndexAtTheTopReadsOneBelowIt) {
+  Prefs::SetInt("levelIndex", std::numeric_limits<int32_t>::max());
+  GameManager::Init();
+  LevelManager& levels = LevelManager::instance();
+  EXPECT_EQ(levels.levelIndex(), GameNumbers::kMaxCount);
+  EXPECT_NE(levels.level(), nullptr);
+  levels.CompleteGame();
+  EXPECT_EQ(levels.levelIndex(), GameNumbers::kMaxCount);
+  levels.SetLevelIndex(std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Prefs::GetInt("levelIndex"), GameNumbers::kMaxCount);
 }
 
 TEST_F(LevelManagerTest, EmptyListsAreGuarded) {

@@ -53,6 +53,27 @@ TEST_F(TableRecordTest, DecimalsUseAPointAndMayHaveAnExponent) {
   }
 }
 
+// Hit points, attack and amounts given: 0 or less means nothing a row could want.
+TEST_F(TableRecordTest, PositiveColumnsWarnOfZeroOrLessAndReadItAsZero) {
+  struct Case {
+    std::string_view field;
+    float value;
+    bool warns;
+  };
+  for (const Case& c : {Case{"12", 12, false}, Case{"0", 0, true}, Case{"-5", 0, true}, Case{"x", 0, true}}) {
+    log_.Clear();
+    TableRecord record("Fixture", {"row", c.field, c.field});
+    EXPECT_EQ(record.PositiveInt("playerHP"), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(record.PositiveFloat("monsterHPfactor"), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warns ? 2 : 0) << "'" << c.field << "'";
+  }
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Fixture row 'row' column playerHP: 'x' is not an integer"));
+  TableRecord record("Fixture", {"row", "0.25", "-0.5"});
+  EXPECT_EQ(record.PositiveFloat("monsterHPfactor"), 0.25f);
+  EXPECT_EQ(record.PositiveFloat("monsterHPfactor"), 0);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Fixture row 'row' column monsterHPfactor: '-0.5' is not above 0; using 0"));
+}
+
 TEST_F(TableRecordTest, FlagsAreTrueOrFalseInAnyCase) {
   struct Case {
     std::string_view field;

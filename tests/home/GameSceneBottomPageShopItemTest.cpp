@@ -15,6 +15,7 @@
 #include "home/GameSceneBottomPageShopItem.h"
 #include "panels/CurrencyGetfreeBox.h"
 #include "shop/WeaponBreakDisplayPanel.h"
+#include "support/StoredOnDisk.h"
 
 namespace {
 
@@ -203,6 +204,44 @@ TEST_F(ShopRow, GemsBuyAtOnceAndTheLastVideoGrantsThenBothPreviewAndEquip) {
   EXPECT_TRUE(forVideos->getted());
   EXPECT_EQ(equipped_.back(), forVideos);
   EXPECT_TRUE(Shown(row->cccontrolNode()));
+}
+
+// A kill between the price and what it buys must keep neither: when the
+// balance changes the file still holds the old one, and after the tap both.
+TEST_F(ShopRow, EachPurchaseReachesTheFileWhole) {
+  UnlockEverything();
+  std::vector<int32_t> coinsOnDisk, gemsOnDisk;
+  GameManager::onCoinChanged.Add(this, [&](int32_t) { coinsOnDisk.push_back(testsupport::IntOnDisk("coin")); });
+  GameManager::onGemChanged.Add(this, [&](int32_t) { gemsOnDisk.push_back(testsupport::IntOnDisk("gem")); });
+
+  ShopData* forGems = FindWeapon([](ShopData& d) { return !d.isLocked() && !d.getted() && d.getGemPrice() >= 1; });
+  ASSERT_TRUE(forGems);
+  GameManager::SetGem(forGems->getGemPrice());
+  gemsOnDisk.clear();
+  Tap(Row(*forGems)->ccgemBuy());
+  EXPECT_EQ(gemsOnDisk, std::vector<int32_t>{forGems->getGemPrice()});
+  EXPECT_EQ(testsupport::IntOnDisk("gem"), 0);
+  EXPECT_EQ(testsupport::IntOnDisk(forGems->id()), 1);
+
+  ShopData& weapon = Primary(0);
+  GameManager::SetCoin(weapon.upgradeCost());
+  coinsOnDisk.clear();
+  Tap(Row(weapon)->ccupgrade());
+  EXPECT_EQ(coinsOnDisk.size(), 1u);
+  EXPECT_GT(coinsOnDisk.at(0), 0);
+  EXPECT_EQ(testsupport::IntOnDisk("coin"), 0);
+  EXPECT_EQ(testsupport::IntOnDisk(weapon.id() + "level"), 2);
+
+  LevelUpTo(weapon, 5);
+  GameManager::SetGem(weapon.upgradeCost());
+  gemsOnDisk.clear();
+  Tap(Row(weapon)->ccbreak());
+  EXPECT_EQ(gemsOnDisk.size(), 1u);
+  EXPECT_GT(gemsOnDisk.at(0), 0);
+  EXPECT_EQ(testsupport::IntOnDisk("gem"), 0);
+  EXPECT_EQ(testsupport::IntOnDisk(weapon.id() + "level"), 6);
+  GameManager::onCoinChanged.Remove(this);
+  GameManager::onGemChanged.Remove(this);
 }
 
 }  // namespace

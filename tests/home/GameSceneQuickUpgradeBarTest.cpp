@@ -23,6 +23,7 @@
 #include "shell/VistaMaterial.h"
 #include "shop/WeaponBreakDisplayPanel.h"
 #include "shop/WeaponScene.h"
+#include "support/StoredOnDisk.h"
 
 namespace hometest {
 namespace {
@@ -285,4 +286,30 @@ TEST_F(QuickBar, SlotsBindAtCreationAndRebindOnRefresh) {
 }
 
 }  // namespace
+// A kill between the price and the step must keep neither.
+TEST_F(QuickBar, EachPaidStepReachesTheFileWhole) {
+  GameSceneQuickUpgradeBar* bar = Make();
+  std::vector<int32_t> onDisk;
+  GameManager::onCoinChanged.Add(this, [&](int32_t) { onDisk.push_back(testsupport::IntOnDisk("coin")); });
+  GameManager::onGemChanged.Add(this, [&](int32_t) { onDisk.push_back(testsupport::IntOnDisk("gem")); });
+  GameManager::SetCoin(250);
+  Frames(1);
+  onDisk.clear();
+  Tap(Node(bar, "primary", "bg"));
+  EXPECT_EQ(onDisk, std::vector<int32_t>{250});
+  EXPECT_EQ(testsupport::IntOnDisk("coin"), 150);
+  EXPECT_EQ(testsupport::IntOnDisk(primary_->id() + "level"), 2);
+
+  LevelTo(primary_, 5);
+  GameManager::SetGem(25);
+  Frames(1);
+  onDisk.clear();
+  Tap(Node(bar, "primary", "bg"));
+  EXPECT_EQ(onDisk, std::vector<int32_t>{25});
+  EXPECT_EQ(testsupport::IntOnDisk("gem"), 5);
+  EXPECT_EQ(testsupport::IntOnDisk(primary_->id() + "level"), 6);
+  GameManager::onCoinChanged.Remove(this);
+  GameManager::onGemChanged.Remove(this);
+}
+
 }  // namespace hometest

@@ -15,6 +15,7 @@
 #include "combat/SplatManager.h"
 #include "data/ShopDataPrimaryWeapon.h"
 #include "data/ShopDataSecondWeapon.h"
+#include "data/ShopManagerPrimaryWeapon.h"
 #include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/ConstantTemplate.h"
@@ -469,6 +470,27 @@ TEST_F(GameSceneWithoutConstants, BuildsNothingAndSaysWhyAndATouchChangesNothing
   TapScreen();
   Seconds(1);
   EXPECT_FALSE(scene()->mIsGamePlay);
+}
+
+// No weapon in play is no level's fault: no level starts, none is skipped,
+// and the failed-level path, never reached, pays nothing.
+class GameSceneWithoutWeapon : public GameSceneFixture {
+  void BeforeLoad() override { ShopManagerPrimaryWeapon::Instance()->SetSelected(nullptr); }
+};
+
+TEST_F(GameSceneWithoutWeapon, NoLevelStartsAndTheErrorSaysWhy) {
+  Frames(1);
+  EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built: no weapon is in play; no level can be "
+                              "built, so none starts"),
+            std::string::npos)
+      << ErrorLines();
+  const int32_t coins = GameManager::coin();
+  TapScreen();
+  Seconds(2);
+  EXPECT_FALSE(scene()->mIsGamePlay);
+  EXPECT_FALSE(LoadingScene::Loading);
+  EXPECT_EQ(LevelManager::instance().levelIndex(), 0);
+  EXPECT_EQ(GameManager::coin(), coins);
 }
 
 class GameSceneHomeButton : public GameSceneFixture,

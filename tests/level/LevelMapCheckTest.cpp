@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "level/GameScene.h"
 #include "level/workflow/Runtime.h"
+#include "shell/LoadingScene.h"
 #include "support/EngineTest.h"
 #include "tests/level/GameSceneFixture.h"
 
@@ -114,14 +115,23 @@ class RefusedMap : public GameSceneFixture {
       : GameSceneFixture(Map(R"({"name": "battery", "components": [{"type": "BehaviorWorkflow.Battery"}]})")) {}
 };
 
-TEST_F(RefusedMap, IsNotPlayedAndTheErrorNamesTheMapAndTheNode) {
+// It is passed over as a win would pass it, with errors naming the level, the
+// map and the node, and the next level is built in its place.
+TEST_F(RefusedMap, IsSkippedToTheNextLevelAndTheErrorsNameIt) {
+  Frames(1);
   EXPECT_NE(ErrorLines().find("level map 'Maps/Level01', node 'stage/battery': its target is not set"), std::string::npos)
       << ErrorLines();
-  EXPECT_EQ(BehaviorWorkflow::Runtime::instance()->mainTrigger(), nullptr) << "nothing of the map is left to play";
-  EXPECT_EQ(engine::GameObject::Find("map"), nullptr);
+  EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built: its map holds no stage to start; "
+                              "skipped to level 2"),
+            std::string::npos)
+      << ErrorLines();
+  EXPECT_EQ(LevelManager::instance().levelIndex(), 1);
+  EXPECT_EQ(engine::GameObject::Find("map"), nullptr) << "nothing of the map is left to play";
   TapScreen();
-  Frames(10);
-  EXPECT_EQ(BehaviorWorkflow::Runtime::instance()->active.Get(), nullptr);
+  const Level* second = LevelManager::instance().LevelAt(1);
+  ASSERT_TRUE(RunUntil([&] { return !LoadingScene::Loading && scene() && scene()->mLevel == second; }, 10));
+  EXPECT_EQ(scene()->mUnbuiltReason, "");
+  EXPECT_NE(BehaviorWorkflow::Runtime::instance()->mainTrigger(), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/PopupPanel.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
+#include "support/StoredOnDisk.h"
 
 namespace {
 
@@ -327,6 +328,24 @@ TEST_F(TalentPageTest, AGemChangeRedrawsTheSelectedTalentsDetails) {
   page->ccTalentDesc_Text()->SetText("stale");
   GameManager::AddGem(1, "test");
   EXPECT_EQ(page->ccTalentDesc_Text()->text(), "Level coin rewards +50%");
+}
+
+// A kill between the price and the prize must keep neither: when the
+// balance changes the file still holds the old one, and after the landing
+// the price, the talent and the draw count.
+TEST_F(TalentPageTest, ADrawReachesTheFileWhole) {
+  OnlyDrawable(5);
+  GameManager::SetCoin(200);
+  std::vector<int32_t> coinsOnDisk;
+  GameManager::onCoinChanged.Add(this, [&](int32_t) { coinsOnDisk.push_back(testsupport::IntOnDisk("coin")); });
+  TalentPage* page = Open();
+  RunDraw(page, TapDraw(page));
+  GameManager::onCoinChanged.Remove(this);
+  ASSERT_TRUE(Talent(5).getted());
+  EXPECT_EQ(coinsOnDisk, std::vector<int32_t>{200});
+  EXPECT_EQ(testsupport::IntOnDisk("coin"), 0);
+  EXPECT_EQ(testsupport::IntOnDisk(Talent(5).id()), 1);
+  EXPECT_EQ(testsupport::IntOnDisk("_currenttalentlotterytimes_"), 1);
 }
 
 }  // namespace

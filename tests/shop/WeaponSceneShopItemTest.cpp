@@ -23,6 +23,7 @@
 #include "shell/Tips.h"
 #include "shop/WeaponBreakDisplayPanel.h"
 #include "shop/WeaponSceneShopItem.h"
+#include "support/StoredOnDisk.h"
 
 namespace {
 
@@ -395,6 +396,41 @@ TEST_F(ShopItem, APanelGoneNoLongerHearsItsWeaponOrTheBalances) {
   GameManager::SetCoin(5);  // would reach a freed panel
   Primary(0).Upgrade("test");
   Frames(1);
+}
+
+// A kill between the price and what it buys must keep neither.
+TEST_F(ShopItem, EachPurchaseReachesTheFileWhole) {
+  std::vector<int32_t> onDisk;
+  GameManager::onCoinChanged.Add(this, [&](int32_t) { onDisk.push_back(testsupport::IntOnDisk("coin")); });
+  GameManager::onGemChanged.Add(this, [&](int32_t) { onDisk.push_back(testsupport::IntOnDisk("gem")); });
+  Own(Primary(0), 4);
+  const int cost = Primary(0).upgradeCost();
+  GameManager::SetCoin(cost);
+  GameManager::SetGem(100000);
+  Show(Primary(0));
+  onDisk.clear();
+  Tap(Node("upgrade"));
+  EXPECT_EQ(onDisk, std::vector<int32_t>{cost});
+  EXPECT_EQ(testsupport::IntOnDisk("coin"), 0);
+  EXPECT_EQ(testsupport::IntOnDisk(Primary(0).id() + "level"), 5);
+
+  onDisk.clear();
+  Tap(Node("break"));
+  EXPECT_EQ(onDisk, std::vector<int32_t>{100000});
+  EXPECT_EQ(testsupport::IntOnDisk("gem"), 100000 - 12500);
+  EXPECT_EQ(testsupport::IntOnDisk(Primary(0).id() + "level"), 6);
+
+  // The gatling for 30 gems.
+  LevelManager::instance().SetLevelIndex(1);
+  GameManager::SetGem(30);
+  Show(Primary(1));
+  onDisk.clear();
+  Tap(Node("gemBuy"));
+  EXPECT_EQ(onDisk, std::vector<int32_t>{30});
+  EXPECT_EQ(testsupport::IntOnDisk("gem"), 0);
+  EXPECT_EQ(testsupport::IntOnDisk(Primary(1).id()), 1);
+  GameManager::onCoinChanged.Remove(this);
+  GameManager::onGemChanged.Remove(this);
 }
 
 }  // namespace

@@ -20,4 +20,24 @@ TEST(Log, CaptureSeesLinesWithTheirLevelsWhileItLives) {
   EXPECT_EQ(later.lines().size(), 1u);
 }
 
+// A text value from outside input (a path in a table) may be any length.
+TEST(Log, ALongTextValueIsCutWithItsLengthSaid) {
+  Log::SetEchoToStderr(false);
+  LogCapture capture;
+  const std::string huge(50u << 20, 'p');
+  Log::Warning("map {} is missing", huge);
+  std::string accented = std::string(LoggedText::kMaxBytes - 1, 'a') + "\xc3\xa9" + std::string(10, 'b');
+  Log::Error("{:>4} {}", "ab", accented);
+  Log::Info("{}", std::string_view(huge).substr(0, LoggedText::kMaxBytes));
+  ASSERT_EQ(capture.lines().size(), 3u);
+  const std::string& first = capture.lines()[0].text;
+  EXPECT_LT(first.size(), 2 * LoggedText::kMaxBytes);
+  EXPECT_TRUE(first.ends_with("ppp... (52428800 bytes) is missing")) << first.substr(first.size() - 40);
+  // Cut before the two-byte letter, not inside it; other values keep their format.
+  const std::string expected = "  ab " + std::string(LoggedText::kMaxBytes - 1, 'a') + "... (1035 bytes)";
+  EXPECT_EQ(capture.lines()[1].text.size(), expected.size());
+  EXPECT_EQ(capture.lines()[1].text.substr(1000), expected.substr(1000));
+  EXPECT_EQ(capture.lines()[2].text.size(), LoggedText::kMaxBytes);
+}
+
 }  // namespace engine

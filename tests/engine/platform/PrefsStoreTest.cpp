@@ -7,9 +7,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -72,6 +74,7 @@ TEST_F(PrefsStoreTest, TypedValuesRoundTrip) {
 }
 
 TEST_F(PrefsStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
+  LogCapture capture;
   auto store = Open();
   EXPECT_EQ(store->GetInt("missing", 3), 3);
   EXPECT_EQ(store->GetString("missing", "d"), "d");
@@ -86,6 +89,9 @@ TEST_F(PrefsStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
   EXPECT_EQ(store->GetInt("key", 3), 3);
   EXPECT_EQ(store->GetFloat("key"), 1.f);
   EXPECT_TRUE(store->HasKey("key"));
+  // Said once per stored value, naming the key; a missing key is no fault.
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 3);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"key\" holds a value of another kind"));
 }
 
 TEST_F(PrefsStoreTest, DeleteKeyAndDeleteAll) {
@@ -293,6 +299,88 @@ TEST_F(PrefsStoreTest, UnusablePathFallsBackToMemory) {
   store.SetInt("k", 4);
   EXPECT_EQ(store.GetInt("k"), 4);
   EXPECT_TRUE(std::filesystem::is_directory(file()));
+}
+
+// A crash inside a batch keeps none of its changes; one after it keeps all.
+TEST_F(PrefsStoreTest, ABatchReachesTheFileWhole) {
+  for (const bool crashInside : {true, false}) {
+    SCOPED_TRACE(crashInside ? "crash inside the batch" : "crash after it");
+    std::filesystem::remove_all(folder_.path());
+    std::filesystem::create_directory(folder_.path());
+    { PrefsStore(file()).SetInt("gem", 100); }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrefsStore store(file());
+      store.BeginBatch();
+      store.BeginBatch();
+      store.SetInt("gem", 70);
+      store.EndBatch();  // an inner batch commits nothing yet
+      store.SetInt("weapon", 1);
+      store.DeleteKey("gem");
+      store.SetInt("gem", 70);
+      if (!crashInside) store.EndBatch();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("gem"), crashInside ? 100 : 70);
+    EXPECT_EQ(store->HasKey("weapon"), !crashInside);
+  }
+}
+
+// A full disk, made with a file-size limit: the failed change and the ones
+// after it are kept, the file stays as it was, and they all land with the
+// first write that succeeds again.
+TEST_F(PrefsStoreTest, WritesAfterAFailedOneWaitForItAndLandTogether) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const auto fill = [&] {
+      const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(file().string() + "-wal")), limit.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &full);
+    };
+    const int code = [&] {
+      LogCapture capture;
+      PrefsStore store(file());
+      int raised = 0;
+      store.onSaveFailed.Add(&raised, [&raised] { ++raised; });
+      store.SetInt("coin", 10);
+      fill();
+      store.SetString("weapons", std::string(20000, 'w'));
+      store.SetInt("coin", 20);
+      if (store.saving()) return 10;
+      {
+        // What another process sees now: the state before the failure.
+        PrefsStore other(file());
+        if (other.GetInt("coin") != 10 || other.HasKey("weapons")) return 11;
+      }
+      setrlimit(RLIMIT_FSIZE, &limit);
+      store.SetInt("gem", 5);
+      if (!store.saving() || raised != 1 || capture.Count(LogLevel::Error) != 1) return 12;
+      // Space returns with no change after it: closing the store writes what waits.
+      fill();
+      store.SetInt("late", 1);
+      if (store.saving()) return 13;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      return 0;
+    }();
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("coin"), 20);
+  EXPECT_EQ(store->GetString("weapons").size(), 20000u);
+  EXPECT_EQ(store->GetInt("gem"), 5);
+  EXPECT_EQ(store->GetInt("late"), 1);
 }
 
 }  // namespace
