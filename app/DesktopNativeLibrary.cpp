@@ -200,7 +200,19 @@ std::vector<std::pair<std::string, std::string>> DesktopNativeLibrary::UnpackPar
   return out;
 }
 
+namespace {
+std::function<void(const std::string&)>& TrackObserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+}  // namespace
+
+void DesktopNativeLibrary::SetTrackObserver(std::function<void(const std::string& line)> observer) {
+  TrackObserver() = std::move(observer);
+}
+
 void DesktopNativeLibrary::Track(const std::string& line) {
+  if (TrackObserver()) TrackObserver()(line);
   const fs::path file = fs::path(engine::Application::persistentDataPath()) / kAnalyticsFile;
   std::ofstream out(file, std::ios::app | std::ios::binary);
   if (!(out << line << '\n')) engine::Log::Error("analytics event not written to {}", file.string());

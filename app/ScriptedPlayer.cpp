@@ -93,11 +93,24 @@ engine::Vector3 AimPoint(const Entity& entity) {
 
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {}
+ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
+    : options_(std::move(options)), out_(out), coverage_(std::make_unique<PlayCoverage>()) {}
 
 ScriptedPlayer::~ScriptedPlayer() {
   for (const engine::Ref<Entity>& ref : Entity::entities)
     if (Entity* entity = ref.Get()) entity->onDestroyed.Remove(this);
+}
+
+// A fall is revived on tries where the seed, the level number and the
+// failed tries before add up odd, and only the first fall of a try; so a
+// declined try is followed by one that revives.
+bool ScriptedPlayer::RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore) {
+  return (seed + static_cast<uint32_t>(levelNumber) + static_cast<uint32_t>(triesBefore)) % 2 == 1;
+}
+
+// The result screen's video is taken on every third level number, counted from the seed.
+bool ScriptedPlayer::TakesVideo(uint32_t seed, int32_t levelNumber) {
+  return (seed + static_cast<uint32_t>(levelNumber)) % 3 == 0;
 }
 
 std::string ScriptedPlayer::RealTime(double seconds) { return fmt::format("({:.2f} s real)", seconds); }
@@ -116,6 +129,7 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     ReleaseFinger();
     return;
   }
+  coverage_->Frame();
   engine::GameObject* sceneObject = engine::GameObject::Find("GameScene");
   GameScene* scene = sceneObject ? sceneObject->GetComponent<GameScene>() : nullptr;
   if (!scene) {
@@ -155,11 +169,22 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
     const LevelManager& levels = LevelManager::instance();
     options_.levels = static_cast<int>(levels.levels().size() + levels.loopLevels().size());
   }
+  if (!rulesStated_) {
+    rulesStated_ = true;
+    Line(fmt::format("rules of seed {}: a fall is revived when seed + level + failed tries is odd, once a try; "
+                     "the result's video is taken when seed + level is a multiple of 3",
+                     options_.seed));
+  }
+  coverage_->BeginLevel();
   seen_.clear();
   killed_.clear();
   fingerDown_ = false;
   level_ = {};
   level_.index = LevelManager::instance().levelIndex();
+  if (level_.index != triedLevel_) {
+    triedLevel_ = level_.index;
+    failedTries_ = 0;
+  }
   level_.startGameTime = engine::Time::time();
   level_.startWallSeconds = wallSeconds;
   level_.startCoins = coins_ = GameManager::coin();
@@ -174,10 +199,15 @@ void ScriptedPlayer::EndLevel(double wallSeconds) {
   const float gameSeconds = engine::Time::time() - level_.startGameTime;
   Line(fmt::format("level {} left: {}, {} spawned, {} killed, {} revives, coins {:+}, gems {:+}, {:.2f} s of game time "
                    "{}",
-                   level_.index + 1, level_.resultShown ? "won" : "not won", level_.spawns, level_.kills,
+                   level_.index + 1, level_.resultShown ? "won" : "failed", level_.spawns, level_.kills,
                    level_.revives, GameManager::coin() - level_.startCoins, GameManager::gem() - level_.startGems,
                    gameSeconds, RealTime(wallSeconds - level_.startWallSeconds)));
-  if (!level_.resultShown) return;
+  if (!level_.resultShown) {
+    ++failedTries_;
+    coverage_->Count("results", "failed");
+    return;
+  }
+  coverage_->Count("results", "won");
   ++levelsDone_;
   // Nothing but the result's plain reward pays between its showing and the next level.
   const int32_t paid = GameManager::coin() - level_.coinsAtResult;
@@ -238,27 +268,35 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
     if (auto* result = object->GetComponent<GameSceneResult>()) {
       if (!level_.resultShown) {
         level_.resultShown = true;
-        level_.rewardShown = result->mRewardCount;
+        level_.takesVideo = TakesVideo(options_.seed, level_.index + 1);
+        level_.rewardShown = result->mRewardCount * (level_.takesVideo ? result->mMultiple : 1);
         level_.coinsAtResult = GameManager::coin();
-        Line(fmt::format("result: level won, reward {} coins", result->mRewardCount));
+        Line(fmt::format("result: level won, reward {} coins{}", result->mRewardCount,
+                         level_.takesVideo ? fmt::format(", video for x{}", result->mMultiple) : std::string()));
         Picture("result");
       }
-      TapButton(popup, "nothanks");
+      TapButton(popup, level_.takesVideo ? "get" : "nothanks");
     } else if (auto* bonus = object->GetComponent<GameSceneBonusResult>()) {
       if (!level_.resultShown) {
         level_.resultShown = true;
-        level_.rewardShown = bonus->mGoldRewardCount;
+        level_.takesVideo = TakesVideo(options_.seed, level_.index + 1);
+        level_.rewardShown = bonus->mGoldRewardCount * (level_.takesVideo ? bonus->mMultiple : 1);
         level_.coinsAtResult = GameManager::coin();
-        Line(fmt::format("result: bonus level won, reward {} coins and {} gems", bonus->mGoldRewardCount,
-                         bonus->mGemRewardCount));
+        Line(fmt::format("result: bonus level won, reward {} coins and {} gems{}", bonus->mGoldRewardCount,
+                         bonus->mGemRewardCount,
+                         level_.takesVideo ? fmt::format(", video for x{}", bonus->mMultiple) : std::string()));
         Picture("result");
       }
-      TapButton(popup, "nothanks");
+      TapButton(popup, level_.takesVideo ? "getfree" : "nothanks");
     } else if (object->GetComponent<GameSceneContinue>()) {
-      const bool revive = level_.revives == 0;
+      const bool revive = level_.falls == 0 && RevivesFall(options_.seed, level_.index + 1, failedTries_);
       if (TapButton(popup, revive ? "revive" : "nothanks")) {
-        if (revive) ++level_.revives;
-        Line(revive ? "the hero fell: revive" : "the hero fell again: no thanks");
+        ++level_.falls;
+        if (revive) {
+          ++level_.revives;
+          coverage_->Count("results", "revived");
+        }
+        Line(revive ? "the hero fell: revive" : "the hero fell: no thanks, the level is failed");
       }
     } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>()) {
       // Taken once: the offer stays open while its video plays.

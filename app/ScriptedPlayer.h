@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "app/PlayCoverage.h"
 #include "app/ScriptedHomeVisit.h"
 #include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
@@ -38,6 +40,7 @@ class ScriptedPlayer {
   struct Options {
     int levels = 0;                  // levels to finish; 0: one of each level row
     std::filesystem::path pictures;  // none: no pictures
+    uint32_t seed = 1;               // chooses between reviving or not, video or not
   };
 
   ScriptedPlayer(Options options, std::FILE* out);
@@ -55,6 +58,14 @@ class ScriptedPlayer {
   int levelsWanted() const { return options_.levels; }
   // How the transcript shows real time, the one part that differs between two runs.
   static std::string RealTime(double seconds);
+  // What the run exercised.
+  const PlayCoverage& coverage() const { return *coverage_; }
+  // An analytics line the game sent.
+  void NoteAnalytics(const std::string& line) { coverage_->NoteAnalytics(line); }
+  // The fixed rules of its choices, by the seed, the level number (from 1)
+  // and the tries of that level before this one.
+  static bool RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore);
+  static bool TakesVideo(uint32_t seed, int32_t levelNumber);
 
  private:
   struct LevelRecord {
@@ -66,7 +77,9 @@ class ScriptedPlayer {
     int32_t kills = 0;
     int32_t spawns = 0;
     int32_t revives = 0;
+    int32_t falls = 0;
     bool resultShown = false;
+    bool takesVideo = false;  // the result screen's video multiple is taken
     int32_t rewardShown = 0;  // coins the result screen offers, paid by its plain button
     int32_t coinsAtResult = 0;
   };
@@ -104,6 +117,10 @@ class ScriptedPlayer {
   int levelsDone_ = 0;
   bool failed_ = false;
   int pictureCount_ = 0;
+  std::unique_ptr<PlayCoverage> coverage_;
+  bool rulesStated_ = false;
+  int32_t triedLevel_ = -1;  // the level index of the last try, and how many tries of it failed
+  int32_t failedTries_ = 0;
   ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
   int32_t coins_ = 0;
   int32_t gems_ = 0;
