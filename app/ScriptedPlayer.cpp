@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -35,6 +37,8 @@
 #include "shell/TovUtils.h"
 #include "shop/BatteryUpgradePanel.h"
 #include "shop/MechaConfirmPanel.h"
+#include "shop/RecommendMaxLevelTrialPanel.h"
+#include "shop/WeaponRecommendPanel.h"
 
 namespace {
 
@@ -203,14 +207,18 @@ void ScriptedPlayer::EndLevel(double wallSeconds) {
                    level_.revives, GameManager::coin() - level_.startCoins, GameManager::gem() - level_.startGems,
                    gameSeconds, RealTime(wallSeconds - level_.startWallSeconds)));
   if (!level_.resultShown) {
-    ++failedTries_;
     coverage_->Count("results", "failed");
+    if (++failedTries_ >= kTriesPerLevel) {
+      engine::Log::Error("level {} failed {} times in a row", level_.index + 1, failedTries_);
+      failed_ = true;
+    }
     return;
   }
   coverage_->Count("results", "won");
   ++levelsDone_;
-  // Nothing but the result's plain reward pays between its showing and the next level.
-  const int32_t paid = GameManager::coin() - level_.coinsAtResult;
+  // Nothing but the result's reward pays between its showing and the next
+  // level, besides scene rewards picked up before it that land after it.
+  const int32_t paid = GameManager::coin() - level_.coinsAtResult - level_.sceneCoinsAfterResult;
   if (paid != level_.rewardShown)
     engine::Log::Error("level {}: the result paid {} coins but showed {}", level_.index + 1, paid, level_.rewardShown);
 }
@@ -257,6 +265,18 @@ void ScriptedPlayer::ObserveBalances() {
   gems_ = gems;
 }
 
+void ScriptedPlayer::NoteAnalytics(const std::string& line) {
+  coverage_->NoteAnalytics(line);
+  if (!inLevel_ || !level_.resultShown) return;
+  const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+  if (!event.is_object() || event.value("event", "") != "gt_get_coins" || !event.contains("params")) return;
+  const nlohmann::json& params = event["params"];
+  if (!params.is_object() || params.value("coin_type", "") != "coin" ||
+      params.value("method", "").rfind("SceneRewards_", 0) != 0)
+    return;
+  level_.sceneCoinsAfterResult += std::atoi(params.value("coin_num", "0").c_str());
+}
+
 bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
   engine::Transform* layer = scene->ccPopupLayer() ? scene->ccPopupLayerTransform() : nullptr;
   if (!layer) return false;
@@ -298,7 +318,8 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
         }
         Line(revive ? "the hero fell: revive" : "the hero fell: no thanks, the level is failed");
       }
-    } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>()) {
+    } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>() ||
+               object->GetComponent<WeaponRecommendPanel>() || object->GetComponent<RecommendMaxLevelTrialPanel>()) {
       // Taken once: the offer stays open while its video plays.
       if (object != offerTaken_.Get() && (TapButton(popup, "getfree") || TapButton(popup, "noadsGet"))) {
         offerTaken_ = object;

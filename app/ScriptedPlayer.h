@@ -36,6 +36,8 @@ class ScriptedPlayer {
  public:
   // Game time a level may take from its scene's start to leaving its result.
   static constexpr float kLevelSeconds = 600;
+  // Failed tries of one level after which the run gives up.
+  static constexpr int kTriesPerLevel = 4;
 
   struct Options {
     int levels = 0;                  // levels to finish; 0: one of each level row
@@ -61,7 +63,7 @@ class ScriptedPlayer {
   // What the run exercised.
   const PlayCoverage& coverage() const { return *coverage_; }
   // An analytics line the game sent.
-  void NoteAnalytics(const std::string& line) { coverage_->NoteAnalytics(line); }
+  void NoteAnalytics(const std::string& line);
   // The fixed rules of its choices, by the seed, the level number (from 1)
   // and the tries of that level before this one.
   static bool RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore);
@@ -82,6 +84,7 @@ class ScriptedPlayer {
     bool takesVideo = false;  // the result screen's video multiple is taken
     int32_t rewardShown = 0;  // coins the result screen offers, paid by its plain button
     int32_t coinsAtResult = 0;
+    int32_t sceneCoinsAfterResult = 0;  // scene rewards that landed after the result showed
   };
 
   void BeginLevel(GameScene* scene, double wallSeconds);
