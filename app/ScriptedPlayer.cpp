@@ -232,8 +232,17 @@ void ScriptedPlayer::Observe(GameScene* scene) {
       Picture("trigger-" + active->gameObject()->name());
     }
   }
+  ObserveHero();
   ObserveEntities();
   ObserveBalances();
+}
+
+void ScriptedPlayer::ObserveHero() {
+  const Player* hero = Player::active();
+  const int32_t hp = hero ? hero->hp() : 0;
+  if (hero == hero_.Get() && hp < heroHp_) Line(fmt::format("the hero was hit: {} hp left", std::max(hp, 0)));
+  hero_ = const_cast<Player*>(hero);
+  heroHp_ = hp;
 }
 
 void ScriptedPlayer::ObserveEntities() {

@@ -26,6 +26,7 @@
 #include "engine/core/Transform.h"
 
 class Entity;
+class Player;
 class GameScene;
 class PopupPanel;
 namespace BehaviorWorkflow {
@@ -91,6 +92,7 @@ class ScriptedPlayer {
   void EndLevel(double wallSeconds);
   // Transcript lines for what changed since the last frame.
   void Observe(GameScene* scene);
+  void ObserveHero();
   void ObserveEntities();
   void NoteKill(const Entity& monster);
   void ObserveBalances();
@@ -125,6 +127,8 @@ class ScriptedPlayer {
   int32_t triedLevel_ = -1;  // the level index of the last try, and how many tries of it failed
   int32_t failedTries_ = 0;
   ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
+  engine::Ref<Player> hero_;  // the hero last seen, and its hit points then
+  int32_t heroHp_ = 0;
   int32_t coins_ = 0;
   int32_t gems_ = 0;
   bool fingerDown_ = false;

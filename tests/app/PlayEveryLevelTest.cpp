@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -59,6 +60,14 @@ Played PlayAll() {
   return played;
 }
 
+// The coverage report's line of kinds that never acted.
+std::smatch NotExercised(const std::string& transcript) {
+  static const std::regex line(R"(  not exercised: ([^\n]*))");
+  std::smatch match;
+  std::regex_search(transcript, match, line);
+  return match;
+}
+
 int Count(const std::string& text, const std::string& part) {
   int count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -79,6 +88,24 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   EXPECT_GT(Count(first.transcript, "offer taken: BatteryUpgradePanel"), 0);
   EXPECT_GT(Count(first.transcript, "offer taken: MechaConfirmPanel"), 0);
   EXPECT_GT(Count(first.transcript, "] killed "), 0);
+
+  // The hero falls: once revived, and once not, so that level fails and is played again.
+  EXPECT_GT(Count(first.transcript, "the hero fell: revive"), 0);
+  EXPECT_GT(Count(first.transcript, "the hero fell: no thanks, the level is failed"), 0);
+  EXPECT_GT(Count(first.transcript, " left: failed"), 0);
+
+  // Every kind of the data set acted, but for the home screen's panels the
+  // player does not open yet.
+  static const std::set<std::string> notVisited = {
+      "CurrencyGetfreeBox", "DetailPanel", "PausePopupPanel", "RecommendMaxLevelTrialPanel", "SettingPopupPanel",
+      "TalentPage", "WeaponBreakDisplayPanel", "gt_all_button_click", "gt_talent"};
+  const std::smatch missing = NotExercised(first.transcript);
+  ASSERT_FALSE(missing.empty()) << "no coverage report";
+  std::istringstream names(missing[1].str());
+  for (std::string name; std::getline(names, name, ',');) {
+    name.erase(0, name.find_first_not_of(' '));
+    if (name != "none") EXPECT_TRUE(notVisited.count(name)) << "not exercised: " << name;
+  }
 
   const Played second = PlayAll();
   EXPECT_EQ(second.transcript, first.transcript);

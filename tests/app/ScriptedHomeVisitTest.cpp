@@ -115,7 +115,7 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitTheShopOnceUpgradeAndSignInPayingOnlyWhatI
     EXPECT_EQ(Count(played.transcript, negative), 0) << played.transcript;
     // Coming back from the shop is the same level's home screen, not a level left unplayed.
     EXPECT_EQ(Count(played.transcript, std::regex(R"(\] level \d+: map )")), 2) << played.transcript;
-    EXPECT_EQ(Count(played.transcript, std::regex(R"( left: not won)")), 0) << played.transcript;
+    EXPECT_EQ(Count(played.transcript, std::regex(R"( left: failed)")), 0) << played.transcript;
   }
 }
 
