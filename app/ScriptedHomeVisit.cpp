@@ -20,7 +20,10 @@
 #include "home/GameSceneQuickUpgradeBarItem.h"
 #include "home/GuideFinger.h"
 #include "level/GameScene.h"
+#include "shell/TovUtils.h"
+#include "data/TalentManager.h"
 #include "panels/SignintPage.h"
+#include "panels/TalentPage.h"
 #include "shell/PopupPanel.h"
 #include "shop/WeaponBreakDisplayPanel.h"
 #include "shop/WeaponScene.h"
@@ -169,6 +172,10 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
       TapSigninPage(*page);
       return true;
     }
+    if (auto* page = popup->gameObject()->GetComponent<TalentPage>()) {
+      TapTalentPage(*page);
+      return true;
+    }
     // A break-through's old and new values, shown after a quick upgrade.
     if (auto* display = popup->gameObject()->GetComponent<WeaponBreakDisplayPanel>()) {
       Tap(display->ccconfirm());
@@ -196,6 +203,15 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
   // so a page that cannot open is not asked for again.
   if (signinLevel_ != levelIndex && Shown(scene.ccsigninBtn()) && GameManager::canSignin()) {
     if (Tap(scene.ccsigninBtn())) signinLevel_ = levelIndex;
+    return true;
+  }
+  // A draw on the talent page when the home screen's dot says one is due.
+  if (talentLevel_ != levelIndex && Shown(scene.cctalentBtn()) &&
+      TovUtils::FindGameObjectByNameInAllChildren(scene.cctalentBtn(), "RedDotTips")) {
+    if (Tap(scene.cctalentBtn())) {
+      talentLevel_ = levelIndex;
+      drawTapped_ = false;
+    }
     return true;
   }
   if (upgradedLevel_ != levelIndex) {
@@ -235,6 +251,25 @@ bool ScriptedHomeVisit::TapSlot(GameSceneQuickUpgradeBarItem& slot) {
   if (!weapon || !Tap(slot.gameObject())) return false;
   Await({.kind = Pending::Kind::upgrade, .weapon = weapon, .level = weapon->level()});
   return true;
+}
+
+void ScriptedHomeVisit::TapTalentPage(TalentPage& page) {
+  // The draw runs a few ticks behind a cover; the page is closed after it.
+  if (Shown(page.cceventCover())) return;
+  if (!drawTapped_) {
+    if (Shown(page.cclottery()) && Tap(page.cclottery())) {
+      drawTapped_ = true;
+      drawsBefore_ = TalentManager::instance().lotteryTimes();
+    } else if (!Shown(page.cclottery())) {
+      drawTapped_ = true;
+    }
+    return;
+  }
+  if (Now() < nextTapTime_) return;
+  const int32_t draws = TalentManager::instance().lotteryTimes();
+  if (draws > drawsBefore_) line_(fmt::format("talent: draw {}", draws));
+  drawsBefore_ = draws;
+  Tap(page.ccclose());
 }
 
 void ScriptedHomeVisit::TapSigninPage(SignintPage& page) {

@@ -19,6 +19,7 @@ class GameScene;
 class GameSceneQuickUpgradeBarItem;
 class ShopData;
 class SignintPage;
+class TalentPage;
 class WeaponScene;
 namespace engine {
 class GameObject;
@@ -59,6 +60,7 @@ class ScriptedHomeVisit {
   // Taps the object's centre once it has popped in; false while it cannot be tapped.
   bool Tap(engine::GameObject* object);
   void TapSigninPage(SignintPage& page);
+  void TapTalentPage(TalentPage& page);
   // Taps the first slot whose paid step the balance covers.
   void TapQuickUpgrade(GameScene& scene);
   bool TapSlot(GameSceneQuickUpgradeBarItem& slot);
@@ -72,6 +74,9 @@ class ScriptedHomeVisit {
   float tripAskedAt_ = 0;  // unscaled time of a weapon button's tap
   int32_t upgradedLevel_ = -1;  // level index whose home screen took (or had no) quick upgrade
   int32_t signinLevel_ = -1;    // level index whose home screen asked for the sign-in
+  int32_t talentLevel_ = -1;    // level index whose home screen opened the talent page
+  bool drawTapped_ = false;     // on the talent page: the draw was tapped (or none is offered)
+  int32_t drawsBefore_ = 0;
   bool scanning_ = true;  // in the shop: still stepping right through the list
   int32_t best_ = -1;     // in the shop: index of the best weapon seen that can be had
   bool buyTried_ = false;  // in the shop: the best one's gem price was tapped

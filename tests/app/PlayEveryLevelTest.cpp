@@ -97,8 +97,8 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   // Every kind of the data set acted, but for the home screen's panels the
   // player does not open yet.
   static const std::set<std::string> notVisited = {
-      "CurrencyGetfreeBox", "DetailPanel", "PausePopupPanel", "RecommendMaxLevelTrialPanel", "SettingPopupPanel",
-      "TalentPage", "WeaponBreakDisplayPanel", "gt_all_button_click", "gt_talent"};
+      "CurrencyGetfreeBox", "DetailPanel",           "PausePopupPanel",    "RecommendMaxLevelTrialPanel",
+      "SettingPopupPanel",  "WeaponBreakDisplayPanel", "gt_all_button_click"};
   const std::smatch missing = NotExercised(first.transcript);
   ASSERT_FALSE(missing.empty()) << "no coverage report";
   std::istringstream names(missing[1].str());
