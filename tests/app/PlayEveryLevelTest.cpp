@@ -104,7 +104,9 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   std::istringstream names(missing[1].str());
   for (std::string name; std::getline(names, name, ',');) {
     name.erase(0, name.find_first_not_of(' '));
-    if (name != "none") EXPECT_TRUE(notVisited.count(name)) << "not exercised: " << name;
+    if (name != "none") {
+      EXPECT_TRUE(notVisited.count(name)) << "not exercised: " << name;
+    }
   }
 
   const Played second = PlayAll();

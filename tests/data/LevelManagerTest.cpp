@@ -20,8 +20,9 @@ class LevelManagerTest : public EconomyFixture {
 
 TEST_F(LevelManagerTest, TheShippedChainRunsIntoTheLoopRing) {
   GameManager::Init();
-  const char* expected[] = {"101", "102", "103", "104", "105", "106", "201", "202", "201", "202"};
-  for (int32_t index = 0; index < 10; ++index) EXPECT_EQ(KeyAt(index), expected[index]) << index;
+  for (int32_t index = 0; index < 22; ++index) EXPECT_EQ(KeyAt(index), std::to_string(101 + index)) << index;
+  const char* loop[] = {"201", "202", "201", "202"};
+  for (int32_t index = 22; index < 26; ++index) EXPECT_EQ(KeyAt(index), loop[index - 22]) << index;
   EXPECT_EQ(KeyAt(1000001), "202");
 }
 
