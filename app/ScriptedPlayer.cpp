@@ -25,7 +25,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "home/GameSceneBonusResult.h"
 #include "home/GameSceneResult.h"
 #include "level/GameScene.h"
@@ -176,7 +178,8 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   if (!rulesStated_) {
     rulesStated_ = true;
     Line(fmt::format("rules of seed {}: a fall is revived when seed + level + failed tries is odd, once a try; "
-                     "the result's video is taken when seed + level is a multiple of 3",
+                     "the result's video is taken when seed + level is a multiple of 3; "
+                     "a weapon trial is taken unless the daily sign-in is due",
                      options_.seed));
   }
   coverage_->BeginLevel();
@@ -286,6 +289,13 @@ void ScriptedPlayer::NoteAnalytics(const std::string& line) {
   level_.sceneCoinsAfterResult += std::atoi(params.value("coin_num", "0").c_str());
 }
 
+// A trial starts the level at once: it waits for a home screen whose daily
+// sign-in is not due.
+bool ScriptedPlayer::SigninDue(GameScene& scene) {
+  engine::GameObject* button = scene.ccsigninBtn();
+  return button && button->activeInHierarchy() && GameManager::canSignin();
+}
+
 bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
   engine::Transform* layer = scene->ccPopupLayer() ? scene->ccPopupLayerTransform() : nullptr;
   if (!layer) return false;
@@ -328,7 +338,8 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
         Line(revive ? "the hero fell: revive" : "the hero fell: no thanks, the level is failed");
       }
     } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>() ||
-               object->GetComponent<WeaponRecommendPanel>() || object->GetComponent<RecommendMaxLevelTrialPanel>()) {
+               ((object->GetComponent<WeaponRecommendPanel>() || object->GetComponent<RecommendMaxLevelTrialPanel>()) &&
+                !SigninDue(*scene))) {
       // Taken once: the offer stays open while its video plays.
       if (object != offerTaken_.Get() && (TapButton(popup, "getfree") || TapButton(popup, "noadsGet"))) {
         offerTaken_ = object;
@@ -356,6 +367,11 @@ bool ScriptedPlayer::UseSkill(GameScene* scene) {
   GameSceneSkillButton* button = scene->mSkillButton.Get();
   if (!button || button->state() != GameSceneSkillButton::State::fullEnergy) return false;
   if (!button->gameObject()->activeInHierarchy()) return false;
+  // Slid away (while the hero sits in a turret or the mecha): nothing to tap.
+  const std::vector<engine::RaycastResult> hits = engine::EventSystem::current().RaycastAll(
+      engine::RectTransformUtility::ScreenCenter(button->gameObject()->rectTransform()));
+  const engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+  if (!top || !top->transform()->IsChildOf(button->transform())) return false;
   // One finger: lift it, tap the button, and put it down again next frame.
   ReleaseFinger();
   if (engine::Input::Click(button->gameObject())) Line("skill used");

@@ -98,6 +98,7 @@ class ScriptedPlayer {
   void ObserveBalances();
   // Answers the popup on top, if any; true while one is open.
   bool AnswerPopup(GameScene* scene);
+  static bool SigninDue(GameScene& scene);
   bool UseSkill(GameScene* scene);
   void Aim(GameScene* scene);
   // The most needed target, nearest first; with inView only those ahead of the camera.

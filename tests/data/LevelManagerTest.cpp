@@ -47,6 +47,7 @@ TEST_F(LevelManagerTest, ThreeNormalAndTwoLoopLevels) {
 }
 
 TEST_F(LevelManagerTest, OnlyNormalLevelsAfterTheFirstHaveALastLevel) {
+  EditMainRow({{kLevels, "101,102,103,104,105,106"}, {kLoopLevels, "201,202"}});
   GameManager::Init();
   LevelManager& levels = LevelManager::instance();
   EXPECT_EQ(levels.level()->last, nullptr);
@@ -83,7 +84,7 @@ TEST_F(LevelManagerTest, ANegativeStoredIndexReadsAsTheFirstLevel) {
 }
 
 TEST_F(LevelManagerTest, EmptyListsAreGuarded) {
-  EditMainRow({{kLoopLevels, ""}});
+  EditMainRow({{kLevels, "101,102,103,104,105,106"}, {kLoopLevels, ""}});
   GameManager::Init();
   EXPECT_EQ(KeyAt(5), "106");
   EXPECT_EQ(KeyAt(9), "106");  // without a ring the last normal level repeats
@@ -103,6 +104,7 @@ TEST_F(LevelManagerTest, EmptyListsAreGuarded) {
 }
 
 TEST_F(LevelManagerTest, FlagsAreKeptPerIndexEvenWhenTwoIndexesShareALevel) {
+  EditMainRow({{kLevels, "101,102,103,104,105,106"}, {kLoopLevels, "201,202"}});
   GameManager::Init();
   LevelManager& levels = LevelManager::instance();
   levels.SetLevelIndex(7);
