@@ -19,6 +19,7 @@
 #include "combat/Player.h"
 #include "combat/PlayerMecha.h"
 #include "combat/SplatDecalProjection.h"
+#include "data/ShopData.h"
 #include "data/tables/MonsterTemplate.h"
 #include "data/tables/ObstacleTemplate.h"
 #include "data/tables/PrimaryWeaponTemplate.h"
@@ -60,6 +61,17 @@ constexpr const char* kAnalyticsEvents[] = {
     "gt_init_info",    "gt_start_play",       "gt_end_play",       "gt_revive",          "gt_get_coins",
     "gt_cost_coins",   "gt_get_equ",          "gt_equ_growup",     "gt_talent",          "gt_all_button_click",
     "gt_guide",        "gt_ad_button_show",   "gt_ad_button_click", "gt_ad_show",        "gt_ad_show_end"};
+
+// Kinds no code of the game reaches in play: a popup nothing opens, and the
+// bottom page's detail panel and tab clicks (the home screen never makes the
+// bottom page). Listed apart, so "not exercised" names only what play can reach.
+constexpr const char* kUnreachable[] = {"RecommendMaxLevelTrialPanel", "DetailPanel", "gt_all_button_click"};
+
+bool Unreachable(const std::string& kind) {
+  for (const char* name : kUnreachable)
+    if (kind == name) return true;
+  return false;
+}
 
 std::string Stem(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -155,6 +167,15 @@ int32_t PlayCoverage::Total(const std::string& group, const std::string& kind) c
   return k == g->second.end() ? 0 : k->second;
 }
 
+int32_t PlayCoverage::Played(const ShopData& weapon) const {
+  switch (weapon.type()) {
+    case ShopData::Type::PrimaryWeapon: return Total(kPrimary, weapon.key());
+    case ShopData::Type::SecondaryWeapon: return Total(kSecondary, weapon.key());
+    case ShopData::Type::SkillWeapon: return Total(kSkills, weapon.key());
+  }
+  return 0;
+}
+
 void PlayCoverage::BeginLevel() {
   acted_.clear();
   nodes_.clear();
@@ -172,7 +193,7 @@ std::string PlayCoverage::PropKind(const Entity& entity) const {
 }
 
 void PlayCoverage::ObserveEntity(Entity& entity) {
-  if (acted_.count(&entity)) return;
+  if (acted_.count(entity.handle().key())) return;
   std::string group;
   std::string kind;
   bool acted = false;
@@ -202,7 +223,7 @@ void PlayCoverage::ObserveEntity(Entity& entity) {
     if (acted) group = kProps, kind = PropKind(entity);
   }
   if (!acted) return;
-  acted_.insert(&entity);
+  acted_.insert(entity.handle().key());
   Count(group, kind);
 }
 
@@ -213,7 +234,7 @@ void PlayCoverage::ObservePopups() {
   if (!scene) return;
   for (engine::GameObject* root : scene->rootObjects())
     for (PopupPanel* popup : root->GetComponentsInChildren<PopupPanel>())
-      if (popupsSeen_.insert(popup).second) Count(kScreens, ClassName(*popup));
+      if (popupsSeen_.insert(popup->handle().key()).second) Count(kScreens, ClassName(*popup));
 }
 
 void PlayCoverage::Frame() {
@@ -257,7 +278,7 @@ std::vector<std::string> PlayCoverage::NotExercised() const {
   std::vector<std::string> missing;
   for (const char* group : kGroups)
     for (const auto& [kind, count] : counts_.at(group))
-      if (count == 0) missing.push_back(kind);
+      if (count == 0 && !Unreachable(kind)) missing.push_back(kind);
   return missing;
 }
 
@@ -278,6 +299,9 @@ void PlayCoverage::Print(std::FILE* out) const {
   const std::vector<std::string> missing = NotExercised();
   std::string names;
   for (const std::string& kind : missing) names += (names.empty() ? "" : ", ") + kind;
+  std::string unreachable;
+  for (const char* kind : kUnreachable) unreachable += (unreachable.empty() ? "" : ", ") + std::string(kind);
   fmt::print(out, "  kinds exercised: {}\n", KindsExercised());
+  fmt::print(out, "  not reachable in play: {}\n", unreachable);
   fmt::print(out, "  not exercised: {}\n", names.empty() ? "none" : names);
 }

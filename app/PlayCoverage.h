@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 
 class Entity;
+class ShopData;
 namespace BehaviorWorkflow {
 class Node;
 }
@@ -38,6 +39,8 @@ class PlayCoverage {
   std::vector<std::string> NotExercised() const;
   int32_t KindsExercised() const;
   int32_t Total(const std::string& group, const std::string& kind) const;
+  // Levels played (or, for a skill, casts) with this weapon so far.
+  int32_t Played(const ShopData& weapon) const;
 
   // The analytics line the desktop library wrote (a JSON object).
   void NoteAnalytics(const std::string& line);
@@ -52,14 +55,14 @@ class PlayCoverage {
   std::map<std::string, std::map<std::string, int32_t>> counts_;
   std::map<std::string, std::string> propClassKinds_;  // entity class name -> template name
   std::map<std::string, std::string> turretClassKinds_;
-  std::set<const Entity*> acted_;  // entities whose act was counted
+  std::set<uint64_t> acted_;  // handle keys of the entities whose act was counted
   struct WatchedNode {
     engine::Ref<BehaviorWorkflow::Node> node;
     std::string kind;
     bool entered = false;
   };
   std::vector<WatchedNode> nodes_;
-  std::set<const void*> popupsSeen_;
+  std::set<uint64_t> popupsSeen_;  // handle keys
   std::string scene_;
   bool popupsChanged_ = true;
 };

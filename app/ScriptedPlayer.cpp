@@ -14,10 +14,12 @@
 #include "combat/Entity.h"
 #include "combat/InteractiveBattery.h"
 #include "combat/InteractiveMovementPlatform.h"
+#include "combat/InteractiveObject.h"
 #include "combat/InteractiveSwitchTrigger.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
+#include "data/ShopData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -37,9 +39,9 @@
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
 #include "shell/TovUtils.h"
+#include "panels/PausePopupPanel.h"
 #include "shop/BatteryUpgradePanel.h"
 #include "shop/MechaConfirmPanel.h"
-#include "shop/RecommendMaxLevelTrialPanel.h"
 #include "shop/WeaponRecommendPanel.h"
 
 namespace {
@@ -67,7 +69,8 @@ engine::Transform* FindChild(engine::Transform* parent, std::string_view name) {
 
 // How much the level needs an entity shot, lowest first: monsters; then
 // what the script waits on (a woken switch, a turret held by an enemy gunner,
-// the platform the hero rides); then props that break. None: not a target.
+// the platform the hero rides); then props that break; then props that act
+// when shot. None: not a target.
 std::optional<int> Urgency(const Entity& entity, const Player& hero) {
   switch (entity.type()) {
     case Entity::Type::monster:
@@ -87,6 +90,9 @@ std::optional<int> Urgency(const Entity& entity, const Player& hero) {
                    hero.transform()->parent() == platform->transform()
                ? std::optional(1)
                : std::nullopt;
+  // Last, the props that answer a shot (a reward box, a windmill, a spray, a bomb).
+  if (const auto* prop = dynamic_cast<const InteractiveObject*>(&entity))
+    return prop->canComboHit() && entity.gameObject()->activeInHierarchy() ? std::optional(3) : std::nullopt;
   return std::nullopt;
 }
 
@@ -165,6 +171,15 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     return;
   }
   if (UseSkill(scene)) return;
+  // Once a run, in the first fight, a look at the pause menu.
+  if (!pausedOnce_ && level_.kills > 0 && scene->ccpause()) {
+    ReleaseFinger();
+    if (TapObject(scene->ccpause()->transform())) {
+      pausedOnce_ = true;
+      Line("pause");
+    }
+    return;
+  }
   Aim(scene);
 }
 
@@ -179,7 +194,8 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
     rulesStated_ = true;
     Line(fmt::format("rules of seed {}: a fall is revived when seed + level + failed tries is odd, once a try; "
                      "the result's video is taken when seed + level is a multiple of 3; "
-                     "a weapon trial is taken unless the daily sign-in is due",
+                     "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
+                     "never while the daily sign-in is due",
                      options_.seed));
   }
   coverage_->BeginLevel();
@@ -252,7 +268,7 @@ void ScriptedPlayer::ObserveEntities() {
   for (const engine::Ref<Entity>& ref : Entity::entities) {
     Entity* entity = ref.Get();
     if (!entity || entity->type() != Entity::Type::monster) continue;
-    if (seen_.insert(entity).second) {
+    if (seen_.insert(entity->handle().key()).second) {
       ++level_.spawns;
       Line(fmt::format("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
       // A monster may die and go within one frame, between two looks.
@@ -263,7 +279,7 @@ void ScriptedPlayer::ObserveEntities() {
 }
 
 void ScriptedPlayer::NoteKill(const Entity& monster) {
-  if (monster.hp() > 0 || !killed_.insert(&monster).second) return;
+  if (monster.hp() > 0 || !killed_.insert(monster.handle().key()).second) return;
   ++level_.kills;
   Line(fmt::format("killed {}", monster.gameObject()->name()));
 }
@@ -289,11 +305,15 @@ void ScriptedPlayer::NoteAnalytics(const std::string& line) {
   level_.sceneCoinsAfterResult += std::atoi(params.value("coin_num", "0").c_str());
 }
 
-// A trial starts the level at once: it waits for a home screen whose daily
-// sign-in is not due.
-bool ScriptedPlayer::SigninDue(GameScene& scene) {
+// A trial starts the level at once, before the home screen's upgrades and
+// sign-in: it is taken for a weapon not yet played in this run, or else on
+// every other level number counted from the seed; never while the daily
+// sign-in is due.
+bool ScriptedPlayer::TakesTrial(GameScene& scene, const ShopData* weapon) const {
   engine::GameObject* button = scene.ccsigninBtn();
-  return button && button->activeInHierarchy() && GameManager::canSignin();
+  if (button && button->activeInHierarchy() && GameManager::canSignin()) return false;
+  if (weapon && coverage_->Played(*weapon) == 0) return true;
+  return (options_.seed + static_cast<uint32_t>(level_.index + 1)) % 2 == 0;
 }
 
 bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
@@ -328,23 +348,17 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
       }
       TapButton(popup, level_.takesVideo ? "getfree" : "nothanks");
     } else if (object->GetComponent<GameSceneContinue>()) {
-      const bool revive = level_.falls == 0 && RevivesFall(options_.seed, level_.index + 1, failedTries_);
-      if (TapButton(popup, revive ? "revive" : "nothanks")) {
-        ++level_.falls;
-        if (revive) {
-          ++level_.revives;
-          coverage_->Count("results", "revived");
-        }
-        Line(revive ? "the hero fell: revive" : "the hero fell: no thanks, the level is failed");
-      }
+      if (object != fallAnswered_.Get()) AnswerFall(*popup);
     } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>() ||
-               ((object->GetComponent<WeaponRecommendPanel>() || object->GetComponent<RecommendMaxLevelTrialPanel>()) &&
-                !SigninDue(*scene))) {
+               (object->GetComponent<WeaponRecommendPanel>() &&
+                TakesTrial(*scene, object->GetComponent<WeaponRecommendPanel>()->mShopData))) {
       // Taken once: the offer stays open while its video plays.
       if (object != offerTaken_.Get() && (TapButton(popup, "getfree") || TapButton(popup, "noadsGet"))) {
         offerTaken_ = object;
         Line("offer taken: " + object->name());
       }
+    } else if (object->GetComponent<PausePopupPanel>()) {
+      if (TapButton(popup, "ContinueBtn")) Line("pause: continue");
     } else if (TapButton(popup, "nothanks") || TapButton(popup, "close")) {
       Line("popup closed: " + object->name());
     }
@@ -353,9 +367,31 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
   return false;
 }
 
+void ScriptedPlayer::AnswerFall(engine::Transform& popup) {
+  const bool revive = level_.falls == 0 && RevivesFall(options_.seed, level_.index + 1, failedTries_);
+  if (revive) {
+    if (!TapButton(&popup, "revive")) return;
+    ++level_.revives;
+    coverage_->Count("results", "revived");
+    Line("the hero fell: revive");
+  } else {
+    // The installation's free revive offers no way to decline but its countdown.
+    engine::Transform* decline = FindChild(&popup, "nothanks");
+    const bool waits = !decline || decline->lossyScale().x < 0.01f;
+    if (!waits && !TapButton(&popup, "nothanks")) return;
+    Line(waits ? "the hero fell: no thanks (the countdown runs out), the level is failed"
+               : "the hero fell: no thanks, the level is failed");
+  }
+  ++level_.falls;
+  fallAnswered_ = popup.gameObject();
+}
+
 bool ScriptedPlayer::TapButton(engine::Transform* popup, const char* buttonName) {
+  return TapObject(FindChild(popup, buttonName));
+}
+
+bool ScriptedPlayer::TapObject(engine::Transform* button) {
   if (engine::Time::unscaledTime() < nextTapTime_) return false;
-  engine::Transform* button = FindChild(popup, buttonName);
   if (!button || !button->gameObject()->activeInHierarchy()) return false;
   // Still popping in: a tap on a shrunken button may miss it.
   if (button->lossyScale().x < 0.99f) return false;

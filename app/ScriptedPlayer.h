@@ -27,6 +27,7 @@
 
 class Entity;
 class Player;
+class ShopData;
 class GameScene;
 class PopupPanel;
 namespace BehaviorWorkflow {
@@ -98,7 +99,9 @@ class ScriptedPlayer {
   void ObserveBalances();
   // Answers the popup on top, if any; true while one is open.
   bool AnswerPopup(GameScene* scene);
-  static bool SigninDue(GameScene& scene);
+  // Revives or declines by the rule, once a popup.
+  void AnswerFall(engine::Transform& popup);
+  bool TakesTrial(GameScene& scene, const ShopData* weapon) const;
   bool UseSkill(GameScene* scene);
   void Aim(GameScene* scene);
   // The most needed target, nearest first; with inView only those ahead of the camera.
@@ -108,6 +111,7 @@ class ScriptedPlayer {
   void ReleaseFinger();
   // Taps a button by its object, once it has popped in; false while it cannot be tapped.
   bool TapButton(engine::Transform* popup, const char* buttonName);
+  bool TapObject(engine::Transform* button);
   void Picture(const std::string& what);
   void Line(const std::string& text) const;
   static engine::Vector2 ScreenCentre();
@@ -116,8 +120,9 @@ class ScriptedPlayer {
   std::FILE* out_;
   engine::Ref<GameScene> scene_;
   engine::Ref<BehaviorWorkflow::Trigger> trigger_;
-  std::set<const Entity*> seen_;    // entities already noted
-  std::set<const Entity*> killed_;  // monsters noted as killed
+  // By handle key: a new entity may take the address of one gone.
+  std::set<uint64_t> seen_;    // entities already noted
+  std::set<uint64_t> killed_;  // monsters noted as killed
   LevelRecord level_;
   bool inLevel_ = false;
   int levelsDone_ = 0;
@@ -125,6 +130,7 @@ class ScriptedPlayer {
   int pictureCount_ = 0;
   std::unique_ptr<PlayCoverage> coverage_;
   bool rulesStated_ = false;
+  bool pausedOnce_ = false;  // the pause menu was looked at
   int32_t triedLevel_ = -1;  // the level index of the last try, and how many tries of it failed
   int32_t failedTries_ = 0;
   ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
@@ -136,4 +142,5 @@ class ScriptedPlayer {
   engine::Vector2 finger_{0, 0};
   float nextTapTime_ = 0;  // unscaled time before which no popup button is tapped
   engine::Ref<engine::GameObject> offerTaken_;  // the offer whose button was tapped
+  engine::Ref<engine::GameObject> fallAnswered_;  // the revive popup answered
 };

@@ -18,6 +18,8 @@ struct Handle {
   uint32_t index = 0;  // 0 is never a live slot
   uint32_t generation = 0;
   bool operator==(const Handle&) const = default;
+  // One number per object ever made: unlike an address, never reused.
+  uint64_t key() const { return (static_cast<uint64_t>(index) << 32) | generation; }
 };
 
 class Object {

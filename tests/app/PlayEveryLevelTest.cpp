@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -91,23 +90,13 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
 
   // The hero falls: once revived, and once not, so that level fails and is played again.
   EXPECT_GT(Count(first.transcript, "the hero fell: revive"), 0);
-  EXPECT_GT(Count(first.transcript, "the hero fell: no thanks, the level is failed"), 0);
+  EXPECT_GT(Count(first.transcript, "the hero fell: no thanks"), 0);
   EXPECT_GT(Count(first.transcript, " left: failed"), 0);
 
-  // Every kind of the data set acted, but for the home screen's panels the
-  // player does not open yet.
-  static const std::set<std::string> notVisited = {
-      "CurrencyGetfreeBox", "DetailPanel",           "PausePopupPanel",    "RecommendMaxLevelTrialPanel",
-      "SettingPopupPanel",  "WeaponBreakDisplayPanel", "gt_all_button_click"};
+  // Every kind of the data set acted that play can reach.
   const std::smatch missing = NotExercised(first.transcript);
   ASSERT_FALSE(missing.empty()) << "no coverage report";
-  std::istringstream names(missing[1].str());
-  for (std::string name; std::getline(names, name, ',');) {
-    name.erase(0, name.find_first_not_of(' '));
-    if (name != "none") {
-      EXPECT_TRUE(notVisited.count(name)) << "not exercised: " << name;
-    }
-  }
+  EXPECT_EQ(missing[1].str(), "none");
 
   const Played second = PlayAll();
   EXPECT_EQ(second.transcript, first.transcript);
