@@ -225,6 +225,10 @@ void ScriptedPlayer::EndLevel(double wallSeconds) {
                    level_.index + 1, level_.resultShown ? "won" : "failed", level_.spawns, level_.kills,
                    level_.revives, GameManager::coin() - level_.startCoins, GameManager::gem() - level_.startGems,
                    gameSeconds, RealTime(wallSeconds - level_.startWallSeconds)));
+  // Every way out of the revive popup pays its coins, once.
+  if (level_.revivePayments != level_.falls)
+    engine::Log::Error("level {}: the revive popup paid {} times for {} falls", level_.index + 1, level_.revivePayments,
+                       level_.falls);
   if (!level_.resultShown) {
     coverage_->Count("results", "failed");
     if (++failedTries_ >= kTriesPerLevel) {
@@ -295,14 +299,15 @@ void ScriptedPlayer::ObserveBalances() {
 
 void ScriptedPlayer::NoteAnalytics(const std::string& line) {
   coverage_->NoteAnalytics(line);
-  if (!inLevel_ || !level_.resultShown) return;
+  if (!inLevel_) return;
   const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
   if (!event.is_object() || event.value("event", "") != "gt_get_coins" || !event.contains("params")) return;
   const nlohmann::json& params = event["params"];
-  if (!params.is_object() || params.value("coin_type", "") != "coin" ||
-      params.value("method", "").rfind("SceneRewards_", 0) != 0)
-    return;
-  level_.sceneCoinsAfterResult += std::atoi(params.value("coin_num", "0").c_str());
+  if (!params.is_object() || params.value("coin_type", "") != "coin") return;
+  const std::string method = params.value("method", "");
+  if (method.rfind("continue-", 0) == 0) ++level_.revivePayments;
+  if (level_.resultShown && method.rfind("SceneRewards_", 0) == 0)
+    level_.sceneCoinsAfterResult += std::atoi(params.value("coin_num", "0").c_str());
 }
 
 // A trial starts the level at once, before the home screen's upgrades and

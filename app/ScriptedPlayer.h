@@ -3,11 +3,13 @@
 // layer: from the home screen's first touch it holds the finger and drags
 // the camera so that the crosshair sits on the nearest monster or prop, uses
 // the skill when it is full, takes the turrets and mechas it is offered,
-// revives once a level, takes the result screen's plain reward and goes on;
-// between levels it lets ScriptedHomeVisit go through the home screen and
-// the shop.
-// It writes a transcript a person can follow and, when asked, a picture of
-// the main camera's view at each trigger and each result.
+// answers the revive popup, the result screen's video and the weapon trial
+// offers by fixed rules of the seed (stated at the top of its transcript)
+// and goes on; between levels it lets ScriptedHomeVisit go through the home
+// screen and the shop.
+// It writes a transcript a person can follow, a coverage report of what the
+// run exercised (PlayCoverage) and, when asked, a picture of the main
+// camera's view at each trigger and each result.
 //
 // It decides before each frame from what the scene shows, so the same seed
 // and frame time give the same play.
@@ -82,6 +84,7 @@ class ScriptedPlayer {
     int32_t spawns = 0;
     int32_t revives = 0;
     int32_t falls = 0;
+    int32_t revivePayments = 0;  // coin payments of the revive popup
     bool resultShown = false;
     bool takesVideo = false;  // the result screen's video multiple is taken
     int32_t rewardShown = 0;  // coins the result screen offers, paid by its plain button
