@@ -40,6 +40,8 @@ class ScriptedHomeVisit {
   // True once, for the first home screen after the shop: the same level's,
   // not a new one.
   bool ReturnFromShop();
+  // The run's trip to the shop has begun.
+  bool shopVisited() const { return trip_ != Trip::none; }
 
  private:
   enum class Trip { none, going, away, back };

@@ -195,7 +195,7 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
     Line(fmt::format("rules of seed {}: a fall is revived when seed + level + failed tries is odd, once a try; "
                      "the result's video is taken when seed + level is a multiple of 3; "
                      "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
-                     "never while the daily sign-in is due",
+                     "never while the daily sign-in is due nor before the shop visit",
                      options_.seed));
   }
   coverage_->BeginLevel();
@@ -313,10 +313,11 @@ void ScriptedPlayer::NoteAnalytics(const std::string& line) {
 // A trial starts the level at once, before the home screen's upgrades and
 // sign-in: it is taken for a weapon not yet played in this run, or else on
 // every other level number counted from the seed; never while the daily
-// sign-in is due.
+// sign-in is due, nor before the run's visit to the shop.
 bool ScriptedPlayer::TakesTrial(GameScene& scene, const ShopData* weapon) const {
   engine::GameObject* button = scene.ccsigninBtn();
   if (button && button->activeInHierarchy() && GameManager::canSignin()) return false;
+  if (!homeVisit_.shopVisited()) return false;
   if (weapon && coverage_->Played(*weapon) == 0) return true;
   return (options_.seed + static_cast<uint32_t>(level_.index + 1)) % 2 == 0;
 }
