@@ -382,8 +382,7 @@ void ScriptedPlayer::AnswerFall(engine::Transform& popup) {
     Line("the hero fell: revive");
   } else {
     // The installation's free revive offers no way to decline but its countdown.
-    engine::Transform* decline = FindChild(&popup, "nothanks");
-    const bool waits = !decline || decline->lossyScale().x < 0.01f;
+    const bool waits = GameSceneContinue::sFirstContinue();
     if (!waits && !TapButton(&popup, "nothanks")) return;
     Line(waits ? "the hero fell: no thanks (the countdown runs out), the level is failed"
                : "the hero fell: no thanks, the level is failed");
