@@ -203,7 +203,19 @@ std::vector<std::pair<std::string, std::string>> DesktopNativeLibrary::UnpackPar
   return out;
 }
 
+namespace {
+std::function<void(const std::string&)>& TrackObserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+}  // namespace
+
+void DesktopNativeLibrary::SetTrackObserver(std::function<void(const std::string& line)> observer) {
+  TrackObserver() = std::move(observer);
+}
+
 void DesktopNativeLibrary::Track(const std::string& line) {
+  if (TrackObserver()) TrackObserver()(line);
   const fs::path file = fs::path(engine::Application::persistentDataPath()) / kAnalyticsFile;
   // One write per line, so a killed process leaves only whole lines.
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

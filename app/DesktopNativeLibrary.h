@@ -40,6 +40,8 @@ class DesktopNativeLibrary : public engine::NativeLibrary {
   const std::map<std::string, std::string>& keyValues() const { return keyValues_; }
   // The packed parameters "k#%#v#%#..." as key-value pairs, in order.
   static std::vector<std::pair<std::string, std::string>> UnpackParameters(const std::string& packed);
+  // Hands every analytics line written to an observer as well (none: no one).
+  static void SetTrackObserver(std::function<void(const std::string& line)> observer);
 
  private:
   using Method = std::function<engine::JavaValue(const std::vector<engine::JavaValue>&)>;

@@ -113,7 +113,9 @@ void DesktopRun::Play(engine::Engine& engine) {
   const DesktopCommitLog commitLog;
   engine::Random::Seed(options_.seed);
   std::unique_ptr<ScriptedPlayer> player;
-  if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures}, out_);
+  if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures, options_.seed}, out_);
+  if (player)
+    DesktopNativeLibrary::SetTrackObserver([p = player.get()](const std::string& line) { p->NoteAnalytics(line); });
   fmt::print(out_, "desktop edition: data in {}{}{}\n", options_.data.string(),
              options_.realtime ? ", paced to the wall clock" : "", player ? ", played by the scripted player" : "");
   // The first scene's application object runs the start-up: splash, login,
@@ -153,6 +155,8 @@ void DesktopRun::Play(engine::Engine& engine) {
   outcome_.prefsSaved = prefs && prefs->persistent();
   outcome_.applicationMade = engine::GameObject::Find(kApplicationObject) != nullptr;
   outcome_.homeScreen = HomeScreenState();
+  DesktopNativeLibrary::SetTrackObserver({});
+  if (player) player->coverage().Print(out_);
   if (player) {
     outcome_.levelsPlayed = player->levelsDone();
     outcome_.levelsWanted = player->levelsWanted();

@@ -20,7 +20,12 @@
 #include "home/GameSceneQuickUpgradeBarItem.h"
 #include "home/GuideFinger.h"
 #include "level/GameScene.h"
+#include "shell/TovUtils.h"
+#include "data/TalentManager.h"
+#include "engine/core/Scene.h"
+#include "panels/CurrencyGetfreeBox.h"
 #include "panels/SignintPage.h"
+#include "panels/TalentPage.h"
 #include "shell/PopupPanel.h"
 #include "shop/WeaponBreakDisplayPanel.h"
 #include "shop/WeaponScene.h"
@@ -138,6 +143,9 @@ bool ScriptedHomeVisit::Awaiting() {
     case Pending::Kind::buy:
       if ((answered = p.weapon->getted())) line_(fmt::format("shop: bought {} for {} gems", p.weapon->name(), -gems));
       break;
+    case Pending::Kind::freeGems:
+      if ((answered = gems > 0)) line_(fmt::format("free gems: +{}", gems));
+      break;
     case Pending::Kind::none:
       break;
   }
@@ -169,6 +177,10 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
       TapSigninPage(*page);
       return true;
     }
+    if (auto* page = popup->gameObject()->GetComponent<TalentPage>()) {
+      TapTalentPage(*page);
+      return true;
+    }
     // A break-through's old and new values, shown after a quick upgrade.
     if (auto* display = popup->gameObject()->GetComponent<WeaponBreakDisplayPanel>()) {
       Tap(display->ccconfirm());
@@ -198,11 +210,28 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
     if (Tap(scene.ccsigninBtn())) signinLevel_ = levelIndex;
     return true;
   }
+  // Once a run, a look at the settings (the player closes them).
+  if (!settingsSeen_ && Shown(scene.ccsetting())) {
+    if (Tap(scene.ccsetting())) settingsSeen_ = true;
+    return true;
+  }
+  // A draw on the talent page when the home screen's dot says one is due.
+  if (talentLevel_ != levelIndex && Shown(scene.cctalentBtn()) &&
+      TovUtils::FindGameObjectByNameInAllChildren(scene.cctalentBtn(), "RedDotTips")) {
+    if (Tap(scene.cctalentBtn())) {
+      talentLevel_ = levelIndex;
+      drawTapped_ = false;
+    }
+    return true;
+  }
   if (upgradedLevel_ != levelIndex) {
     if (Now() < nextTapTime_) return true;
-    // One a home screen, or none when nothing is affordable.
-    TapQuickUpgrade(scene);
-    upgradedLevel_ = levelIndex;
+    // A few a home screen, while the balance covers one.
+    if (upgradeLevel_ != levelIndex) {
+      upgradeLevel_ = levelIndex;
+      upgradesHere_ = 0;
+    }
+    if (!TapQuickUpgrade(scene) || ++upgradesHere_ >= kUpgradesPerHome) upgradedLevel_ = levelIndex;
     return true;
   }
   return false;
@@ -217,17 +246,17 @@ void ScriptedHomeVisit::GoToShop(engine::GameObject* weaponButton) {
   buyTried_ = false;
 }
 
-void ScriptedHomeVisit::TapQuickUpgrade(GameScene& scene) {
+bool ScriptedHomeVisit::TapQuickUpgrade(GameScene& scene) {
   GameSceneQuickUpgradeBar* bar = scene.mGameSceneQuickUpgradeBar.Get();
-  if (!bar) return;
+  if (!bar) return false;
   for (const engine::Ref<GameSceneQuickUpgradeBarItem>& ref : bar->mItems) {
     GameSceneQuickUpgradeBarItem* item = ref.Get();
     if (!item || !item->mShopData || !Shown(item->gameObject())) continue;
     // The paid steps show only while the balance covers them.
     if (!Shown(item->ccupgrade()) && !Shown(item->ccbreak())) continue;
-    TapSlot(*item);
-    return;
+    return TapSlot(*item);
   }
+  return false;
 }
 
 bool ScriptedHomeVisit::TapSlot(GameSceneQuickUpgradeBarItem& slot) {
@@ -235,6 +264,45 @@ bool ScriptedHomeVisit::TapSlot(GameSceneQuickUpgradeBarItem& slot) {
   if (!weapon || !Tap(slot.gameObject())) return false;
   Await({.kind = Pending::Kind::upgrade, .weapon = weapon, .level = weapon->level()});
   return true;
+}
+
+CurrencyGetfreeBox* ScriptedHomeVisit::FreeCurrencyBox(WeaponScene& shop) {
+  engine::Scene* scene = shop.gameObject()->scene();
+  if (!scene) return nullptr;
+  for (engine::GameObject* root : scene->rootObjects())
+    if (auto* box = root->GetComponentInChildren<CurrencyGetfreeBox>()) return box;
+  return nullptr;
+}
+
+// Watches its video once, then closes it.
+void ScriptedHomeVisit::TapFreeCurrencyBox(CurrencyGetfreeBox& box) {
+  if (!freeGemsTaken_) {
+    if (Tap(box.ccget())) {
+      freeGemsTaken_ = true;
+      Await({.kind = Pending::Kind::freeGems});
+    }
+    return;
+  }
+  Tap(box.ccclose());
+}
+
+void ScriptedHomeVisit::TapTalentPage(TalentPage& page) {
+  // The draw runs a few ticks behind a cover; the page is closed after it.
+  if (Shown(page.cceventCover())) return;
+  if (!drawTapped_) {
+    if (Shown(page.cclottery()) && Tap(page.cclottery())) {
+      drawTapped_ = true;
+      drawsBefore_ = TalentManager::instance().lotteryTimes();
+    } else if (!Shown(page.cclottery())) {
+      drawTapped_ = true;
+    }
+    return;
+  }
+  if (Now() < nextTapTime_) return;
+  const int32_t draws = TalentManager::instance().lotteryTimes();
+  if (draws > drawsBefore_) line_(fmt::format("talent: draw {}", draws));
+  drawsBefore_ = draws;
+  Tap(page.ccclose());
 }
 
 void ScriptedHomeVisit::TapSigninPage(SignintPage& page) {
@@ -259,6 +327,10 @@ bool ScriptedHomeVisit::VisitShop(WeaponScene& shop) {
     Tap(shop.ccgoback());
     return true;
   }
+  if (CurrencyGetfreeBox* box = FreeCurrencyBox(shop)) {
+    TapFreeCurrencyBox(*box);
+    return true;
+  }
   if (engine::GameObject* target = FingerTarget()) {
     // The buy tutorial points at the gem price of the weapon shown.
     if (Tap(target) && target == item->ccgemBuy()) Await({.kind = Pending::Kind::buy, .weapon = shown});
@@ -266,6 +338,11 @@ bool ScriptedHomeVisit::VisitShop(WeaponScene& shop) {
   }
   if (Now() < nextTapTime_) return true;
   if (scanning_) {
+    // Once a run, the price of a weapon the gems cannot pay opens the free gems.
+    if (!freeGemsAsked_ && !shown->getted() && !shown->isLocked() && shown->getGemPrice() > GameManager::gem()) {
+      if (Tap(item->ccgemBuy())) freeGemsAsked_ = true;
+      return true;
+    }
     if (CanHave(*shown)) best_ = shop.selectIndex();
     if (Shown(shop.ccrightArrow())) {
       Tap(shop.ccrightArrow());

@@ -1,8 +1,9 @@
 #pragma once
 // What the scripted player does between levels, with one finger fed through
 // the input layer: on each home screen it follows the tutorial finger, goes
-// once a run to the weapon shop, takes one quick upgrade it can pay and the
-// daily sign-in when it is due. In the shop it looks through the weapons
+// once a run to the weapon shop, takes a few quick upgrades it can pay, the
+// daily sign-in when it is due and a talent draw when one is offered, and
+// looks once a run at the settings. In the shop it looks through the weapons
 // from the one it opens on, equips the best it owns or can buy with its gems
 // and goes back. It only pays what the screen shows it can afford.
 //
@@ -15,10 +16,12 @@
 
 #include "engine/core/Ref.h"
 
+class CurrencyGetfreeBox;
 class GameScene;
 class GameSceneQuickUpgradeBarItem;
 class ShopData;
 class SignintPage;
+class TalentPage;
 class WeaponScene;
 namespace engine {
 class GameObject;
@@ -37,12 +40,14 @@ class ScriptedHomeVisit {
   // True once, for the first home screen after the shop: the same level's,
   // not a new one.
   bool ReturnFromShop();
+  // The run's trip to the shop has begun.
+  bool shopVisited() const { return trip_ != Trip::none; }
 
  private:
   enum class Trip { none, going, away, back };
   // A tap whose answer is awaited, and how its transcript line reads.
   struct Pending {
-    enum class Kind { none, upgrade, signin, buy } kind = Kind::none;
+    enum class Kind { none, upgrade, signin, buy, freeGems } kind = Kind::none;
     ShopData* weapon = nullptr;  // lives in its shop manager
     int32_t level = 0;
     int32_t day = 0;
@@ -59,8 +64,11 @@ class ScriptedHomeVisit {
   // Taps the object's centre once it has popped in; false while it cannot be tapped.
   bool Tap(engine::GameObject* object);
   void TapSigninPage(SignintPage& page);
-  // Taps the first slot whose paid step the balance covers.
-  void TapQuickUpgrade(GameScene& scene);
+  void TapTalentPage(TalentPage& page);
+  static CurrencyGetfreeBox* FreeCurrencyBox(WeaponScene& shop);
+  void TapFreeCurrencyBox(CurrencyGetfreeBox& box);
+  // Taps the first slot whose paid step the balance covers; false when none does.
+  bool TapQuickUpgrade(GameScene& scene);
   bool TapSlot(GameSceneQuickUpgradeBarItem& slot);
   // Taps one of the home screen's three weapon buttons, each opening its kind's shop.
   void GoToShop(engine::GameObject* weaponButton);
@@ -70,8 +78,18 @@ class ScriptedHomeVisit {
   engine::Ref<GameScene> home_;  // the home screen last seen
   Trip trip_ = Trip::none;
   float tripAskedAt_ = 0;  // unscaled time of a weapon button's tap
-  int32_t upgradedLevel_ = -1;  // level index whose home screen took (or had no) quick upgrade
+  // Quick upgrades taken on one home screen at most.
+  static constexpr int kUpgradesPerHome = 3;
+  int32_t upgradedLevel_ = -1;  // level index whose home screen is done with quick upgrades
+  int32_t upgradeLevel_ = -1;   // level index whose home screen upgradesHere_ counts
+  int32_t upgradesHere_ = 0;
   int32_t signinLevel_ = -1;    // level index whose home screen asked for the sign-in
+  int32_t talentLevel_ = -1;    // level index whose home screen opened the talent page
+  bool drawTapped_ = false;     // on the talent page: the draw was tapped (or none is offered)
+  int32_t drawsBefore_ = 0;
+  bool settingsSeen_ = false;    // the settings were opened once this run
+  bool freeGemsAsked_ = false;   // in the shop: a price beyond the gems was tapped once this run
+  bool freeGemsTaken_ = false;   // the free gems' video was watched
   bool scanning_ = true;  // in the shop: still stepping right through the list
   int32_t best_ = -1;     // in the shop: index of the best weapon seen that can be had
   bool buyTried_ = false;  // in the shop: the best one's gem price was tapped

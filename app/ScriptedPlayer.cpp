@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -12,10 +14,12 @@
 #include "combat/Entity.h"
 #include "combat/InteractiveBattery.h"
 #include "combat/InteractiveMovementPlatform.h"
+#include "combat/InteractiveObject.h"
 #include "combat/InteractiveSwitchTrigger.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
+#include "data/ShopData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -23,7 +27,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "home/GameSceneBonusResult.h"
 #include "home/GameSceneResult.h"
 #include "level/GameScene.h"
@@ -33,8 +39,10 @@
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
 #include "shell/TovUtils.h"
+#include "panels/PausePopupPanel.h"
 #include "shop/BatteryUpgradePanel.h"
 #include "shop/MechaConfirmPanel.h"
+#include "shop/WeaponRecommendPanel.h"
 
 namespace {
 
@@ -61,7 +69,8 @@ engine::Transform* FindChild(engine::Transform* parent, std::string_view name) {
 
 // How much the level needs an entity shot, lowest first: monsters; then
 // what the script waits on (a woken switch, a turret held by an enemy gunner,
-// the platform the hero rides); then props that break. None: not a target.
+// the platform the hero rides); then props that break; then props that act
+// when shot. None: not a target.
 std::optional<int> Urgency(const Entity& entity, const Player& hero) {
   switch (entity.type()) {
     case Entity::Type::monster:
@@ -81,6 +90,9 @@ std::optional<int> Urgency(const Entity& entity, const Player& hero) {
                    hero.transform()->parent() == platform->transform()
                ? std::optional(1)
                : std::nullopt;
+  // Last, the props that answer a shot (a reward box, a windmill, a spray, a bomb).
+  if (const auto* prop = dynamic_cast<const InteractiveObject*>(&entity))
+    return prop->canComboHit() && entity.gameObject()->activeInHierarchy() ? std::optional(3) : std::nullopt;
   return std::nullopt;
 }
 
@@ -93,11 +105,24 @@ engine::Vector3 AimPoint(const Entity& entity) {
 
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {}
+ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
+    : options_(std::move(options)), out_(out), coverage_(std::make_unique<PlayCoverage>()) {}
 
 ScriptedPlayer::~ScriptedPlayer() {
   for (const engine::Ref<Entity>& ref : Entity::entities)
     if (Entity* entity = ref.Get()) entity->onDestroyed.Remove(this);
+}
+
+// A fall is revived on tries where the seed, the level number and the
+// failed tries before add up odd, and only the first fall of a try; so a
+// declined try is followed by one that revives.
+bool ScriptedPlayer::RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore) {
+  return (seed + static_cast<uint32_t>(levelNumber) + static_cast<uint32_t>(triesBefore)) % 2 == 1;
+}
+
+// The result screen's video is taken on every third level number, counted from the seed.
+bool ScriptedPlayer::TakesVideo(uint32_t seed, int32_t levelNumber) {
+  return (seed + static_cast<uint32_t>(levelNumber)) % 3 == 0;
 }
 
 std::string ScriptedPlayer::RealTime(double seconds) { return fmt::format("({:.2f} s real)", seconds); }
@@ -116,6 +141,7 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     ReleaseFinger();
     return;
   }
+  coverage_->Frame();
   engine::GameObject* sceneObject = engine::GameObject::Find("GameScene");
   GameScene* scene = sceneObject ? sceneObject->GetComponent<GameScene>() : nullptr;
   if (!scene) {
@@ -145,6 +171,15 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     return;
   }
   if (UseSkill(scene)) return;
+  // Once a run, in the first fight, a look at the pause menu.
+  if (!pausedOnce_ && level_.kills > 0 && scene->ccpause()) {
+    ReleaseFinger();
+    if (TapObject(scene->ccpause()->transform())) {
+      pausedOnce_ = true;
+      Line("pause");
+    }
+    return;
+  }
   Aim(scene);
 }
 
@@ -155,11 +190,24 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
     const LevelManager& levels = LevelManager::instance();
     options_.levels = static_cast<int>(levels.levels().size() + levels.loopLevels().size());
   }
+  if (!rulesStated_) {
+    rulesStated_ = true;
+    Line(fmt::format("rules of seed {}: a fall is revived when seed + level + failed tries is odd, once a try; "
+                     "the result's video is taken when seed + level is a multiple of 3; "
+                     "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
+                     "never while the daily sign-in is due nor before the shop visit",
+                     options_.seed));
+  }
+  coverage_->BeginLevel();
   seen_.clear();
   killed_.clear();
   fingerDown_ = false;
   level_ = {};
   level_.index = LevelManager::instance().levelIndex();
+  if (level_.index != triedLevel_) {
+    triedLevel_ = level_.index;
+    failedTries_ = 0;
+  }
   level_.startGameTime = engine::Time::time();
   level_.startWallSeconds = wallSeconds;
   level_.startCoins = coins_ = GameManager::coin();
@@ -174,13 +222,26 @@ void ScriptedPlayer::EndLevel(double wallSeconds) {
   const float gameSeconds = engine::Time::time() - level_.startGameTime;
   Line(fmt::format("level {} left: {}, {} spawned, {} killed, {} revives, coins {:+}, gems {:+}, {:.2f} s of game time "
                    "{}",
-                   level_.index + 1, level_.resultShown ? "won" : "not won", level_.spawns, level_.kills,
+                   level_.index + 1, level_.resultShown ? "won" : "failed", level_.spawns, level_.kills,
                    level_.revives, GameManager::coin() - level_.startCoins, GameManager::gem() - level_.startGems,
                    gameSeconds, RealTime(wallSeconds - level_.startWallSeconds)));
-  if (!level_.resultShown) return;
+  // Every way out of the revive popup pays its coins, once.
+  if (level_.revivePayments != level_.falls)
+    engine::Log::Error("level {}: the revive popup paid {} times for {} falls", level_.index + 1, level_.revivePayments,
+                       level_.falls);
+  if (!level_.resultShown) {
+    coverage_->Count("results", "failed");
+    if (++failedTries_ >= kTriesPerLevel) {
+      engine::Log::Error("level {} failed {} times in a row", level_.index + 1, failedTries_);
+      failed_ = true;
+    }
+    return;
+  }
+  coverage_->Count("results", "won");
   ++levelsDone_;
-  // Nothing but the result's plain reward pays between its showing and the next level.
-  const int32_t paid = GameManager::coin() - level_.coinsAtResult;
+  // Nothing but the result's reward pays between its showing and the next
+  // level, besides scene rewards picked up before it that land after it.
+  const int32_t paid = GameManager::coin() - level_.coinsAtResult - level_.sceneCoinsAfterResult;
   if (paid != level_.rewardShown)
     engine::Log::Error("level {}: the result paid {} coins but showed {}", level_.index + 1, paid, level_.rewardShown);
 }
@@ -194,8 +255,17 @@ void ScriptedPlayer::Observe(GameScene* scene) {
       Picture("trigger-" + active->gameObject()->name());
     }
   }
+  ObserveHero();
   ObserveEntities();
   ObserveBalances();
+}
+
+void ScriptedPlayer::ObserveHero() {
+  const Player* hero = Player::active();
+  const int32_t hp = hero ? hero->hp() : 0;
+  if (hero == hero_.Get() && hp < heroHp_) Line(fmt::format("the hero was hit: {} hp left", std::max(hp, 0)));
+  hero_ = const_cast<Player*>(hero);
+  heroHp_ = hp;
 }
 
 void ScriptedPlayer::ObserveEntities() {
@@ -227,6 +297,31 @@ void ScriptedPlayer::ObserveBalances() {
   gems_ = gems;
 }
 
+void ScriptedPlayer::NoteAnalytics(const std::string& line) {
+  coverage_->NoteAnalytics(line);
+  if (!inLevel_) return;
+  const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+  if (!event.is_object() || event.value("event", "") != "gt_get_coins" || !event.contains("params")) return;
+  const nlohmann::json& params = event["params"];
+  if (!params.is_object() || params.value("coin_type", "") != "coin") return;
+  const std::string method = params.value("method", "");
+  if (method.rfind("continue-", 0) == 0) ++level_.revivePayments;
+  if (level_.resultShown && method.rfind("SceneRewards_", 0) == 0)
+    level_.sceneCoinsAfterResult += std::atoi(params.value("coin_num", "0").c_str());
+}
+
+// A trial starts the level at once, before the home screen's upgrades and
+// sign-in: it is taken for a weapon not yet played in this run, or else on
+// every other level number counted from the seed; never while the daily
+// sign-in is due, nor before the run's visit to the shop.
+bool ScriptedPlayer::TakesTrial(GameScene& scene, const ShopData* weapon) const {
+  engine::GameObject* button = scene.ccsigninBtn();
+  if (button && button->activeInHierarchy() && GameManager::canSignin()) return false;
+  if (!homeVisit_.shopVisited()) return false;
+  if (weapon && coverage_->Played(*weapon) == 0) return true;
+  return (options_.seed + static_cast<uint32_t>(level_.index + 1)) % 2 == 0;
+}
+
 bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
   engine::Transform* layer = scene->ccPopupLayer() ? scene->ccPopupLayerTransform() : nullptr;
   if (!layer) return false;
@@ -238,34 +333,38 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
     if (auto* result = object->GetComponent<GameSceneResult>()) {
       if (!level_.resultShown) {
         level_.resultShown = true;
-        level_.rewardShown = result->mRewardCount;
+        level_.takesVideo = TakesVideo(options_.seed, level_.index + 1);
+        level_.rewardShown = result->mRewardCount * (level_.takesVideo ? result->mMultiple : 1);
         level_.coinsAtResult = GameManager::coin();
-        Line(fmt::format("result: level won, reward {} coins", result->mRewardCount));
+        Line(fmt::format("result: level won, reward {} coins{}", result->mRewardCount,
+                         level_.takesVideo ? fmt::format(", video for x{}", result->mMultiple) : std::string()));
         Picture("result");
       }
-      TapButton(popup, "nothanks");
+      TapButton(popup, level_.takesVideo ? "get" : "nothanks");
     } else if (auto* bonus = object->GetComponent<GameSceneBonusResult>()) {
       if (!level_.resultShown) {
         level_.resultShown = true;
-        level_.rewardShown = bonus->mGoldRewardCount;
+        level_.takesVideo = TakesVideo(options_.seed, level_.index + 1);
+        level_.rewardShown = bonus->mGoldRewardCount * (level_.takesVideo ? bonus->mMultiple : 1);
         level_.coinsAtResult = GameManager::coin();
-        Line(fmt::format("result: bonus level won, reward {} coins and {} gems", bonus->mGoldRewardCount,
-                         bonus->mGemRewardCount));
+        Line(fmt::format("result: bonus level won, reward {} coins and {} gems{}", bonus->mGoldRewardCount,
+                         bonus->mGemRewardCount,
+                         level_.takesVideo ? fmt::format(", video for x{}", bonus->mMultiple) : std::string()));
         Picture("result");
       }
-      TapButton(popup, "nothanks");
+      TapButton(popup, level_.takesVideo ? "getfree" : "nothanks");
     } else if (object->GetComponent<GameSceneContinue>()) {
-      const bool revive = level_.revives == 0;
-      if (TapButton(popup, revive ? "revive" : "nothanks")) {
-        if (revive) ++level_.revives;
-        Line(revive ? "the hero fell: revive" : "the hero fell again: no thanks");
-      }
-    } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>()) {
+      if (object != fallAnswered_.Get()) AnswerFall(*popup);
+    } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>() ||
+               (object->GetComponent<WeaponRecommendPanel>() &&
+                TakesTrial(*scene, object->GetComponent<WeaponRecommendPanel>()->mShopData))) {
       // Taken once: the offer stays open while its video plays.
       if (object != offerTaken_.Get() && (TapButton(popup, "getfree") || TapButton(popup, "noadsGet"))) {
         offerTaken_ = object;
         Line("offer taken: " + object->name());
       }
+    } else if (object->GetComponent<PausePopupPanel>()) {
+      if (TapButton(popup, "ContinueBtn")) Line("pause: continue");
     } else if (TapButton(popup, "nothanks") || TapButton(popup, "close")) {
       Line("popup closed: " + object->name());
     }
@@ -274,9 +373,30 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
   return false;
 }
 
+void ScriptedPlayer::AnswerFall(engine::Transform& popup) {
+  const bool revive = level_.falls == 0 && RevivesFall(options_.seed, level_.index + 1, failedTries_);
+  if (revive) {
+    if (!TapButton(&popup, "revive")) return;
+    ++level_.revives;
+    coverage_->Count("results", "revived");
+    Line("the hero fell: revive");
+  } else {
+    // The installation's free revive offers no way to decline but its countdown.
+    const bool waits = GameSceneContinue::sFirstContinue();
+    if (!waits && !TapButton(&popup, "nothanks")) return;
+    Line(waits ? "the hero fell: no thanks (the countdown runs out), the level is failed"
+               : "the hero fell: no thanks, the level is failed");
+  }
+  ++level_.falls;
+  fallAnswered_ = popup.gameObject();
+}
+
 bool ScriptedPlayer::TapButton(engine::Transform* popup, const char* buttonName) {
+  return TapObject(FindChild(popup, buttonName));
+}
+
+bool ScriptedPlayer::TapObject(engine::Transform* button) {
   if (engine::Time::unscaledTime() < nextTapTime_) return false;
-  engine::Transform* button = FindChild(popup, buttonName);
   if (!button || !button->gameObject()->activeInHierarchy()) return false;
   // Still popping in: a tap on a shrunken button may miss it.
   if (button->lossyScale().x < 0.99f) return false;
@@ -288,6 +408,11 @@ bool ScriptedPlayer::UseSkill(GameScene* scene) {
   GameSceneSkillButton* button = scene->mSkillButton.Get();
   if (!button || button->state() != GameSceneSkillButton::State::fullEnergy) return false;
   if (!button->gameObject()->activeInHierarchy()) return false;
+  // Slid away (while the hero sits in a turret or the mecha): nothing to tap.
+  const std::vector<engine::RaycastResult> hits = engine::EventSystem::current().RaycastAll(
+      engine::RectTransformUtility::ScreenCenter(button->gameObject()->rectTransform()));
+  const engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+  if (!top || !top->transform()->IsChildOf(button->transform())) return false;
   // One finger: lift it, tap the button, and put it down again next frame.
   ReleaseFinger();
   if (engine::Input::Click(button->gameObject())) Line("skill used");

@@ -3,20 +3,24 @@
 // layer: from the home screen's first touch it holds the finger and drags
 // the camera so that the crosshair sits on the nearest monster or prop, uses
 // the skill when it is full, takes the turrets and mechas it is offered,
-// revives once a level, takes the result screen's plain reward and goes on;
-// between levels it lets ScriptedHomeVisit go through the home screen and
-// the shop.
-// It writes a transcript a person can follow and, when asked, a picture of
-// the main camera's view at each trigger and each result.
+// answers the revive popup, the result screen's video and the weapon trial
+// offers by fixed rules of the seed (stated at the top of its transcript)
+// and goes on; between levels it lets ScriptedHomeVisit go through the home
+// screen and the shop.
+// It writes a transcript a person can follow, a coverage report of what the
+// run exercised (PlayCoverage) and, when asked, a picture of the main
+// camera's view at each trigger and each result.
 //
 // It decides before each frame from what the scene shows, so the same seed
 // and frame time give the same play.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "app/PlayCoverage.h"
 #include "app/ScriptedHomeVisit.h"
 #include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +28,8 @@
 #include "engine/core/Transform.h"
 
 class Entity;
+class Player;
+class ShopData;
 class GameScene;
 class PopupPanel;
 namespace BehaviorWorkflow {
@@ -34,10 +40,13 @@ class ScriptedPlayer {
  public:
   // Game time a level may take from its scene's start to leaving its result.
   static constexpr float kLevelSeconds = 600;
+  // Failed tries of one level after which the run gives up.
+  static constexpr int kTriesPerLevel = 4;
 
   struct Options {
     int levels = 0;                  // levels to finish; 0: one of each level row
     std::filesystem::path pictures;  // none: no pictures
+    uint32_t seed = 1;               // chooses between reviving or not, video or not
   };
 
   ScriptedPlayer(Options options, std::FILE* out);
@@ -55,6 +64,14 @@ class ScriptedPlayer {
   int levelsWanted() const { return options_.levels; }
   // How the transcript shows real time, the one part that differs between two runs.
   static std::string RealTime(double seconds);
+  // What the run exercised.
+  const PlayCoverage& coverage() const { return *coverage_; }
+  // An analytics line the game sent.
+  void NoteAnalytics(const std::string& line);
+  // The fixed rules of its choices, by the seed, the level number (from 1)
+  // and the tries of that level before this one.
+  static bool RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore);
+  static bool TakesVideo(uint32_t seed, int32_t levelNumber);
 
  private:
   struct LevelRecord {
@@ -66,20 +83,28 @@ class ScriptedPlayer {
     int32_t kills = 0;
     int32_t spawns = 0;
     int32_t revives = 0;
+    int32_t falls = 0;
+    int32_t revivePayments = 0;  // coin payments of the revive popup
     bool resultShown = false;
+    bool takesVideo = false;  // the result screen's video multiple is taken
     int32_t rewardShown = 0;  // coins the result screen offers, paid by its plain button
     int32_t coinsAtResult = 0;
+    int32_t sceneCoinsAfterResult = 0;  // scene rewards that landed after the result showed
   };
 
   void BeginLevel(GameScene* scene, double wallSeconds);
   void EndLevel(double wallSeconds);
   // Transcript lines for what changed since the last frame.
   void Observe(GameScene* scene);
+  void ObserveHero();
   void ObserveEntities();
   void NoteKill(const Entity& monster);
   void ObserveBalances();
   // Answers the popup on top, if any; true while one is open.
   bool AnswerPopup(GameScene* scene);
+  // Revives or declines by the rule, once a popup.
+  void AnswerFall(engine::Transform& popup);
+  bool TakesTrial(GameScene& scene, const ShopData* weapon) const;
   bool UseSkill(GameScene* scene);
   void Aim(GameScene* scene);
   // The most needed target, nearest first; with inView only those ahead of the camera.
@@ -89,6 +114,7 @@ class ScriptedPlayer {
   void ReleaseFinger();
   // Taps a button by its object, once it has popped in; false while it cannot be tapped.
   bool TapButton(engine::Transform* popup, const char* buttonName);
+  bool TapObject(engine::Transform* button);
   void Picture(const std::string& what);
   void Line(const std::string& text) const;
   static engine::Vector2 ScreenCentre();
@@ -105,11 +131,19 @@ class ScriptedPlayer {
   int levelsDone_ = 0;
   bool failed_ = false;
   int pictureCount_ = 0;
+  std::unique_ptr<PlayCoverage> coverage_;
+  bool rulesStated_ = false;
+  bool pausedOnce_ = false;  // the pause menu was looked at
+  int32_t triedLevel_ = -1;  // the level index of the last try, and how many tries of it failed
+  int32_t failedTries_ = 0;
   ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
+  engine::Ref<Player> hero_;  // the hero last seen, and its hit points then
+  int32_t heroHp_ = 0;
   int32_t coins_ = 0;
   int32_t gems_ = 0;
   bool fingerDown_ = false;
   engine::Vector2 finger_{0, 0};
   float nextTapTime_ = 0;  // unscaled time before which no popup button is tapped
   engine::Ref<engine::GameObject> offerTaken_;  // the offer whose button was tapped
+  engine::Ref<engine::GameObject> fallAnswered_;  // the revive popup answered
 };

@@ -102,6 +102,26 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
   return text;
 }
 
+// The coverage report's line of kinds that never acted.
+std::smatch NotExercised(const std::string& transcript) {
+  static const std::regex line(R"(  not exercised: ([^\n]*))");
+  std::smatch match;
+  std::regex_search(transcript, match, line);
+  return match;
+}
+
+// The casts the coverage report counts over every skill.
+int SkillsCast(const std::string& transcript) {
+  static const std::regex line(R"(  skills cast: ([^\n]*))");
+  static const std::regex count(R"( (\d+)(,|$))");
+  std::smatch match;
+  if (!std::regex_search(transcript, match, line)) return -1;
+  const std::string casts = match[1].str();
+  int total = 0;
+  for (std::sregex_iterator it(casts.begin(), casts.end(), count), end; it != end; ++it) total += std::stoi((*it)[1]);
+  return total;
+}
+
 int Count(const std::string& text, const std::string& part) {
   int count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -122,6 +142,19 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   EXPECT_GT(Count(first.transcript, "offer taken: BatteryUpgradePanel"), 0);
   EXPECT_GT(Count(first.transcript, "offer taken: MechaConfirmPanel"), 0);
   EXPECT_GT(Count(first.transcript, "] killed "), 0);
+
+  // The hero falls: once revived, and once not, so that level fails and is played again.
+  EXPECT_GT(Count(first.transcript, "the hero fell: revive"), 0);
+  EXPECT_GT(Count(first.transcript, "the hero fell: no thanks"), 0);
+  EXPECT_GT(Count(first.transcript, " left: failed"), 0);
+
+  // Each tap on the skill button casts: the player taps it only where it shows.
+  EXPECT_EQ(Count(first.transcript, "] skill used"), SkillsCast(first.transcript));
+
+  // Every kind of the data set acted that play can reach.
+  const std::smatch missing = NotExercised(first.transcript);
+  ASSERT_FALSE(missing.empty()) << "no coverage report";
+  EXPECT_EQ(missing[1].str(), "none");
 
   const Played second = PlayAll();
   const std::string again = FirstDifference(first.transcript, second.transcript);

@@ -1,6 +1,6 @@
-// Between two levels the scripted player visits the shop once and equips the
-// best weapon it can have, takes a quick upgrade and the due sign-in, and
-// never pays what the screen shows it cannot afford.
+// Between two levels the scripted player visits the shop and equips the best
+// weapon it can have, takes a quick upgrade and the due sign-in, and never
+// pays what the screen shows it cannot afford.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -106,7 +106,8 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitTheShopOnceUpgradeAndSignInPayingOnlyWhatI
     EXPECT_TRUE(played.errors.empty()) << "first error: " << (played.errors.empty() ? "" : played.errors.front());
     // The first home screen spends only the stored balances.
     const std::string firstHome = played.transcript.substr(0, played.transcript.find("] result: "));
-    EXPECT_EQ(Count(played.transcript, shop), 1) << played.transcript;
+    // Once of its own accord; later only where the tutorial finger leads
+    // (the free gems it asked for there may pay for the next weapon).
     EXPECT_EQ(Count(firstHome, shop), 1) << played.transcript;
     EXPECT_EQ(Count(firstHome, bought), c.buys ? 1 : 0) << played.transcript;
     EXPECT_EQ(Count(firstHome, upgrade), c.upgrades ? 1 : 0) << played.transcript;
@@ -115,7 +116,7 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitTheShopOnceUpgradeAndSignInPayingOnlyWhatI
     EXPECT_EQ(Count(played.transcript, negative), 0) << played.transcript;
     // Coming back from the shop is the same level's home screen, not a level left unplayed.
     EXPECT_EQ(Count(played.transcript, std::regex(R"(\] level \d+: map )")), 2) << played.transcript;
-    EXPECT_EQ(Count(played.transcript, std::regex(R"( left: not won)")), 0) << played.transcript;
+    EXPECT_EQ(Count(played.transcript, std::regex(R"( left: failed)")), 0) << played.transcript;
   }
 }
 

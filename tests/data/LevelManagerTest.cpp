@@ -23,8 +23,9 @@ class LevelManagerTest : public EconomyFixture {
 
 TEST_F(LevelManagerTest, TheShippedChainRunsIntoTheLoopRing) {
   GameManager::Init();
-  const char* expected[] = {"101", "102", "103", "104", "105", "106", "201", "202", "201", "202"};
-  for (int32_t index = 0; index < 10; ++index) EXPECT_EQ(KeyAt(index), expected[index]) << index;
+  for (int32_t index = 0; index < 22; ++index) EXPECT_EQ(KeyAt(index), std::to_string(101 + index)) << index;
+  const char* loop[] = {"201", "202", "201", "202"};
+  for (int32_t index = 22; index < 26; ++index) EXPECT_EQ(KeyAt(index), loop[index - 22]) << index;
   EXPECT_EQ(KeyAt(1000001), "202");
 }
 
@@ -49,6 +50,7 @@ TEST_F(LevelManagerTest, ThreeNormalAndTwoLoopLevels) {
 }
 
 TEST_F(LevelManagerTest, OnlyNormalLevelsAfterTheFirstHaveALastLevel) {
+  EditMainRow({{kLevels, "101,102,103,104,105,106"}, {kLoopLevels, "201,202"}});
   GameManager::Init();
   LevelManager& levels = LevelManager::instance();
   EXPECT_EQ(levels.level()->last, nullptr);
@@ -98,7 +100,7 @@ TEST_F(LevelManagerTest, AStoredIndexAtTheTopReadsOneBelowIt) {
 }
 
 TEST_F(LevelManagerTest, EmptyListsAreGuarded) {
-  EditMainRow({{kLoopLevels, ""}});
+  EditMainRow({{kLevels, "101,102,103,104,105,106"}, {kLoopLevels, ""}});
   GameManager::Init();
   EXPECT_EQ(KeyAt(5), "106");
   EXPECT_EQ(KeyAt(9), "106");  // without a ring the last normal level repeats
@@ -118,6 +120,7 @@ TEST_F(LevelManagerTest, EmptyListsAreGuarded) {
 }
 
 TEST_F(LevelManagerTest, FlagsAreKeptPerIndexEvenWhenTwoIndexesShareALevel) {
+  EditMainRow({{kLevels, "101,102,103,104,105,106"}, {kLoopLevels, "201,202"}});
   GameManager::Init();
   LevelManager& levels = LevelManager::instance();
   levels.SetLevelIndex(7);

@@ -1,0 +1,307 @@
+#include "app/PlayCoverage.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/Entity.h"
+#include "combat/HiddenProps.h"
+#include "combat/InteractiveBattery.h"
+#include "combat/InteractiveBomb.h"
+#include "combat/InteractiveManhole.h"
+#include "combat/InteractiveMovementPlatform.h"
+#include "combat/InteractiveRewardBox.h"
+#include "combat/InteractiveSpray.h"
+#include "combat/InteractiveSwitchTrigger.h"
+#include "combat/InteractiveWindmill.h"
+#include "combat/Monster.h"
+#include "combat/Obstacle.h"
+#include "combat/Player.h"
+#include "combat/PlayerMecha.h"
+#include "combat/SplatDecalProjection.h"
+#include "data/ShopData.h"
+#include "data/tables/MonsterTemplate.h"
+#include "data/tables/ObstacleTemplate.h"
+#include "data/tables/PrimaryWeaponTemplate.h"
+#include "data/tables/SecondaryWeaponTemplate.h"
+#include "data/tables/SkillTemplate.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "level/workflow/Node.h"
+#include "shell/PopupPanel.h"
+
+namespace {
+
+constexpr const char* kMonsters = "monsters killed";
+constexpr const char* kProps = "props and map elements acting";
+constexpr const char* kTurrets = "turrets and mecha boarded";
+constexpr const char* kPrimary = "primary weapons played";
+constexpr const char* kSecondary = "secondary weapons played";
+constexpr const char* kSkills = "skills cast";
+constexpr const char* kNodes = "node kinds entered";
+constexpr const char* kScreens = "screens and popups opened";
+constexpr const char* kOutcomes = "results";
+constexpr const char* kAnalytics = "analytics events";
+// The order the report prints its groups in.
+constexpr const char* kGroups[] = {kMonsters, kProps,  kTurrets,  kPrimary,  kSecondary,
+                                   kSkills,   kNodes,  kScreens,  kOutcomes, kAnalytics};
+
+// The map elements are the templates of this folder; each is a kind.
+constexpr std::string_view kMapElements = "Entities/MapElement";
+// A map element with no entity of its own, acting through the node that drives it.
+constexpr std::string_view kSpringBoard = "SpringBoard";
+// A painted picture that pays when its hidden check points are covered.
+constexpr const char* kPicture = "picture";
+
+// The events the game sends (its analytics, the ad funnel included).
+constexpr const char* kAnalyticsEvents[] = {
+    "gt_init_info",    "gt_start_play",       "gt_end_play",       "gt_revive",          "gt_get_coins",
+    "gt_cost_coins",   "gt_get_equ",          "gt_equ_growup",     "gt_talent",          "gt_all_button_click",
+    "gt_guide",        "gt_ad_button_show",   "gt_ad_button_click", "gt_ad_show",        "gt_ad_show_end"};
+
+// Kinds no code of the game reaches in play: a popup nothing opens, and the
+// bottom page's detail panel and tab clicks (the home screen never makes the
+// bottom page). Listed apart, so "not exercised" names only what play can reach.
+constexpr const char* kUnreachable[] = {"RecommendMaxLevelTrialPanel", "DetailPanel", "gt_all_button_click"};
+
+bool Unreachable(const std::string& kind) {
+  for (const char* name : kUnreachable)
+    if (kind == name) return true;
+  return false;
+}
+
+std::string Stem(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ClassName(const engine::Component& component) {
+  const engine::ClassInfo* info = engine::ClassRegistry::Find(typeid(component));
+  return info ? info->name : std::string();
+}
+
+// The kinds below a base: creatable classes that no other kind derives from.
+std::vector<const engine::ClassInfo*> KindsOf(std::string_view base) {
+  const std::vector<const engine::ClassInfo*> all = engine::ClassRegistry::All();
+  std::vector<const engine::ClassInfo*> kinds;
+  for (const engine::ClassInfo* info : all) {
+    if (!info->create || !info->IsA(base)) continue;
+    bool derived = false;
+    for (const engine::ClassInfo* other : all) derived = derived || other->baseInfo() == info;
+    if (!derived) kinds.push_back(info);
+  }
+  return kinds;
+}
+
+}  // namespace
+
+PlayCoverage::PlayCoverage() {
+  for (const char* group : kGroups) counts_[group];
+  for (const auto& row : MonsterTemplate::Lis())
+    if (row->type != MonsterType::None) counts_[kMonsters][std::string(TableEnum<MonsterType>::names[static_cast<size_t>(row->type)])];
+  for (const auto& row : ObstacleTemplate::Lis()) counts_[kProps][Stem(row->prefabPath)];
+  counts_[kProps][kPicture];
+  for (const std::string& path : engine::Resources::List<engine::Template>(kMapElements)) {
+    const auto source = engine::Resources::Load<engine::Template>(path);
+    if (!source || source->nodes().empty()) continue;
+    const std::string kind = Stem(path);
+    std::string entityClass;
+    bool turret = false;
+    for (const engine::TemplateComponent& component : source->nodes().front().components) {
+      if (component.type->IsA("InteractiveBattery")) turret = true;
+      if (component.type->IsA("Entity")) entityClass = component.type->name;
+    }
+    if (turret)
+      turretClassKinds_[entityClass] = kind;
+    else if (!entityClass.empty())
+      propClassKinds_[entityClass] = kind;
+    counts_[turret ? kTurrets : kProps][kind];
+  }
+  counts_[kTurrets]["mecha"];
+  for (const auto& row : PrimaryWeaponTemplate::Lis()) counts_[kPrimary][row->key];
+  for (const auto& row : SecondaryWeaponTemplate::Lis()) counts_[kSecondary][row->key];
+  for (const auto& row : SkillTemplate::Lis()) counts_[kSkills][row->key];
+  for (const engine::ClassInfo* info : KindsOf("BehaviorWorkflow.Node")) counts_[kNodes][info->name];
+  for (const engine::ClassInfo* info : KindsOf("PopupPanel")) counts_[kScreens][info->name];
+  counts_[kScreens]["WeaponScene"];
+  for (const char* outcome : {"won", "failed", "revived"}) counts_[kOutcomes][outcome];
+  for (const char* event : kAnalyticsEvents) counts_[kAnalytics][event];
+
+  const auto reward = [this](RowRef<SceneRewardTemplate>, engine::Transform* point) {
+    for (engine::Transform* at = point; at; at = at->parent())
+      if (auto* entity = at->gameObject()->GetComponent<Entity>()) {
+        Count(kProps, PropKind(*entity));
+        return;
+      }
+  };
+  InteractiveRewardBox::onRewardsGetted.Add(this, reward);
+  InteractiveWindmill::onRewardsGetted.Add(this, reward);
+  SplatDecalProjection::onGetRewards.Add(this, [this](SplatDecalProjection*, engine::Vector3) { Count(kProps, kPicture); });
+  PopupPanel::onPopupChanged.Add(this, [this](int) { popupsChanged_ = true; });
+  // A piece may break and go within one frame, between two looks.
+  Entity::onBeAttack.Add(this, [this](int32_t, Entity* entity) {
+    if (entity) ObserveEntity(*entity);
+  });
+}
+
+PlayCoverage::~PlayCoverage() {
+  InteractiveRewardBox::onRewardsGetted.Remove(this);
+  InteractiveWindmill::onRewardsGetted.Remove(this);
+  SplatDecalProjection::onGetRewards.Remove(this);
+  PopupPanel::onPopupChanged.Remove(this);
+  Entity::onBeAttack.Remove(this);
+}
+
+void PlayCoverage::Count(const std::string& group, const std::string& kind, int32_t times) {
+  if (kind.empty() || times <= 0) return;
+  counts_[group][kind] += times;
+}
+
+int32_t PlayCoverage::Total(const std::string& group, const std::string& kind) const {
+  const auto g = counts_.find(group);
+  if (g == counts_.end()) return 0;
+  const auto k = g->second.find(kind);
+  return k == g->second.end() ? 0 : k->second;
+}
+
+int32_t PlayCoverage::Played(const ShopData& weapon) const {
+  switch (weapon.type()) {
+    case ShopData::Type::PrimaryWeapon: return Total(kPrimary, weapon.key());
+    case ShopData::Type::SecondaryWeapon: return Total(kSecondary, weapon.key());
+    case ShopData::Type::SkillWeapon: return Total(kSkills, weapon.key());
+  }
+  return 0;
+}
+
+void PlayCoverage::BeginLevel() {
+  acted_.clear();
+  nodes_.clear();
+  popupsSeen_.clear();
+  popupsChanged_ = true;
+  engine::GameObject* art = engine::GameObject::Find("Art3D");
+  if (!art) return;
+  for (BehaviorWorkflow::Node* node : art->GetComponentsInChildren<BehaviorWorkflow::Node>(true))
+    nodes_.push_back({node, ClassName(*node)});
+}
+
+std::string PlayCoverage::PropKind(const Entity& entity) const {
+  const auto found = propClassKinds_.find(ClassName(entity));
+  return found == propClassKinds_.end() ? std::string() : found->second;
+}
+
+void PlayCoverage::ObserveEntity(Entity& entity) {
+  if (acted_.count(entity.handle())) return;
+  std::string group;
+  std::string kind;
+  bool acted = false;
+  if (auto* monster = dynamic_cast<Monster*>(&entity)) {
+    const auto& row = monster->template_();
+    acted = monster->hp() <= 0 && row && row->type != MonsterType::None;
+    if (acted) group = kMonsters, kind = TableEnum<MonsterType>::names[static_cast<size_t>(row->type)];
+  } else if (auto* obstacle = dynamic_cast<Obstacle*>(&entity)) {
+    acted = obstacle->hp() <= 0 && obstacle->template_();
+    if (acted) group = kProps, kind = Stem(obstacle->template_()->prefabPath);
+  } else if (auto* turret = dynamic_cast<InteractiveBattery*>(&entity)) {
+    acted = turret->isShooting();
+    const auto found = turretClassKinds_.find(ClassName(entity));
+    if (acted && found != turretClassKinds_.end()) group = kTurrets, kind = found->second;
+  } else if (auto* mecha = dynamic_cast<PlayerMecha*>(&entity)) {
+    acted = Player::active() == mecha;
+    if (acted) group = kTurrets, kind = "mecha";
+  } else {
+    if (dynamic_cast<HiddenProps*>(&entity)) acted = entity.hp() <= 0;
+    if (auto* bomb = dynamic_cast<InteractiveBomb*>(&entity)) acted = bomb->mHitTimes >= bomb->maxHitTimes;
+    if (auto* manhole = dynamic_cast<InteractiveManhole*>(&entity)) acted = manhole->mIsAttacking;
+    if (auto* spray = dynamic_cast<InteractiveSpray*>(&entity)) acted = spray->mIsAttacking;
+    if (auto* button = dynamic_cast<InteractiveSwitchTrigger*>(&entity))
+      acted = button->state() == InteractiveSwitchTrigger::State::active;
+    if (auto* platform = dynamic_cast<InteractiveMovementPlatform*>(&entity))
+      acted = platform->state() == InteractiveMovementPlatform::State::reached;
+    if (acted) group = kProps, kind = PropKind(entity);
+  }
+  if (!acted) return;
+  acted_.insert(entity.handle());
+  Count(group, kind);
+}
+
+void PlayCoverage::ObservePopups() {
+  if (!popupsChanged_) return;
+  popupsChanged_ = false;
+  engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  if (!scene) return;
+  for (engine::GameObject* root : scene->rootObjects())
+    for (PopupPanel* popup : root->GetComponentsInChildren<PopupPanel>())
+      if (popupsSeen_.insert(popup->handle()).second) Count(kScreens, ClassName(*popup));
+}
+
+void PlayCoverage::Frame() {
+  if (engine::Scene* scene = engine::SceneManager::GetActiveScene(); scene && scene->name() != scene_) {
+    scene_ = scene->name();
+    if (scene_ == "WeaponScene") Count(kScreens, scene_);
+    popupsSeen_.clear();
+    popupsChanged_ = true;
+  }
+  for (const engine::Ref<Entity>& ref : Entity::entities)
+    if (Entity* entity = ref.Get()) ObserveEntity(*entity);
+  for (WatchedNode& watched : nodes_) {
+    const BehaviorWorkflow::Node* node = watched.node.Get();
+    if (watched.entered || !node || node->state() < BehaviorWorkflow::State::running) continue;
+    // A node cleared before it ran did not act.
+    if (node->state() == BehaviorWorkflow::State::cleared) continue;
+    watched.entered = true;
+    Count(kNodes, watched.kind);
+    if (watched.kind == "BehaviorWorkflow.SpringBoard") Count(kProps, std::string(kSpringBoard));
+  }
+  ObservePopups();
+}
+
+void PlayCoverage::NoteAnalytics(const std::string& line) {
+  const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+  if (!event.is_object() || !event.contains("event") || !event["event"].is_string()) return;
+  const std::string name = event["event"].get<std::string>();
+  Count(kAnalytics, name);
+  if (name != "gt_end_play" || !event.contains("params") || !event["params"].is_object()) return;
+  const nlohmann::json& params = event["params"];
+  const auto text = [&params](const char* key) {
+    return params.contains(key) && params[key].is_string() ? params[key].get<std::string>() : std::string();
+  };
+  Count(kPrimary, text("equ1_id"));
+  Count(kSecondary, text("equ2_id"));
+  const std::string casts = text("skillcast");
+  Count(kSkills, text("equ3_id"), casts.empty() ? 0 : std::atoi(casts.c_str()));
+}
+
+std::vector<std::string> PlayCoverage::NotExercised() const {
+  std::vector<std::string> missing;
+  for (const char* group : kGroups)
+    for (const auto& [kind, count] : counts_.at(group))
+      if (count == 0 && !Unreachable(kind)) missing.push_back(kind);
+  return missing;
+}
+
+int32_t PlayCoverage::KindsExercised() const {
+  int32_t kinds = 0;
+  for (const auto& [group, kinds_] : counts_)
+    for (const auto& [kind, count] : kinds_) kinds += count > 0;
+  return kinds;
+}
+
+void PlayCoverage::Print(std::FILE* out) const {
+  fmt::print(out, "coverage:\n");
+  for (const char* group : kGroups) {
+    std::string line;
+    for (const auto& [kind, count] : counts_.at(group)) line += fmt::format("{}{} {}", line.empty() ? "" : ", ", kind, count);
+    fmt::print(out, "  {}: {}\n", group, line.empty() ? "none" : line);
+  }
+  const std::vector<std::string> missing = NotExercised();
+  std::string names;
+  for (const std::string& kind : missing) names += (names.empty() ? "" : ", ") + kind;
+  std::string unreachable;
+  for (const char* kind : kUnreachable) unreachable += (unreachable.empty() ? "" : ", ") + std::string(kind);
+  fmt::print(out, "  kinds exercised: {}\n", KindsExercised());
+  fmt::print(out, "  not reachable in play: {}\n", unreachable);
+  fmt::print(out, "  not exercised: {}\n", names.empty() ? "none" : names);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What a played run exercised of the data set: for each kind (monster kinds,
+// props and map elements, turrets and the mecha, weapons primary and
+// secondary, skills, level-script node kinds, screens and popups, the result
+// outcomes, analytics event names) how many times it acted, and the kinds
+// that never did. The kinds are read from the data set itself (table rows,
+// templates, registered classes), so a new kind cannot go unplayed unseen.
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+class Entity;
+class ShopData;
+namespace BehaviorWorkflow {
+class Node;
+}
+
+class PlayCoverage {
+ public:
+  PlayCoverage();
+  ~PlayCoverage();
+  PlayCoverage(const PlayCoverage&) = delete;
+  PlayCoverage& operator=(const PlayCoverage&) = delete;
+
+  // Counts one act of a kind of a group; kinds outside the data set are
+  // counted too, and shown.
+  void Count(const std::string& group, const std::string& kind, int32_t times = 1);
+  // Looks at the scene once a frame: entities, nodes, popups, scenes.
+  void Frame();
+  // A new level's scene: its nodes are gathered afresh.
+  void BeginLevel();
+  // One line per group, then the line "not exercised: ..." ("none" when empty).
+  void Print(std::FILE* out) const;
+  std::vector<std::string> NotExercised() const;
+  int32_t KindsExercised() const;
+  int32_t Total(const std::string& group, const std::string& kind) const;
+  // Levels played (or, for a skill, casts) with this weapon so far.
+  int32_t Played(const ShopData& weapon) const;
+
+  // The analytics line the desktop library wrote (a JSON object).
+  void NoteAnalytics(const std::string& line);
+
+ private:
+  void ObserveEntity(Entity& entity);
+  void ObservePopups();
+  // The kind an entity of a prop template counts as; empty when none.
+  std::string PropKind(const Entity& entity) const;
+
+  // group -> kind -> count; every kind of the data set is present from the start.
+  std::map<std::string, std::map<std::string, int32_t>> counts_;
+  std::map<std::string, std::string> propClassKinds_;  // entity class name -> template name
+  std::map<std::string, std::string> turretClassKinds_;
+  std::set<engine::Handle> acted_;  // the entities whose act was counted
+  struct WatchedNode {
+    engine::Ref<BehaviorWorkflow::Node> node;
+    std::string kind;
+    bool entered = false;
+  };
+  std::vector<WatchedNode> nodes_;
+  std::set<engine::Handle> popupsSeen_;
+  std::string scene_;
+  bool popupsChanged_ = true;
+};
