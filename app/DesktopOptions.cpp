@@ -70,6 +70,8 @@ std::filesystem::path DesktopOptions::DefaultDataFolder() {
   return std::filesystem::temp_directory_path() / "shooter";
 }
 
+std::filesystem::path DesktopOptions::DefaultPlayFolder() { return DefaultDataFolder() / "play"; }
+
 std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* argv, DesktopOptions& options,
                                                  std::FILE* out, std::FILE* err) {
   CLI::App cli{"Desktop edition of the shooter: boots the game and plays it headless."};
@@ -90,7 +92,9 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   std::string pictures;
   cli.add_option("--pictures", pictures, "With --play, write a picture of each trigger and result to this folder");
   cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
-  cli.add_option("--data", data, "Persistent data folder")->capture_default_str();
+  cli.add_option("--data", data,
+                 fmt::format("Persistent data folder (with --play: {}, emptied first)", DefaultPlayFolder().string()))
+      ->capture_default_str();
   cli.add_option("--resources", resources, "Resources folder (default: the repository's)");
   cli.add_option("--settings", settingsFile, "Settings file (JSON): server addresses, keys, edition");
   cli.add_option("--set", options.overrides, "A setting as key=value (after the file; repeatable)");
@@ -128,7 +132,8 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
     if (!engine::Settings::declared().contains(key))
       return refuse("--set: unknown setting '" + key + "'; known settings: " + KnownKeys());
   }
-  options.data = data;
+  options.freshData = options.play && cli.count("--data") == 0;
+  options.data = options.freshData ? DefaultPlayFolder() : std::filesystem::path(data);
   options.resources = resources;
   options.settingsFile = settingsFile;
   options.pictures = pictures;

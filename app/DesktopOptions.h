@@ -26,12 +26,16 @@ struct DesktopOptions {
   std::filesystem::path pictures;  // where the player writes its pictures; empty: none
   uint32_t seed = 1;  // of the game's random numbers
   std::filesystem::path data;
+  // The data folder starts empty: a played run without --data begins as a
+  // new player in a folder of its own, so the same seed plays the same way.
+  bool freshData = false;
   std::filesystem::path resources;  // empty: the repository's
   std::filesystem::path settingsFile;
   std::vector<std::string> overrides;  // "key=value", after the file
 
-  // The data folder used when none is given.
+  // The data folder used when none is given, and the one of played runs.
   static std::filesystem::path DefaultDataFolder();
+  static std::filesystem::path DefaultPlayFolder();
   // Reads the command line into options. Gives the exit status when the
   // program should end here: after --help (Ok), or with a wrong option
   // (Usage, its reason written to err).

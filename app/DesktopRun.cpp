@@ -47,6 +47,10 @@ std::optional<std::string> DesktopRun::FolderProblem() const {
   const fs::path& data = options_.data;
   if (fs::exists(data, error) && !fs::is_directory(data, error))
     return fmt::format("the data folder {} is a file, not a folder", data.string());
+  if (options_.freshData) {
+    fs::remove_all(data, error);
+    if (error) return fmt::format("the data folder {} cannot be emptied: {}", data.string(), error.message());
+  }
   fs::create_directories(data, error);
   if (error) return fmt::format("the data folder {} cannot be made: {}", data.string(), error.message());
   if (!options_.resources.empty() && !fs::is_directory(options_.resources, error))

@@ -107,6 +107,22 @@ TEST(DesktopOptions, HelpShowsDefaultsSettingsAndExitStatuses) {
   EXPECT_EQ(good.options.overrides, std::vector<std::string>{"desktop.appTag=zo_us"});
 }
 
+TEST(DesktopOptions, APlayedRunWithoutADataFolderPlaysAsANewPlayerInAFolderOfItsOwn) {
+  const Parsed played = Parse({"--play"});
+  EXPECT_FALSE(played.exit);
+  EXPECT_TRUE(played.options.freshData);
+  EXPECT_EQ(played.options.data, DesktopOptions::DefaultPlayFolder());
+  EXPECT_NE(played.options.data, DesktopOptions::DefaultDataFolder()) << "the game's own progress is left alone";
+
+  for (const std::vector<const char*>& args : {std::vector<const char*>{"--play", "--data", "/tmp/mine"},
+                                               std::vector<const char*>{"--data", "/tmp/mine"}}) {
+    const Parsed chosen = Parse(args);
+    EXPECT_FALSE(chosen.options.freshData);
+    EXPECT_EQ(chosen.options.data, "/tmp/mine") << "a folder given is used as it is";
+  }
+  EXPECT_EQ(Parse({}).options.data, DesktopOptions::DefaultDataFolder());
+}
+
 class DesktopRunTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Log::SetEchoToStderr(false); }
@@ -178,6 +194,17 @@ TEST_F(DesktopRunTest, UnusableFoldersEndTheRunBeforeItStarts) {
       EXPECT_EQ(out_, "");
     }
   }
+}
+
+TEST_F(DesktopRunTest, AFreshDataFolderIsEmptiedBeforeTheRun) {
+  const fs::path data = folder_.path() / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "left-by-the-last-run") << "x";
+  DesktopOptions options = Options(0.5);
+  options.freshData = true;
+  Run(options);
+  EXPECT_FALSE(fs::exists(data / "left-by-the-last-run"));
+  EXPECT_TRUE(fs::is_directory(data)) << "the run's own files go there";
 }
 
 TEST_F(DesktopRunTest, AFirstSceneWithoutTheApplicationObjectOrTooShortARunFails) {
