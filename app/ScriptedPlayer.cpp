@@ -202,7 +202,7 @@ void ScriptedPlayer::ObserveEntities() {
   for (const engine::Ref<Entity>& ref : Entity::entities) {
     Entity* entity = ref.Get();
     if (!entity || entity->type() != Entity::Type::monster) continue;
-    if (seen_.insert(entity).second) {
+    if (seen_.insert(Key(*entity)).second) {
       ++level_.spawns;
       Line(fmt::format("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
       // A monster may die and go within one frame, between two looks.
@@ -213,9 +213,14 @@ void ScriptedPlayer::ObserveEntities() {
 }
 
 void ScriptedPlayer::NoteKill(const Entity& monster) {
-  if (monster.hp() > 0 || !killed_.insert(&monster).second) return;
+  if (monster.hp() > 0 || !killed_.insert(Key(monster)).second) return;
   ++level_.kills;
   Line(fmt::format("killed {}", monster.gameObject()->name()));
+}
+
+uint64_t ScriptedPlayer::Key(const Entity& entity) {
+  const engine::Handle h = entity.handle();
+  return static_cast<uint64_t>(h.index) << 32 | h.generation;
 }
 
 void ScriptedPlayer::ObserveBalances() {

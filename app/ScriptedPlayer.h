@@ -92,13 +92,16 @@ class ScriptedPlayer {
   void Picture(const std::string& what);
   void Line(const std::string& text) const;
   static engine::Vector2 ScreenCentre();
+  static uint64_t Key(const Entity& entity);
 
   Options options_;
   std::FILE* out_;
   engine::Ref<GameScene> scene_;
   engine::Ref<BehaviorWorkflow::Trigger> trigger_;
-  std::set<const Entity*> seen_;    // entities already noted
-  std::set<const Entity*> killed_;  // monsters noted as killed
+  // Entities already noted and monsters noted as killed, by handle: a new
+  // entity may take the address of one that is gone, never its handle.
+  std::set<uint64_t> seen_;
+  std::set<uint64_t> killed_;
   LevelRecord level_;
   bool inLevel_ = false;
   int levelsDone_ = 0;

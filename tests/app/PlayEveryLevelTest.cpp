@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
@@ -79,6 +80,17 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   EXPECT_GT(Count(first.transcript, "offer taken: BatteryUpgradePanel"), 0);
   EXPECT_GT(Count(first.transcript, "offer taken: MechaConfirmPanel"), 0);
   EXPECT_GT(Count(first.transcript, "] killed "), 0);
+
+  // Every monster the game counts as killed is in the transcript: a monster
+  // made where one that is gone used to be is still a new one.
+  static const std::regex gameKills(R"("event":"gt_end_play".*"kill_num":"(\d+)")");
+  static const std::regex transcriptKills(R"( left: \w+, \d+ spawned, (\d+) killed)");
+  std::vector<std::string> byGame, byTranscript;
+  for (std::sregex_iterator m(first.transcript.begin(), first.transcript.end(), gameKills), end; m != end; ++m)
+    byGame.push_back((*m)[1]);
+  for (std::sregex_iterator m(first.transcript.begin(), first.transcript.end(), transcriptKills), end; m != end; ++m)
+    byTranscript.push_back((*m)[1]);
+  EXPECT_EQ(byTranscript, byGame);
 
   const Played second = PlayAll();
   EXPECT_EQ(second.transcript, first.transcript);
