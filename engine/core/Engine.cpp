@@ -131,7 +131,10 @@ void Engine::ResetProcessState() {
   for (const auto& reset : ProcessResets()) reset();
 }
 
-void Engine::RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour->handle()); }
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+  behaviours_.push_back(behaviour->handle());
+  unstarted_.push_back(behaviour->handle());
+}
 
 void Engine::PostFocus(bool focus) { pendingFocus_.push_back(focus); }
 
@@ -173,12 +176,25 @@ void Engine::AdvanceClocks(float dt) {
   c.realtimeSinceStartup = realtimeSource_ ? realtimeSource_() : c.realtimeSinceStartup + dt;
 }
 
+// Walks only the behaviours not started yet (in creation order, as a walk
+// over all of them would meet them), so a frame of started behaviours pays
+// nothing here.
 void Engine::StartPass() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) return;
+  const size_t count = unstarted_.size();  // behaviours made during the pass join the next
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Handle h = unstarted_[i];
+    auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(h));
+    if (!b || b->started_) continue;
+    if (!b->awoken_ || !b->isActiveAndEnabled()) {
+      unstarted_[kept++] = h;
+      continue;
+    }
     b->started_ = true;
     CallContained("Start", b, [b] { b->Start(); });
-  });
+  }
+  unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
+                   unstarted_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Engine::FixedSteps() {
