@@ -83,7 +83,7 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
 
   // Every monster the game counts as killed is in the transcript: a monster
   // made where one that is gone used to be is still a new one.
-  static const std::regex gameKills(R"("event":"gt_end_play".*"kill_num":"(\d+)")");
+  static const std::regex gameKills(R"re("event":"gt_end_play".*"kill_num":"(\d+)")re");
   static const std::regex transcriptKills(R"( left: \w+, \d+ spawned, (\d+) killed)");
   std::vector<std::string> byGame, byTranscript;
   for (std::sregex_iterator m(first.transcript.begin(), first.transcript.end(), gameKills), end; m != end; ++m)
