@@ -32,9 +32,9 @@ size_t detail::NextServiceTypeId() {
   return next++;
 }
 
-void CallContained(const char* what, const Object* context, const std::function<void()>& f) {
+void ReportContained(const char* what, const Object* context, const std::exception_ptr& error) {
   try {
-    f();
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
     std::string who = "?";
     if (auto* c = dynamic_cast<const Component*>(context); c && c->gameObject()) who = c->name();
