@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@ namespace {
 struct Played {
   DesktopExit exit = DesktopExit::Ok;
   std::string transcript;  // without the real times
+  std::string analytics;   // the analytics stream the game wrote
   std::vector<std::string> errors;
 };
 
@@ -57,6 +60,8 @@ Played PlayAll() {
       played.transcript += std::regex_replace(line, real, "") + "\n";
   std::fclose(out);
   std::fclose(err);
+  std::ifstream stream(data.path() / "analytics.jsonl");
+  played.analytics.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
   return played;
 }
 
@@ -86,7 +91,7 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   static const std::regex gameKills(R"re("event":"gt_end_play".*"kill_num":"(\d+)")re");
   static const std::regex transcriptKills(R"( left: \w+, \d+ spawned, (\d+) killed)");
   std::vector<std::string> byGame, byTranscript;
-  for (std::sregex_iterator m(first.transcript.begin(), first.transcript.end(), gameKills), end; m != end; ++m)
+  for (std::sregex_iterator m(first.analytics.begin(), first.analytics.end(), gameKills), end; m != end; ++m)
     byGame.push_back((*m)[1]);
   for (std::sregex_iterator m(first.transcript.begin(), first.transcript.end(), transcriptKills), end; m != end; ++m)
     byTranscript.push_back((*m)[1]);
