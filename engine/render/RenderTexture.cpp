@@ -35,24 +35,38 @@ void RenderTexture::QueueDraw(const Rect& quad, float radians, std::shared_ptr<c
   if (!source) return;
   const bool settled = !dynamic_cast<const RenderTexture*>(source.get()) &&
                        !(mask && dynamic_cast<const RenderTexture*>(mask.get()));
-  if (!settled || queued_.size() >= kMostQueued) Settle();
   if (!settled) {
+    Settle();
     Graphics::DrawTexture(*this, quad, radians, *source, tint, mask.get());
     return;
   }
-  queued_.push_back({quad, radians, tint, std::move(source), std::move(mask)});
-  SetPending();
+  QueuedDraw draw{quad, radians, tint, std::move(source), std::move(mask)};
+  if (queued_.size() < kMostQueued) {
+    queued_.push_back(std::move(draw));
+    SetPending();
+    return;
+  }
+  // Full: the oldest stamp is drawn now and the new one takes its place, so
+  // a long run of stamps costs each one its own drawing, never a burst.
+  std::swap(draw, queued_[oldest_]);
+  oldest_ = (oldest_ + 1) % queued_.size();
+  Settled([&] { Graphics::DrawTexture(*this, draw.quad, draw.radians, *draw.source, draw.tint, draw.mask.get()); });
 }
 
 void RenderTexture::DrawPending() const {
   auto& self = const_cast<RenderTexture&>(*this);
-  for (const QueuedDraw& d : queued_) Graphics::DrawTexture(self, d.quad, d.radians, *d.source, d.tint, d.mask.get());
+  for (size_t i = 0; i < queued_.size(); ++i) {
+    const QueuedDraw& d = queued_[(oldest_ + i) % queued_.size()];
+    Graphics::DrawTexture(self, d.quad, d.radians, *d.source, d.tint, d.mask.get());
+  }
   queued_.clear();
+  oldest_ = 0;
 }
 
 void RenderTexture::DiscardPending() {
   Texture::DiscardPending();
   queued_.clear();
+  oldest_ = 0;
 }
 
 }  // namespace engine

@@ -46,7 +46,7 @@ class RenderTexture : public Texture {
   void QueueDraw(const Rect& quad, float radians, std::shared_ptr<const Texture> source, const Color& tint,
                  std::shared_ptr<const Texture> mask = nullptr);
   size_t queuedDraws() const { return queued_.size(); }
-  // At most this many stamps wait; one more draws them first.
+  // At most this many stamps wait; past that, each new one draws the oldest.
   static constexpr size_t kMostQueued = 8192;
 
  private:
@@ -60,9 +60,10 @@ class RenderTexture : public Texture {
   void DiscardPending() override;
 
   std::vector<float> depth_;
-  // Drawn in order, then emptied keeping its room, so steady stamping
-  // allocates nothing.
+  // Drawn in order from the oldest (a ring once full), then emptied keeping
+  // its room, so steady stamping allocates nothing.
   mutable std::vector<QueuedDraw> queued_;
+  mutable size_t oldest_ = 0;
 };
 
 }  // namespace engine

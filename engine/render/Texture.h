@@ -66,6 +66,14 @@ class Texture {
   virtual void DrawPending() const {}
   // Forgets the queued draws: the pixels are about to be overwritten whole.
   virtual void DiscardPending() { pending_ = false; }
+  // Runs f on the pixels as they stand, the queued draws left waiting.
+  template <typename F>
+  void Settled(F&& f) {
+    const bool pending = pending_;
+    pending_ = false;
+    f();
+    pending_ = pending;
+  }
   // Does the queued draws, if any.
   void Settle() const {
     if (!pending_) return;

@@ -278,6 +278,16 @@ TEST(Graphics, QueuedStampsGiveThePixelsOfStampsDrawnAtOnce) {
       EXPECT_EQ(queued.queuedDraws(), 0u);
     }
   }
+  // Past the most that may wait, the oldest are drawn first.
+  for (size_t i = 0; i < RenderTexture::kMostQueued + 50; ++i) {
+    const Rect quad{uniform(-5, 60), uniform(-5, 45), 3, 3};
+    const Color tint(uniform(0, 1), uniform(0, 1), uniform(0, 1), 1);
+    queued.QueueDraw(quad, 0.3f, source, tint, mask);
+    Graphics::DrawTexture(direct, quad, 0.3f, *source, tint, mask.get());
+  }
+  EXPECT_EQ(queued.queuedDraws(), RenderTexture::kMostQueued);
+  EXPECT_EQ(queued.pixels(), direct.pixels());
+
   queued.QueueDraw({0, 0, 64, 48}, 0, source, Color(1));
   queued.Clear();
   EXPECT_EQ(queued.GetPixel(5, 5), Color(0));
