@@ -3,11 +3,20 @@
 // painting the floor, against an empty frame of the same engine (floor,
 // navigation mesh, camera and hero only). Bullets and bars grow with the
 // monsters, so the figures show what one monster with its share costs.
+// Also the scripted player's play of the whole data set, against as many
+// empty frames.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <regex>
+#include <string>
 #include <vector>
 
+#include "app/DesktopRun.h"
 #include "bench/BenchEngine.h"
 #include "combat/Bullet.h"
 #include "combat/Missile.h"
@@ -154,5 +163,69 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["monsters"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_LevelFrame)->Arg(15)->Arg(60)->Arg(240)->Unit(benchmark::kMicrosecond);
+
+// Game time and frames of one play, read from the run's summary line.
+struct Played {
+  double gameSeconds = 0;
+  int64_t frames = 0;
+};
+
+Played PlayOnce(const std::filesystem::path& data) {
+  DesktopOptions options;
+  options.play = true;
+  options.seconds = 3600;  // ends when every level is played
+  options.seed = 5;
+  options.data = data;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  DesktopRun(options, out, err).Run();
+  std::rewind(out);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+  std::fclose(out);
+  std::fclose(err);
+  static const std::regex summary(R"(game time: ([\d.]+) s in (\d+) frames)");
+  std::smatch m;
+  if (!std::regex_search(text, m, summary)) return {};
+  return {std::stod(m[1]), std::stoll(m[2])};
+}
+
+// The scripted player plays every level of the data set as it stands, from
+// a fresh data folder, against the same number of empty level frames. The
+// counters give both as game seconds per wall second ("x real time").
+void BM_PlayDataSet(benchmark::State& state) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("play-bench-" + std::to_string(::getpid()));
+  Played played;
+  double wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(data);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    played = PlayOnce(data);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  std::filesystem::remove_all(data);
+  if (played.frames == 0) {
+    state.SkipWithError("the play did not finish");
+    return;
+  }
+  wall /= static_cast<double>(state.iterations());
+  double emptyFrame = 0;
+  {
+    bench::QuietEngine e;
+    Level level(0);
+    level.Empty(e.engine);
+    emptyFrame = bench::NanosPerRun([&] { e.engine.Step(kDt); }, 2000) * 1e-9;
+  }
+  const double emptyWall = emptyFrame * static_cast<double>(played.frames);
+  state.counters["game_seconds"] = played.gameSeconds;
+  state.counters["realtime_x"] = played.gameSeconds / wall;
+  state.counters["empty_realtime_x"] = played.gameSeconds / emptyWall;
+  state.counters["empty_frames_s"] = emptyWall;
+}
+BENCHMARK(BM_PlayDataSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

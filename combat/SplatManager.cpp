@@ -69,7 +69,7 @@ void SplatManager::Draw(const engine::RaycastHit& hit, const TexturePtr& splat, 
     if (!material) return;
     layers = &CreateLayers(id, *material);
   }
-  Stamp(*layers, hit.textureCoord2, splat, *heightmap, splatColor, splatSize, angle);
+  Stamp(*layers, hit.textureCoord2, splat, heightmap, splatColor, splatSize, angle);
   TestCheckPoints(hit, object, splatSize);
 }
 
@@ -118,17 +118,16 @@ SplatManager::PaintLayers& SplatManager::CreateLayers(uint64_t id, Material& mat
   return layers;
 }
 
-void SplatManager::Stamp(const PaintLayers& layers, const Vector2& uv2, const TexturePtr& splat, const Texture& heightmap,
-                         const Color& splatColor, float splatSize, float angle) {
+// Queued on the layers: nothing reads them in most frames, and they are
+// drawn, the same as at once, when something does.
+void SplatManager::Stamp(const PaintLayers& layers, const Vector2& uv2, const TexturePtr& splat,
+                         const TexturePtr& heightmap, const Color& splatColor, float splatSize, float angle) {
   constexpr float side = RT_SIZE;
-  mBrushMat.SetFloat("_Radian", angle * kDegToRad);
-  mBrushMat.SetColor("_Color", splatColor);
+  const float radians = angle * kDegToRad;
   const float s = splatSize * side;
   const Rect quad{uv2.x * side - s / 2, (1 - uv2.y) * side - s / 2, s, s};
-  DrawBrush(*layers.colour, quad, *splat, 0);
-  mBrushMat.SetColor("_Color", Color(1));
-  mBrushMat.SetTexture("_MaskTex", splat);
-  DrawBrush(*layers.height, quad, heightmap, 3);
+  layers.colour->QueueDraw(quad, radians, splat, splatColor);
+  layers.height->QueueDraw(quad, radians, heightmap, Color(1), splat);
 }
 
 void SplatManager::DrawBrush(RenderTexture& target, const Rect& quad, const Texture& texture, int pass) {

@@ -86,7 +86,7 @@ class SplatManager {
   engine::Material* PaintableMaterial(engine::GameObject* object) const;
 
   PaintLayers& CreateLayers(uint64_t id, engine::Material& material);
-  void Stamp(const PaintLayers& layers, const engine::Vector2& uv2, const TexturePtr& splat, const engine::Texture& heightmap,
+  void Stamp(const PaintLayers& layers, const engine::Vector2& uv2, const TexturePtr& splat, const TexturePtr& heightmap,
              const engine::Color& splatColor, float splatSize, float angle);
   void TestCheckPoints(const engine::RaycastHit& hit, engine::GameObject* hitObject, float splatSize);
   bool CreateDecalLayers(uint64_t id, engine::Material& material, bool withGhost);

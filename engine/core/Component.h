@@ -2,6 +2,9 @@
 // A component: data or behaviour attached to one scene object, in its
 // ordered component list. Component lookups forward to the object.
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -41,5 +44,24 @@ class Component : public Object {
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
 };
+
+// The component as a T, or none: what dynamic_cast gives, but decided once
+// per dynamic type, since a dynamic_cast walks the class tree (comparing
+// type names) on every call and component lookups run every frame. A cast
+// to an interface (not a Component) still takes a dynamic_cast when it
+// succeeds; the far more common misses are answered from the cache.
+template <typename T>
+T* ComponentAs(Component* c) {
+  if (!c) return nullptr;
+  thread_local std::unordered_map<const std::type_info*, bool> isT;
+  const std::type_info* type = &typeid(*c);
+  auto known = isT.find(type);
+  if (known == isT.end()) known = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+  if (!known->second) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
 
 }  // namespace engine

@@ -32,9 +32,9 @@ size_t detail::NextServiceTypeId() {
   return next++;
 }
 
-void CallContained(const char* what, const Object* context, const std::function<void()>& f) {
+void ReportContained(const char* what, const Object* context, const std::exception_ptr& error) {
   try {
-    f();
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
     std::string who = "?";
     if (auto* c = dynamic_cast<const Component*>(context); c && c->gameObject()) who = c->name();
@@ -132,7 +132,10 @@ void Engine::ResetProcessState() {
   for (const auto& reset : ProcessResets()) reset();
 }
 
-void Engine::RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour->handle()); }
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+  behaviours_.push_back(behaviour->handle());
+  unstarted_.push_back(behaviour->handle());
+}
 
 void Engine::PostFocus(bool focus) { pendingFocus_.push_back(focus); }
 
@@ -174,12 +177,25 @@ void Engine::AdvanceClocks(float dt) {
   c.realtimeSinceStartup = realtimeSource_ ? realtimeSource_() : c.realtimeSinceStartup + dt;
 }
 
+// Walks only the behaviours not started yet (in creation order, as a walk
+// over all of them would meet them), so a frame of started behaviours pays
+// nothing here.
 void Engine::StartPass() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) return;
+  const size_t count = unstarted_.size();  // behaviours made during the pass join the next
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Handle h = unstarted_[i];
+    auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(h));
+    if (!b || b->started_) continue;
+    if (!b->awoken_ || !b->isActiveAndEnabled()) {
+      unstarted_[kept++] = h;
+      continue;
+    }
     b->started_ = true;
     CallContained("Start", b, [b] { b->Start(); });
-  });
+  }
+  unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
+                   unstarted_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Engine::FixedSteps() {

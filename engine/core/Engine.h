@@ -5,6 +5,7 @@
 //  7 timers and routines  8 navigation agents, then tweens  9 animators  10 Start, LateUpdate, then
 //  the late-frame services (UI layout)  11 end of frame: destroys, then
 //  scene loads, until nothing is pending.
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -160,6 +161,7 @@ class Engine {
   std::vector<EngineService*> servicesByType_;
   TransformMaker rectTransformMaker_;
   std::vector<Handle> behaviours_;  // creation order
+  std::vector<Handle> unstarted_;   // those not started yet, in creation order
   std::vector<Handle> updateList_;  // the update pass's behaviours, reused
   std::vector<Handle> pendingDestroys_;
   std::vector<SceneRequest> pendingScenes_;
@@ -177,8 +179,19 @@ class Engine {
   float fixedAccumulator_ = 0;
 };
 
+// Logs an exception a hook let out, with the hook's name and the object's name.
+void ReportContained(const char* what, const Object* context, const std::exception_ptr& error);
+
 // Calls f, logging (not propagating) any exception with the hook's name and
-// the object's name.
-void CallContained(const char* what, const Object* context, const std::function<void()>& f);
+// the object's name. A template, so that the frame loop's hooks are called
+// without wrapping each in a std::function.
+template <typename F>
+void CallContained(const char* what, const Object* context, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    ReportContained(what, context, std::current_exception());
+  }
+}
 
 }  // namespace engine

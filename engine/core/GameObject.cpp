@@ -54,7 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool runHooks) {
   raw->gameObject_ = this;
   ObjectTable::Adopt(std::move(component));
   components_.push_back(raw);
-  auto* behaviour = dynamic_cast<Behaviour*>(raw);
+  auto* behaviour = ComponentAs<Behaviour>(raw);
   if (!behaviour) return;
   Engine::Current().RegisterBehaviour(behaviour);
   if (!runHooks) return;
@@ -69,7 +69,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool runHooks) {
 void GameObject::RunDeferredCreationHooks() {
   const std::vector<Component*> snapshot = components_;
   for (Component* c : snapshot) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = ComponentAs<Behaviour>(c);
     if (!b || b->awoken_ || !b->alive()) continue;
     b->awoken_ = true;
     CallContained("Awake", b, [b] { b->Awake(); });
@@ -99,7 +99,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   ObjectTable::HierarchyChanged();
   const std::vector<Component*> snapshot = components_;
   for (Component* c : snapshot) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = ComponentAs<Behaviour>(c);
     if (!b || !b->awoken_ || !b->alive()) continue;
     if (now && b->enabled() && !b->enableNotified_ && activeInHierarchy_) {
       b->enableNotified_ = true;

@@ -57,14 +57,14 @@ class GameObject final : public Object {
   template <typename T>
   T* GetComponent() const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = ComponentAs<T>(c)) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c)) out.push_back(t);
     return out;
   }
   // By registered class name, subclasses included.
@@ -156,7 +156,7 @@ template <typename T>
 void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (Component* c : components_)
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c)) out.push_back(t);
   for (Transform* child : transform_->children()) child->gameObject()->GetComponentsInChildren(includeInactive, out);
 }
 

@@ -1,26 +1,18 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-namespace {
 
-struct Slot {
-  std::unique_ptr<Object> object;
-  uint32_t generation = 1;
-};
-
-struct Table {
+struct ObjectTable::Table {
   std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty
   std::vector<uint32_t> freeSlots;
   std::vector<std::unique_ptr<Object>> graveyard;
   size_t live = 0;
 };
 
-Table& TheTable() {
+ObjectTable::Table& ObjectTable::TheTable() {
   static Table table;
   return table;
 }
-
-}  // namespace
 
 Object::Object() = default;
 Object::~Object() = default;
@@ -37,19 +29,13 @@ void ObjectTable::Adopt(std::unique_ptr<Object> object) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    slots_ = t.slots.data();
+    slotCount_ = t.slots.size();
   }
   Slot& slot = t.slots[index];
   object->handle_ = Handle{index, slot.generation};
   slot.object = std::move(object);
   ++t.live;
-}
-
-Object* ObjectTable::Resolve(Handle handle) {
-  Table& t = TheTable();
-  if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
-  Slot& slot = t.slots[handle.index];
-  if (slot.generation != handle.generation) return nullptr;
-  return slot.object.get();
 }
 
 void ObjectTable::Release(Object* object) {

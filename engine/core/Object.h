@@ -55,7 +55,12 @@ class ObjectTable {
  public:
   // Takes ownership of a newly made object and gives it a slot.
   static void Adopt(std::unique_ptr<Object> object);
-  static Object* Resolve(Handle handle);
+  // Inline: the frame loop resolves every behaviour several times a frame.
+  static Object* Resolve(Handle handle) {
+    if (handle.index == 0 || handle.index >= slotCount_) return nullptr;
+    const Slot& slot = slots_[handle.index];
+    return slot.generation == handle.generation ? slot.object.get() : nullptr;
+  }
   // Ends the object's slot (its Refs read none) and keeps its memory in the
   // graveyard until FreeGraveyard.
   static void Release(Object* object);
@@ -69,7 +74,16 @@ class ObjectTable {
   static void HierarchyChanged() { ++hierarchyVersion_; }
 
  private:
+  struct Slot {
+    std::unique_ptr<Object> object;
+    uint32_t generation = 1;
+  };
+  struct Table;
+  static Table& TheTable();
   static inline uint64_t hierarchyVersion_ = 0;
+  // The table's slots as Resolve reads them, updated whenever they move.
+  static inline const Slot* slots_ = nullptr;
+  static inline size_t slotCount_ = 0;
 };
 
 }  // namespace engine

@@ -319,7 +319,7 @@ void PhysicsWorld::Sync() {
   Transform::TakeMoved(moved_);
   for (Transform* t : moved_)
     for (Component* component : t->gameObject()->components())
-      if (auto* collider = dynamic_cast<Collider*>(component)) {
+      if (auto* collider = ComponentAs<Collider>(component)) {
         // The list is the process's: a collider of another engine's world is not ours to place.
         const auto index = static_cast<size_t>(collider->bodyIndex_);
         if (collider->bodyIndex_ >= 0 && index < bodies_.size() && bodies_[index]->collider == collider)

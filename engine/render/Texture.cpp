@@ -73,10 +73,24 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
   return texture;
 }
 
+Texture::Texture(const Texture& other)
+    : width_(other.width_), height_(other.height_), format_(other.format_), pixels_(other.pixels()) {}
+
+Texture& Texture::operator=(const Texture& other) {
+  if (this == &other) return *this;
+  const std::vector<uint8_t>& from = other.pixels();
+  DiscardPending();
+  width_ = other.width_;
+  height_ = other.height_;
+  format_ = other.format_;
+  pixels_ = from;
+  return *this;
+}
+
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0);
   const size_t bpp = static_cast<size_t>(bytesPerPixel());
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bpp];
+  const uint8_t* p = &pixels()[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bpp];
   if (format_ == TextureFormat::R8) return Color(p[0] / 255.0f, p[0] / 255.0f, p[0] / 255.0f, 1);
   return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
@@ -84,11 +98,12 @@ Color Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, const Color& color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const size_t bpp = static_cast<size_t>(bytesPerPixel());
-  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bpp];
+  uint8_t* p = &pixels()[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bpp];
   for (size_t i = 0; i < bpp; ++i) p[i] = ToByte(color[static_cast<int>(i)]);
 }
 
 void Texture::Fill(const Color& color) {
+  DiscardPending();
   if (format_ == TextureFormat::R8) {
     std::fill(pixels_.begin(), pixels_.end(), ToByte(color.r));
     return;
@@ -105,7 +120,7 @@ std::vector<uint8_t> Texture::EncodePng() const {
         const auto* begin = static_cast<const uint8_t*>(data);
         bytes->insert(bytes->end(), begin, begin + size);
       },
-      &out, width_, height_, bytesPerPixel(), pixels_.data(), width_ * bytesPerPixel());
+      &out, width_, height_, bytesPerPixel(), pixels().data(), width_ * bytesPerPixel());
   return out;
 }
 

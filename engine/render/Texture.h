@@ -36,9 +36,16 @@ class Texture {
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
   int bytesPerPixel() const { return format_ == TextureFormat::R8 ? 1 : 4; }
-  // width x height x bytesPerPixel bytes, row by row from the top.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  std::vector<uint8_t>& pixels() { return pixels_; }
+  // width x height x bytesPerPixel bytes, row by row from the top. Draws
+  // still queued on the texture are done first.
+  const std::vector<uint8_t>& pixels() const {
+    Settle();
+    return pixels_;
+  }
+  std::vector<uint8_t>& pixels() {
+    Settle();
+    return pixels_;
+  }
 
   // Points outside the texture read as transparent black and are not
   // written. An R8 texel reads as an opaque grey and keeps a colour's red.
@@ -50,11 +57,40 @@ class Texture {
   // RGBA32 as RGBA, R8 as grey.
   std::vector<uint8_t> EncodePng() const;
 
+  // A copy takes the pixels with every queued draw done.
+  Texture(const Texture& other);
+  Texture& operator=(const Texture& other);
+  virtual ~Texture() = default;
+
+ protected:
+  // Marks draws queued on the texture (a render texture's stamps), which
+  // DrawPending does before the pixels are next read or written.
+  void SetPending() const { pending_ = true; }
+  virtual void DrawPending() const {}
+  // Forgets the queued draws: the pixels are about to be overwritten whole.
+  virtual void DiscardPending() { pending_ = false; }
+  // Runs f on the pixels as they stand, the queued draws left waiting.
+  template <typename F>
+  void Settled(F&& f) {
+    const bool pending = pending_;
+    pending_ = false;
+    f();
+    pending_ = pending;
+  }
+  // Does the queued draws, if any.
+  void Settle() const {
+    if (!pending_) return;
+    pending_ = false;  // drawing uses the pixels, which must not start this again
+    DrawPending();
+  }
+
  private:
+
   int width_;
   int height_;
   TextureFormat format_;
   std::vector<uint8_t> pixels_;
+  mutable bool pending_ = false;
 };
 
 }  // namespace engine

@@ -39,8 +39,8 @@ void Canvas::SetPlaneDistance(float distance) {
 
 Canvas* Canvas::Of(const GameObject* object) {
   for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
-    for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) return c;
+    for (Component* component : t->gameObject()->components())
+      if (auto* c = ComponentAs<Canvas>(component); c && c->isActiveAndEnabled()) return c;
   return nullptr;
 }
 

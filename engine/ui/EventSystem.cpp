@@ -50,7 +50,7 @@ class HitCollector {
     // Walks the live lists (hit-testing changes no hierarchy), so a hit test
     // allocates nothing per object.
     for (Component* c : object->components()) {
-      auto* g = dynamic_cast<Graphic*>(c);
+      auto* g = ComponentAs<Graphic>(c);
       if (!g) continue;
       const int depth = drawIndex_++;
       if (!g->raycastTarget() || !g->isActiveAndEnabled()) continue;

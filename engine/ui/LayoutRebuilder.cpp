@@ -27,12 +27,12 @@ CanvasUpdateRegistry* Registry() {
 
 void QueueControllersOn(CanvasUpdateRegistry& registry, const Transform* t) {
   for (Component* c : t->gameObject()->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && dynamic_cast<ILayoutController*>(b)) registry.QueueLayout(b);
+    if (auto* b = ComponentAs<Behaviour>(c); b && ComponentAs<ILayoutController>(c)) registry.QueueLayout(b);
 }
 
 bool HasActiveGroup(const Transform* t) {
   for (Component* c : t->gameObject()->components())
-    if (auto* group = dynamic_cast<LayoutGroup*>(c); group && group->isActiveAndEnabled()) return true;
+    if (auto* group = ComponentAs<LayoutGroup>(c); group && group->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -75,7 +75,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   CanvasUpdateRegistry* registry = Registry();
   for (Transform* t = rect; t; t = t->parent())
     for (Component* c : t->gameObject()->components())
-      if (auto* controller = dynamic_cast<ILayoutController*>(c)) {
+      if (auto* controller = ComponentAs<ILayoutController>(c)) {
         controller->SetLayoutDirty();
         if (registry) registry->QueueLayout(dynamic_cast<Behaviour*>(c));
       }

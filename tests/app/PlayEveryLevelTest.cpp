@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@ namespace {
 struct Played {
   DesktopExit exit = DesktopExit::Ok;
   std::string transcript;  // without the real times
+  std::string analytics;   // the analytics stream the game wrote
   std::vector<std::string> errors;
 };
 
@@ -67,6 +69,8 @@ Played PlayAll() {
       played.transcript += std::regex_replace(line, real, "") + "\n";
   std::fclose(out);
   std::fclose(err);
+  std::ifstream stream(data.path() / "analytics.jsonl");
+  played.analytics.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
   return played;
 }
 
@@ -155,6 +159,17 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   const std::smatch missing = NotExercised(first.transcript);
   ASSERT_FALSE(missing.empty()) << "no coverage report";
   EXPECT_EQ(missing[1].str(), "none");
+
+  // Every monster the game counts as killed is in the transcript: a monster
+  // made where one that is gone used to be is still a new one.
+  static const std::regex gameKills(R"re("event":"gt_end_play".*"kill_num":"(\d+)")re");
+  static const std::regex transcriptKills(R"( left: \w+, \d+ spawned, (\d+) killed)");
+  std::vector<std::string> byGame, byTranscript;
+  for (std::sregex_iterator m(first.analytics.begin(), first.analytics.end(), gameKills), end; m != end; ++m)
+    byGame.push_back((*m)[1]);
+  for (std::sregex_iterator m(first.transcript.begin(), first.transcript.end(), transcriptKills), end; m != end; ++m)
+    byTranscript.push_back((*m)[1]);
+  EXPECT_EQ(byTranscript, byGame);
 
   const Played second = PlayAll();
   const std::string again = FirstDifference(first.transcript, second.transcript);

@@ -252,6 +252,54 @@ TEST(Graphics, StampsGiveThePixelsOfThePlainPerPixelForm) {
   }
 }
 
+// Queued stamps give, at every read and whoever reads, the pixels of the
+// same stamps drawn at once, in the order they were asked for among
+// stamps drawn at once; a clear forgets them.
+TEST(Graphics, QueuedStampsGiveThePixelsOfStampsDrawnAtOnce) {
+  std::mt19937 random(11);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto source = std::make_shared<Texture>(9, 7);
+  for (uint8_t& b : source->pixels()) b = static_cast<uint8_t>(random());
+  const auto mask = std::make_shared<const Texture>(*source);
+  RenderTexture queued(64, 48, 0, TextureFormat::RGBA32), direct(64, 48, 0, TextureFormat::RGBA32);
+  for (int i = 0; i < 60; ++i) {
+    const Rect quad{uniform(-10, 60), uniform(-10, 40), uniform(1, 30), uniform(1, 30)};
+    const float radians = uniform(-4, 4);
+    const Color tint(uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0, 1));
+    const std::shared_ptr<const Texture> through = i % 2 ? mask : nullptr;
+    if (i % 9 == 8)
+      Graphics::DrawTexture(queued, quad, radians, *source, tint, through.get());
+    else
+      queued.QueueDraw(quad, radians, source, tint, through);
+    Graphics::DrawTexture(direct, quad, radians, *source, tint, through.get());
+    if (i % 20 == 19) {
+      EXPECT_EQ(queued.GetPixel(30, 20), direct.GetPixel(30, 20)) << "stamp " << i;
+      EXPECT_EQ(Texture(queued).pixels(), direct.pixels()) << "stamp " << i;
+      EXPECT_EQ(queued.queuedDraws(), 0u);
+    }
+  }
+  // Past the most that may wait, the oldest are drawn first.
+  for (size_t i = 0; i < RenderTexture::kMostQueued + 50; ++i) {
+    const Rect quad{uniform(-5, 60), uniform(-5, 45), 3, 3};
+    const Color tint(uniform(0, 1), uniform(0, 1), uniform(0, 1), 1);
+    queued.QueueDraw(quad, 0.3f, source, tint, mask);
+    Graphics::DrawTexture(direct, quad, 0.3f, *source, tint, mask.get());
+  }
+  EXPECT_EQ(queued.queuedDraws(), RenderTexture::kMostQueued);
+  EXPECT_EQ(queued.pixels(), direct.pixels());
+
+  queued.QueueDraw({0, 0, 64, 48}, 0, source, Color(1));
+  queued.Clear();
+  EXPECT_EQ(queued.GetPixel(5, 5), Color(0));
+
+  // A render texture as the source is read as it is when the stamp is asked for.
+  auto paint = std::make_shared<RenderTexture>(4, 4, 0, TextureFormat::RGBA32);
+  paint->Fill(Color(1, 0, 0, 1));
+  queued.QueueDraw({0, 0, 64, 48}, 0, paint, Color(1));
+  paint->Fill(Color(0, 1, 0, 1));
+  EXPECT_EQ(queued.GetPixel(5, 5), Color(1, 0, 0, 1));
+}
+
 TEST(Graphics, TexturesTooLargeToWalkDrawNothingAndSaySo) {
   engine::LogCapture log;
   const Texture wide(40000, 1), tall(1, 40000);
