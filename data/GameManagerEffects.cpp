@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "panels/TokenBox.h"
 #include "shell/SampleSound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "shell/TovUtils.h"
 #include "shell/VistaMaterial.h"
 

@@ -11,7 +11,7 @@
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
 #include "shell/SampleSound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "shell/SplashNode.h"
 
 std::string GameApplication::StartupScene = "GameScene";

@@ -20,7 +20,7 @@
 #include "engine/core/Text.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/RectTransform.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "panels/CurrencyGetfreeBox.h"
 #include "shell/LoadingScene.h"
 #include "shell/SampleSound2D.h"
