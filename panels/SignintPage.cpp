@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "panels/TokenBox.h"
 #include "shell/TovUtils.h"
 
 namespace {
@@ -140,11 +141,11 @@ void SignintPage::TakeRewards(int32_t multiple) {
   engine::Transform* from = mCurrentItem ? mCurrentItem->transform() : nullptr;
   const std::string reason = engine::ToText(multiple);
   if (mCurrentReward->gemRewardCount > 0) {
-    GameManager::FlyGemFrom(from);
+    TokenBox::FlyGemFrom(from);
     GameManager::AddGem(GameNumbers::Saturate(int64_t{multiple} * mCurrentReward->gemRewardCount),
                         "signin_gem_multiple" + reason);
   } else {
-    GameManager::FlyCoinFrom(from);
+    TokenBox::FlyCoinFrom(from);
     GameManager::AddCoin(GameNumbers::Saturate(int64_t{multiple} * mCurrentReward->coinRewardCount),
                          "signin_coin_multiple" + reason);
   }
