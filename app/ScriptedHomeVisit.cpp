@@ -18,7 +18,7 @@
 #include "engine/ui/Input.h"
 #include "home/GameSceneQuickUpgradeBar.h"
 #include "home/GameSceneQuickUpgradeBarItem.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "level/GameScene.h"
 #include "shell/TovUtils.h"
 #include "data/TalentManager.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "combat/LevelScene.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
-#include "level/GameScene.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr float kHitEffectLife = 1;
 void InteractiveObject::Awake() {
   Entity::Awake();
   if (engine::GameObject* scene = engine::GameObject::Find("GameScene"))
-    if (const auto* controller = scene->GetComponent<GameScene>()) mMainColor = controller->playerColor;
+    if (const auto* level = scene->GetComponent<LevelScene>()) mMainColor = level->PlayerColor();
 }
 
 void InteractiveObject::PlayBulletHitEffect(const engine::RaycastHit& raycastHit) {

@@ -8,6 +8,7 @@
 #include "combat/MonsterBomber.h"
 #include "combat/MonsterLifebar.h"
 #include "combat/MonsterMopper.h"
+#include "combat/MonsterOwner.h"
 #include "combat/MonsterSlime.h"
 #include "combat/MonsterSniper.h"
 #include "combat/MonsterUmbrella.h"
@@ -22,7 +23,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
-#include "level/workflow/MonsterSpawn.h"
 
 using engine::Vector3;
 
@@ -300,7 +300,7 @@ void Monster::OnDeathEnter() {
 
 void Monster::Split() {
   transform()->SetLocalScale(Vector3(1));
-  BehaviorWorkflow::MonsterSpawn* spawn = parentSpawn.Get();
+  auto* spawn = dynamic_cast<MonsterOwner*>(parentSpawn.Get());
   if (!spawn || !mTemplate) return;
   const std::vector<std::string> keys = NonEmptyItems(mTemplate->split);
   const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(keys.size());

@@ -19,10 +19,6 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 
-namespace BehaviorWorkflow {
-class MonsterSpawn;
-}
-
 class Monster : public Roamer {
  public:
   // The kind the row's type names, made from its object template under
@@ -37,8 +33,8 @@ class Monster : public Roamer {
   const engine::Color& bodyColor() const { return mBodyColor; }
   void SetBodyColor(const engine::Color& value) { mBodyColor = value; }
 
-  // The spawn node that owns it; set by the node's Insert.
-  engine::Ref<BehaviorWorkflow::MonsterSpawn> parentSpawn;
+  // The spawn node that owns it (a MonsterOwner); set by the node's Insert.
+  engine::Ref<engine::Behaviour> parentSpawn;
   engine::Ref<engine::NavMeshObstacle> mNavMeshObstacle;  // made on first use
   engine::Ref<engine::Collider> mBodyCollider;
   float mNextAttackTime = 0;  // game time

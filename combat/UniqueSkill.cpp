@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "level/GameSceneSkillSightRange.h"
+#include "combat/GameSceneSkillSightRange.h"
 
 bool UniqueSkill::sKindReported = false;
 bool UniqueSkill::sSlotReported = false;

@@ -9,7 +9,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
-#include "level/GameSceneSkillSightRange.h"
+#include "combat/GameSceneSkillSightRange.h"
 
 using engine::Vector3;
 

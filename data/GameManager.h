@@ -23,6 +23,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Text.h"
+#include "shell/AdPlacements.h"
 #include "shell/AnalyticsParams.h"
 
 class AttributeSet;
@@ -42,20 +43,8 @@ class GameManager {
  public:
   GameManager() = delete;
 
-  // Ad placements; the names are sent with every ad event.
-  enum class eAdsTag : int32_t {
-    none = 0, banner_game = 1, inter_continue = 2, inter_end = 3, reward_shop_buy_primaryweapon = 4,
-    reward_shop_buy_secondaryweapon = 5, reward_shop_buy_skillweapon = 6, reward_gem_getfree = 7,
-    reward_coin_getfree = 8, reward_game_continue = 9, reward_game_result_getfree = 10,
-    reward_game_bonus_result_getfree = 11, reward_battery_upgrade = 12, reward_use_mecha = 13,
-    reward_maxlevel_weapontrial = 14, reward_shop_upgrade_primaryweapon = 15,
-    reward_shop_upgrade_secondaryweapon = 16, reward_shop_upgrade_skillweapon = 17,
-    reward_shop_break_primaryweapon = 18, reward_shop_break_secondaryweapon = 19,
-    reward_shop_break_skillweapon = 20, reward_talent_upgrade = 21, reward_home_upgrade_primaryweapon = 22,
-    reward_home_upgrade_secondaryweapon = 23, reward_home_upgrade_skillweapon = 24,
-    reward_home_break_primaryweapon = 25, reward_home_break_secondaryweapon = 26,
-    reward_home_break_skillweapon = 27, reward_signin_getfree = 28,
-  };
+  // Ad placements (the shell's buttons carry them); the names are sent with every ad event.
+  using eAdsTag = AdsTag;
   static constexpr int32_t kAdsTagCount = 29;
   enum class eTrack_ad_position_type : int32_t {
     lottery = 1, revive = 2, multipleRewards = 3, getPower = 4, unlockItem = 5, unlockLevel = 6,
@@ -249,12 +238,6 @@ class GameManager {
                                           engine::Transform* parent, float delayDestroy);
   static engine::Transform* PlayQEXEffect(const std::string& name, engine::Transform* parent);
   static engine::Transform* PlayQEXEffect(const std::string& name);
-  // Particles from begin's position pulled to end; gone after 2 s.
-  static void PlayFlyEffect(const std::string& path, engine::Transform* begin, engine::Transform* end);
-  // Coins or gems flying to the coin and gem bar, with their sound; nothing
-  // at all while no bar lives.
-  static void FlyCoinFrom(engine::Transform* begin);
-  static void FlyGemFrom(engine::Transform* begin);
   // Makes an image pulse to draw the eye, until it is destroyed or its
   // tweens are killed; a second call starts again from where it is.
   static void Display(engine::Image* target);
@@ -300,38 +283,6 @@ class GameManager {
   static const bool kResetRegistered;
 };
 
-ENGINE_REGISTER_ENUM(GameManager::eAdsTag,
-                     {{"none", GameManager::eAdsTag::none},
-                      {"banner_game", GameManager::eAdsTag::banner_game},
-                      {"inter_continue", GameManager::eAdsTag::inter_continue},
-                      {"inter_end", GameManager::eAdsTag::inter_end},
-                      {"reward_shop_buy_primaryweapon", GameManager::eAdsTag::reward_shop_buy_primaryweapon},
-                      {"reward_shop_buy_secondaryweapon", GameManager::eAdsTag::reward_shop_buy_secondaryweapon},
-                      {"reward_shop_buy_skillweapon", GameManager::eAdsTag::reward_shop_buy_skillweapon},
-                      {"reward_gem_getfree", GameManager::eAdsTag::reward_gem_getfree},
-                      {"reward_coin_getfree", GameManager::eAdsTag::reward_coin_getfree},
-                      {"reward_game_continue", GameManager::eAdsTag::reward_game_continue},
-                      {"reward_game_result_getfree", GameManager::eAdsTag::reward_game_result_getfree},
-                      {"reward_game_bonus_result_getfree", GameManager::eAdsTag::reward_game_bonus_result_getfree},
-                      {"reward_battery_upgrade", GameManager::eAdsTag::reward_battery_upgrade},
-                      {"reward_use_mecha", GameManager::eAdsTag::reward_use_mecha},
-                      {"reward_maxlevel_weapontrial", GameManager::eAdsTag::reward_maxlevel_weapontrial},
-                      {"reward_shop_upgrade_primaryweapon", GameManager::eAdsTag::reward_shop_upgrade_primaryweapon},
-                      {"reward_shop_upgrade_secondaryweapon",
-                       GameManager::eAdsTag::reward_shop_upgrade_secondaryweapon},
-                      {"reward_shop_upgrade_skillweapon", GameManager::eAdsTag::reward_shop_upgrade_skillweapon},
-                      {"reward_shop_break_primaryweapon", GameManager::eAdsTag::reward_shop_break_primaryweapon},
-                      {"reward_shop_break_secondaryweapon", GameManager::eAdsTag::reward_shop_break_secondaryweapon},
-                      {"reward_shop_break_skillweapon", GameManager::eAdsTag::reward_shop_break_skillweapon},
-                      {"reward_talent_upgrade", GameManager::eAdsTag::reward_talent_upgrade},
-                      {"reward_home_upgrade_primaryweapon", GameManager::eAdsTag::reward_home_upgrade_primaryweapon},
-                      {"reward_home_upgrade_secondaryweapon",
-                       GameManager::eAdsTag::reward_home_upgrade_secondaryweapon},
-                      {"reward_home_upgrade_skillweapon", GameManager::eAdsTag::reward_home_upgrade_skillweapon},
-                      {"reward_home_break_primaryweapon", GameManager::eAdsTag::reward_home_break_primaryweapon},
-                      {"reward_home_break_secondaryweapon", GameManager::eAdsTag::reward_home_break_secondaryweapon},
-                      {"reward_home_break_skillweapon", GameManager::eAdsTag::reward_home_break_skillweapon},
-                      {"reward_signin_getfree", GameManager::eAdsTag::reward_signin_getfree}})
 ENGINE_REGISTER_ENUM(GameManager::EndPlayType, {{"incomplete", GameManager::EndPlayType::incomplete},
                                                 {"success", GameManager::EndPlayType::success},
                                                 {"fail", GameManager::EndPlayType::fail}})

@@ -1,7 +1,6 @@
 // GameManager's effect and positional sound helpers.
 #include <algorithm>
 
-#include "combat/ParticleSystemTarget.h"
 #include "data/GameManager.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Resources.h"
@@ -14,9 +13,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
 #include "engine/ui/Image.h"
-#include "panels/TokenBox.h"
 #include "shell/SampleSound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "shell/TovUtils.h"
 #include "shell/VistaMaterial.h"
 
@@ -30,7 +28,6 @@ namespace {
 const bool kEffectsResetRegistered = engine::Engine::AddProcessReset([] { GameManager::sAudioSourceCache.clear(); });
 
 constexpr const char* kQEXFolder = "Effect/QEX/";
-constexpr float kFlyEffectLife = 2;
 
 engine::AudioSource* FreePoolSource() {
   auto& pool = GameManager::sAudioSourceCache;
@@ -87,29 +84,6 @@ Transform* GameManager::PlayQEXEffect(const std::string& name, Transform* parent
 }
 
 Transform* GameManager::PlayQEXEffect(const std::string& name) { return PlayEffect(kQEXFolder + name, nullptr, 0); }
-
-void GameManager::PlayFlyEffect(const std::string& path, Transform* begin, Transform* end) {
-  if (!begin) return;
-  GameObject* effect = TovUtils::Instantiate(path);
-  if (!effect) return;
-  effect->transform()->SetPosition(begin->position());
-  if (auto* pull = effect->GetComponent<ParticleSystemTarget>()) pull->Target = end;
-  engine::Destroy(effect, kFlyEffectLife);
-}
-
-void GameManager::FlyCoinFrom(Transform* begin) {
-  TokenBox* bar = TokenBox::instance.Get();
-  if (!bar) return;
-  PlayFlyEffect("Effect/gold/gold", begin, bar->cccoinIconTransform());
-  SampleSound2D::PlayEffect("1001");
-}
-
-void GameManager::FlyGemFrom(Transform* begin) {
-  TokenBox* bar = TokenBox::instance.Get();
-  if (!bar) return;
-  PlayFlyEffect("Effect/gold/gem", begin, bar->ccgemIconTransform());
-  SampleSound2D::PlayEffect("1002");
-}
 
 void GameManager::RestartAdCountdown(engine::Image* countdown, engine::Transform* button,
                                      std::function<void(engine::Transform*)> punch) {

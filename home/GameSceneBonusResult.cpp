@@ -9,6 +9,7 @@
 #include "engine/core/Text.h"
 #include "home/GameSceneResult.h"
 #include "home/ResultMoreGameCard.h"
+#include "panels/TokenBox.h"
 #include "shell/TovUtils.h"
 
 void GameSceneBonusResult::Create(engine::Transform* parent, float gameTime, int32_t continueTimes,
@@ -89,8 +90,8 @@ void GameSceneBonusResult::GetRewards(int32_t multiple) {
   ccgetfree_CustomButton()->SetEnabled(false);
   ccnothanks_CustomButton()->SetEnabled(false);
   const bool plain = multiple == 1;
-  GameManager::FlyCoinFrom(plain ? ccgoldIconTransform() : ccmultipleGoldIconTransform());
-  GameManager::FlyGemFrom(plain ? ccgemIconTransform() : ccmultipleGemIconTransform());
+  TokenBox::FlyCoinFrom(plain ? ccgoldIconTransform() : ccmultipleGoldIconTransform());
+  TokenBox::FlyGemFrom(plain ? ccgemIconTransform() : ccmultipleGemIconTransform());
   const int32_t coins = GameNumbers::Saturate(int64_t{multiple} * mGoldRewardCount);
   const int32_t gems = GameNumbers::Saturate(int64_t{multiple} * mGemRewardCount);
   const std::string reason = "game_bonus_result_multiple" + engine::ToText(multiple);

@@ -21,7 +21,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UITweens.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "shell/SampleSound2D.h"
 #include "shell/Tips.h"
 #include "shell/VistaAtlas.h"

@@ -12,6 +12,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UITweens.h"
 #include "home/ResultMoreGameCard.h"
+#include "panels/TokenBox.h"
 #include "shell/GameApplication.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
@@ -154,7 +155,7 @@ void GameSceneResult::GetRewards(int32_t multiple) {
   mPaid = true;
   ccget_CustomButton()->SetEnabled(false);
   ccnothanks_CustomButton()->SetEnabled(false);
-  GameManager::FlyCoinFrom(multiple == 1 ? ccgoldIconTransform() : ccmultipleGoldIconTransform());
+  TokenBox::FlyCoinFrom(multiple == 1 ? ccgoldIconTransform() : ccmultipleGoldIconTransform());
   const int32_t coins = GameNumbers::Saturate(int64_t{multiple} * mRewardCount);
   GameManager::AddCoin(coins, "game_result_multiple" + engine::ToText(multiple));
   Invoke("OnEnterNextLevel", 1, [this] { OnEnterNextLevel(); });

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/LevelScene.h"
 #include "combat/TargetFollowing.h"
 #include "data/Level.h"
 #include "data/RowMap.h"
@@ -50,7 +51,7 @@ class SplatDecalProjection;
 class ShopData;
 class ShopDataSecondWeapon;
 
-class GameScene : public SceneBase {
+class GameScene : public SceneBase, public LevelScene {
  public:
   enum class GameState : int32_t { normal = 0, battery = 1 };
   enum class AutoSliding : int32_t { none = 0, left = 1, right = 2 };
@@ -58,6 +59,7 @@ class GameScene : public SceneBase {
   // The tint of the hero, the companion, the secondary weapon, the skill
   // button and the props' paint.
   engine::Color playerColor{0.65f, 0.45f, 0, 1};
+  engine::Color PlayerColor() const override { return playerColor; }
   bool mIsScreenTouching = false;
   engine::Vector2 mLastTouchScreenPos{0, 0};  // pixels
   AutoSliding mAutoSlidingState = AutoSliding::none;

@@ -13,6 +13,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
+#include "panels/TokenBox.h"
 #include "shell/LoadingScene.h"
 #include "shell/TovUtils.h"
 
@@ -121,7 +122,7 @@ void GameSceneContinue::GetRewards(const std::string& behavior, bool resetGame, 
     mCountdownTween->Kill();
     mCountdownTween = nullptr;
   }
-  if (engine::GameObject* icon = ccgoldIcon()) GameManager::FlyCoinFrom(icon->transform());
+  if (engine::GameObject* icon = ccgoldIcon()) TokenBox::FlyCoinFrom(icon->transform());
   GameManager::AddCoin(mGoldRewardCount, "continue-" + behavior);
   if (resetGame)
     GameManager::PlayInterstitialAd(GameManager::eAdsTag::inter_continue,

@@ -12,7 +12,7 @@
 #include "combat/SplatDecalProjection.h"
 #include "data/GameManager.h"
 #include "data/GameNumbers.h"
-#include "data/SceneRewardController.h"
+#include "level/SceneRewardController.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "data/tables/VibrationTemplate.h"

@@ -18,7 +18,7 @@
 #include "data/tables/TalentLotteryTimesTemplate.h"
 #include "engine/core/GameObject.h"
 #include "home/GameSceneQuickUpgradeBar.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "level/GameScene.h"
 #include "panels/SignintPage.h"
 #include "shell/SampleSound2D.h"

@@ -9,7 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
-#include "level/GameSceneSkillSightRange.h"
+#include "combat/GameSceneSkillSightRange.h"
 #include "shell/CustomButton.h"
 #include "shell/GameApplication.h"
 #include "shell/SampleSound2D.h"

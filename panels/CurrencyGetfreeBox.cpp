@@ -76,10 +76,10 @@ void CurrencyGetfreeBox::OnClickGetfree() {
   PlayRewardsVideo(mAdsTag, {ccget_CustomButton(), ccclose_CustomButton()}, [this] {
     engine::Transform* from = cclittleIconTransform();
     if (mAdsTag == GameManager::eAdsTag::reward_gem_getfree) {
-      GameManager::FlyGemFrom(from);
+      TokenBox::FlyGemFrom(from);
       GameManager::AddGem(mGetfreeCount, "ad");
     } else {
-      GameManager::FlyCoinFrom(from);
+      TokenBox::FlyCoinFrom(from);
       GameManager::AddCoin(mGetfreeCount, "ad");
     }
   });

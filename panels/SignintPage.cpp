@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Prefs.h"
+#include "panels/TokenBox.h"
 #include "shell/TovUtils.h"
 
 namespace {
@@ -143,11 +144,11 @@ void SignintPage::TakeRewards(int32_t multiple) {
   engine::Transform* from = mCurrentItem ? mCurrentItem->transform() : nullptr;
   const std::string reason = engine::ToText(multiple);
   if (mCurrentReward->gemRewardCount > 0) {
-    GameManager::FlyGemFrom(from);
+    TokenBox::FlyGemFrom(from);
     GameManager::AddGem(GameNumbers::Saturate(int64_t{multiple} * mCurrentReward->gemRewardCount),
                         "signin_gem_multiple" + reason);
   } else {
-    GameManager::FlyCoinFrom(from);
+    TokenBox::FlyCoinFrom(from);
     GameManager::AddCoin(GameNumbers::Saturate(int64_t{multiple} * mCurrentReward->coinRewardCount),
                          "signin_coin_multiple" + reason);
   }

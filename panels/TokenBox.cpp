@@ -1,11 +1,29 @@
 #include "panels/TokenBox.h"
 
+#include "combat/ParticleSystemTarget.h"
 #include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
+
+namespace {
+
+constexpr float kFlyEffectLife = 2;
+
+// Particles from begin's position pulled to end; gone after 2 s.
+void PlayFlyEffect(const std::string& path, engine::Transform* begin, engine::Transform* end) {
+  if (!begin) return;
+  engine::GameObject* effect = TovUtils::Instantiate(path);
+  if (!effect) return;
+  effect->transform()->SetPosition(begin->position());
+  if (auto* pull = effect->GetComponent<ParticleSystemTarget>()) pull->Target = end;
+  engine::Destroy(effect, kFlyEffectLife);
+}
+
+}  // namespace
 
 engine::Ref<TokenBox> TokenBox::instance;
 
@@ -15,6 +33,20 @@ TokenBox* TokenBox::Create(engine::Transform* parent) {
   if (TokenBox* live = instance.Get()) return live;
   engine::GameObject* object = TovUtils::Instantiate("UI/Prefabs/TokenBox", parent);
   return object ? object->AddComponent<TokenBox>() : nullptr;
+}
+
+void TokenBox::FlyCoinFrom(engine::Transform* begin) {
+  TokenBox* bar = instance.Get();
+  if (!bar) return;
+  PlayFlyEffect("Effect/gold/gold", begin, bar->cccoinIconTransform());
+  SampleSound2D::PlayEffect("1001");
+}
+
+void TokenBox::FlyGemFrom(engine::Transform* begin) {
+  TokenBox* bar = instance.Get();
+  if (!bar) return;
+  PlayFlyEffect("Effect/gold/gem", begin, bar->ccgemIconTransform());
+  SampleSound2D::PlayEffect("1002");
 }
 
 void TokenBox::Awake() {

@@ -28,6 +28,11 @@ class TokenBox final : public engine::Behaviour {
   // None (logged) when the template cannot be made.
   static TokenBox* Create(engine::Transform* parent);
 
+  // Coins or gems flying from begin to the live bar's icon, with their
+  // sound; nothing at all while no bar lives.
+  static void FlyCoinFrom(engine::Transform* begin);
+  static void FlyGemFrom(engine::Transform* begin);
+
   void OnCoinChanged(int32_t count);
   void OnGemChanged(int32_t count);
   // Only the bar's alpha changes; the counts keep following the balances.

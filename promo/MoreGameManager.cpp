@@ -22,6 +22,7 @@
 #include "promo/MoreGameViewNative.h"
 #include "promo/MoreGameViewSplash.h"
 #include "promo/MoreGameViewVideo.h"
+#include "shell/PromotionSetup.h"
 
 engine::Ref<MoreGameManager> MoreGameManager::_Instance;
 std::string MoreGameManager::api__AdList;
@@ -46,6 +47,16 @@ const bool kSettingsDeclared =
 const int kListenerKey = 0;
 
 bool IsFullScreen(MoreGameFormat format) { return format != MoreGameFormat::Native; }
+
+// The application object makes the client at its creation and sets it up at login.
+const bool kHandedToTheShell = PromotionSetup::Install(
+    {.attach = [](engine::GameObject* application) { application->AddComponent<MoreGameManager>(); },
+     .setUp = [](const std::string& deviceInfoJson, std::shared_ptr<const engine::Texture> appIcon,
+                 PromotionSetup::StoreAction presentStoreProductView, PromotionSetup::InstallAction installApk,
+                 PromotionSetup::FullScreenAction fullScreenShowing) {
+       MoreGameManager::Instance()->Setup(deviceInfoJson, std::move(appIcon), std::move(presentStoreProductView),
+                                          std::move(installApk), std::move(fullScreenShowing));
+     }});
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "shell/AdTrackButton.h"
 
-#include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Time.h"
 
@@ -8,7 +7,7 @@ namespace {
 constexpr float kImpressionDelay = 0.6f;
 }
 
-void AdTrackButton::SetAdsTag(GameManager::eAdsTag adsTag) {
+void AdTrackButton::SetAdsTag(AdsTag adsTag) {
   adTrack = adsTag;
   RestartCountdown();
 }
@@ -20,8 +19,8 @@ void AdTrackButton::Update() {
   mDelayTrackAd -= engine::Time::unscaledDeltaTime();
   if (mDelayTrackAd >= 0) return;
   mHasTrackAd = true;
-  if (adTrack == GameManager::eAdsTag::none) return;
-  GameManager::TrackAd(GameManager::eTrackAdBehavior::gt_ad_button_show, adTrack, "");
+  if (adTrack == AdsTag::none) return;
+  AdPlacements::ButtonShown(adTrack);
 }
 
 void AdTrackButton::RestartCountdown() {

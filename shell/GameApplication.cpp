@@ -1,8 +1,5 @@
 #include "shell/GameApplication.h"
 
-#include "data/GameManager.h"
-#include "data/tables/MessageTemplate.h"
-#include "data/tables/StringTemplate.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,10 +7,9 @@
 #include "engine/platform/Screen.h"
 #include "shell/DevicePerformanceUtil.h"
 #include "shell/LoadingScene.h"
-#include "shell/SampleSound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
 #include "shell/SplashNode.h"
 
+GameApplication::GameData GameApplication::sGameData;
 std::string GameApplication::StartupScene = "GameScene";
 engine::Ref<GameApplication> GameApplication::_instance;
 bool GameApplication::sReportedMissingMessages = false;
@@ -28,10 +24,13 @@ GameApplication* GameApplication::Instance() {
   return engine::GameObject::Create("GameApplication")->AddComponent<GameApplication>();
 }
 
+bool GameApplication::InstallGameData(const GameData& data) {
+  sGameData = data;
+  return true;
+}
+
 std::optional<std::string> GameApplication::MessageText(const std::string& key) {
-  const MessageTemplate::Ptr row = MessageTemplate::Tem(key);
-  if (!row || !row->text) return std::nullopt;
-  return row->text->text;
+  return sGameData.messageText ? sGameData.messageText(key) : std::nullopt;
 }
 
 // The start-up; its order is fixed.
@@ -42,9 +41,7 @@ void GameApplication::Awake() {
   // play-time tracker, remote configuration, survival, device report.
   TovApplicationImp::Awake();
   SetFrameRate(60);
-  SampleSound2D::OnKey2Audio = Sound2DKey2AudioProxy::OnKey2Audio;
-  SampleSound2D::OnKey2AudioNoParam = Sound2DKey2AudioProxy::OnKey2AudioNoParam;
-  if (!GameManager::Init()) {
+  if (!sGameData.init || !sGameData.init()) {
     engine::Log::Error("the start-up stops: no game data");
     return;
   }
@@ -73,7 +70,7 @@ void GameApplication::ShowSplash() {
 
 void GameApplication::OnSplashCompleted() {
   Login();
-  GameManager::ShowBanner();
+  if (sGameData.showBanner) sGameData.showBanner();
   LoadingScene::GotoScene(StartupScene, "LoadingScene");
 }
 

@@ -23,6 +23,18 @@ class GameApplication : public TovApplicationImp {
 
   static std::string projectCode() { return "517"; }
 
+  // What the start-up needs of the game data, which lies above the shell; the
+  // game data installs it as the program starts.
+  struct GameData {
+    // Reads the tables and the state and resolves the sound keys; false stops the start-up.
+    bool (*init)() = nullptr;
+    void (*showBanner)() = nullptr;
+    // The text of a message-table row, or none when the row or its text is missing.
+    std::optional<std::string> (*messageText)(const std::string& key) = nullptr;
+  };
+  // Returns true, so that a static initialiser can install it.
+  static bool InstallGameData(const GameData& data);
+
   // The text of a message-table row, or none when the row or its text is missing.
   static std::optional<std::string> MessageText(const std::string& key);
 
@@ -38,6 +50,7 @@ class GameApplication : public TovApplicationImp {
   void ShowSplash();
   void OnSplashCompleted();
 
+  static GameData sGameData;
   static engine::Ref<GameApplication> _instance;
   static bool sReportedMissingMessages;
   static const bool kResetRegistered;

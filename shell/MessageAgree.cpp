@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/Archive.h"
+#include "shell/ScreenTexts.h"
 #include "shell/TovUtils.h"
 
 namespace {
@@ -36,7 +36,7 @@ void MessageAgree::Create(const std::string& description, engine::Transform* par
 }
 
 void MessageAgree::Awake() {
-  ScreenLocalizer::Localize(gameObject());
+  ScreenTexts::Localize(gameObject());
   CustomButton* confirm = ccconfirm() ? ccconfirm_CustomButton() : nullptr;
   CustomButton* disagree = ccdisagree() ? ccdisagree_CustomButton() : nullptr;
   if (!confirm || !disagree) {

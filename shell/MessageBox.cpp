@@ -1,6 +1,5 @@
 #include "shell/MessageBox.h"
 
-#include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "shell/ScreenTexts.h"
 #include "shell/TovUtils.h"
 
 MessageBox* MessageBox::Create(const std::string& description) {
@@ -24,7 +24,7 @@ MessageBox* MessageBox::Create(const std::string& description) {
 }
 
 void MessageBox::Awake() {
-  ScreenLocalizer::Localize(gameObject());
+  ScreenTexts::Localize(gameObject());
   CustomButton* confirm = ccconfirm() ? ccconfirm_CustomButton() : nullptr;
   if (!confirm) {
     engine::Log::Warning("message box '{}' has no confirm button; it stays until its scene goes", name());

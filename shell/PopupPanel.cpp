@@ -1,6 +1,5 @@
 #include "shell/PopupPanel.h"
 
-#include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -43,7 +42,7 @@ void PopupPanel::AnswerThenClose(const std::function<void()>& answer) {
   if (self) Close();
 }
 
-void PopupPanel::PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector<CustomButton*>& buttons,
+void PopupPanel::PlayRewardsVideo(AdsTag adsTag, const std::vector<CustomButton*>& buttons,
                                   std::function<void()> onWatched, std::function<void()> onFailed) {
   std::vector<engine::Ref<CustomButton>> held;
   for (CustomButton* button : buttons) {
@@ -51,7 +50,7 @@ void PopupPanel::PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector
     held.emplace_back(button);
   }
   const engine::Ref<PopupPanel> popup = this;
-  GameManager::PlayRewardsVideoAds(
+  AdPlacements::PlayRewardsVideo(
       adsTag, [popup, held = std::move(held), onWatched = std::move(onWatched),
                onFailed = std::move(onFailed)](bool watched) {
         if (!popup) return;

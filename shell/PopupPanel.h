@@ -41,7 +41,7 @@ class PopupPanel : public engine::Behaviour {
   // or leave under a paying one. The buttons are then enabled again and,
   // after a watched video, onWatched runs (it may disable them for good);
   // after a failed one, onFailed. Nothing runs once the popup is gone.
-  void PlayRewardsVideo(GameManager::eAdsTag adsTag, const std::vector<CustomButton*>& buttons,
+  void PlayRewardsVideo(AdsTag adsTag, const std::vector<CustomButton*>& buttons,
                         std::function<void()> onWatched, std::function<void()> onFailed = {});
 
  private:

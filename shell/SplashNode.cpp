@@ -1,12 +1,11 @@
 #include "shell/SplashNode.h"
 
-#include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UITweens.h"
-#include "data/GameManager.h"
 #include "shell/DifferenceManager.h"
 #include "shell/MessageAgree.h"
+#include "shell/ScreenTexts.h"
 
 using engine::UITweens;
 
@@ -16,9 +15,9 @@ constexpr const char* kHealthTipsKey = "@1101";
 }  // namespace
 
 void SplashNode::Awake() {
-  ScreenLocalizer::Localize(gameObject());
+  ScreenTexts::Localize(gameObject());
   if (!cchealthTips()) return;
-  if (engine::Text* tips = cchealthTips_Text()) tips->SetText(GameManager::GetText(kHealthTipsKey));
+  if (engine::Text* tips = cchealthTips_Text()) tips->SetText(ScreenTexts::Text(kHealthTipsKey));
 }
 
 void SplashNode::Show(std::function<void()> callback) {
@@ -51,7 +50,7 @@ void SplashNode::ShowHealthTips() {
 
 void SplashNode::OnSplashCompleted() {
   if (DifferenceManager::showPrivacyAgree()) {
-    MessageAgree::Create(GameManager::GetText(DifferenceManager::privacyStringKey()), ccCanvasTransform(), onCompleted);
+    MessageAgree::Create(ScreenTexts::Text(DifferenceManager::privacyStringKey()), ccCanvasTransform(), onCompleted);
     return;
   }
   if (onCompleted) onCompleted();

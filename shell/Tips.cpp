@@ -1,6 +1,5 @@
 #include "shell/Tips.h"
 
-#include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shell/ScreenTexts.h"
 #include "shell/TovUtils.h"
 
 engine::Ref<Tips> Tips::sLastTips;
@@ -31,7 +31,7 @@ void Tips::Show(const std::string& text, float posY, int fontSize, float duratio
   sLastTips->Present(text, posY, fontSize, duration);
 }
 
-void Tips::Awake() { ScreenLocalizer::Localize(gameObject()); }
+void Tips::Awake() { ScreenTexts::Localize(gameObject()); }
 
 void Tips::OnDestroy() {
   if (sLastTips.Get() == this) sLastTips = nullptr;

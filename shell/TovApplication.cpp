@@ -21,9 +21,9 @@
 #include "engine/platform/PersistentStorage.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Url.h"
-#include "promo/MoreGameManager.h"
 #include "shell/Archive.h"
 #include "shell/OnlineTime.h"
+#include "shell/PromotionSetup.h"
 #include "shell/Sound2D.h"
 
 engine::Event<const std::string&> TovApplication::onLoginSucceed;
@@ -114,7 +114,7 @@ void TovApplication::SetIsTapticImpactOpened(bool opened) {
 void TovApplication::Awake() {
   gameObject()->SetName(kObjectName);
   mIsTapticImpactOpened = Archive::GetBool(kTapticKey, true);
-  gameObject()->AddComponent<MoreGameManager>();
+  if (const auto attach = PromotionSetup::installed().attach) attach(gameObject());
   gameObject()->AddComponent<Sound2D>();
   gameObject()->AddComponent<OnlineTime>();
   RequestRemoteParams();

@@ -6,7 +6,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "promo/MoreGameManager.h"
+#include "shell/PromotionSetup.h"
 
 namespace {
 
@@ -216,7 +216,9 @@ void TovApplicationAndroidImp::Login() {
   // In this order: the device information, then the icon (which may ask the native side to write it).
   const std::string deviceInfoJson = deviceInfo();
   std::shared_ptr<const engine::Texture> icon = appIcon();
-  MoreGameManager::Instance()->Setup(
+  const auto setUp = PromotionSetup::installed().setUp;
+  if (!setUp) return;
+  setUp(
       deviceInfoJson, std::move(icon),
       [self](const std::string& appid) {
         if (auto* app = self.Get()) app->PresentStoreProductView(appid);

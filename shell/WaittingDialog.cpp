@@ -1,12 +1,12 @@
 #include "shell/WaittingDialog.h"
 
-#include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
+#include "shell/ScreenTexts.h"
 #include "shell/TovUtils.h"
 
 engine::Ref<WaittingDialog> WaittingDialog::instance;
@@ -39,7 +39,7 @@ void WaittingDialog::Hide() {
 void WaittingDialog::Awake() {
   instance = this;
   engine::DontDestroyOnLoad(gameObject());
-  ScreenLocalizer::Localize(gameObject());
+  ScreenTexts::Localize(gameObject());
   mCanvasGroup = gameObject()->GetComponent<engine::CanvasGroup>();
   if (engine::CanvasGroup* group = mCanvasGroup) {
     group->SetAlpha(0);

@@ -21,7 +21,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/RectTransform.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "panels/CurrencyGetfreeBox.h"
 #include "shell/LoadingScene.h"
 #include "shell/SampleSound2D.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "combat/MonsterOwner.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/Ref.h"
 #include "level/workflow/Dependency.h"
 
 class Entity;
-class Monster;
 
 namespace BehaviorWorkflow {
 
-class MonsterSpawn : public Dependency {
+class MonsterSpawn : public Dependency, public MonsterOwner {
  public:
   enum class SpawnType : int32_t { sequence = 0, random = 1 };
 
@@ -34,7 +34,7 @@ class MonsterSpawn : public Dependency {
   int32_t mPoolIndex = 0;
 
   // Adopts a monster: the node owns it and waits for it.
-  void Insert(Monster* monster);
+  void Insert(Monster* monster) override;
   void OnMonsterRemove(Entity* monster);
 
  protected:

@@ -34,7 +34,7 @@
 #include "shell/GameApplication.h"
 #include "shell/SampleSound2D.h"
 #include "shell/Sound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "support/EngineTest.h"
 #include "support/MeshFixtures.h"
 

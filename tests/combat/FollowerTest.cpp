@@ -15,7 +15,7 @@
 #include "engine/core/Scene.h"
 #include "shell/SampleSound2D.h"
 #include "shell/Sound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "tests/combat/ProjectileFixture.h"
 
 using engine::Vector3;

@@ -11,7 +11,7 @@
 #include "level/GameScene.h"
 #include "shell/GameApplication.h"
 #include "shell/SampleSound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "shell/TovUtils.h"
 #include "support/EngineTest.h"
 

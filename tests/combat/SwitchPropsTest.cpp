@@ -10,7 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "shell/SampleSound2D.h"
 #include "shell/Sound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "shell/TovUtils.h"
 #include "support/EngineTest.h"
 

@@ -16,7 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "level/GameSceneSkillSightRange.h"
+#include "combat/GameSceneSkillSightRange.h"
 #include "tests/combat/ProjectileFixture.h"
 
 using engine::Vector2;

@@ -62,14 +62,14 @@ TEST_F(GameManagerEffectsTest, NamedEffectsLiveUnderTheirParentUntilTheirDelay) 
 TEST_F(GameManagerEffectsTest, CoinsFlyToTheBarOnlyWhileOneLives) {
   Transform* chest = GameObject::Create("chest")->transform();
   chest->SetPosition({1, 2, 3});
-  GameManager::FlyCoinFrom(chest);
+  TokenBox::FlyCoinFrom(chest);
   EXPECT_FALSE(Root("gold"));
   EXPECT_EQ(SampleSound2D::sSoundKeys.count("1001"), 0u);  // not even the sound
 
   TokenBox* bar = TokenBox::Create(nullptr);
   ASSERT_TRUE(bar);
   EXPECT_EQ(TokenBox::Create(GameObject::Create("elsewhere")->transform()), bar);
-  GameManager::FlyGemFrom(chest);
+  TokenBox::FlyGemFrom(chest);
   GameObject* flight = Root("gem");
   ASSERT_TRUE(flight);
   EXPECT_EQ(flight->transform()->position(), chest->position());

@@ -9,7 +9,7 @@
 #include "combat/Follower.h"
 #include "combat/ParticleSystemTarget.h"
 #include "combat/Player.h"
-#include "data/SceneRewardController.h"
+#include "level/SceneRewardController.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"

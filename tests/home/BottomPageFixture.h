@@ -8,7 +8,7 @@
 
 #include "panels/TokenBox.h"
 #include "shell/SampleSound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "tests/shop/ShopFixture.h"
 
 class BottomPageFixture : public ShopFixture {

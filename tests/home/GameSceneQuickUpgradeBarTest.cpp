@@ -15,7 +15,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "home/GameSceneQuickUpgradeBar.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "panels/PanelFixture.h"
 #include "shell/LoadingScene.h"
 #include "shell/Tips.h"

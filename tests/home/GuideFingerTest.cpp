@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "panels/PanelFixture.h"
 #include "shell/TovUtils.h"
 

@@ -18,7 +18,7 @@
 #include "combat/Obstacle.h"
 #include "combat/Player.h"
 #include "combat/SplatDecalProjection.h"
-#include "data/SceneRewardController.h"
+#include "level/SceneRewardController.h"
 #include "data/ShopDataSkillWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/MonsterTemplate.h"

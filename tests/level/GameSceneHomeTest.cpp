@@ -21,7 +21,7 @@
 #include "data/tables/MainTemplate.h"
 #include "engine/platform/NativeBridge.h"
 #include "home/GameSceneQuickUpgradeBar.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "panels/SettingPopupPanel.h"
 #include "panels/SignintPage.h"
 #include "shell/PopupPanel.h"

@@ -11,7 +11,7 @@
 #include "data/tables/SkillTemplate.h"
 #include "engine/ui/RectTransform.h"
 #include "level/GameSceneSkillButton.h"
-#include "level/GameSceneSkillSightRange.h"
+#include "combat/GameSceneSkillSightRange.h"
 #include "tests/level/HudFixture.h"
 
 namespace {

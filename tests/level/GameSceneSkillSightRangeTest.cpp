@@ -7,7 +7,7 @@
 
 #include "data/tables/SkillTemplate.h"
 #include "engine/physics/BoxCollider.h"
-#include "level/GameSceneSkillSightRange.h"
+#include "combat/GameSceneSkillSightRange.h"
 #include "support/EntityKinds.h"
 #include "tests/level/HudFixture.h"
 

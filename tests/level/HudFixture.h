@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "panels/PanelFixture.h"
 #include "shell/SampleSound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 
 class HudFixture : public PanelFixture {
  protected:

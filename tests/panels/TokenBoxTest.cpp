@@ -76,8 +76,8 @@ TEST_F(TokenBoxTest, GoneWithItsSceneTheFlightsAreSkippedAndANewBarTakesOver) {
   Frames(1);
   EXPECT_FALSE(TokenBox::instance);
   GameManager::SetCoin(10);  // no handler of the old bar is left
-  GameManager::FlyCoinFrom(from->transform());
-  GameManager::FlyGemFrom(from->transform());
+  TokenBox::FlyCoinFrom(from->transform());
+  TokenBox::FlyGemFrom(from->transform());
   EXPECT_FALSE(SampleSound2D::IsEffectPlaying("1001"));
   EXPECT_FALSE(SampleSound2D::IsEffectPlaying("1002"));
   EXPECT_EQ(Errors(), 0);
@@ -86,7 +86,7 @@ TEST_F(TokenBoxTest, GoneWithItsSceneTheFlightsAreSkippedAndANewBarTakesOver) {
   ASSERT_TRUE(next);
   EXPECT_EQ(TokenBox::instance.Get(), next);
   EXPECT_EQ(Coins(next), "10");
-  GameManager::FlyCoinFrom(from->transform());
+  TokenBox::FlyCoinFrom(from->transform());
   EXPECT_TRUE(SampleSound2D::IsEffectPlaying("1001"));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "UIKitFixture.h"
+#include "data/GameManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Input.h"

@@ -15,7 +15,7 @@
 #include "engine/platform/Prefs.h"
 #include "shell/SampleSound2D.h"
 #include "shell/Sound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 #include "support/EngineTest.h"
 
 namespace {

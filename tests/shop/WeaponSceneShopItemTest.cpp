@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 #include "panels/CurrencyGetfreeBox.h"
 #include "panels/TokenBox.h"
 #include "shell/LoadingScene.h"

@@ -5,7 +5,7 @@
 #include "level/workflow/Trigger.h"
 #include "shell/SampleSound2D.h"
 #include "shell/Sound2D.h"
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 
 namespace workflowtest {
 

@@ -1,4 +1,4 @@
-#include "home/GuideFinger.h"
+#include "shell/GuideFinger.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"

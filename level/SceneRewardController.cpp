@@ -1,4 +1,4 @@
-#include "data/SceneRewardController.h"
+#include "level/SceneRewardController.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "shell/Sound2DKey2AudioProxy.h"
+#include "data/Sound2DKey2AudioProxy.h"
 
 #include "data/tables/SoundTemplate.h"
 #include "engine/core/Engine.h"

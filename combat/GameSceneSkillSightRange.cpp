@@ -1,4 +1,4 @@
-#include "level/GameSceneSkillSightRange.h"
+#include "combat/GameSceneSkillSightRange.h"
 
 #include <cmath>
 

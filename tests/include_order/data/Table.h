@@ -1,0 +1,3 @@
+#pragma once
+// The data may name the shell.
+#include "shell/Kit.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The shell may name itself.
+#include "shell/Widget.h"
