@@ -160,16 +160,20 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   ASSERT_FALSE(missing.empty()) << "no coverage report";
   EXPECT_EQ(missing[1].str(), "none");
 
-  // Every monster the game counts as killed is in the transcript: a monster
-  // made where one that is gone used to be is still a new one.
-  static const std::regex gameKills(R"re("event":"gt_end_play".*"kill_num":"(\d+)")re");
-  static const std::regex transcriptKills(R"( left: \w+, \d+ spawned, (\d+) killed)");
-  std::vector<std::string> byGame, byTranscript;
+  // Every monster the game counts as killed in a won level is in the
+  // transcript: a monster made where one that is gone used to be is still a
+  // new one. (The game reports each fall as a failed end of play too, and
+  // counts only the hero's kills, not a bomber that blows itself up.)
+  static const std::regex gameKills(R"re("event":"gt_end_play".*"result":"success".*"kill_num":"(\d+)")re");
+  static const std::regex transcriptKills(R"( left: won, \d+ spawned, (\d+) killed)");
+  std::vector<int> byGame, byTranscript;
   for (std::sregex_iterator m(first.analytics.begin(), first.analytics.end(), gameKills), end; m != end; ++m)
-    byGame.push_back((*m)[1]);
+    byGame.push_back(std::stoi((*m)[1]));
   for (std::sregex_iterator m(first.transcript.begin(), first.transcript.end(), transcriptKills), end; m != end; ++m)
-    byTranscript.push_back((*m)[1]);
-  EXPECT_EQ(byTranscript, byGame);
+    byTranscript.push_back(std::stoi((*m)[1]));
+  ASSERT_EQ(byTranscript.size(), byGame.size());
+  for (size_t level = 0; level < byGame.size(); ++level)
+    EXPECT_GE(byTranscript[level], byGame[level]) << "won level " << level + 1 << " of the run";
 
   const Played second = PlayAll();
   const std::string again = FirstDifference(first.transcript, second.transcript);
