@@ -478,13 +478,168 @@ __attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const
     PaintRunWide<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
   }
 }
+
+// GCC 12's AVX-512 headers start some vectors from an undefined value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define SHOOTER_AVX512_STEP __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline
+
+// With AVX-512, the same blend sixteen pixels at a time: lanes past the run
+// and clear texels are masked off the loads and stores, so a run needs
+// neither a spare block nor a branch but the one that skips sixteen clear
+// texels.
+const bool kHasAvx512 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+         __builtin_cpu_supports("avx512vl") != 0;
+}();
+
+// As WideAxes, for sixteen lanes.
+struct Axes16 {
+  const uint8_t* pixels;
+  __m512i uLanes, vLanes, uStep, vStep, last, pitch;
+};
+
+SHOOTER_AVX512_STEP __m512i Lanes16(int32_t step) {
+  return _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                            _mm512_set1_epi32(step));
+}
+
+SHOOTER_AVX512_STEP __m512i Step16(int32_t step) {
+  return _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(step) * 16));
+}
+
+SHOOTER_AVX512_STEP Axes16 Widen16(const uint8_t* pixels, int width, const TexelAxis& u, const TexelAxis& v) {
+  return {pixels,
+          Lanes16(u.step()),
+          Lanes16(v.step()),
+          Step16(u.step()),
+          Step16(v.step()),
+          _mm512_set1_epi32(v.last() << 16 | u.last()),
+          _mm512_set1_epi32(width << 16 | 1)};
+}
+
+struct Walk16 {
+  __m512i u, v;
+};
+
+SHOOTER_AVX512_STEP Walk16 Start16(const TexelRun& run, const Axes16& axes) {
+  return {_mm512_add_epi32(_mm512_set1_epi32(run.u.at), axes.uLanes),
+          _mm512_add_epi32(_mm512_set1_epi32(run.v.at), axes.vLanes)};
+}
+
+// The sixteen texel offsets under the walk, which then steps on; as
+// WideFetch, clamped in 16-bit halves.
+SHOOTER_AVX512_STEP __m512i Offsets16(Walk16& w, const Axes16& axes) {
+  const __m512i uv = _mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(w.u, 16), w.v);
+  const __m512i index = _mm512_min_epi16(_mm512_max_epi16(uv, _mm512_setzero_si512()), axes.last);
+  w.u = _mm512_add_epi32(w.u, axes.uStep);
+  w.v = _mm512_add_epi32(w.v, axes.vStep);
+  return _mm512_madd_epi16(index, axes.pitch);
+}
+
+SHOOTER_AVX512_STEP __m512i Over16(__m512i colour, __m512i factor, __m512i a, __m512i d) {
+  const __m512i tinted = _mm512_srli_epi16(_mm512_mullo_epi16(colour, factor), 8);
+  const __m512i keep = _mm512_sub_epi16(_mm512_set1_epi16(255), a);
+  const __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(tinted, a), _mm512_mullo_epi16(d, keep));
+  return _mm512_mulhi_epu16(_mm512_add_epi16(x, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
+}
+
+// Sixteen RGBA pixels; `a` holds each pixel's alpha in its 32-bit lane.
+SHOOTER_AVX512_STEP __m512i OverRgba16(__m512i texels, __m512i factor, __m512i a, __m512i d) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i colour = _mm512_or_si512(texels, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+  const __m512i pairs = _mm512_or_si512(a, _mm512_slli_epi32(a, 16));
+  const __m512i lo = Over16(_mm512_unpacklo_epi8(colour, zero), factor, _mm512_unpacklo_epi32(pairs, pairs),
+                            _mm512_unpacklo_epi8(d, zero));
+  const __m512i hi = Over16(_mm512_unpackhi_epi8(colour, zero), factor, _mm512_unpackhi_epi32(pairs, pairs),
+                            _mm512_unpackhi_epi8(d, zero));
+  return _mm512_packus_epi16(lo, hi);
+}
+
+// The sixteen texels at the offsets. Sixteen plain loads: on the cores this
+// was measured on they beat a gather instruction.
+SHOOTER_AVX512_STEP __m512i Gather16(__m512i offsets, const int* base) {
+  alignas(64) int32_t at[16], out[16];
+  _mm512_store_si512(at, offsets);
+  for (int k = 0; k < 16; ++k) out[k] = base[at[k]];
+  return _mm512_load_si512(out);
+}
+
+struct Stamp16 {
+  Axes16 source, mask;
+  __m512i tintAlpha, factor;
+};
+
+template <int TargetBpp, int MaskBpp>
+SHOOTER_AVX512_STEP void PaintRun16(const Stamp16& stamp, uint8_t* dst, int32_t n, const TexelRun& src,
+                                    const TexelRun& msk) {
+  Walk16 source = Start16(src, stamp.source), mask{};
+  if constexpr (MaskBpp == 4) mask = Start16(msk, stamp.mask);
+  const int* const sourcePixels = reinterpret_cast<const int*>(stamp.source.pixels);
+  for (int32_t i = 0; i < n; i += 16) {
+    const int32_t left = n - i;
+    const auto inRun = static_cast<__mmask16>(left < 16 ? (1u << left) - 1 : 0xFFFFu);
+    __m512i texels{}, alpha;
+    if constexpr (MaskBpp == 4) {
+      alpha = _mm512_srli_epi32(Gather16(Offsets16(mask, stamp.mask), reinterpret_cast<const int*>(stamp.mask.pixels)),
+                                24);
+    } else {
+      texels = Gather16(Offsets16(source, stamp.source), sourcePixels);
+      alpha = _mm512_srli_epi32(texels, 24);
+    }
+    const __m512i a = _mm512_srli_epi32(_mm512_mullo_epi16(alpha, stamp.tintAlpha), 8);
+    const __mmask16 live = _mm512_mask_test_epi32_mask(inRun, a, a);
+    if constexpr (MaskBpp == 4) {
+      const __m512i offsets = Offsets16(source, stamp.source);  // steps on even when no texel is needed
+      if (!live) continue;
+      texels = Gather16(offsets, sourcePixels);
+    } else if (!live) {
+      continue;
+    }
+    uint8_t* const at = dst + static_cast<size_t>(i) * TargetBpp;
+    if constexpr (TargetBpp == 4) {
+      const __m512i d = _mm512_maskz_loadu_epi32(live, at);
+      _mm512_mask_storeu_epi32(at, live, OverRgba16(texels, stamp.factor, a, d));
+    } else {
+      const __m512i d = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, at));
+      const __m512i red = _mm512_and_si512(texels, _mm512_set1_epi32(255));
+      _mm_mask_storeu_epi8(at, live, _mm512_cvtepi32_epi8(Over16(red, stamp.factor, a, d)));
+    }
+  }
+}
+
+template <int TargetBpp, int MaskBpp>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const StampPlan& plan, const RowSpan* spans,
+                                                               int count) {
+  const Tint& tint = plan.tint;
+  const Stamp16 stamp{
+      Widen16(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
+      Widen16(plan.mask, plan.maskWidth, plan.maskU, plan.maskV),
+      _mm512_set1_epi32(static_cast<int32_t>(tint.a)),
+      TargetBpp == 4 ? _mm512_set1_epi64(static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 |
+                                                              uint64_t{256} << 48))
+                     : _mm512_set1_epi32(static_cast<int32_t>(tint.r))};
+  for (int r = 0; r < count; ++r) {
+    const RowSpan& row = spans[r];
+    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
+                       plan.sourceV.From(row.lyRow, row.lo)};
+    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
+                       plan.maskV.From(row.lyRow, row.lo)};
+    uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
+    PaintRun16<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
+  }
+}
+#pragma GCC diagnostic pop
 #endif
 
 template <int TargetBpp, int SourceBpp, int MaskBpp>
 void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
 #if SHOOTER_AVX2
-  if constexpr (SourceBpp == 4 && MaskBpp != 1)
+  if constexpr (SourceBpp == 4 && MaskBpp != 1) {
+    if (kHasAvx512) return PaintSpans16<TargetBpp, MaskBpp>(plan, spans, count);
     if (kHasAvx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
+  }
 #endif
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
