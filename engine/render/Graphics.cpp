@@ -633,12 +633,24 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const Sta
 #pragma GCC diagnostic pop
 #endif
 
+using StampForm = Graphics::StampForm;
+
+StampForm WidestStampForm() {
+#if SHOOTER_AVX2
+  if (kHasAvx512) return StampForm::Avx512;
+  if (kHasAvx2) return StampForm::Avx2;
+#endif
+  return StampForm::Plain;
+}
+
+StampForm gStampForm = WidestStampForm();
+
 template <int TargetBpp, int SourceBpp, int MaskBpp>
 void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
 #if SHOOTER_AVX2
   if constexpr (SourceBpp == 4 && MaskBpp != 1) {
-    if (kHasAvx512) return PaintSpans16<TargetBpp, MaskBpp>(plan, spans, count);
-    if (kHasAvx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
+    if (gStampForm == StampForm::Avx512) return PaintSpans16<TargetBpp, MaskBpp>(plan, spans, count);
+    if (gStampForm == StampForm::Avx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
   }
 #endif
   GatheredRun run{};
@@ -729,6 +741,8 @@ void Graphics::Blit(const Texture& source, RenderTexture& target) {
     }
   }
 }
+
+void Graphics::LimitStampForm(StampForm widest) { gStampForm = std::min(widest, WidestStampForm()); }
 
 void Graphics::DrawTexture(RenderTexture& target, const Rect& quad, float radians, const Texture& source,
                            const Color& tint, const Texture* mask) {
