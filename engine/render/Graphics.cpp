@@ -256,13 +256,26 @@ struct StampPlan {
   const uint8_t* end;
   size_t width;
   const uint8_t* source;
-  int sourceWidth;
+  int sourceWidth, sourceHeight;
   TexelAxis sourceU, sourceV;
   const uint8_t* mask;
-  int maskWidth;
+  int maskWidth, maskHeight;
   TexelAxis maskU, maskV;
   Tint tint;
 };
+
+// Where a row's run reads its source and mask.
+struct RowWalks {
+  TexelRun source, mask;
+};
+
+// Never inlined: the wide forms are compiled for instruction sets with
+// fused multiply-add, which would round these positions differently from
+// the plain form.
+[[gnu::noinline]] RowWalks RowWalksOf(const StampPlan& plan, const RowSpan& row) {
+  return {{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo), plan.sourceV.From(row.lyRow, row.lo)},
+          {plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo), plan.maskV.From(row.lyRow, row.lo)}};
+}
 
 // A run painted by the plain form: texels gathered, then blended.
 template <int TargetBpp, int SourceBpp, int MaskBpp>
@@ -470,10 +483,7 @@ __attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const
                      : _mm256_set1_epi32(static_cast<int32_t>(tint.r))};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
-                       plan.sourceV.From(row.lyRow, row.lo)};
-    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
-                       plan.maskV.From(row.lyRow, row.lo)};
+    const auto [src, msk] = RowWalksOf(plan, row);
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
     PaintRunWide<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
   }
@@ -569,6 +579,7 @@ SHOOTER_AVX512_STEP __m512i Gather16(__m512i offsets, const int* base) {
 struct Stamp16 {
   Axes16 source, mask;
   __m512i tintAlpha, factor;
+  bool sameGrid;  // source and mask are the same size: a texel of one lies where the other's does
 };
 
 template <int TargetBpp, int MaskBpp>
@@ -581,9 +592,10 @@ SHOOTER_AVX512_STEP void PaintRun16(const Stamp16& stamp, uint8_t* dst, int32_t 
     const int32_t left = n - i;
     const auto inRun = static_cast<__mmask16>(left < 16 ? (1u << left) - 1 : 0xFFFFu);
     __m512i texels{}, alpha;
+    __m512i maskOffsets{};
     if constexpr (MaskBpp == 4) {
-      alpha = _mm512_srli_epi32(Gather16(Offsets16(mask, stamp.mask), reinterpret_cast<const int*>(stamp.mask.pixels)),
-                                24);
+      maskOffsets = Offsets16(mask, stamp.mask);
+      alpha = _mm512_srli_epi32(Gather16(maskOffsets, reinterpret_cast<const int*>(stamp.mask.pixels)), 24);
     } else {
       texels = Gather16(Offsets16(source, stamp.source), sourcePixels);
       alpha = _mm512_srli_epi32(texels, 24);
@@ -591,7 +603,8 @@ SHOOTER_AVX512_STEP void PaintRun16(const Stamp16& stamp, uint8_t* dst, int32_t 
     const __m512i a = _mm512_srli_epi32(_mm512_mullo_epi16(alpha, stamp.tintAlpha), 8);
     const __mmask16 live = _mm512_mask_test_epi32_mask(inRun, a, a);
     if constexpr (MaskBpp == 4) {
-      const __m512i offsets = Offsets16(source, stamp.source);  // steps on even when no texel is needed
+      // The source's walk steps on even when no texel is needed.
+      const __m512i offsets = stamp.sameGrid ? maskOffsets : Offsets16(source, stamp.source);
       if (!live) continue;
       texels = Gather16(offsets, sourcePixels);
     } else if (!live) {
@@ -619,13 +632,11 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const Sta
       _mm512_set1_epi32(static_cast<int32_t>(tint.a)),
       TargetBpp == 4 ? _mm512_set1_epi64(static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 |
                                                               uint64_t{256} << 48))
-                     : _mm512_set1_epi32(static_cast<int32_t>(tint.r))};
+                     : _mm512_set1_epi32(static_cast<int32_t>(tint.r)),
+      plan.maskWidth == plan.sourceWidth && plan.maskHeight == plan.sourceHeight};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
-                       plan.sourceV.From(row.lyRow, row.lo)};
-    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
-                       plan.maskV.From(row.lyRow, row.lo)};
+    const auto [src, msk] = RowWalksOf(plan, row);
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
     PaintRun16<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
   }
@@ -656,10 +667,7 @@ void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
-                       plan.sourceV.From(row.lyRow, row.lo)};
-    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
-                       plan.maskV.From(row.lyRow, row.lo)};
+    const auto [src, msk] = RowWalksOf(plan, row);
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
     PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, dst, row.hi - row.lo + 1, src, msk);
   }
@@ -674,10 +682,12 @@ void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, in
                        static_cast<size_t>(target.width()),
                        source.pixels().data(),
                        source.width(),
+                       source.height(),
                        TexelAxis(f.cos, f.halfW, source.width()),
                        TexelAxis(f.sin, f.halfH, source.height()),
                        mask ? mask->pixels().data() : nullptr,
                        mw,
+                       mh,
                        TexelAxis(f.cos, f.halfW, mw),
                        TexelAxis(f.sin, f.halfH, mh),
                        tint};
