@@ -269,12 +269,20 @@ struct RowWalks {
   TexelRun source, mask;
 };
 
-// Never inlined: the wide forms are compiled for instruction sets with
-// fused multiply-add, which would round these positions differently from
-// the plain form.
-[[gnu::noinline]] RowWalks RowWalksOf(const StampPlan& plan, const RowSpan& row) {
-  return {{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo), plan.sourceV.From(row.lyRow, row.lo)},
-          {plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo), plan.maskV.From(row.lyRow, row.lo)}};
+// The walks of every row of a stamp, worked out before any wide form runs:
+// those are compiled for instruction sets with fused multiply-add, which
+// would round the positions differently from the plain form. The buffer
+// only grows, so steady painting allocates nothing.
+const RowWalks* RowWalksOf(const StampPlan& plan, const RowSpan* spans, int count) {
+  thread_local std::vector<RowWalks> walks;
+  if (walks.size() < static_cast<size_t>(count)) walks.resize(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) {
+    const RowSpan& row = spans[r];
+    walks[static_cast<size_t>(r)] = {
+        {plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo), plan.sourceV.From(row.lyRow, row.lo)},
+        {plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo), plan.maskV.From(row.lyRow, row.lo)}};
+  }
+  return walks.data();
 }
 
 // A run painted by the plain form: texels gathered, then blended.
@@ -472,7 +480,8 @@ SHOOTER_AVX2_STEP void PaintRunWide(const WideStamp& stamp, uint8_t* dst, int32_
 }
 
 template <int TargetBpp, int MaskBpp>
-__attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const RowSpan* spans, int count) {
+__attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const RowSpan* spans,
+                                                    const RowWalks* walks, int count) {
   const Tint& tint = plan.tint;
   const WideStamp stamp{
       Widen(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
@@ -483,7 +492,7 @@ __attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const
                      : _mm256_set1_epi32(static_cast<int32_t>(tint.r))};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    const auto [src, msk] = RowWalksOf(plan, row);
+    const auto& [src, msk] = walks[r];
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
     PaintRunWide<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
   }
@@ -624,7 +633,7 @@ SHOOTER_AVX512_STEP void PaintRun16(const Stamp16& stamp, uint8_t* dst, int32_t 
 
 template <int TargetBpp, int MaskBpp>
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const StampPlan& plan, const RowSpan* spans,
-                                                               int count) {
+                                                                       const RowWalks* walks, int count) {
   const Tint& tint = plan.tint;
   const Stamp16 stamp{
       Widen16(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
@@ -636,7 +645,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const Sta
       plan.maskWidth == plan.sourceWidth && plan.maskHeight == plan.sourceHeight};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    const auto [src, msk] = RowWalksOf(plan, row);
+    const auto& [src, msk] = walks[r];
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
     PaintRun16<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
   }
@@ -658,16 +667,17 @@ StampForm gStampForm = WidestStampForm();
 
 template <int TargetBpp, int SourceBpp, int MaskBpp>
 void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
+  const RowWalks* const walks = RowWalksOf(plan, spans, count);
 #if SHOOTER_AVX2
   if constexpr (SourceBpp == 4 && MaskBpp != 1) {
-    if (gStampForm == StampForm::Avx512) return PaintSpans16<TargetBpp, MaskBpp>(plan, spans, count);
-    if (gStampForm == StampForm::Avx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
+    if (gStampForm == StampForm::Avx512) return PaintSpans16<TargetBpp, MaskBpp>(plan, spans, walks, count);
+    if (gStampForm == StampForm::Avx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, walks, count);
   }
 #endif
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    const auto [src, msk] = RowWalksOf(plan, row);
+    const auto& [src, msk] = walks[r];
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
     PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, dst, row.hi - row.lo + 1, src, msk);
   }
