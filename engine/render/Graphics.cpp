@@ -195,7 +195,8 @@ struct RowSpan {
 };
 
 // The covered spans of rows [y0, y1]; returns how many rows have one.
-int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* spans) {
+[[gnu::always_inline]] inline int CoveredSpansOf(const QuadFrame& f, int x0, int x1, int y0, int y1,
+                                                 RowSpan* spans) {
   int count = 0;
   for (int y = y0; y <= y1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - f.cy;
@@ -217,6 +218,26 @@ int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* sp
     if (lo <= hi) spans[count++] = {y, lo, hi, lxRow, lyRow};
   }
   return count;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With SSE4.1 a floor or a ceiling is one instruction (the same value).
+__attribute__((target("sse4.1"))) int CoveredSpansSse41(const QuadFrame& f, int x0, int x1, int y0, int y1,
+                                                        RowSpan* spans) {
+  return CoveredSpansOf(f, x0, x1, y0, y1, spans);
+}
+
+const bool kHasSse41 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("sse4.1") != 0;
+}();
+#endif
+
+int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* spans) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kHasSse41) return CoveredSpansSse41(f, x0, x1, y0, y1, spans);
+#endif
+  return CoveredSpansOf(f, x0, x1, y0, y1, spans);
 }
 
 // The covered spans of the last stamp's quad, kept: a splat stamps the same
