@@ -193,7 +193,8 @@ struct RowSpan {
 };
 
 // The covered spans of rows [y0, y1]; returns how many rows have one.
-int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* spans) {
+[[gnu::always_inline]] inline int CoveredSpansOf(const QuadFrame& f, int x0, int x1, int y0, int y1,
+                                                 RowSpan* spans) {
   int count = 0;
   for (int y = y0; y <= y1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - f.cy;
@@ -215,6 +216,26 @@ int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* sp
     if (lo <= hi) spans[count++] = {y, lo, hi, lxRow, lyRow};
   }
   return count;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With SSE4.1 a floor or a ceiling is one instruction (the same value).
+__attribute__((target("sse4.1"))) int CoveredSpansSse41(const QuadFrame& f, int x0, int x1, int y0, int y1,
+                                                        RowSpan* spans) {
+  return CoveredSpansOf(f, x0, x1, y0, y1, spans);
+}
+
+const bool kHasSse41 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("sse4.1") != 0;
+}();
+#endif
+
+int CoveredSpans(const QuadFrame& f, int x0, int x1, int y0, int y1, RowSpan* spans) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kHasSse41) return CoveredSpansSse41(f, x0, x1, y0, y1, spans);
+#endif
+  return CoveredSpansOf(f, x0, x1, y0, y1, spans);
 }
 
 // The covered spans of the last stamp's quad, kept: a splat stamps the same
@@ -254,13 +275,34 @@ struct StampPlan {
   const uint8_t* end;
   size_t width;
   const uint8_t* source;
-  int sourceWidth;
+  int sourceWidth, sourceHeight;
   TexelAxis sourceU, sourceV;
   const uint8_t* mask;
-  int maskWidth;
+  int maskWidth, maskHeight;
   TexelAxis maskU, maskV;
   Tint tint;
 };
+
+// Where a row's run reads its source and mask.
+struct RowWalks {
+  TexelRun source, mask;
+};
+
+// The walks of every row of a stamp, worked out before any wide form runs:
+// those are compiled for instruction sets with fused multiply-add, which
+// would round the positions differently from the plain form. The buffer
+// only grows, so steady painting allocates nothing.
+const RowWalks* RowWalksOf(const StampPlan& plan, const RowSpan* spans, int count) {
+  thread_local std::vector<RowWalks> walks;
+  if (walks.size() < static_cast<size_t>(count)) walks.resize(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) {
+    const RowSpan& row = spans[r];
+    walks[static_cast<size_t>(r)] = {
+        {plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo), plan.sourceV.From(row.lyRow, row.lo)},
+        {plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo), plan.maskV.From(row.lyRow, row.lo)}};
+  }
+  return walks.data();
+}
 
 // A run painted by the plain form: texels gathered, then blended.
 template <int TargetBpp, int SourceBpp, int MaskBpp>
@@ -457,7 +499,8 @@ SHOOTER_AVX2_STEP void PaintRunWide(const WideStamp& stamp, uint8_t* dst, int32_
 }
 
 template <int TargetBpp, int MaskBpp>
-__attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const RowSpan* spans, int count) {
+__attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const RowSpan* spans,
+                                                    const RowWalks* walks, int count) {
   const Tint& tint = plan.tint;
   const WideStamp stamp{
       Widen(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
@@ -468,29 +511,192 @@ __attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const
                      : _mm256_set1_epi32(static_cast<int32_t>(tint.r))};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
-                       plan.sourceV.From(row.lyRow, row.lo)};
-    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
-                       plan.maskV.From(row.lyRow, row.lo)};
+    const auto& [src, msk] = walks[r];
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
     PaintRunWide<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
   }
 }
+
+// GCC 12's AVX-512 headers start some vectors from an undefined value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define SHOOTER_AVX512_STEP __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline
+
+// With AVX-512, the same blend sixteen pixels at a time: lanes past the run
+// and clear texels are masked off the loads and stores, so a run needs
+// neither a spare block nor a branch but the one that skips sixteen clear
+// texels.
+const bool kHasAvx512 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+         __builtin_cpu_supports("avx512vl") != 0;
+}();
+
+// As WideAxes, for sixteen lanes.
+struct Axes16 {
+  const uint8_t* pixels;
+  __m512i uLanes, vLanes, uStep, vStep, last, pitch;
+};
+
+SHOOTER_AVX512_STEP __m512i Lanes16(int32_t step) {
+  return _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                            _mm512_set1_epi32(step));
+}
+
+SHOOTER_AVX512_STEP __m512i Step16(int32_t step) {
+  return _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(step) * 16));
+}
+
+SHOOTER_AVX512_STEP Axes16 Widen16(const uint8_t* pixels, int width, const TexelAxis& u, const TexelAxis& v) {
+  return {pixels,
+          Lanes16(u.step()),
+          Lanes16(v.step()),
+          Step16(u.step()),
+          Step16(v.step()),
+          _mm512_set1_epi32(v.last() << 16 | u.last()),
+          _mm512_set1_epi32(width << 16 | 1)};
+}
+
+struct Walk16 {
+  __m512i u, v;
+};
+
+SHOOTER_AVX512_STEP Walk16 Start16(const TexelRun& run, const Axes16& axes) {
+  return {_mm512_add_epi32(_mm512_set1_epi32(run.u.at), axes.uLanes),
+          _mm512_add_epi32(_mm512_set1_epi32(run.v.at), axes.vLanes)};
+}
+
+// The sixteen texel offsets under the walk, which then steps on; as
+// WideFetch, clamped in 16-bit halves.
+SHOOTER_AVX512_STEP __m512i Offsets16(Walk16& w, const Axes16& axes) {
+  const __m512i uv = _mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(w.u, 16), w.v);
+  const __m512i index = _mm512_min_epi16(_mm512_max_epi16(uv, _mm512_setzero_si512()), axes.last);
+  w.u = _mm512_add_epi32(w.u, axes.uStep);
+  w.v = _mm512_add_epi32(w.v, axes.vStep);
+  return _mm512_madd_epi16(index, axes.pitch);
+}
+
+SHOOTER_AVX512_STEP __m512i Over16(__m512i colour, __m512i factor, __m512i a, __m512i d) {
+  const __m512i tinted = _mm512_srli_epi16(_mm512_mullo_epi16(colour, factor), 8);
+  const __m512i keep = _mm512_sub_epi16(_mm512_set1_epi16(255), a);
+  const __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(tinted, a), _mm512_mullo_epi16(d, keep));
+  return _mm512_mulhi_epu16(_mm512_add_epi16(x, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
+}
+
+// Sixteen RGBA pixels; `a` holds each pixel's alpha in its 32-bit lane.
+SHOOTER_AVX512_STEP __m512i OverRgba16(__m512i texels, __m512i factor, __m512i a, __m512i d) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i colour = _mm512_or_si512(texels, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+  const __m512i pairs = _mm512_or_si512(a, _mm512_slli_epi32(a, 16));
+  const __m512i lo = Over16(_mm512_unpacklo_epi8(colour, zero), factor, _mm512_unpacklo_epi32(pairs, pairs),
+                            _mm512_unpacklo_epi8(d, zero));
+  const __m512i hi = Over16(_mm512_unpackhi_epi8(colour, zero), factor, _mm512_unpackhi_epi32(pairs, pairs),
+                            _mm512_unpackhi_epi8(d, zero));
+  return _mm512_packus_epi16(lo, hi);
+}
+
+// The sixteen texels at the offsets. Sixteen plain loads: on the cores this
+// was measured on they beat a gather instruction.
+SHOOTER_AVX512_STEP __m512i Gather16(__m512i offsets, const int* base) {
+  alignas(64) int32_t at[16], out[16];
+  _mm512_store_si512(at, offsets);
+  for (int k = 0; k < 16; ++k) out[k] = base[at[k]];
+  return _mm512_load_si512(out);
+}
+
+struct Stamp16 {
+  Axes16 source, mask;
+  __m512i tintAlpha, factor;
+  bool sameGrid;  // source and mask are the same size: a texel of one lies where the other's does
+};
+
+template <int TargetBpp, int MaskBpp>
+SHOOTER_AVX512_STEP void PaintRun16(const Stamp16& stamp, uint8_t* dst, int32_t n, const TexelRun& src,
+                                    const TexelRun& msk) {
+  Walk16 source = Start16(src, stamp.source), mask{};
+  if constexpr (MaskBpp == 4) mask = Start16(msk, stamp.mask);
+  const int* const sourcePixels = reinterpret_cast<const int*>(stamp.source.pixels);
+  for (int32_t i = 0; i < n; i += 16) {
+    const int32_t left = n - i;
+    const auto inRun = static_cast<__mmask16>(left < 16 ? (1u << left) - 1 : 0xFFFFu);
+    __m512i texels{}, alpha;
+    __m512i maskOffsets{};
+    if constexpr (MaskBpp == 4) {
+      maskOffsets = Offsets16(mask, stamp.mask);
+      alpha = _mm512_srli_epi32(Gather16(maskOffsets, reinterpret_cast<const int*>(stamp.mask.pixels)), 24);
+    } else {
+      texels = Gather16(Offsets16(source, stamp.source), sourcePixels);
+      alpha = _mm512_srli_epi32(texels, 24);
+    }
+    const __m512i a = _mm512_srli_epi32(_mm512_mullo_epi16(alpha, stamp.tintAlpha), 8);
+    const __mmask16 live = _mm512_mask_test_epi32_mask(inRun, a, a);
+    if constexpr (MaskBpp == 4) {
+      // The source's walk steps on even when no texel is needed.
+      const __m512i offsets = stamp.sameGrid ? maskOffsets : Offsets16(source, stamp.source);
+      if (!live) continue;
+      texels = Gather16(offsets, sourcePixels);
+    } else if (!live) {
+      continue;
+    }
+    uint8_t* const at = dst + static_cast<size_t>(i) * TargetBpp;
+    if constexpr (TargetBpp == 4) {
+      const __m512i d = _mm512_maskz_loadu_epi32(live, at);
+      _mm512_mask_storeu_epi32(at, live, OverRgba16(texels, stamp.factor, a, d));
+    } else {
+      const __m512i d = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, at));
+      const __m512i red = _mm512_and_si512(texels, _mm512_set1_epi32(255));
+      _mm_mask_storeu_epi8(at, live, _mm512_cvtepi32_epi8(Over16(red, stamp.factor, a, d)));
+    }
+  }
+}
+
+template <int TargetBpp, int MaskBpp>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const StampPlan& plan, const RowSpan* spans,
+                                                                       const RowWalks* walks, int count) {
+  const Tint& tint = plan.tint;
+  const Stamp16 stamp{
+      Widen16(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
+      Widen16(plan.mask, plan.maskWidth, plan.maskU, plan.maskV),
+      _mm512_set1_epi32(static_cast<int32_t>(tint.a)),
+      TargetBpp == 4 ? _mm512_set1_epi64(static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 |
+                                                              uint64_t{256} << 48))
+                     : _mm512_set1_epi32(static_cast<int32_t>(tint.r)),
+      plan.maskWidth == plan.sourceWidth && plan.maskHeight == plan.sourceHeight};
+  for (int r = 0; r < count; ++r) {
+    const RowSpan& row = spans[r];
+    const auto& [src, msk] = walks[r];
+    uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
+    PaintRun16<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
+  }
+}
+#pragma GCC diagnostic pop
 #endif
+
+using StampForm = Graphics::StampForm;
+
+StampForm WidestStampForm() {
+#if SHOOTER_AVX2
+  if (kHasAvx512) return StampForm::Avx512;
+  if (kHasAvx2) return StampForm::Avx2;
+#endif
+  return StampForm::Plain;
+}
+
+StampForm gStampForm = WidestStampForm();
 
 template <int TargetBpp, int SourceBpp, int MaskBpp>
 void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
+  const RowWalks* const walks = RowWalksOf(plan, spans, count);
 #if SHOOTER_AVX2
-  if constexpr (SourceBpp == 4 && MaskBpp != 1)
-    if (kHasAvx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, count);
+  if constexpr (SourceBpp == 4 && MaskBpp != 1) {
+    if (gStampForm == StampForm::Avx512) return PaintSpans16<TargetBpp, MaskBpp>(plan, spans, walks, count);
+    if (gStampForm == StampForm::Avx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, walks, count);
+  }
 #endif
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    const TexelRun src{plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo),
-                       plan.sourceV.From(row.lyRow, row.lo)};
-    const TexelRun msk{plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo),
-                       plan.maskV.From(row.lyRow, row.lo)};
+    const auto& [src, msk] = walks[r];
     uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
     PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, dst, row.hi - row.lo + 1, src, msk);
   }
@@ -505,10 +711,12 @@ void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, in
                        static_cast<size_t>(target.width()),
                        source.pixels().data(),
                        source.width(),
+                       source.height(),
                        TexelAxis(f.cos, f.halfW, source.width()),
                        TexelAxis(f.sin, f.halfH, source.height()),
                        mask ? mask->pixels().data() : nullptr,
                        mw,
+                       mh,
                        TexelAxis(f.cos, f.halfW, mw),
                        TexelAxis(f.sin, f.halfH, mh),
                        tint};
@@ -572,6 +780,8 @@ void Graphics::Blit(const Texture& source, RenderTexture& target) {
     }
   }
 }
+
+void Graphics::LimitStampForm(StampForm widest) { gStampForm = std::min(widest, WidestStampForm()); }
 
 void Graphics::DrawTexture(RenderTexture& target, const Rect& quad, float radians, const Texture& source,
                            const Color& tint, const Texture* mask) {

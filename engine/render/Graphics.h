@@ -36,6 +36,13 @@ class Graphics {
   // nothing and logs an error.
   static void DrawTexture(RenderTexture& target, const Rect& quad, float radians, const Texture& source,
                           const Color& tint, const Texture* mask = nullptr);
+
+  // The vector forms a stamp may be painted in, narrowest first. Each gives
+  // the same pixels; a stamp takes the widest the machine has, at most the
+  // one given here (the widest by default), which lets every form be
+  // checked on one machine.
+  enum class StampForm { Plain, Avx2, Avx512 };
+  static void LimitStampForm(StampForm widest);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 
 #include "engine/render/RenderTexture.h"
 #include "support/EngineTest.h"
@@ -221,8 +222,25 @@ void PlainStamp(RenderTexture& target, const Rect& quad, float radians, const Te
 }
 
 // Random stamps of every kind of target, source and mask, turned, tinted,
-// of any size and partly outside, give exactly the plain form's pixels.
-TEST(Graphics, StampsGiveThePixelsOfThePlainPerPixelForm) {
+// of any size and partly outside, give exactly the plain form's pixels, in
+// every vector form the machine has.
+class GraphicsStampForm : public testing::TestWithParam<Graphics::StampForm> {
+ protected:
+  void SetUp() override { Graphics::LimitStampForm(GetParam()); }
+  void TearDown() override { Graphics::LimitStampForm(Graphics::StampForm::Avx512); }
+};
+
+std::string FormName(const testing::TestParamInfo<Graphics::StampForm>& info) {
+  const char* const names[] = {"Plain", "Avx2", "Avx512"};
+  return names[static_cast<size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GraphicsStampForm,
+                         testing::Values(Graphics::StampForm::Plain, Graphics::StampForm::Avx2,
+                                         Graphics::StampForm::Avx512),
+                         FormName);
+
+TEST_P(GraphicsStampForm, StampsGiveThePixelsOfThePlainPerPixelForm) {
   std::mt19937 random(7);
   auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
   auto brush = [&](TextureFormat format) {
