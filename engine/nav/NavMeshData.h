@@ -43,6 +43,7 @@ class NavMeshData {
 
  private:
   friend class NavMeshBuilder;
+  friend class NavMeshCache;
   // A request fails once the cache's queue is full, and each touches a few
   // tiles of a bounded rebuild list; draining the queue this often keeps
   // both within bounds however many obstacles change in one frame.
@@ -62,6 +63,7 @@ class NavMeshData {
   dtTileCache* tileCache_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   int pendingRequests_ = 0;
+  bool complete_ = true;  // false when the build left a tile out
 };
 
 }  // namespace engine
