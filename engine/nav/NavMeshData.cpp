@@ -33,7 +33,7 @@ bool NavMeshData::FindNearest(const Vector3& position, const Vector3& halfExtent
   dtQueryFilter filter;
   filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
   ref = 0;
-  dtStatus status = query_->findNearestPoly(&position.x, &halfExtents.x, &filter, &ref, &nearest.x);
+  dtStatus status = query()->findNearestPoly(&position.x, &halfExtents.x, &filter, &ref, &nearest.x);
   return dtStatusSucceed(status) && ref != 0;
 }
 

@@ -22,8 +22,16 @@ class NavMeshData {
   NavMeshData& operator=(const NavMeshData&) = delete;
 
   const NavMeshBuildSettings& settings() const { return settings_; }
-  dtNavMesh* navMesh() { return navMesh_; }
-  dtNavMeshQuery* query() { return query_; }
+  // Both bring the tiles up to date first, so a reader never sees a
+  // removed obstacle's carve.
+  dtNavMesh* navMesh() {
+    Settle();
+    return navMesh_;
+  }
+  dtNavMeshQuery* query() {
+    Settle();
+    return query_;
+  }
   int polygonCount() const;
 
   // The nearest point of a polygon whose area is in areaMask, within the box
@@ -32,8 +40,8 @@ class NavMeshData {
   bool FindNearest(const Vector3& position, const Vector3& halfExtents, int areaMask, dtPolyRef& ref,
                    Vector3& nearest);
 
-  // Carving. An obstacle takes effect at the next UpdateTiles; 0 is returned
-  // when the cache holds no more obstacles.
+  // Carving. An obstacle takes effect at the next UpdateTiles, or as the
+  // mesh is next read; 0 is returned when the cache holds no more obstacles.
   dtObstacleRef AddBox(const Vector3& center, const Vector3& halfExtents, float yRadians);
   dtObstacleRef AddCylinder(const Vector3& base, float radius, float height);
   void RemoveObstacle(dtObstacleRef ref);
@@ -54,6 +62,9 @@ class NavMeshData {
   bool Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams& meshParams);
   dtObstacleRef Added(dtStatus status, dtObstacleRef ref);
   void BeforeRequest();
+  void Settle() {
+    if (pendingRequests_ > 0) UpdateTiles();
+  }
 
   NavMeshBuildSettings settings_;
   TileCacheStore store_;

@@ -81,5 +81,19 @@ TEST_F(NavMeshObstacleTest, AnObjectThatSwapsItsObstacleForItsAgentStartsWhereIt
   EXPECT_TRUE(agent->SetDestination({-5, 0, 2}));
 }
 
+TEST_F(NavMeshObstacleTest, ObstaclesGoingAwayInOneFrameGiveTheirFloorBackBeforeTheNextRead) {
+  UseMesh(Floor(20));
+  NavMeshObstacle* pillars[] = {Pillar({2, 0, 2}), Pillar({3, 0, 2}), Pillar({-6, 0, -6})};
+  Frames(1);
+  pillars[0]->SetEnabled(false);
+  EXPECT_TRUE(OnMesh({2, 0, 2}));
+  EXPECT_FALSE(OnMesh({3, 0, 2})) << "a neighbour in the same tile keeps its carve";
+  pillars[1]->SetEnabled(false);
+  DestroyImmediate(pillars[2]->gameObject());
+  EXPECT_TRUE(OnMesh({3, 0, 2}));
+  EXPECT_TRUE(OnMesh({-6, 0, -6}));
+  EXPECT_TRUE(OnMesh({2, 0, 2}));
+}
+
 }  // namespace
 }  // namespace engine
