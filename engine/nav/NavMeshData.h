@@ -2,6 +2,7 @@
 // A built navigation mesh: Detour's tiled polygon mesh, the tile cache that
 // rebuilds tiles when obstacles carve them, and a query object for both.
 // Made by NavMeshBuilder; the navigation server holds the one in use.
+#include <array>
 #include <memory>
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -52,16 +53,19 @@ class NavMeshData {
  private:
   friend class NavMeshBuilder;
   friend class NavMeshCache;
-  // A request fails once the cache's queue is full, and each touches a few
-  // tiles of a bounded rebuild list; draining the queue this often keeps
-  // both within bounds however many obstacles change in one frame.
-  static constexpr int kRequestsBeforeDrain = 8;
+  // The cache queues this many obstacle requests and rebuilds at most this
+  // many tiles in a pass (it drops the rest), each request touching up to
+  // DT_MAX_TOUCHED_TILES. The queue is drained only when the next request
+  // might not fit, so a tile is rebuilt once however many obstacles touch it.
+  static constexpr int kQueuedRequests = 64;
+  static constexpr int kRebuiltTiles = 64;
   // Search nodes of the query; enough for paths across a level.
   static constexpr int kQueryNodes = 2048;
 
   bool Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams& meshParams);
   dtObstacleRef Added(dtStatus status, dtObstacleRef ref);
   void BeforeRequest();
+  void Touch(const dtCompressedTileRef* tiles, int count);
   void Settle() {
     if (pendingRequests_ > 0) UpdateTiles();
   }
@@ -74,6 +78,8 @@ class NavMeshData {
   dtTileCache* tileCache_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   int pendingRequests_ = 0;
+  std::array<dtCompressedTileRef, kRebuiltTiles> pendingTiles_{};
+  int pendingTileCount_ = 0;
   bool complete_ = true;  // false when the build left a tile out
 };
 
