@@ -17,6 +17,8 @@ struct NavMeshBuildSettings {
   // Voxels along a tile's side. Carving rebuilds whole tiles, so smaller
   // tiles carve faster; a tile with its border must stay under 256 voxels.
   int tileSize = 64;
+
+  bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 ENGINE_REGISTER_STRUCT(NavMeshBuildSettings) {

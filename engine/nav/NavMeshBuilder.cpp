@@ -232,8 +232,10 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
   TileRasterizer rasterizer(geometry, grid);
   for (int tz = 0; tz < grid.tilesZ; ++tz) {
     for (int tx = 0; tx < grid.tilesX; ++tx) {
-      if (!rasterizer.AddTile(tx, tz, *data->tileCache_, data->store_))
+      if (!rasterizer.AddTile(tx, tz, *data->tileCache_, data->store_)) {
         Log::Error("navigation tile {},{} of '{}' could not be built", tx, tz, owner);
+        data->complete_ = false;
+      }
       data->tileCache_->buildNavMeshTilesAt(tx, tz, data->navMesh_);
     }
   }

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshData.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,19 +35,35 @@ bool NavMeshData::FindNearest(const Vector3& position, const Vector3& halfExtent
   dtQueryFilter filter;
   filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
   ref = 0;
-  dtStatus status = query_->findNearestPoly(&position.x, &halfExtents.x, &filter, &ref, &nearest.x);
+  dtStatus status = query()->findNearestPoly(&position.x, &halfExtents.x, &filter, &ref, &nearest.x);
   return dtStatusSucceed(status) && ref != 0;
 }
 
 void NavMeshData::BeforeRequest() {
-  if (pendingRequests_ >= kRequestsBeforeDrain) UpdateTiles();
+  if (pendingRequests_ >= kQueuedRequests || pendingTileCount_ + DT_MAX_TOUCHED_TILES > kRebuiltTiles) UpdateTiles();
   ++pendingRequests_;
 }
 
+void NavMeshData::Touch(const dtCompressedTileRef* tiles, int count) {
+  for (int i = 0; i < count; ++i) {
+    const auto end = pendingTiles_.begin() + pendingTileCount_;
+    if (std::find(pendingTiles_.begin(), end, tiles[i]) == end) pendingTiles_[pendingTileCount_++] = tiles[i];
+  }
+}
+
+// The tiles the cache will rebuild for a new obstacle, found as it finds them.
 dtObstacleRef NavMeshData::Added(dtStatus status, dtObstacleRef ref) {
-  if (dtStatusSucceed(status)) return ref;
-  --pendingRequests_;
-  return 0;
+  if (dtStatusFailed(status)) {
+    --pendingRequests_;
+    return 0;
+  }
+  float bmin[3], bmax[3];
+  tileCache_->getObstacleBounds(tileCache_->getObstacleByRef(ref), bmin, bmax);
+  dtCompressedTileRef tiles[DT_MAX_TOUCHED_TILES];
+  int count = 0;
+  tileCache_->queryTiles(bmin, bmax, tiles, &count, DT_MAX_TOUCHED_TILES);
+  Touch(tiles, count);
+  return ref;
 }
 
 dtObstacleRef NavMeshData::AddBox(const Vector3& center, const Vector3& halfExtents, float yRadians) {
@@ -62,9 +80,15 @@ dtObstacleRef NavMeshData::AddCylinder(const Vector3& base, float radius, float 
   return Added(status, ref);
 }
 
+// An obstacle still waiting for its carve touched its tiles when it was added.
 void NavMeshData::RemoveObstacle(dtObstacleRef ref) {
   BeforeRequest();
-  if (dtStatusFailed(tileCache_->removeObstacle(ref))) --pendingRequests_;
+  const dtTileCacheObstacle* obstacle = tileCache_->getObstacleByRef(ref);
+  if (!obstacle || dtStatusFailed(tileCache_->removeObstacle(ref))) {
+    --pendingRequests_;
+    return;
+  }
+  Touch(obstacle->touched, obstacle->ntouched);
 }
 
 void NavMeshData::UpdateTiles() {
@@ -74,6 +98,7 @@ void NavMeshData::UpdateTiles() {
       Log::Error("a carved navigation tile could not be rebuilt");
   }
   pendingRequests_ = 0;
+  pendingTileCount_ = 0;
 }
 
 }  // namespace engine

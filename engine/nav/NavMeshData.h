@@ -2,6 +2,7 @@
 // A built navigation mesh: Detour's tiled polygon mesh, the tile cache that
 // rebuilds tiles when obstacles carve them, and a query object for both.
 // Made by NavMeshBuilder; the navigation server holds the one in use.
+#include <array>
 #include <memory>
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -22,8 +23,16 @@ class NavMeshData {
   NavMeshData& operator=(const NavMeshData&) = delete;
 
   const NavMeshBuildSettings& settings() const { return settings_; }
-  dtNavMesh* navMesh() { return navMesh_; }
-  dtNavMeshQuery* query() { return query_; }
+  // Both bring the tiles up to date first, so a reader never sees a
+  // removed obstacle's carve.
+  dtNavMesh* navMesh() {
+    Settle();
+    return navMesh_;
+  }
+  dtNavMeshQuery* query() {
+    Settle();
+    return query_;
+  }
   int polygonCount() const;
 
   // The nearest point of a polygon whose area is in areaMask, within the box
@@ -32,8 +41,8 @@ class NavMeshData {
   bool FindNearest(const Vector3& position, const Vector3& halfExtents, int areaMask, dtPolyRef& ref,
                    Vector3& nearest);
 
-  // Carving. An obstacle takes effect at the next UpdateTiles; 0 is returned
-  // when the cache holds no more obstacles.
+  // Carving. An obstacle takes effect at the next UpdateTiles, or as the
+  // mesh is next read; 0 is returned when the cache holds no more obstacles.
   dtObstacleRef AddBox(const Vector3& center, const Vector3& halfExtents, float yRadians);
   dtObstacleRef AddCylinder(const Vector3& base, float radius, float height);
   void RemoveObstacle(dtObstacleRef ref);
@@ -43,16 +52,23 @@ class NavMeshData {
 
  private:
   friend class NavMeshBuilder;
-  // A request fails once the cache's queue is full, and each touches a few
-  // tiles of a bounded rebuild list; draining the queue this often keeps
-  // both within bounds however many obstacles change in one frame.
-  static constexpr int kRequestsBeforeDrain = 8;
+  friend class NavMeshCache;
+  // The cache queues this many obstacle requests and rebuilds at most this
+  // many tiles in a pass (it drops the rest), each request touching up to
+  // DT_MAX_TOUCHED_TILES. The queue is drained only when the next request
+  // might not fit, so a tile is rebuilt once however many obstacles touch it.
+  static constexpr int kQueuedRequests = 64;
+  static constexpr int kRebuiltTiles = 64;
   // Search nodes of the query; enough for paths across a level.
   static constexpr int kQueryNodes = 2048;
 
   bool Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams& meshParams);
   dtObstacleRef Added(dtStatus status, dtObstacleRef ref);
   void BeforeRequest();
+  void Touch(const dtCompressedTileRef* tiles, int count);
+  void Settle() {
+    if (pendingRequests_ > 0) UpdateTiles();
+  }
 
   NavMeshBuildSettings settings_;
   TileCacheStore store_;
@@ -62,6 +78,9 @@ class NavMeshData {
   dtTileCache* tileCache_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   int pendingRequests_ = 0;
+  std::array<dtCompressedTileRef, kRebuiltTiles> pendingTiles_{};
+  int pendingTileCount_ = 0;
+  bool complete_ = true;  // false when the build left a tile out
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavigationServer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -69,7 +68,8 @@ NavMeshGeometry NavMeshSurface::CollectSources() const {
 }
 
 void NavMeshSurface::BuildNavMesh() {
-  NavigationServer::Current().SetMesh(NavMeshBuilder::Build(CollectSources(), settings, name()), this);
+  NavigationServer& server = NavigationServer::Current();
+  server.SetMesh(server.meshCache().Build(CollectSources(), settings, name()), this);
 }
 
 void NavMeshSurface::OnEnable() { BuildNavMesh(); }

@@ -144,13 +144,12 @@ void NavigationServer::Remove(NavMeshAgent* agent) {
 
 void NavigationServer::Add(NavMeshObstacle* obstacle) { obstacles_.push_back(obstacle); }
 
-// The floor comes back at once: an object that swaps its obstacle for its
-// agent is placed where it stands, not at the edge of its own carve.
+// The floor comes back at once: the mesh rebuilds its tiles before it is
+// next read, so an object that swaps its obstacle for its agent is placed
+// where it stands, not at the edge of its own carve. Obstacles that go away
+// before anything reads the mesh share their rebuilds.
 void NavigationServer::Remove(NavMeshObstacle* obstacle) {
-  if (mesh_ && obstacle->carved_) {
-    obstacle->Uncarve(*mesh_);
-    mesh_->UpdateTiles();
-  }
+  if (mesh_ && obstacle->carved_) obstacle->Uncarve(*mesh_);
   Erase(obstacles_, obstacle);
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshData.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ class NavigationServer final : public EngineService {
   void SetMesh(std::unique_ptr<NavMeshData> mesh, const Object* owner = nullptr);
   // Takes the mesh out of use when owner put it there.
   void ClearMesh(const Object* owner);
+  // The meshes levels built, kept for when they load again.
+  NavMeshCache& meshCache() { return meshCache_; }
 
   void Add(NavMeshAgent* agent);
   void Remove(NavMeshAgent* agent);
@@ -68,6 +71,7 @@ class NavigationServer final : public EngineService {
   void Arrive(NavMeshAgent& agent, const dtCrowdAgent& crowdAgent);
   dtCrowdAgentParams Params(const NavMeshAgent& agent) const;
 
+  NavMeshCache meshCache_;
   std::unique_ptr<NavMeshData> mesh_;
   Handle owner_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;

@@ -40,15 +40,33 @@ TEST_F(NavMeshObstacleTest, AStationaryOnlyObstacleCarvesOnceItStandsStill) {
   EXPECT_TRUE(OnMesh({1, 0, 0}));
 }
 
-TEST_F(NavMeshObstacleTest, ManyObstaclesAppearingInOneFrameAllCarve) {
-  UseMesh(Floor(40));
-  std::vector<NavMeshObstacle*> pillars;
-  for (int i = 0; i < 100; ++i) pillars.push_back(Pillar({-18 + (i % 10) * 4.0f, 0, -18 + (i / 10) * 4.0f}));
-  Frames(1);
-  int carved = 0;
-  for (NavMeshObstacle* pillar : pillars) carved += OnMesh(pillar->transform()->position()) ? 0 : 1;
-  EXPECT_EQ(carved, 100);
-  EXPECT_TRUE(OnMesh({-16, 0, -16})) << "between the pillars";
+TEST_F(NavMeshObstacleTest, ManyObstaclesAppearingOrGoingInOneFrameAllCarveOrGiveTheirFloorBack) {
+  constexpr float kTile = 64 * (0.5f / 3);  // the default tile's side
+  // Many pillars in few tiles, and pillars on the corners of four tiles each,
+  // touching more tiles than a single rebuild pass holds.
+  const struct {
+    float side, first, spacing;
+    int columns;
+  } layouts[] = {{40, -18, 4, 10}, {10 * kTile, -4 * kTile, kTile, 9}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(testing::Message() << layout.side << " units wide");
+    UseMesh(Floor(layout.side));
+    std::vector<NavMeshObstacle*> pillars;
+    for (int i = 0; i < layout.columns * layout.columns; ++i)
+      pillars.push_back(Pillar({layout.first + static_cast<float>(i % layout.columns) * layout.spacing, 0,
+                                layout.first + static_cast<float>(i / layout.columns) * layout.spacing}));
+    Frames(1);
+    std::vector<Vector3> places;
+    for (NavMeshObstacle* pillar : pillars) places.push_back(pillar->transform()->position());
+    int carved = 0;
+    for (const Vector3& place : places) carved += OnMesh(place) ? 0 : 1;
+    EXPECT_EQ(carved, static_cast<int>(places.size()));
+    EXPECT_TRUE(OnMesh(places[0] + Vector3(layout.spacing / 2, 0, 0))) << "between the pillars";
+    for (NavMeshObstacle* pillar : pillars) DestroyImmediate(pillar->gameObject());
+    int back = 0;
+    for (const Vector3& place : places) back += OnMesh(place) ? 1 : 0;
+    EXPECT_EQ(back, static_cast<int>(places.size()));
+  }
 }
 
 TEST_F(NavMeshObstacleTest, ObstaclesCarveAMeshPutInUseAfterThem) {
@@ -79,6 +97,20 @@ TEST_F(NavMeshObstacleTest, AnObjectThatSwapsItsObstacleForItsAgentStartsWhereIt
   agent->SetEnabled(true);
   EXPECT_LT(glm::distance(agent->transform()->position(), standing), 0.1f);
   EXPECT_TRUE(agent->SetDestination({-5, 0, 2}));
+}
+
+TEST_F(NavMeshObstacleTest, ObstaclesGoingAwayInOneFrameGiveTheirFloorBackBeforeTheNextRead) {
+  UseMesh(Floor(20));
+  NavMeshObstacle* pillars[] = {Pillar({2, 0, 2}), Pillar({3, 0, 2}), Pillar({-6, 0, -6})};
+  Frames(1);
+  pillars[0]->SetEnabled(false);
+  EXPECT_TRUE(OnMesh({2, 0, 2}));
+  EXPECT_FALSE(OnMesh({3, 0, 2})) << "a neighbour in the same tile keeps its carve";
+  pillars[1]->SetEnabled(false);
+  DestroyImmediate(pillars[2]->gameObject());
+  EXPECT_TRUE(OnMesh({3, 0, 2}));
+  EXPECT_TRUE(OnMesh({-6, 0, -6}));
+  EXPECT_TRUE(OnMesh({2, 0, 2}));
 }
 
 }  // namespace

@@ -66,6 +66,15 @@ TEST_F(NavMeshSurfaceTest, ALevelBuildsItsMeshFromItsMarkedCollidersWhenItLoads)
   DestroyImmediate(level);
   EXPECT_FALSE(early->isOnNavMesh()) << "the mesh goes with its level";
   EXPECT_FALSE(OnMesh({-5, 0, -5}));
+
+  // Loaded again, the level puts its kept mesh in use.
+  level = Instantiate("Maps/level");
+  ASSERT_TRUE(level);
+  surface = level->GetComponent<NavMeshSurface>();
+  EXPECT_TRUE(NavigationServer::Current().meshCache().Holds(surface->CollectSources(), surface->settings));
+  EXPECT_TRUE(early->isOnNavMesh());
+  EXPECT_FALSE(OnMesh({0, 0, 0})) << "under the crate";
+  EXPECT_TRUE(OnMesh({5, 0, 5}));
 }
 
 TEST_F(NavMeshSurfaceTest, BuildsFromRenderMeshesAndLeavesOutBrokenOnes) {
