@@ -53,8 +53,9 @@ void MarkStretched(CanvasUpdateRegistry* registry, const Transform* t) {
 void LayoutRebuilder::Rebuild(const std::vector<Ref<Behaviour>>& controllers) {
   order_.clear();
   for (const Ref<Behaviour>& ref : controllers)
-    if (Behaviour* b = ref.Get(); b && b->isActiveAndEnabled() && dynamic_cast<ILayoutController*>(b))
-      order_.push_back({b, Depth(b), dynamic_cast<ILayoutSelfController*>(b) != nullptr});
+    if (Behaviour* b = ref.Get(); b && b->isActiveAndEnabled())
+      if (auto* controller = dynamic_cast<ILayoutController*>(b))
+        order_.push_back({b, controller, Depth(b), dynamic_cast<ILayoutSelfController*>(b) != nullptr});
   std::stable_sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) {
     return a.depth != b.depth ? a.depth < b.depth : a.self && !b.self;
   });
@@ -62,7 +63,7 @@ void LayoutRebuilder::Rebuild(const std::vector<Ref<Behaviour>>& controllers) {
     for (const Entry& e : order_)
       if (Behaviour* b = e.behaviour.Get(); b && b->isActiveAndEnabled()) {
         current_ = b;
-        CallContained("layout", b, [b, axis] { dynamic_cast<ILayoutController*>(b)->SetLayout(axis); });
+        CallContained("layout", b, [&e, axis] { e.controller->SetLayout(axis); });
         current_ = nullptr;
         if (axis == 0) ++layoutCount_;
       }

@@ -50,6 +50,7 @@ class LayoutRebuilder {
  private:
   struct Entry {
     Ref<Behaviour> behaviour;
+    ILayoutController* controller;  // the same object, valid while it lives
     int depth;
     bool self;
   };

@@ -50,25 +50,32 @@ LayoutSizes LayoutUtility::Measure(const RectTransform* rect, int axis) {
 
 LayoutSizes LayoutUtility::GetSizes(const RectTransform* rect, int axis) {
   if (!rect) return {};
-  Kept& kept = rect->keptLayoutSizes_[axis];
-  if (kept.mark == freshness_) return kept.sizes;
+  Kept& kept = rect->keptLayout_;
+  if (kept.sizesMark[axis] == freshness_) return kept.sizes[axis];
   const bool outer = readsUnwatched_;
   readsUnwatched_ = false;
-  kept.sizes = Measure(rect, axis);
-  kept.mark = readsUnwatched_ ? 0 : freshness_;
+  kept.sizes[axis] = Measure(rect, axis);
+  kept.sizesMark[axis] = readsUnwatched_ ? 0 : freshness_;
   readsUnwatched_ = outer || readsUnwatched_;
-  return kept.sizes;
+  return kept.sizes[axis];
 }
 
-void LayoutUtility::MarkStale(const RectTransform* rect) {
-  for (Kept& kept : rect->keptLayoutSizes_) kept.mark = 0;
-}
-
-bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
+bool LayoutUtility::MeasureIgnoring(const RectTransform* rect) {
   for (Component* c : rect->gameObject()->components())
     if (const auto* ignorer = ComponentAs<ILayoutIgnorer>(c); ignorer && Counts(c) && ignorer->ignoreLayout())
       return true;
   return false;
 }
+
+bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
+  Kept& kept = rect->keptLayout_;
+  if (kept.ignoresMark != freshness_) {
+    kept.ignoresLayout = MeasureIgnoring(rect);
+    kept.ignoresMark = freshness_;
+  }
+  return kept.ignoresLayout;
+}
+
+void LayoutUtility::MarkStale(const RectTransform* rect) { rect->keptLayout_ = {}; }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // priority with an opinion (a value of 0 or more) wins; equal priorities
 // take the largest value. No opinion reads as 0.
 //
-// A rect keeps its sizes until something they are read from changes:
+// A rect keeps its sizes (and whether it ignores layout) until something
+// they are read from changes:
 // LayoutRebuilder marks them stale on every change that queues a layout
 // (and on a rect's own size changing, which a wrapped text's height reads).
 // Sizes that read what no setter reports (a child's local scale) are never
@@ -39,15 +40,18 @@ class LayoutUtility {
   // setter reports, so neither they nor those that include them are kept.
   static void ReadsUnwatched() { readsUnwatched_ = true; }
 
-  // What a rect keeps of its sizes on one axis; fresh while its mark
-  // matches the current freshness.
+  // What a rect keeps: its sizes on each axis and whether it ignores
+  // layout, each fresh while its mark matches the current freshness.
   struct Kept {
-    LayoutSizes sizes;
-    uint64_t mark = 0;
+    LayoutSizes sizes[2];
+    bool ignoresLayout = false;
+    uint64_t sizesMark[2] = {0, 0};
+    uint64_t ignoresMark = 0;
   };
 
  private:
   static LayoutSizes Measure(const RectTransform* rect, int axis);
+  static bool MeasureIgnoring(const RectTransform* rect);
   static inline uint64_t freshness_ = 1;
   static inline bool readsUnwatched_ = false;
 };

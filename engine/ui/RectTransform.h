@@ -74,7 +74,7 @@ class RectTransform : public Transform {
   mutable Vector2 anchoredPosition_{0, 0};
   mutable Vector2 placedLocal_{0, 0};  // the local x, y this object last placed
   Vector2 placedReference_{0, 0};      // the anchor reference of that placement
-  mutable LayoutUtility::Kept keptLayoutSizes_[2];
+  mutable LayoutUtility::Kept keptLayout_;
 };
 
 }  // namespace engine
