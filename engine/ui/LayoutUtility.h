@@ -5,11 +5,10 @@
 // take the largest value. No opinion reads as 0.
 //
 // A rect keeps its sizes (and whether it ignores layout) until something
-// they are read from changes:
-// LayoutRebuilder marks them stale on every change that queues a layout
-// (and on a rect's own size changing, which a wrapped text's height reads).
-// Sizes that read what no setter reports (a child's local scale) are never
-// kept.
+// they are read from changes: LayoutRebuilder marks them stale on every
+// change that queues a layout, and on a rect's own size changing, which a
+// wrapped text's height reads. Sizes that read what no setter reports (a
+// child's local scale) are never kept.
 #include <cstdint>
 
 #include "engine/ui/LayoutInterfaces.h"

@@ -234,8 +234,9 @@ TEST_F(LayoutChangeTest, AChangeLaysOutOnlyTheControllersThatDependOnIt) {
 // Random changes of every kind to the tree above and to a random one beside
 // it, a few a frame: after each frame every rect is where laying out
 // everything from scratch puts it. A fitter sits only where no group sets
-// its size, and code sizes or moves only rects no group places, since a
-// group keeps what code wrote over its placement until that changes.
+// its size, and code sizes or moves only rects that no group places and no
+// fitter sizes, since both keep what code wrote over their result until
+// that result changes.
 class LayoutRandomChangeTest : public LayoutChangeTest, public ::testing::WithParamInterface<unsigned> {
  public:
   void SetUp() override {
@@ -268,7 +269,8 @@ class LayoutRandomChangeTest : public LayoutChangeTest, public ::testing::WithPa
   }
   // Placed by no group and sized by no fitter.
   static bool Free(const RectTransform* rt) {
-    return !rt->parent()->gameObject()->GetComponent<LayoutGroup>() && !rt->gameObject()->GetComponent<ContentSizeFitter>();
+    return !rt->parent()->gameObject()->GetComponent<LayoutGroup>() &&
+           !rt->gameObject()->GetComponent<ContentSizeFitter>();
   }
   static bool HoldsFitter(const RectTransform* rt) {
     return !rt->gameObject()->GetComponentsInChildren<ContentSizeFitter>(true).empty();
