@@ -90,7 +90,7 @@ LayoutGroup::AxisInput Grid::CalculateLayoutInput(int axis) const {
 }
 
 void Grid::SetChildrenAlongAxis(int axis) {
-  const std::vector<RectTransform*> children = rectChildren();
+  const std::vector<RectTransform*>& children = rectChildren();
   const int count = static_cast<int>(children.size());
   if (count == 0) return;
   const Rect r = rectTransform()->rect();

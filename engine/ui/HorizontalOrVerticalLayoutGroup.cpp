@@ -49,15 +49,13 @@ void Group::SetChildScaleHeight(bool scale) {
   SettingsChanged();
 }
 
-Group::ChildSizes Group::GetChildSizes(const RectTransform* child, int axis) const {
-  ChildSizes s{};
+LayoutSizes Group::GetChildSizes(const RectTransform* child, int axis) const {
+  LayoutSizes s;
   if (!childControl_[axis]) {
     s.min = s.preferred = child->sizeDelta()[axis];
     s.flexible = 0;
   } else {
-    s.min = LayoutUtility::GetMinSize(child, axis);
-    s.preferred = LayoutUtility::GetPreferredSize(child, axis);
-    s.flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    s = LayoutUtility::GetSizes(child, axis);
   }
   if (childForceExpand_[axis]) s.flexible = std::max(s.flexible, 1.0f);
   return s;
@@ -67,9 +65,11 @@ LayoutGroup::AxisInput Group::CalcAlongAxis(int axis, bool isVertical) const {
   const float combinedPadding = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
   AxisInput total{combinedPadding, combinedPadding, 0};
   const bool alongOtherAxis = isVertical ^ (axis == 1);
-  const std::vector<RectTransform*> children = rectChildren();
+  // A child's scale is not watched, so sizes that count it are not kept.
+  if (childScale_[axis]) LayoutUtility::ReadsUnwatched();
+  const std::vector<RectTransform*>& children = rectChildren();
   for (const RectTransform* child : children) {
-    ChildSizes s = GetChildSizes(child, axis);
+    LayoutSizes s = GetChildSizes(child, axis);
     if (childScale_[axis]) {
       const float scale = child->localScale()[axis];
       s = {s.min * scale, s.preferred * scale, s.flexible * scale};
@@ -97,11 +97,10 @@ void Group::LayOutAlongAxis(int axis, bool isVertical) {
   const bool alongOtherAxis = isVertical ^ (axis == 1);
   const float alignment = GetAlignmentOnAxis(axis);
   const float combinedPadding = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
-  const std::vector<RectTransform*> children = rectChildren();
   if (alongOtherAxis) {
     const float inner = size - combinedPadding;
-    for (RectTransform* child : children) {
-      const ChildSizes s = GetChildSizes(child, axis);
+    for (RectTransform* child : rectChildren()) {
+      const LayoutSizes s = GetChildSizes(child, axis);
       const float scale = childScale_[axis] ? child->localScale()[axis] : 1.0f;
       const float required = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
       const float start = GetStartOffset(axis, required * scale);
@@ -124,8 +123,8 @@ void Group::LayOutAlongAxis(int axis, bool isVertical) {
   }
   const float minMaxLerp =
       total.min != total.preferred ? Clamp01((size - total.min) / (total.preferred - total.min)) : 0.0f;
-  for (RectTransform* child : children) {
-    const ChildSizes s = GetChildSizes(child, axis);
+  for (RectTransform* child : rectChildren()) {
+    const LayoutSizes s = GetChildSizes(child, axis);
     const float scale = childScale_[axis] ? child->localScale()[axis] : 1.0f;
     const float childSize = s.min + (s.preferred - s.min) * minMaxLerp + s.flexible * flexibleMultiplier;
     if (childControl_[axis])

@@ -5,6 +5,7 @@
 // fills or is aligned in the padded rect. Without size control a child keeps
 // its own size; force-expand gives every child a flexible size of at least 1.
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutUtility.h"
 
 namespace engine {
 
@@ -32,10 +33,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void LayOutAlongAxis(int axis, bool isVertical);
 
  private:
-  struct ChildSizes {
-    float min, preferred, flexible;
-  };
-  ChildSizes GetChildSizes(const RectTransform* child, int axis) const;
+  LayoutSizes GetChildSizes(const RectTransform* child, int axis) const;
 
   float spacing_ = 0;
   bool childForceExpand_[2] = {true, true};

@@ -41,13 +41,13 @@ void LayoutGroup::OnDisable() { LayoutRebuilder::SetDirty(rectTransform()); }
 
 RectTransform* LayoutGroup::rectTransform() const { return gameObject()->rectTransform(); }
 
-std::vector<RectTransform*> LayoutGroup::rectChildren() const {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::rectChildren() const {
+  rectChildren_.clear();
   for (Transform* child : transform()->children()) {
-    auto* rt = dynamic_cast<RectTransform*>(child);
-    if (rt && rt->gameObject()->activeInHierarchy() && !LayoutUtility::IgnoresLayout(rt)) out.push_back(rt);
+    RectTransform* rt = child->asRectTransform();
+    if (rt && rt->gameObject()->activeInHierarchy() && !LayoutUtility::IgnoresLayout(rt)) rectChildren_.push_back(rt);
   }
-  return out;
+  return rectChildren_;
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {

@@ -49,7 +49,9 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
   virtual void SetChildrenAlongAxis(int axis) = 0;
 
   RectTransform* rectTransform() const;
-  std::vector<RectTransform*> rectChildren() const;
+  // The children it places, in order. Refilled by each call: a caller
+  // holds it only until its next call on this group.
+  const std::vector<RectTransform*>& rectChildren() const;
   float GetAlignmentOnAxis(int axis) const;
   // Where a block of children of that size starts, from the padded edge.
   float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
@@ -73,6 +75,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
   TextAnchor childAlignment_ = TextAnchor::UpperLeft;
   bool dirty_[2] = {true, true};
   std::vector<Written> written_;
+  mutable std::vector<RectTransform*> rectChildren_;
   int pass_ = 0;
 };
 

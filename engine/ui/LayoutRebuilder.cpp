@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -36,11 +37,14 @@ bool HasActiveGroup(const Transform* t) {
   return false;
 }
 
-void QueueStretched(CanvasUpdateRegistry& registry, const Transform* t) {
+// A parent's size reaches the descendants stretched with it: their sizes
+// are stale and their controllers queued (when there is a registry).
+void MarkStretched(CanvasUpdateRegistry* registry, const Transform* t) {
   for (Transform* child : t->children())
     if (auto* rt = child->asRectTransform(); rt && rt->anchorMin() != rt->anchorMax()) {
-      QueueControllersOn(registry, rt);
-      QueueStretched(registry, rt);
+      LayoutUtility::MarkStale(rt);
+      if (registry) QueueControllersOn(*registry, rt);
+      MarkStretched(registry, rt);
     }
 }
 
@@ -49,8 +53,9 @@ void QueueStretched(CanvasUpdateRegistry& registry, const Transform* t) {
 void LayoutRebuilder::Rebuild(const std::vector<Ref<Behaviour>>& controllers) {
   order_.clear();
   for (const Ref<Behaviour>& ref : controllers)
-    if (Behaviour* b = ref.Get(); b && b->isActiveAndEnabled() && dynamic_cast<ILayoutController*>(b))
-      order_.push_back({b, Depth(b), dynamic_cast<ILayoutSelfController*>(b) != nullptr});
+    if (Behaviour* b = ref.Get(); b && b->isActiveAndEnabled())
+      if (auto* controller = dynamic_cast<ILayoutController*>(b))
+        order_.push_back({b, controller, Depth(b), dynamic_cast<ILayoutSelfController*>(b) != nullptr});
   std::stable_sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) {
     return a.depth != b.depth ? a.depth < b.depth : a.self && !b.self;
   });
@@ -58,7 +63,7 @@ void LayoutRebuilder::Rebuild(const std::vector<Ref<Behaviour>>& controllers) {
     for (const Entry& e : order_)
       if (Behaviour* b = e.behaviour.Get(); b && b->isActiveAndEnabled()) {
         current_ = b;
-        CallContained("layout", b, [b, axis] { dynamic_cast<ILayoutController*>(b)->SetLayout(axis); });
+        CallContained("layout", b, [&e, axis] { e.controller->SetLayout(axis); });
         current_ = nullptr;
         if (axis == 0) ++layoutCount_;
       }
@@ -73,35 +78,43 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   CanvasUpdateRegistry* registry = Registry();
-  for (Transform* t = rect; t; t = t->parent())
+  for (Transform* t = rect; t; t = t->parent()) {
+    if (const RectTransform* rt = t->asRectTransform()) LayoutUtility::MarkStale(rt);
     for (Component* c : t->gameObject()->components())
       if (auto* controller = ComponentAs<ILayoutController>(c)) {
         controller->SetLayoutDirty();
         if (registry) registry->QueueLayout(dynamic_cast<Behaviour*>(c));
       }
+  }
 }
 
 void LayoutRebuilder::SetDirty(RectTransform* rect) {
+  if (!rect) return;
+  LayoutUtility::MarkStale(rect);
   CanvasUpdateRegistry* registry = Registry();
-  if (!rect || !registry) return;
-  QueueControllersOn(*registry, rect);
-  for (const Transform* t = rect->parent(); t && HasActiveGroup(t); t = t->parent()) {
+  if (registry) QueueControllersOn(*registry, rect);
+  for (Transform* t = rect->parent(); t && HasActiveGroup(t); t = t->parent()) {
+    // A group's sizes count its children's, so they are stale even when it
+    // changed them itself (a wrapped text's height follows its width).
+    if (const RectTransform* rt = t->asRectTransform()) LayoutUtility::MarkStale(rt);
     // A group's sizes come from its children's elements, not from the rects
-    // it writes into them, so its own writes stop here.
-    if (const Behaviour* current = registry->layingOut(); current && current->transform() == t) break;
-    QueueControllersOn(*registry, t);
+    // it writes into them, so its own writes queue nothing from here up.
+    if (const Behaviour* current = registry ? registry->layingOut() : nullptr; current && current->transform() == t)
+      registry = nullptr;
+    if (registry) QueueControllersOn(*registry, t);
   }
 }
 
 void LayoutRebuilder::SetSizeDirty(RectTransform* rect) {
+  if (!rect) return;
   CanvasUpdateRegistry* registry = Registry();
-  if (!rect || !registry) return;
   if (!rect->parent() && rect->gameObject()->GetComponent<Canvas>()) {
-    registry->QueueAllLayouts();
+    LayoutUtility::MarkAllStale();
+    if (registry) registry->QueueAllLayouts();
     return;
   }
   SetDirty(rect);
-  QueueStretched(*registry, rect);
+  MarkStretched(registry, rect);
 }
 
 }  // namespace engine

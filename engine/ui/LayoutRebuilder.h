@@ -10,6 +10,8 @@
 // size or anchors, a layout element's values, a text, a sprite. A queued
 // object's dependents are queued with it: the controllers up its parent
 // chain while the parent is a layout group, whose sizes follow its own.
+// The same calls mark the sizes kept by those rects stale (LayoutUtility),
+// so a layout measures again only what changed.
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -24,8 +26,8 @@ class LayoutRebuilder {
  public:
   // Lays out the controllers in the subtree of rect at once.
   static void ForceRebuildLayoutImmediate(RectTransform* rect);
-  // Makes the controllers on rect and its ancestors write every placement
-  // at the next layout.
+  // Makes the controllers on rect and its ancestors measure again and write
+  // every placement at the next layout.
   static void MarkLayoutForRebuild(RectTransform* rect);
   // What rect asks of a layout changed: queues its controllers and their
   // dependents.
@@ -48,6 +50,7 @@ class LayoutRebuilder {
  private:
   struct Entry {
     Ref<Behaviour> behaviour;
+    ILayoutController* controller;  // the same object, valid while it lives
     int depth;
     bool self;
   };

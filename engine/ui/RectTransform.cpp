@@ -7,7 +7,7 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(RectTransform, Transform) {}
 
-const RectTransform* RectTransform::rectParent() const { return dynamic_cast<const RectTransform*>(parent()); }
+const RectTransform* RectTransform::rectParent() const { return parent() ? parent()->asRectTransform() : nullptr; }
 
 Rect RectTransform::rect() const {
   Vector2 size = sizeDelta_;
@@ -64,7 +64,7 @@ void RectTransform::Place() {
 
 void RectTransform::PlaceChildren() {
   for (Transform* child : children())
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+    if (RectTransform* rt = child->asRectTransform()) {
       rt->AdoptTransformMove();
       rt->Place();
       rt->PlaceChildren();

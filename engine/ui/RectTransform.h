@@ -12,6 +12,7 @@
 
 #include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/LayoutUtility.h"
 
 namespace engine {
 
@@ -57,6 +58,7 @@ class RectTransform : public Transform {
   void OnChildrenChanged() override;
 
  private:
+  friend class LayoutUtility;
   const RectTransform* rectParent() const;
   // Where the anchored position is measured from, in the parent's space.
   Vector2 AnchorReference() const;
@@ -72,6 +74,7 @@ class RectTransform : public Transform {
   mutable Vector2 anchoredPosition_{0, 0};
   mutable Vector2 placedLocal_{0, 0};  // the local x, y this object last placed
   Vector2 placedReference_{0, 0};      // the anchor reference of that placement
+  mutable LayoutUtility::Kept keptLayout_;
 };
 
 }  // namespace engine
