@@ -517,9 +517,12 @@ __attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const
   }
 }
 
-// GCC 12's AVX-512 headers start some vectors from an undefined value.
+// GCC 12's AVX-512 headers start some vectors from an undefined value
+// (clang has no such warning).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define SHOOTER_AVX512_STEP __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline
 
 // With AVX-512, the same blend sixteen pixels at a time: lanes past the run
@@ -669,7 +672,9 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const Sta
     PaintRun16<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
   }
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #endif
 
 using StampForm = Graphics::StampForm;
