@@ -138,11 +138,16 @@ void Engine::RegisterBehaviour(Behaviour* behaviour) {
 
 void Engine::PostFocus(bool focus) { pendingFocus_.push_back(focus); }
 
+// Behaviours lie scattered in memory, so a pass over many of them waits on
+// each one's cache line; asking for the line a few behaviours ahead hides that.
 template <typename F>
 void Engine::ForEachBehaviour(F&& f) {
+  constexpr size_t kAhead = 8;
   const size_t count = behaviours_.size();  // behaviours made during a pass join the next
-  for (size_t i = 0; i < count; ++i)
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(ObjectTable::Resolve(behaviours_[i + kAhead]));
     if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(behaviours_[i]))) f(b);
+  }
 }
 
 bool Engine::Step(float dt) {
@@ -214,16 +219,12 @@ void Engine::FixedSteps() {
   }
 }
 
+// Behaviours start only in the start passes, so one walk sees exactly those
+// that had started before this pass.
 void Engine::UpdatePass() {
-  // Kept between frames, so the pass allocates nothing once it has grown.
-  std::vector<Handle>& started = updateList_;
-  started.clear();
-  ForEachBehaviour([&](Behaviour* b) {
-    if (b->started_) started.push_back(b->handle());
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->started_ && b->isActiveAndEnabled()) CallContained("Update", b, [b] { b->Update(); });
   });
-  for (Handle h : started)
-    if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(h)); b && b->isActiveAndEnabled())
-      CallContained("Update", b, [b] { b->Update(); });
 }
 
 void Engine::LateUpdatePass() {

@@ -162,7 +162,6 @@ class Engine {
   TransformMaker rectTransformMaker_;
   std::vector<Handle> behaviours_;  // creation order
   std::vector<Handle> unstarted_;   // those not started yet, in creation order
-  std::vector<Handle> updateList_;  // the update pass's behaviours, reused
   std::vector<Handle> pendingDestroys_;
   std::vector<SceneRequest> pendingScenes_;
   std::vector<bool> pendingFocus_;
