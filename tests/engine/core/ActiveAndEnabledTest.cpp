@@ -75,6 +75,7 @@ TEST_F(ActiveAndEnabled, FollowsTheEnabledFlagAndTheObjectsActivity) {
     EXPECT_TRUE(wrong.empty()) << "in the hooks of " << what << ": " << wrong.front();
     wrong.clear();
   }
+  for (Behaviour* b : all) static_cast<Watcher*>(b)->all = nullptr;  // the engine outlives these lists
 }
 
 }  // namespace
