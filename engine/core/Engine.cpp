@@ -138,13 +138,15 @@ void Engine::RegisterBehaviour(Behaviour* behaviour) {
 
 void Engine::PostFocus(bool focus) { pendingFocus_.push_back(focus); }
 
-// Behaviours lie scattered in memory, so a pass over many of them waits on
-// each one's cache line; asking for the line a few behaviours ahead hides that.
+// Behaviours and their slots lie scattered in memory, so a pass over many of
+// them waits on each one's cache lines; asking for a slot far ahead, and for
+// its behaviour once the slot has arrived, hides that.
 template <typename F>
 void Engine::ForEachBehaviour(F&& f) {
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 16;
   const size_t count = behaviours_.size();  // behaviours made during a pass join the next
   for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) ObjectTable::PrefetchSlot(behaviours_[i + 2 * kAhead]);
     if (i + kAhead < count) __builtin_prefetch(ObjectTable::Resolve(behaviours_[i + kAhead]));
     if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(behaviours_[i]))) f(b);
   }
@@ -442,7 +444,11 @@ void Engine::RunQuit() {
   quitDone_ = true;
 }
 
+// Only a release can leave a dead handle, and every release moves the
+// hierarchy version, so a frame that changed nothing skips the walk.
 void Engine::CompactBehaviours() {
+  if (ObjectTable::hierarchyVersion() == compactedAtVersion_) return;
+  compactedAtVersion_ = ObjectTable::hierarchyVersion();
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                    [](Handle h) { return ObjectTable::Resolve(h) == nullptr; }),
                     behaviours_.end());
