@@ -9,6 +9,7 @@ namespace engine {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  RefreshActiveAndEnabled();
   ObjectTable::HierarchyChanged();
   if (!awoken_ || !alive()) return;
   const bool shouldNotify = enabled_ && gameObject()->activeInHierarchy();
@@ -21,7 +22,7 @@ void Behaviour::SetEnabled(bool enabled) {
   }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject()->activeInHierarchy(); }
+void Behaviour::RefreshActiveAndEnabled() { activeAndEnabled_ = enabled_ && gameObject()->activeInHierarchy(); }
 
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> fn) {
   Engine::Current().scheduler().Add(handle(), name, delay, 0, false, std::move(fn));

@@ -16,7 +16,7 @@ class Behaviour : public Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
   // Lifecycle hooks, in the order the engine calls them.
   virtual void Awake() {}
@@ -63,6 +63,10 @@ class Behaviour : public Component {
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not since
   bool started_ = false;
   bool destroyNotified_ = false;  // OnDestroy ran
+  // Kept with enabled_ and the object's activity, so the frame's passes
+  // need not reach the object for every behaviour.
+  bool activeAndEnabled_ = true;
+  void RefreshActiveAndEnabled();
 };
 
 }  // namespace engine

@@ -19,7 +19,9 @@ class Component : public Object {
  public:
   // The object this component is on; set for the component's whole life.
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  // Kept beside the object pointer: code reaches its transform far more
+  // often than the rest of its object.
+  Transform* transform() const { return transform_; }
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;
@@ -43,6 +45,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, which it keeps for life
 };
 
 // The component as a T, or none: what dynamic_cast gives, but decided once

@@ -139,11 +139,18 @@ void Engine::RegisterBehaviour(Behaviour* behaviour) {
 
 void Engine::PostFocus(bool focus) { pendingFocus_.push_back(focus); }
 
+// Behaviours and their slots lie scattered in memory, so a pass over many of
+// them waits on each one's cache lines; asking for a slot far ahead, and for
+// its behaviour once the slot has arrived, hides that.
 template <typename F>
 void Engine::ForEachBehaviour(F&& f) {
+  constexpr size_t kAhead = 16;
   const size_t count = behaviours_.size();  // behaviours made during a pass join the next
-  for (size_t i = 0; i < count; ++i)
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) ObjectTable::PrefetchSlot(behaviours_[i + 2 * kAhead]);
+    if (i + kAhead < count) __builtin_prefetch(ObjectTable::Resolve(behaviours_[i + kAhead]));
     if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(behaviours_[i]))) f(b);
+  }
 }
 
 bool Engine::Step(float dt) {
@@ -215,16 +222,12 @@ void Engine::FixedSteps() {
   }
 }
 
+// Behaviours start only in the start passes, so one walk sees exactly those
+// that had started before this pass.
 void Engine::UpdatePass() {
-  // Kept between frames, so the pass allocates nothing once it has grown.
-  std::vector<Handle>& started = updateList_;
-  started.clear();
-  ForEachBehaviour([&](Behaviour* b) {
-    if (b->started_) started.push_back(b->handle());
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->started_ && b->isActiveAndEnabled()) CallContained("Update", b, [b] { b->Update(); });
   });
-  for (Handle h : started)
-    if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(h)); b && b->isActiveAndEnabled())
-      CallContained("Update", b, [b] { b->Update(); });
 }
 
 void Engine::LateUpdatePass() {
@@ -442,7 +445,11 @@ void Engine::RunQuit() {
   quitDone_ = true;
 }
 
+// Only a release can leave a dead handle, and every release moves the
+// hierarchy version, so a frame that changed nothing skips the walk.
 void Engine::CompactBehaviours() {
+  if (ObjectTable::hierarchyVersion() == compactedAtVersion_) return;
+  compactedAtVersion_ = ObjectTable::hierarchyVersion();
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                    [](Handle h) { return ObjectTable::Resolve(h) == nullptr; }),
                     behaviours_.end());

@@ -161,8 +161,8 @@ class Engine {
   std::vector<EngineService*> servicesByType_;
   TransformMaker rectTransformMaker_;
   std::vector<Handle> behaviours_;  // creation order
+  uint64_t compactedAtVersion_ = ~uint64_t{0};  // hierarchy version of the last compaction
   std::vector<Handle> unstarted_;   // those not started yet, in creation order
-  std::vector<Handle> updateList_;  // the update pass's behaviours, reused
   std::vector<Handle> pendingDestroys_;
   std::vector<SceneRequest> pendingScenes_;
   std::vector<bool> pendingFocus_;

@@ -52,10 +52,12 @@ void NotifyDisable(Behaviour* b) {
 void GameObject::Attach(std::unique_ptr<Component> component, bool runHooks) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->transform_ = transform_;
   ObjectTable::Adopt(std::move(component));
   components_.push_back(raw);
   auto* behaviour = ComponentAs<Behaviour>(raw);
   if (!behaviour) return;
+  behaviour->RefreshActiveAndEnabled();
   Engine::Current().RegisterBehaviour(behaviour);
   if (!runHooks) return;
   behaviour->awoken_ = true;
@@ -98,6 +100,9 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   activeInHierarchy_ = now;
   ObjectTable::HierarchyChanged();
   const std::vector<Component*> snapshot = components_;
+  // Every behaviour sees the new activity before any of their hooks runs.
+  for (Component* c : snapshot)
+    if (auto* b = ComponentAs<Behaviour>(c)) b->RefreshActiveAndEnabled();
   for (Component* c : snapshot) {
     auto* b = ComponentAs<Behaviour>(c);
     if (!b || !b->awoken_ || !b->alive()) continue;

@@ -61,6 +61,11 @@ class ObjectTable {
     const Slot& slot = slots_[handle.index];
     return slot.generation == handle.generation ? slot.object.get() : nullptr;
   }
+  // Asks for the handle's slot to be brought into the cache ahead of a
+  // Resolve, for passes over many scattered objects.
+  static void PrefetchSlot(Handle handle) {
+    if (handle.index < slotCount_) __builtin_prefetch(&slots_[handle.index]);
+  }
   // Ends the object's slot (its Refs read none) and keeps its memory in the
   // graveyard until FreeGraveyard.
   static void Release(Object* object);

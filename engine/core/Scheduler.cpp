@@ -29,8 +29,44 @@ void Scheduler::Add(Handle owner, std::string name, float delay, float period, b
 
 void Scheduler::Push(uint32_t slot) {
   const Call& c = calls_[slot];
-  heap_.push_back({c.start + c.delay, c.seq, slot});
-  std::push_heap(heap_.begin(), heap_.end());
+  fresh_.push_back({c.start + c.delay, c.seq, slot});
+  std::push_heap(fresh_.begin(), fresh_.end(), Due::After);
+}
+
+const Scheduler::Due* Scheduler::Front() const {
+  const Due* run = runHead_ < run_.size() ? &run_[runHead_] : nullptr;
+  const Due* fresh = fresh_.empty() ? nullptr : &fresh_.front();
+  if (!run || !fresh) return run ? run : fresh;
+  return Due::Before(*run, *fresh) ? run : fresh;
+}
+
+void Scheduler::PopFront(const Due* front) {
+  if (runHead_ < run_.size() && front == &run_[runHead_]) {
+    ++runHead_;
+    return;
+  }
+  std::pop_heap(fresh_.begin(), fresh_.end(), Due::After);
+  fresh_.pop_back();
+}
+
+// Merging costs the heap's size plus the run entries due after its earliest,
+// so it waits until the heap is a fair share of the run. A heap filled in due
+// order (as a pass re-queues its repeating calls) is already sorted.
+void Scheduler::FoldIfLarge() {
+  constexpr size_t kSmallHeap = 32;
+  const size_t live = run_.size() - runHead_;
+  if (fresh_.size() <= kSmallHeap || fresh_.size() * 4 < live) return;
+  if (!std::is_sorted(fresh_.begin(), fresh_.end(), Due::Before)) std::sort(fresh_.begin(), fresh_.end(), Due::Before);
+  if (runHead_ * 2 >= run_.size()) {
+    run_.erase(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(runHead_));
+    runHead_ = 0;
+  }
+  size_t from = run_.size();
+  size_t take = fresh_.size();
+  run_.resize(from + take);
+  for (size_t to = run_.size(); take > 0;)
+    run_[--to] = from > runHead_ && Due::Before(fresh_[take - 1], run_[from - 1]) ? run_[--from] : fresh_[--take];
+  fresh_.clear();
 }
 
 void Scheduler::Unlist(uint32_t slot) {
@@ -83,27 +119,28 @@ bool Scheduler::IsPending(Handle owner, const std::string& name) const {
 void Scheduler::Clear() {
   calls_.clear();
   freeSlots_.clear();
-  heap_.clear();
+  run_.clear();
+  runHead_ = 0;
+  fresh_.clear();
   held_.clear();
   byOwner_.clear();
 }
 
 void Scheduler::RunDue() {
   const float now = Time::Now(TimeBase::Scaled);
+  FoldIfLarge();
   running_ = true;
-  while (!heap_.empty()) {
-    const Due top = heap_.front();
+  while (const Due* front = Front()) {
+    const Due top = *front;
     Call& c = calls_[top.slot];
     if (c.seq != top.seq) {  // cancelled or already ran
-      std::pop_heap(heap_.begin(), heap_.end());
-      heap_.pop_back();
+      PopFront(front);
       continue;
     }
     // Elapsed time is measured the same way as a tween's (now - start), so a
     // call and a tween of equal length started together end in the same frame.
     if (!(now - c.start >= c.delay)) break;
-    std::pop_heap(heap_.begin(), heap_.end());
-    heap_.pop_back();
+    PopFront(front);
     const Object* owner = nullptr;
     if (c.owner.index != 0 && !(owner = ObjectTable::Resolve(c.owner))) {
       Unlist(top.slot);
@@ -129,6 +166,7 @@ void Scheduler::RunDue() {
   for (const auto& [slot, seq] : held_)
     if (calls_[slot].seq == seq) Push(slot);
   held_.clear();
+  FoldIfLarge();
 }
 
 RoutineRunner::~RoutineRunner() { Clear(); }

@@ -11,10 +11,13 @@
 
 namespace engine {
 
-// Calls wait in a heap by due time, then creation order, so a frame's pass
-// costs O(due calls x log n), and cancelling by owner costs O(that owner's
-// calls). Calls added while the pass runs (and repeating calls that just ran)
-// wait for the next frame's pass.
+// Calls wait by due time, then creation order, in two ordered lists: a
+// sorted run, read from its front, and a small heap of newer calls. A pass
+// takes the earlier of the two fronts, so it touches only the due calls (and
+// cancelled ones that come up); once the heap is large next to the run it is
+// merged into it, which for repeating calls of one period is a plain append.
+// Cancelling by owner costs O(that owner's calls). Calls added while the pass
+// runs (and repeating calls that just ran) wait for the next frame's pass.
 class Scheduler {
  public:
   // owner may be none (engine-owned calls such as timed destroys).
@@ -41,9 +44,15 @@ class Scheduler {
     float at;
     uint64_t seq;
     uint32_t slot;
-    // The heap's top is the earliest call, the older one first on a tie.
-    bool operator<(const Due& other) const { return at != other.at ? at > other.at : seq > other.seq; }
+    // The earlier call, the older one first on a tie.
+    static bool Before(const Due& a, const Due& b) { return a.at != b.at ? a.at < b.at : a.seq < b.seq; }
+    static bool After(const Due& a, const Due& b) { return Before(b, a); }
   };
+  // The earliest waiting entry, or none.
+  const Due* Front() const;
+  void PopFront(const Due* front);
+  // Merges the heap into the run once it is large next to it.
+  void FoldIfLarge();
   static uint64_t OwnerKey(Handle h) { return (uint64_t(h.generation) << 32) | h.index; }
   void Push(uint32_t slot);
   void Hold(uint32_t slot) { held_.emplace_back(slot, calls_[slot].seq); }
@@ -52,7 +61,9 @@ class Scheduler {
 
   std::vector<Call> calls_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<Due> heap_;
+  std::vector<Due> run_;  // sorted; entries before runHead_ are spent
+  size_t runHead_ = 0;
+  std::vector<Due> fresh_;  // a heap, earliest on top
   std::vector<std::pair<uint32_t, uint64_t>> held_;  // slot and sequence, waiting out the running pass
   std::unordered_map<uint64_t, std::vector<uint32_t>> byOwner_;
   uint64_t nextSeq_ = 1;
