@@ -1,5 +1,8 @@
 #include "engine/platform/HttpRequest.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -160,7 +163,10 @@ bool HttpRequest::OpenDownload(HttpTransport::Id id) {
   // A name of its own per request, so two downloads of one file never share a part file.
   partPath_ = downloadPath_;
   partPath_ += ".part-" + std::to_string(id);
-  partFile_ = std::fopen(partPath_.c_str(), "wb");
+  // Never through a link put at the part file's name.
+  const int fd = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  partFile_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (fd >= 0 && !partFile_) ::close(fd);
   if (!partFile_) {
     dataFailed_ = true;
     error_ = "cannot write " + downloadPath_.string();

@@ -11,9 +11,11 @@ PersistentStorage::PersistentStorage(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) Log::Error("cannot make the persistent data folder: {}", ec.message());
-  prefs_ = std::make_unique<PrefsStore>(folder / "prefs.sqlite");
-  Prefs::Bind(prefs_.get());
   files_ = std::make_unique<FileStore>(folder);
+  // The folder's real path: the store refuses a path holding any link, so a
+  // link put at its own name is never followed.
+  prefs_ = std::make_unique<PrefsStore>(files_->root() / "prefs.sqlite");
+  Prefs::Bind(prefs_.get());
 }
 
 PersistentStorage::~PersistentStorage() { Prefs::Bind(nullptr); }

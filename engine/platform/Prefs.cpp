@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <exception>
+
 namespace engine {
 namespace {
 
@@ -60,12 +62,20 @@ void Prefs::Save() {
   if (Current()) Current()->Save();
 }
 
-Prefs::Batch::Batch() : store_(Current()) {
+void Prefs::AfterCommit(std::function<void()> action) {
+  if (Current())
+    Current()->AfterCommit(std::move(action));
+  else
+    action();
+}
+
+Prefs::Batch::Batch() : store_(Current()), exceptions_(std::uncaught_exceptions()) {
   if (store_) store_->BeginBatch();
 }
 
+// More exceptions in flight than at the start: this batch is being unwound.
 Prefs::Batch::~Batch() {
-  if (store_) store_->EndBatch();
+  if (store_) store_->EndBatch(std::uncaught_exceptions() <= exceptions_);
 }
 
 }  // namespace engine

@@ -23,8 +23,13 @@ class Prefs {
   static void DeleteAll();
   static void Save();
 
+  // Runs action once the changes made so far are committed (see
+  // PrefsStore::AfterCommit); at once with no store bound.
+  static void AfterCommit(std::function<void()> action);
+
   // The changes made while it lives reach the file in one commit (see
-  // PrefsStore::BeginBatch), for changes that only make sense together.
+  // PrefsStore::BeginBatch), for changes that only make sense together. Left
+  // by an exception, it drops them: a step that failed half-way keeps none.
   class Batch {
    public:
     Batch();
@@ -34,6 +39,7 @@ class Prefs {
 
    private:
     PrefsStore* store_;
+    int exceptions_;  // in flight when it began
   };
 };
 

@@ -60,6 +60,10 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
   OpenResult result = OpenWritable(path);
+  if (result == OpenResult::Link) {
+    Close();
+    return result;
+  }
   if (result == OpenResult::ReadOnly) {
     Close();
     result = OpenReadOnly(path, false);
@@ -75,8 +79,9 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::path& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return OpenResult::Failed;
+  const int opened =
+      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (opened != SQLITE_OK) return sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK ? OpenResult::Link : OpenResult::Failed;
   sqlite3_busy_timeout(db_, 1000);
   // Until the file proves sound, closing must not fold a leftover journal into it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -104,7 +109,8 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::pat
 
 PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::path& path, bool immutable) {
   const std::string uri = FileUri(path) + (immutable ? "?immutable=1" : "");
-  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+      SQLITE_OK)
     return OpenResult::Failed;
   sqlite3_busy_timeout(db_, 1000);
   // Read-only, a WAL file may still fail to read (no shared memory can be set up).

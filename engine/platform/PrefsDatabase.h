@@ -26,6 +26,7 @@ class PrefsDatabase {
     ReadOnly,  // the file or its folder cannot be written: values can be read
     Damaged,   // not a readable store of ours
     Failed,    // cannot be opened at all
+    Link,      // the path holds a symbolic link, which is never followed
   };
 
   PrefsDatabase() = default;
@@ -33,7 +34,8 @@ class PrefsDatabase {
   PrefsDatabase(const PrefsDatabase&) = delete;
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-  // Opens (or creates) the file for writing, or else for reading only.
+  // Opens (or creates) the file for writing, or else for reading only. A
+  // path that holds a link anywhere is refused.
   OpenResult Open(const std::filesystem::path& path);
   void Close();
   bool writable() const { return put_ != nullptr; }

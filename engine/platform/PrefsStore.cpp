@@ -20,9 +20,11 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 PrefsStore::PrefsStore(std::filesystem::path path) : path_(std::move(path)) { Open(); }
 
-// An unfinished batch is not written: its changes only make sense whole.
+// An unfinished batch is not written: its changes only make sense whole. What
+// waits for a commit is not told any more: its listeners may be gone.
 PrefsStore::~PrefsStore() {
-  if (database_.writable() && batchDepth_ == 0 && (!pending_.empty() || pendingDeleteAll_)) Flush();
+  afterCommit_.clear();
+  if (database_.writable() && batches_.empty() && (!pending_.empty() || pendingDeleteAll_)) Flush();
 }
 
 void PrefsStore::Open() {
@@ -43,6 +45,10 @@ void PrefsStore::Open() {
     Log::Warning("preferences file {} cannot be written (a read-only file or folder); its values are used, "
                  "but changes will not be saved after this session",
                  path_.string());
+  } else if (result == Result::Link) {
+    Log::Error("preferences file {} is reached through a symbolic link, which is not followed; values are kept in "
+               "memory for this session and will not be saved",
+               path_.string());
   } else if (result != Result::Writable) {
     Log::Error("preferences file {} cannot be used; values are kept in memory for this session and will not be saved",
                path_.string());
@@ -71,6 +77,7 @@ bool PrefsStore::MoveAside() {
 // Assigns in place, so rewriting a key of the same type allocates nothing.
 template <typename T, typename V>
 void PrefsStore::Keep(std::string_view key, V&& value) {
+  Remember(key);
   auto found = values_.find(key);
   if (found == values_.end()) found = values_.emplace(std::string(key), PrefsValue()).first;
   if (T* held = std::get_if<T>(&found->second))
@@ -84,7 +91,7 @@ void PrefsStore::Keep(std::string_view key, V&& value) {
 // The common case, one change with nothing waiting, is written at once.
 void PrefsStore::Changed(std::string_view key) {
   if (!database_.writable()) return;
-  if (batchDepth_ == 0 && pending_.empty() && !pendingDeleteAll_) {
+  if (batches_.empty() && pending_.empty() && !pendingDeleteAll_) {
     const PrefsValue* value = Find(key);
     if (observer_) observer_(false, key, value);
     if (value ? database_.Put(key, *value) : database_.Delete(key)) {
@@ -97,7 +104,7 @@ void PrefsStore::Changed(std::string_view key) {
     return;
   }
   if (std::find(pending_.begin(), pending_.end(), key) == pending_.end()) pending_.emplace_back(key);
-  if (batchDepth_ == 0) Flush();
+  if (batches_.empty()) Flush();
 }
 
 // Writes what memory holds for every waiting key, in one transaction.
@@ -119,7 +126,20 @@ bool PrefsStore::Flush() {
   pending_.clear();
   pendingDeleteAll_ = false;
   failing_ = false;
+  RunActions();
   return true;
+}
+
+void PrefsStore::RunActions() {
+  std::vector<std::function<void()>> actions;
+  actions.swap(afterCommit_);
+  for (const std::function<void()>& action : actions) {
+    try {
+      action();
+    } catch (...) {
+      Log::Error("preferences: an action after a commit failed");
+    }
+  }
 }
 
 void PrefsStore::TellPending(bool committed) const {
@@ -136,11 +156,62 @@ void PrefsStore::Failed(std::string_view what) {
   onSaveFailed.RaiseEach([](std::exception_ptr) { Log::Error("preferences: a save-failure handler failed"); });
 }
 
-void PrefsStore::BeginBatch() { ++batchDepth_; }
+void PrefsStore::BeginBatch() {
+  batches_.push_back({undo_.size(), pending_.size(), afterCommit_.size(), pendingDeleteAll_});
+}
 
-void PrefsStore::EndBatch() {
-  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-  if (database_.writable() && (!pending_.empty() || pendingDeleteAll_)) Flush();
+void PrefsStore::EndBatch(bool keep) {
+  if (batches_.empty()) return;
+  const Mark mark = batches_.back();
+  batches_.pop_back();
+  if (!keep) Drop(mark);
+  if (!batches_.empty()) return;
+  undo_.clear();
+  if (dropped_ > 0) {
+    Log::Warning("preferences: changes left unfinished by an error are dropped ({} of them); the store keeps what "
+                 "it held before them",
+                 dropped_);
+    dropped_ = 0;
+  }
+  if (database_.writable() && (!pending_.empty() || pendingDeleteAll_))
+    Flush();
+  else
+    RunActions();
+}
+
+void PrefsStore::AfterCommit(std::function<void()> action) {
+  const bool waiting = database_.writable() && (!pending_.empty() || pendingDeleteAll_);
+  if (batches_.empty() && !waiting) {
+    action();
+    return;
+  }
+  afterCommit_.push_back(std::move(action));
+}
+
+// Only a batch can be dropped, so only a change in one needs its undo.
+void PrefsStore::Remember(std::string_view key) {
+  if (batches_.empty()) return;
+  const PrefsValue* value = Find(key);
+  undo_.push_back({std::string(key), value ? std::optional<PrefsValue>(*value) : std::nullopt});
+}
+
+void PrefsStore::Drop(const Mark& mark) {
+  std::vector<std::string> keys;
+  for (size_t i = undo_.size(); i-- > mark.undo;) {
+    Undo& undo = undo_[i];
+    if (undo.previous)
+      values_.insert_or_assign(undo.key, std::move(*undo.previous));
+    else if (const auto found = values_.find(undo.key); found != values_.end())
+      values_.erase(found);
+    if (std::find(keys.begin(), keys.end(), undo.key) == keys.end()) keys.push_back(std::move(undo.key));
+  }
+  dropped_ += undo_.size() - mark.undo;
+  undo_.resize(mark.undo);
+  pending_.resize(mark.pending);
+  pendingDeleteAll_ = mark.pendingDeleteAll;
+  afterCommit_.resize(mark.actions);
+  if (!keys.empty())
+    onReverted.RaiseEach([](std::exception_ptr) { Log::Error("preferences: a handler of reverted values failed"); }, keys);
 }
 
 void PrefsStore::SetInt(std::string_view key, std::int32_t value) { Keep<std::int32_t>(key, value); }
@@ -184,18 +255,20 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
 bool PrefsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+  Remember(key);
   const auto found = values_.find(key);
   if (found != values_.end()) values_.erase(found);
   Changed(key);
 }
 
 void PrefsStore::DeleteAll() {
+  for (const auto& [key, value] : values_) Remember(key);
   values_.clear();
   wrongKind_.clear();
   if (!database_.writable()) return;
-  pending_.clear();
+  // Keys already waiting stay listed (each is written as deleted), so a dropped batch can give them back.
   pendingDeleteAll_ = true;
-  if (batchDepth_ == 0) Flush();
+  if (batches_.empty()) Flush();
 }
 
 }  // namespace engine

@@ -14,9 +14,13 @@
 // that change and every later one are kept in memory and written, all in one
 // commit, with the next change that succeeds, so the file never holds a
 // state the game was not in.
+//
+// A batch ended as dropped (left by an exception) writes nothing: every value
+// it changed goes back in memory to what it was when the batch began.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,9 +57,23 @@ class PrefsStore {
   void Save() {}
 
   // The changes made until the outermost batch ends reach the file in one
-  // commit: a crash in between keeps none of them. Batches nest.
+  // commit: a crash in between keeps none of them. Batches nest. A batch
+  // ended with keep false is dropped: memory goes back to what it held when
+  // that batch began and none of its changes is written (said once, when the
+  // outermost batch ends).
   void BeginBatch();
-  void EndBatch();
+  void EndBatch(bool keep = true);
+
+  // Runs action once every change made so far is committed: at once when
+  // none is waiting, else after the commit that writes them (a batch's at its
+  // end); never when the batch it was asked in is dropped, nor when the store
+  // goes away first. A store kept in memory counts a batch's end as its
+  // commit. For reports (analytics) that must not tell of a change the file
+  // never got.
+  void AfterCommit(std::function<void()> action);
+  // Raised after a dropped batch has put memory back, with the keys it
+  // restored, so that copies of stored values are read again.
+  Event<const std::vector<std::string>&> onReverted;
 
   // Told of every change written to the file: with `committed` false just
   // before it is written, and true once it is committed (not when the write
@@ -88,6 +106,21 @@ class PrefsStore {
   // Tells the observer of every change a flush writes.
   void TellPending(bool committed) const;
   void Failed(std::string_view what);
+  // The undo of one change made in a batch: the key's value before it.
+  struct Undo {
+    std::string key;
+    std::optional<PrefsValue> previous;
+  };
+  // Where a batch began in each list, to drop what came after.
+  struct Mark {
+    size_t undo;
+    size_t pending;
+    size_t actions;
+    bool pendingDeleteAll;
+  };
+  void Remember(std::string_view key);
+  void Drop(const Mark& mark);
+  void RunActions();
   const PrefsValue* Find(std::string_view key) const;
   template <typename T>
   const T* Held(std::string_view key) const;
@@ -98,7 +131,11 @@ class PrefsStore {
   // Keys changed since the file last matched memory, waiting for a commit.
   std::vector<std::string> pending_;
   bool pendingDeleteAll_ = false;
-  int batchDepth_ = 0;
+  std::vector<Mark> batches_;  // one per open batch, outermost first
+  std::vector<Undo> undo_;
+  size_t dropped_ = 0;  // changes dropped under the outermost batch
+  // Waiting for the commit of the changes before them.
+  std::vector<std::function<void()>> afterCommit_;
   CommitObserver observer_;
   bool failing_ = false;  // the last commit failed; reported once until one succeeds
   mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> wrongKind_;

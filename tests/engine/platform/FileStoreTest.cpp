@@ -80,9 +80,35 @@ TEST_F(FileStoreTest, PathsInsideTheRootAreAllowedInAnySpelling) {
   ASSERT_TRUE(files_.MakeFolder("a"));
   EXPECT_TRUE(files_.WriteText("a/../b.txt", "b"));
   EXPECT_EQ(files_.ReadText("./b.txt"), "b");
+  EXPECT_TRUE(files_.Append("a//c.txt", "c1"));
+  EXPECT_TRUE(files_.Append("a/c.txt", "c2"));
+  EXPECT_EQ(files_.ReadText("a/./c.txt"), "c1c2");
+}
+
+// A link is never followed, even one that leads back inside: it could be
+// pointed elsewhere between a check and the use.
+TEST_F(FileStoreTest, LinksAreNeverFollowedWhereverTheyLead) {
+  ASSERT_TRUE(files_.MakeFolder("a"));
+  ASSERT_TRUE(files_.WriteText("a/c.txt", "c"));
   fs::create_directory_symlink(files_.root() / "a", files_.root() / "inner");
-  EXPECT_TRUE(files_.WriteText("inner/c.txt", "c"));
+  fs::create_directory_symlink(outside(), files_.root() / "out");
+  fs::create_symlink(outside() / "log.txt", files_.root() / "log-link");
+  for (const char* path : {"inner/c.txt", "out/new.txt", "log-link"}) {
+    SCOPED_TRACE(path);
+    LogCapture capture;
+    EXPECT_FALSE(files_.Append(path, "appended"));
+    EXPECT_FALSE(files_.WriteText(path, "written"));
+    EXPECT_EQ(files_.ReadText(path), std::nullopt);
+    EXPECT_FALSE(files_.DeleteFile(path));
+    EXPECT_LT(files_.OpenFile(path), 0);
+    EXPECT_FALSE(files_.Resolve(path));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "symbolic link"));
+  }
+  EXPECT_FALSE(files_.MakeFolder("out/made"));
+  EXPECT_FALSE(files_.MakeFolder("inner/made"));
   EXPECT_EQ(files_.ReadText("a/c.txt"), "c");
+  EXPECT_EQ(Entries(outside()), std::vector<std::string>{"secret.txt"});
+  EXPECT_EQ(Entries(files_.root() / "a"), std::vector<std::string>{"c.txt"});
 }
 
 TEST_F(FileStoreTest, PathsLeavingTheRootAreRefused) {

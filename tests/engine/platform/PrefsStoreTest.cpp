@@ -301,6 +301,30 @@ TEST_F(PrefsStoreTest, UnusablePathFallsBackToMemory) {
   EXPECT_TRUE(std::filesystem::is_directory(file()));
 }
 
+// A store reached through a link is not followed: the session runs in
+// memory and the file the link leads to, and its folder, stay untouched.
+TEST_F(PrefsStoreTest, AStoreReachedThroughALinkIsNeverWritten) {
+  const std::filesystem::path outside = folder_.path() / "outside";
+  std::filesystem::create_directory(outside);
+  { PrefsStore(outside / "real.db").SetInt("gem", 7); }
+  const std::string bytes = ReadFile(outside / "real.db");
+  std::filesystem::create_symlink(outside / "real.db", file());
+  {
+    LogCapture capture;
+    PrefsStore store(file());
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.HasKey("gem"));
+    store.SetInt("gem", 1000);
+    EXPECT_EQ(store.GetInt("gem"), 1000);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "symbolic link"));
+  }
+  EXPECT_EQ(ReadFile(outside / "real.db"), bytes);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(outside)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"real.db"});
+  EXPECT_TRUE(std::filesystem::is_symlink(file()));
+}
+
 // A crash inside a batch keeps none of its changes; one after it keeps all.
 TEST_F(PrefsStoreTest, ABatchReachesTheFileWhole) {
   for (const bool crashInside : {true, false}) {
