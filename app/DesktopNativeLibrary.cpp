@@ -1,8 +1,5 @@
 #include "app/DesktopNativeLibrary.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -10,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DesktopCommitLog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -216,12 +212,10 @@ void DesktopNativeLibrary::SetTrackObserver(std::function<void(const std::string
 
 void DesktopNativeLibrary::Track(const std::string& line) {
   if (TrackObserver()) TrackObserver()(line);
-  const fs::path file = fs::path(engine::Application::persistentDataPath()) / kAnalyticsFile;
-  // One write per line, so a killed process leaves only whole lines.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  const bool written = fd >= 0 && AppendWhole(fd, line + '\n');
-  if (fd >= 0) ::close(fd);
-  if (!written) engine::Log::Error("analytics event not written to {}", file.string());
+  // One write per line, so a killed process leaves only whole lines; never through a link.
+  const engine::FileStore& files = engine::PersistentStorage::Current().files();
+  if (!files.Append(kAnalyticsFile, line + '\n'))
+    engine::Log::Error("analytics event not written to {}", (files.root() / kAnalyticsFile).string());
   fmt::print("analytics: {}\n", line);
   std::fflush(stdout);
 }

@@ -24,7 +24,7 @@ std::string Footer() {
       "\nExit status:\n"
       "  0  \"GameScene\" was reached and the run ended\n"
       "  1  a wrong option or setting\n"
-      "  2  the data or resources folder cannot be used\n"
+      "  2  the data or resources folder cannot be used (or another run holds the data folder)\n"
       "  3  the start-up did not reach \"GameScene\"\n"
       "  4  with --play: a level did not end in time, or the levels were not all played";
   return text;

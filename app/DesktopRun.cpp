@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/DesktopCommitLog.h"
 #include "app/DesktopNativeLibrary.h"
@@ -21,6 +22,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileStore.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "level/GameScene.h"
@@ -42,17 +45,34 @@ constexpr float kPlayStartupSeconds = 120;
 DesktopRun::DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
-std::optional<std::string> DesktopRun::FolderProblem() const {
+DesktopRun::~DesktopRun() = default;
+
+std::optional<std::string> DesktopRun::FolderProblem() {
   std::error_code error;
   const fs::path& data = options_.data;
   if (fs::exists(data, error) && !fs::is_directory(data, error))
     return fmt::format("the data folder {} is a file, not a folder", data.string());
-  if (options_.freshData) {
-    fs::remove_all(data, error);
-    if (error) return fmt::format("the data folder {} cannot be emptied: {}", data.string(), error.message());
-  }
+  // A fresh folder is one of its own, never the folder a link leads to.
+  if (options_.freshData && fs::is_symlink(fs::symlink_status(data, error))) fs::remove(data, error);
   fs::create_directories(data, error);
   if (error) return fmt::format("the data folder {} cannot be made: {}", data.string(), error.message());
+  const engine::FileStore files(data);
+  lock_ = std::make_unique<engine::FolderLock>(files);
+  if (lock_->state() == engine::FolderLock::State::Busy)
+    return fmt::format("the data folder {} is in use by another run of the game; nothing was written", data.string());
+  // A folder that takes no lock file cannot be written either (the store then keeps its changes in memory).
+  if (lock_->state() == engine::FolderLock::State::Failed)
+    fmt::print(err_, "warning: the data folder {} cannot be locked; another run on it would not be noticed\n",
+               data.string());
+  if (options_.freshData) {
+    // Everything but the lock, which stays held.
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(files.root(), error), end; !error && it != end; it.increment(error))
+      if (it->path().filename() != engine::FolderLock::kFileName) entries.push_back(it->path());
+    for (const fs::path& entry : entries)
+      if (!error) fs::remove_all(entry, error);
+    if (error) return fmt::format("the data folder {} cannot be emptied: {}", data.string(), error.message());
+  }
   if (!options_.resources.empty() && !fs::is_directory(options_.resources, error))
     return fmt::format("the resources folder {} does not exist", options_.resources.string());
   return std::nullopt;

@@ -6,6 +6,7 @@
 // summary. The exit status tells whether the start-up reached "GameScene".
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class FolderLock;
 }
 class ScriptedPlayer;
 
@@ -22,11 +24,13 @@ class DesktopRun {
   static constexpr const char* kGameScene = "GameScene";
 
   DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err);
+  ~DesktopRun();
   DesktopExit Run();
 
  private:
-  // Why the folders cannot be used, or none.
-  std::optional<std::string> FolderProblem() const;
+  // Why the folders cannot be used, or none. Takes the data folder's lock
+  // first: a folder another run holds is never written.
+  std::optional<std::string> FolderProblem();
   bool LoadSettings() const;
   void Play(engine::Engine& engine);
   // The level, balances and buttons of the home screen, or empty when it is not up.
@@ -51,6 +55,8 @@ class DesktopRun {
   };
 
   DesktopOptions options_;
+  // Held for the whole run; the system lets it go if the process is killed.
+  std::unique_ptr<engine::FolderLock> lock_;
   std::FILE* out_;
   std::FILE* err_;
   bool launched_ = false;  // the first scene was loaded

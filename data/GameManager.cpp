@@ -135,8 +135,7 @@ bool GameManager::Init() {
   }
   sConfig = mains.front();
 
-  sNextSigninTime = ParseStoredTime(Prefs::GetString(kNextSigninTimeKey, "0"));
-  sSigninTimes = GameNumbers::StoredCount(Prefs::GetInt(kSigninTimesKey, 0));
+  ReadSigninClock();
 
   sCommonAttributeSet = std::make_unique<AttributeSet>();
   sCommonAttributeSet->InitSlots(sConfig->commonAttributeSetList, sConfig->commonAttributeSetValues);
@@ -146,6 +145,8 @@ bool GameManager::Init() {
   if (engine::PrefsStore* store = Prefs::store()) {
     store->onSaveFailed.Remove(&sConfig);
     store->onSaveFailed.Add(&sConfig, [] { TellNotSaving(); });
+    store->onReverted.Remove(&sConfig);
+    store->onReverted.Add(&sConfig, [](const std::vector<std::string>& keys) { ReadStoredState(keys); });
   }
 
   InitAdsControlInformation();
@@ -158,6 +159,26 @@ bool GameManager::Init() {
   // Its level number is the level manager's first use, which builds it.
   Track("gt_init_info");
   return true;
+}
+
+void GameManager::ReadSigninClock() {
+  sNextSigninTime = ParseStoredTime(Prefs::GetString(kNextSigninTimeKey, "0"));
+  sSigninTimes = GameNumbers::StoredCount(Prefs::GetInt(kSigninTimesKey, 0));
+}
+
+void GameManager::ReadStoredState(const std::vector<std::string>& keys) {
+  ReadSigninClock();
+  for (const auto& weapon : ShopManagerPrimaryWeapon::Instance()->datas()) weapon->ReadStored();
+  for (const auto& weapon : ShopManagerSecondaryWeapon::Instance()->datas()) weapon->ReadStored();
+  for (const auto& weapon : ShopManagerSkill::Instance()->datas()) weapon->ReadStored();
+  TalentManager::instance().ReadStored();
+  // The screens showing a balance hear of the one restored.
+  const auto has = [&keys](std::string_view key) {
+    return std::find_if(keys.begin(), keys.end(), [key](const std::string& k) { return k.empty() || k == key; }) !=
+           keys.end();
+  };
+  if (has("coin")) onCoinChanged.Raise(coin());
+  if (has("gem")) onGemChanged.Raise(gem());
 }
 
 AttributeSet* GameManager::commonAttributeSet() { return sCommonAttributeSet.get(); }

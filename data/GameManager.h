@@ -273,6 +273,9 @@ class GameManager {
   static void SetFlag(const char* key, bool value);
   static void ResetState();
   static void ResetAdsState();
+  static void ReadSigninClock();
+  // Copies of stored values read again after the store took changes back.
+  static void ReadStoredState(const std::vector<std::string>& keys);
   // The current level's type name, the level manager's first use building it.
   static std::string PlayType();
 

@@ -8,6 +8,7 @@
 #include "data/ShopDataSkillWeapon.h"
 #include "data/TalentData.h"
 #include "data/tables/QualityTemplate.h"
+#include "engine/platform/Prefs.h"
 #include "shell/ABTestManager.h"
 #include "shell/GameApplication.h"
 
@@ -34,16 +35,23 @@ AnalyticsValue QualityLevel(const RowRef<QualityTemplate>& quality) {
 
 }  // namespace
 
+// An event raised among the changes of a batch goes out once they are
+// committed, and not at all when they are dropped, so the stream never tells
+// of a change the store never made. Its parameters are those of the moment
+// it was raised.
 void GameManager::Track(const std::string& eventName, AnalyticsParams parameters, const std::string& eventToken) {
-  GameApplication* app = GameApplication::Instance();
   if (!eventToken.empty()) {
-    app->AnalyticsCustomWithEventToken(eventName, eventToken);
+    engine::Prefs::AfterCommit([eventName, eventToken] {
+      GameApplication::Instance()->AnalyticsCustomWithEventToken(eventName, eventToken);
+    });
     return;
   }
   parameters.Set("ABT", ABTestManager::abtValue());
-  parameters.Set("AppTag", app->appTag());
+  parameters.Set("AppTag", GameApplication::Instance()->appTag());
   parameters.Set("play_lev", GameNumbers::Saturate(static_cast<int64_t>(LevelManager::instance().levelIndex()) + 1));
-  app->AnalyticsCustom(eventName, std::move(parameters));
+  engine::Prefs::AfterCommit([eventName, parameters = std::move(parameters)]() mutable {
+    GameApplication::Instance()->AnalyticsCustom(eventName, std::move(parameters));
+  });
 }
 
 void GameManager::Track(const std::string& eventName, const std::string& key, const AnalyticsValue& value) {

@@ -25,11 +25,15 @@ std::string ShopData::TypeName(Type type) {
 
 void ShopData::Init() {
   mId = TypeName(type()) + key();
+  const RowRef<WeaponLevelTemplate> last = maxLevelTemplate();
+  mMaxAttributeSet.InitSlots(attributeSlots(), last ? last->attributeSetValues : std::string());
+  ReadStored();
+}
+
+void ShopData::ReadStored() {
   // A row without levels is refused by the data test; level 1 keeps the record usable.
   mLevel = std::clamp(Prefs::GetInt(mId + "level", 1), 1, std::max(maxLevel(), 1));
   mGetted = (getGemPrice() == 0 && getAdsTimes() == 0) || Prefs::GetInt(mId, 0) == 1;
-  const RowRef<WeaponLevelTemplate> last = maxLevelTemplate();
-  mMaxAttributeSet.InitSlots(attributeSlots(), last ? last->attributeSetValues : std::string());
   ResetAttributeSet();
 }
 

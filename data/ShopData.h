@@ -79,6 +79,9 @@ class ShopData {
 
   // Rebuilds the current attributes from the current level row.
   void ResetAttributeSet();
+  // Reads the level and ownership from the store again (after a change to
+  // them was taken back) and rebuilds the current attributes.
+  void ReadStored();
   // Owned from now on; method names the way ("gem", "ad", "signin").
   void Get(const std::string& method);
   // One rewarded video more toward the weapon; the manager grants it.

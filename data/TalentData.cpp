@@ -13,6 +13,10 @@
 using engine::Prefs;
 
 TalentData::TalentData(RowRef<TalentTemplate> row) : mId("TalentData_" + row->key), mTemplate(std::move(row)) {
+  ReadStored();
+}
+
+void TalentData::ReadStored() {
   // A row without levels is refused by the data test; level 1 keeps the record usable.
   mLevel = std::clamp(Prefs::GetInt(mId + "level", 1), 1, std::max(maxLevel(), 1));
   mGetted = Prefs::GetInt(mId, 0) == 1;

@@ -40,6 +40,9 @@ class TalentData {
   void Upgrade();
   // Withdraws the talent's unit and, while owned, registers the current one.
   void ResetAttributeNotifier();
+  // Reads the level and ownership from the store again (after a change to
+  // them was taken back) and registers the unit they give.
+  void ReadStored();
   // Withdraws the talent's unit, if it has one.
   void ReleaseAttributeUnit();
 

@@ -30,6 +30,11 @@ TalentManager& TalentManager::instance() {
   return *sInstance;
 }
 
+void TalentManager::ReadStored() {
+  mLotteryTimes = std::clamp(Prefs::GetInt(kLotteryTimesKey, 0), 0, maxLotteryTimes());
+  for (const auto& talent : mTalentDatas) talent->ReadStored();
+}
+
 void TalentManager::Init() {
   // Records of an earlier call take their units with them, so bonuses never double.
   for (const auto& talent : mTalentDatas) talent->ReleaseAttributeUnit();

@@ -24,6 +24,8 @@ class TalentManager {
   RowRef<TalentLotteryTimesTemplate> currentLotteryTimesTemplate() const;
   // Counts one draw, up to maxLotteryTimes.
   void DrawLottery();
+  // Reads the draw count and every talent's state from the store again.
+  void ReadStored();
 
  private:
   int32_t mLotteryTimes = 0;

@@ -10,7 +10,8 @@ FileRes::FileRes(std::string url_, std::string_view hash) : url(std::move(url_))
   const std::string name = CacheName(url, hash);
   if (!MoreGameRules::IsSafeFileName(name))
     throw std::invalid_argument("a media cache name that leaves the cache folder");
-  diskPath = MoreGameManager::moreGamePath() + name;
+  // With no cache folder the file has no place: it is never there, nor fetched.
+  if (const std::optional<std::string> folder = MoreGameManager::moreGamePath()) diskPath = *folder + name;
 }
 
 std::string FileRes::CacheName(std::string_view url, std::string_view hash) {

@@ -20,5 +20,5 @@ class FileRes {
   bool Exist() const;
 
   std::string url;
-  std::string diskPath;
+  std::string diskPath;  // empty when there is no cache folder
 };

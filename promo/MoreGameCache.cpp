@@ -31,10 +31,13 @@ void MoreGameCache::Trim(const std::vector<std::string>& inUse) {
   const std::set<fs::path> kept(inUse.begin(), inUse.end());
   std::vector<Entry> evictable;
   uint64_t total = 0;
+  const std::optional<std::string> folder = MoreGameManager::moreGamePath();
+  if (!folder) return;
   std::error_code ec;
-  for (fs::directory_iterator it(MoreGameManager::moreGamePath(), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code entryError;
-    if (!it->is_regular_file(entryError)) continue;
+    // A link is neither counted nor followed; only files of the cache itself are.
+    if (!fs::is_regular_file(it->symlink_status(entryError))) continue;
     // The part file of a download under way.
     if (it->path().filename().string().find(".part-") != std::string::npos) continue;
     const uint64_t bytes = it->file_size(entryError);

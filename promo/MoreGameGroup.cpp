@@ -126,7 +126,8 @@ engine::Routine MoreGameGroup::FetchMoreGame() {
 engine::Routine MoreGameGroup::DownloadVideo() {
   const FileRes* missing = material ? material->GetMissingRes() : nullptr;
   if (!missing) co_return;
-  MoreGameManager::moreGamePath();  // the cache folder may have been removed since the ad was read
+  // The cache folder may have been removed since the ad was read, or be refused.
+  if (!MoreGameManager::moreGamePath() || missing->diskPath.empty()) co_return;
   // What is left of the ad's media allowance; a file over it is refused like a failed download.
   const uint64_t present = MoreGameCache::BytesPresent(*material);
   const uint64_t allowance = MoreGameRules::kMaxAdMediaBytes - std::min(present, MoreGameRules::kMaxAdMediaBytes);

@@ -65,9 +65,9 @@ MoreGameManager* MoreGameManager::Instance() {
   return engine::GameObject::Create("__moregamemanager__")->AddComponent<MoreGameManager>();
 }
 
-std::string MoreGameManager::moreGamePath() {
+std::optional<std::string> MoreGameManager::moreGamePath() {
   engine::FileStore& files = engine::PersistentStorage::Current().files();
-  files.MakeFolder("MoreGame");
+  if (!files.MakeFolder("MoreGame")) return std::nullopt;
   return (files.root() / "MoreGame").string() + "/";
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,8 +53,10 @@ class MoreGameManager : public engine::Behaviour {
 
   // The live client; made on a new object "__moregamemanager__" when there is none.
   static MoreGameManager* Instance();
-  // The media cache folder, with its trailing "/"; made when missing.
-  static std::string moreGamePath();
+  // The media cache folder, with its trailing "/"; made when missing. None
+  // when the data folder refuses it (a link, or a file in its place): then
+  // nothing is cached, downloaded or deleted there.
+  static std::optional<std::string> moreGamePath();
 
   // Only the first call in a run takes effect. A device-information text
   // that is not a JSON object counts as an empty object; a stored buffer

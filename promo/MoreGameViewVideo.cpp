@@ -109,10 +109,10 @@ void MoreGameViewVideo::Display(MoreGameGroup* group) {
   }
 
   MoreGameUrlResObject* download = nullptr;
-  if (group->targetType == MoreGameTargetType::Downloadable_App) {
-    engine::FileStore& files = engine::PersistentStorage::Current().files();
-    files.DeleteFolder(kPackageFolder);
-    files.MakeFolder(kPackageFolder);
+  engine::FileStore& files = engine::PersistentStorage::Current().files();
+  if (group->targetType == MoreGameTargetType::Downloadable_App) files.DeleteFolder(kPackageFolder);
+  // A package folder the data folder refuses (a link) gets no download.
+  if (group->targetType == MoreGameTargetType::Downloadable_App && files.MakeFolder(kPackageFolder)) {
     const int64_t ticks = engine::WallClock::NowUnix() * 10000000 + kTicksAtUnixEpoch;
     group->apkDiskPath = fmt::format("{0}/{1}_{2}", (files.root() / kPackageFolder).string(), ticks,
                                      engine::Random::Range(0, 2147483647));

@@ -1,11 +1,18 @@
 // The desktop edition's command line and run: truthful exit statuses with
 // their reasons, the summary, the quit path and the paced run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/DesktopOptions.h"
@@ -13,6 +20,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PrefsStore.h"
+#include "promo/MoreGameRules.h"
 #include "support/LoopbackServer.h"
 #include "support/PromoService.h"
 #include "support/TempFolder.h"
@@ -254,6 +263,83 @@ TEST_F(DesktopRunTest, ARunWithAPromotionAddressLaunchesTheClientThere) {
   EXPECT_TRUE(log.Contains("success to get moregame data."));
   EXPECT_FALSE(log.Contains("desk0p0key"));
   EXPECT_EQ(out_.find("desk0p0key"), std::string::npos);
+}
+
+// A data folder as a user may leave it, its cache folder, analytics stream
+// and store each a link to something outside: the run goes on (the store in
+// memory, no media cache) and nothing outside is written or deleted, though
+// the cache outside holds more than the cache may keep.
+TEST_F(DesktopRunTest, LinksInTheDataFolderNeverLeadAWriteOrDeletionOutside) {
+  const fs::path outside = folder_.path() / "outside";
+  const fs::path data = folder_.path() / "data";
+  fs::create_directories(outside / "cache");
+  fs::create_directories(data);
+  {
+    std::ofstream big(outside / "cache" / "big.mp4");
+  }
+  fs::resize_file(outside / "cache" / "big.mp4", MoreGameRules::kMaxCacheBytes + (1 << 20));  // sparse
+  std::ofstream(outside / "analytics.jsonl") << "outside\n";
+  { engine::PrefsStore(outside / "prefs.sqlite").SetInt("gem", 7); }
+  const auto snapshot = [&outside] {
+    std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(outside))
+      if (entry.is_regular_file()) files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+    return files;
+  };
+  const auto before = snapshot();
+  fs::create_directory_symlink(outside / "cache", data / "MoreGame");
+  fs::create_symlink(outside / "analytics.jsonl", data / "analytics.jsonl");
+  fs::create_symlink(outside / "prefs.sqlite", data / "prefs.sqlite");
+
+  testsupport::PromoService service;
+  DesktopOptions options = Options(5);
+  options.realtime = true;
+  options.overrides = {"promo.host=" + service.host(), "promo.apiKey=k"};
+  engine::LogCapture log;
+  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+  EXPECT_TRUE(log.Contains("success to get moregame data.")) << "the client ran";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "symbolic link")) << "the store says it is not saving";
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(engine::PrefsStore(outside / "prefs.sqlite").GetInt("gem"), 7);
+}
+
+// A second desktop edition on a folder one holds says so and ends with the
+// folders' status before it writes anything; once the first is killed, the
+// folder is free again.
+TEST_F(DesktopRunTest, ASecondRunOnAFolderInUseEndsAtOnceAndTheLockDiesWithTheFirst) {
+  const fs::path firstOut = folder_.path() / "first.txt";
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    std::FILE* out = std::fopen(firstOut.c_str(), "w");
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    DesktopOptions options = Options(60);
+    options.realtime = true;
+    _exit(static_cast<int>(DesktopRun(std::move(options), out, out).Run()));
+  }
+  const auto started = [&firstOut] {
+    std::ifstream in(firstOut);
+    return std::string(std::istreambuf_iterator<char>(in), {}).find("scene loaded: Launch") != std::string::npos;
+  };
+  for (int i = 0; i < 600 && !started(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(started());
+  const fs::path store = folder_.path() / "data" / "prefs.sqlite";
+
+  for (const bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh ? "a fresh folder" : "the folder as it is");
+    DesktopOptions second = Options(1);
+    second.freshData = fresh;
+    EXPECT_EQ(Run(second), DesktopExit::Folders);
+    EXPECT_NE(err_.find("is in use by another run of the game"), std::string::npos) << err_;
+    EXPECT_EQ(out_, "");
+    EXPECT_TRUE(fs::exists(store)) << "not emptied";
+  }
+
+  kill(first, SIGKILL);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_EQ(Run(Options(0.5)), DesktopExit::NoGameScene) << "it starts: " << err_;
+  EXPECT_EQ(err_.find("in use"), std::string::npos) << err_;
 }
 
 // As fast as it can, the start-up's remote request has no time to be

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,51 @@ TEST_F(ShopItem, EachPurchaseReachesTheFileWhole) {
   EXPECT_EQ(testsupport::IntOnDisk("gem"), 0);
   EXPECT_EQ(testsupport::IntOnDisk(Primary(1).id()), 1);
   GameManager::onCoinChanged.Remove(this);
+  GameManager::onGemChanged.Remove(this);
+}
+
+// A grant that throws half-way through a purchase takes the price back with
+// it, in memory, on disk and on the screens, and the stream tells of neither;
+// a whole purchase is told of only once it is stored.
+TEST_F(ShopItem, APurchaseIsToldOnceStoredAndAGrantThatThrowsUndoesIt) {
+  LevelManager::instance().SetLevelIndex(1);
+  GameManager::SetGem(60);
+  ShopData& gatling = Primary(1);
+  Show(gatling);
+  const auto told = [this] {
+    std::vector<std::string> names;
+    for (const std::string& name : EventNames())
+      if (name == "gt_cost_coins" || name == "gt_get_equ") names.push_back(name);
+    return names;
+  };
+  std::vector<int32_t> balances;
+  GameManager::onGemChanged.Add(this, [&](int32_t gems) { balances.push_back(gems); });
+  gatling.onGetted.Add(this, [](ShopData*, const std::string&) { throw std::runtime_error("the grant broke"); });
+  native_->ClearCalls();
+  log_->Clear();
+  Tap(Node("gemBuy"));
+  EXPECT_FALSE(gatling.getted());
+  EXPECT_EQ(GameManager::gem(), 60);
+  EXPECT_EQ(testsupport::IntOnDisk("gem"), 60);
+  EXPECT_EQ(testsupport::IntOnDisk(gatling.id()), -1);
+  EXPECT_EQ(balances, (std::vector<int32_t>{30, 60})) << "the screens hear the balance restored";
+  EXPECT_EQ(told(), std::vector<std::string>{});
+  int dropped = 0;
+  for (const engine::LogLine& line : log_->lines()) dropped += line.text.find("dropped") != std::string::npos;
+  EXPECT_EQ(dropped, 1);
+  Frames(1);
+  EXPECT_EQ(TextOf("gemBuyPrice"), "30") << "the item still offers the weapon";
+
+  gatling.onGetted.Remove(this);
+  std::vector<std::string> toldBeforeCommit;
+  gatling.onGetted.Add(this, [&](ShopData*, const std::string&) { toldBeforeCommit = told(); });
+  Tap(Node("gemBuy"));
+  EXPECT_EQ(toldBeforeCommit, std::vector<std::string>{});
+  EXPECT_EQ(told(), (std::vector<std::string>{"gt_cost_coins", "gt_get_equ"}));
+  EXPECT_TRUE(gatling.getted());
+  EXPECT_EQ(testsupport::IntOnDisk("gem"), 30);
+  EXPECT_EQ(testsupport::IntOnDisk(gatling.id()), 1);
+  gatling.onGetted.Remove(this);
   GameManager::onGemChanged.Remove(this);
 }
 
