@@ -1,5 +1,7 @@
 #include "app/PlayPictures.h"
 
+#include "app/PngWriter.h"
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -82,6 +84,9 @@ std::vector<PopupPanel*> OpenPopups() {
   return out;
 }
 
+// Threads that encode the pictures while the game plays on.
+constexpr size_t kWriters = 3;
+
 PlayPictures::Observer& TheObserver() {
   static PlayPictures::Observer observer;
   return observer;
@@ -92,7 +97,9 @@ PlayPictures::Observer& TheObserver() {
 void PlayPictures::SetObserver(Observer observer) { TheObserver() = std::move(observer); }
 
 PlayPictures::PlayPictures(std::filesystem::path folder, int width, int height)
-    : folder_(std::move(folder)), width_(width), height_(height) {}
+    : folder_(std::move(folder)), writer_(std::make_unique<PngWriter>(kWriters)), width_(width), height_(height) {}
+
+PlayPictures::~PlayPictures() = default;
 
 void PlayPictures::Note(const std::string& line) { pending_.push_back(line); }
 
@@ -135,15 +142,13 @@ void PlayPictures::Take(int32_t levelNumber, const std::string& moment) {
   Picture entry{fmt::format("{:03}-level{:02}-{}.png", pictures_.size() + 1, levelNumber, moment), levelNumber, moment,
                 std::move(pending_)};
   pending_.clear();
-  const std::vector<uint8_t> png = picture->EncodePng();
-  std::ofstream file(folder_ / entry.file, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!file) engine::Log::Warning("picture {} could not be written", (folder_ / entry.file).string());
   if (TheObserver()) TheObserver()(entry.file, *picture);
+  writer_->Write(folder_ / entry.file, picture);
   pictures_.push_back(std::move(entry));
 }
 
 void PlayPictures::WritePage(const std::string& coverageReport) const {
+  writer_->Finish();
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>The run in pictures</title>\n"
       "<style>\nbody { font-family: sans-serif; margin: 2em; background: #f4f4f4; }\n"

@@ -16,12 +16,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 
+class PngWriter;
 class PopupPanel;
 namespace engine {
 class Texture;
@@ -31,6 +33,7 @@ class PlayPictures {
  public:
   // Pictures of width x height pixels; 0 takes the screen's size.
   PlayPictures(std::filesystem::path folder, int width, int height);
+  ~PlayPictures();
 
   // A transcript line, shown under the next picture.
   void Note(const std::string& line);
@@ -38,7 +41,8 @@ class PlayPictures {
   void Frame(int32_t levelNumber);
   // A picture now, named by its level and moment.
   void Take(int32_t levelNumber, const std::string& moment);
-  // Writes index.html with the coverage report at its end.
+  // Waits for the pictures' files, then writes index.html with the
+  // coverage report at its end.
   void WritePage(const std::string& coverageReport) const;
 
   int written() const { return static_cast<int>(pictures_.size()); }
@@ -58,6 +62,7 @@ class PlayPictures {
   void WatchPopups(int32_t levelNumber);
 
   std::filesystem::path folder_;
+  std::unique_ptr<PngWriter> writer_;
   int width_, height_;
   std::vector<Picture> pictures_;
   std::vector<std::string> pending_;  // lines since the last picture
