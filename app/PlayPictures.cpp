@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/ScreenPicture.h"
@@ -60,13 +61,15 @@ bool Opened(PopupPanel& popup) {
   return true;
 }
 
+// A scene's controller sits on one of its root objects; looking at the
+// roots alone keeps the look cheap enough for every frame.
 template <typename T>
-T* FindInScenes() {
+T* FindOnRoots() {
   engine::Engine& engine = engine::Engine::Current();
   for (const auto& scene : engine.scenes())
     for (engine::GameObject* root : scene->rootObjects())
-      if (root->activeInHierarchy())
-        if (T* found = root->GetComponentInChildren<T>()) return found;
+      if (root->activeSelf())
+        if (T* found = root->GetComponent<T>()) return found;
   return nullptr;
 }
 
@@ -83,6 +86,9 @@ std::vector<PopupPanel*> OpenPopups() {
   for (engine::GameObject* root : engine.survivorScene()->rootObjects()) collect(root);
   return out;
 }
+
+// Unscaled seconds between two searches for popups while some are open.
+constexpr float kSearchInterval = 0.25f;
 
 // Threads that encode the pictures while the game plays on.
 constexpr size_t kWriters = 3;
@@ -104,16 +110,31 @@ PlayPictures::~PlayPictures() = default;
 void PlayPictures::Note(const std::string& line) { pending_.push_back(line); }
 
 void PlayPictures::Frame(int32_t levelNumber) {
-  if (auto* shop = FindInScenes<WeaponScene>()) {
+  if (auto* shop = FindOnRoots<WeaponScene>()) {
     if (seen_.insert(shop->handle()).second) Take(levelNumber, "shop");
-  } else if (auto* scene = FindInScenes<GameScene>(); scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0) {
+  } else if (auto* scene = FindOnRoots<GameScene>(); scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0) {
     if (homeTaken_.insert(levelNumber).second) Take(levelNumber, "home");
   }
-  if (PopupPanel::sPopupCount > 0) WatchPopups(levelNumber);
+  if (PopupPanel::sPopupCount > 0)
+    WatchPopups(levelNumber);
+  else
+    popupCount_ = 0;
 }
 
 void PlayPictures::WatchPopups(int32_t levelNumber) {
-  for (PopupPanel* popup : OpenPopups()) {
+  // The hierarchy is searched when the count of popups changes, and a few
+  // times a second for a popup made as another went; the popups found wait
+  // here until they have opened.
+  if (PopupPanel::sPopupCount != popupCount_ || engine::Time::unscaledTime() >= nextSearch_) {
+    popupCount_ = PopupPanel::sPopupCount;
+    nextSearch_ = engine::Time::unscaledTime() + kSearchInterval;
+    waiting_.clear();
+    for (PopupPanel* popup : OpenPopups())
+      if (!seen_.count(popup->handle())) waiting_.emplace_back(popup);
+  }
+  for (const engine::Ref<PopupPanel>& ref : waiting_) {
+    PopupPanel* popup = ref.Get();
+    if (!popup || !popup->isActiveAndEnabled()) continue;
     const std::string& name = popup->gameObject()->name();
     std::string moment;
     if (popup->GetComponent<GameSceneResult>())

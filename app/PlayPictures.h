@@ -69,4 +69,7 @@ class PlayPictures {
   std::set<int32_t> homeTaken_;        // levels whose home screen was taken
   std::set<engine::Handle> seen_;      // scenes and popups already taken
   std::set<std::string> popupNames_;   // popups taken the first time their name opened
+  int32_t popupCount_ = 0;             // the open popups when last searched
+  float nextSearch_ = 0;               // unscaled time of the next search
+  std::vector<engine::Ref<PopupPanel>> waiting_;  // found, not yet taken
 };
