@@ -45,6 +45,8 @@ std::optional<double> PositiveSeconds(const std::string& text) {
 // behind the clock).
 constexpr int kMinFps = 10;
 constexpr int kMaxFps = 240;
+// The largest picture side, as large as a texture may be.
+constexpr int kMostPictureSide = 8192;
 constexpr const char* kSlowFramesReason =
     ": at fewer frames a second the game's once-a-frame moves, aims and hits are too coarse for the levels to play "
     "to their end";
@@ -90,7 +92,11 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   std::string levels = "0";
   cli.add_option("--levels", levels, "Levels to play with --play (default: one of each level row)");
   std::string pictures;
-  cli.add_option("--pictures", pictures, "With --play, write a picture of each trigger and result to this folder");
+  cli.add_option("--pictures", pictures,
+                 "With --play, write pictures of the screen at each trigger, result, popup, home screen and shop, "
+                 "and a page of them (index.html), to this folder");
+  std::string pictureSize;
+  cli.add_option("--picture-size", pictureSize, "The pictures' size as WIDTHxHEIGHT (default: the screen's)");
   cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
   cli.add_option("--data", data,
                  fmt::format("Persistent data folder (with --play: {}, emptied first)", DefaultPlayFolder().string()))
@@ -139,5 +145,14 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   options.pictures = pictures;
   if (!options.play && (options.levels > 0 || !pictures.empty()))
     return refuse("--levels and --pictures go with --play");
+  if (!pictureSize.empty()) {
+    const size_t x = pictureSize.find('x');
+    if (x == std::string::npos || !WholeNumber(pictureSize.substr(0, x), options.pictureWidth) ||
+        !WholeNumber(pictureSize.substr(x + 1), options.pictureHeight) || options.pictureWidth < 1 ||
+        options.pictureHeight < 1 || options.pictureWidth > kMostPictureSide || options.pictureHeight > kMostPictureSide)
+      return refuse(fmt::format("--picture-size takes WIDTHxHEIGHT, each from 1 to {}, not '{}'", kMostPictureSide,
+                                pictureSize));
+    if (pictures.empty()) return refuse("--picture-size goes with --pictures");
+  }
   return std::nullopt;
 }

@@ -24,6 +24,7 @@ struct DesktopOptions {
   bool play = false;
   int levels = 0;  // levels to play; 0: one of each level row
   std::filesystem::path pictures;  // where the player writes its pictures; empty: none
+  int pictureWidth = 0, pictureHeight = 0;  // the pictures' size; 0: the screen's
   uint32_t seed = 1;  // of the game's random numbers
   std::filesystem::path data;
   // The data folder starts empty: a played run without --data begins as a

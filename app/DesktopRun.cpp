@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -137,7 +140,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   const DesktopCommitLog commitLog;
   engine::Random::Seed(options_.seed);
   std::unique_ptr<ScriptedPlayer> player;
-  if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures, options_.seed}, out_);
+  if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures, options_.pictureWidth, options_.pictureHeight, options_.seed}, out_);
   if (player)
     DesktopNativeLibrary::SetTrackObserver([p = player.get()](const std::string& line) { p->NoteAnalytics(line); });
   fmt::print(out_, "desktop edition: data in {}{}{}\n", options_.data.string(),
@@ -180,7 +183,18 @@ void DesktopRun::Play(engine::Engine& engine) {
   outcome_.applicationMade = engine::GameObject::Find(kApplicationObject) != nullptr;
   outcome_.homeScreen = HomeScreenState();
   DesktopNativeLibrary::SetTrackObserver({});
-  if (player) player->coverage().Print(out_);
+  if (player) {
+    // Printed, and kept for the pictures' page.
+    char* report = nullptr;
+    size_t size = 0;
+    if (std::FILE* text = open_memstream(&report, &size)) {
+      player->coverage().Print(text);
+      std::fclose(text);
+      std::fwrite(report, 1, size, out_);
+      player->WritePicturesPage(std::string(report, size));
+      std::free(report);
+    }
+  }
   if (player) {
     outcome_.levelsPlayed = player->levelsDone();
     outcome_.levelsWanted = player->levelsWanted();

@@ -1,12 +1,13 @@
 #include "app/ScriptedPlayer.h"
 
+#include "app/PlayPictures.h"
+
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -26,7 +27,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -38,7 +38,6 @@
 #include "level/workflow/Runtime.h"
 #include "shell/LoadingScene.h"
 #include "shell/PopupPanel.h"
-#include "shell/TovUtils.h"
 #include "panels/PausePopupPanel.h"
 #include "shop/BatteryUpgradePanel.h"
 #include "shop/MechaConfirmPanel.h"
@@ -55,8 +54,6 @@ constexpr float kMaxDragPerFrame = 24;
 // A popup button is tapped at most this often (unscaled seconds), so that
 // its pop-in and the answer of a tap have time to show.
 constexpr float kTapInterval = 0.5f;
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 180;
 
 engine::Transform* FindChild(engine::Transform* parent, std::string_view name) {
   for (int i = 0; i < parent->childCount(); ++i) {
@@ -106,7 +103,10 @@ engine::Vector3 AimPoint(const Entity& entity) {
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
-    : options_(std::move(options)), out_(out), coverage_(std::make_unique<PlayCoverage>()) {}
+    : options_(std::move(options)), out_(out), coverage_(std::make_unique<PlayCoverage>()) {
+  if (!options_.pictures.empty())
+    pictures_ = std::make_unique<PlayPictures>(options_.pictures, options_.pictureWidth, options_.pictureHeight);
+}
 
 ScriptedPlayer::~ScriptedPlayer() {
   for (const engine::Ref<Entity>& ref : Entity::entities)
@@ -132,7 +132,9 @@ engine::Vector2 ScriptedPlayer::ScreenCentre() {
 }
 
 void ScriptedPlayer::Line(const std::string& text) const {
-  fmt::print(out_, "[{:8.2f}s] {}\n", engine::Time::time(), text);
+  const std::string line = fmt::format("[{:8.2f}s] {}", engine::Time::time(), text);
+  fmt::print(out_, "{}\n", line);
+  if (pictures_) pictures_->Note(line);
 }
 
 void ScriptedPlayer::Frame(double wallSeconds) {
@@ -142,6 +144,7 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     return;
   }
   coverage_->Frame();
+  if (pictures_) pictures_->Frame(level_.index + 1);
   engine::GameObject* sceneObject = engine::GameObject::Find("GameScene");
   GameScene* scene = sceneObject ? sceneObject->GetComponent<GameScene>() : nullptr;
   if (!scene) {
@@ -338,7 +341,6 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
         level_.coinsAtResult = GameManager::coin();
         Line(fmt::format("result: level won, reward {} coins{}", result->mRewardCount,
                          level_.takesVideo ? fmt::format(", video for x{}", result->mMultiple) : std::string()));
-        Picture("result");
       }
       TapButton(popup, level_.takesVideo ? "get" : "nothanks");
     } else if (auto* bonus = object->GetComponent<GameSceneBonusResult>()) {
@@ -350,7 +352,6 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
         Line(fmt::format("result: bonus level won, reward {} coins and {} gems{}", bonus->mGoldRewardCount,
                          bonus->mGemRewardCount,
                          level_.takesVideo ? fmt::format(", video for x{}", bonus->mMultiple) : std::string()));
-        Picture("result");
       }
       TapButton(popup, level_.takesVideo ? "getfree" : "nothanks");
     } else if (object->GetComponent<GameSceneContinue>()) {
@@ -481,16 +482,9 @@ void ScriptedPlayer::ReleaseFinger() {
 }
 
 void ScriptedPlayer::Picture(const std::string& what) {
-  if (options_.pictures.empty()) return;
-  const std::shared_ptr<engine::Texture> texture =
-      TovUtils::Snapshoot(engine::Camera::main(), kPictureWidth, kPictureHeight);
-  if (!texture) return;
-  std::error_code error;
-  std::filesystem::create_directories(options_.pictures, error);
-  const std::filesystem::path path =
-      options_.pictures / fmt::format("{:03}-level{:02}-{}.png", ++pictureCount_, level_.index + 1, what);
-  const std::vector<uint8_t> png = texture->EncodePng();
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!file) engine::Log::Warning("picture {} could not be written", path.string());
+  if (pictures_) pictures_->Take(level_.index + 1, what);
+}
+
+void ScriptedPlayer::WritePicturesPage(const std::string& coverageReport) const {
+  if (pictures_) pictures_->WritePage(coverageReport);
 }

@@ -8,8 +8,8 @@
 // and goes on; between levels it lets ScriptedHomeVisit go through the home
 // screen and the shop.
 // It writes a transcript a person can follow, a coverage report of what the
-// run exercised (PlayCoverage) and, when asked, a picture of the main
-// camera's view at each trigger and each result.
+// run exercised (PlayCoverage) and, when asked, pictures of the screen
+// (PlayPictures) at each trigger and at the moments PlayPictures watches.
 //
 // It decides before each frame from what the scene shows, so the same seed
 // and frame time give the same play.
@@ -28,6 +28,7 @@
 #include "engine/core/Transform.h"
 
 class Entity;
+class PlayPictures;
 class Player;
 class ShopData;
 class GameScene;
@@ -46,6 +47,7 @@ class ScriptedPlayer {
   struct Options {
     int levels = 0;                  // levels to finish; 0: one of each level row
     std::filesystem::path pictures;  // none: no pictures
+    int pictureWidth = 0, pictureHeight = 0;  // 0: the screen's
     uint32_t seed = 1;               // chooses between reviving or not, video or not
   };
 
@@ -66,6 +68,8 @@ class ScriptedPlayer {
   static std::string RealTime(double seconds);
   // What the run exercised.
   const PlayCoverage& coverage() const { return *coverage_; }
+  // With pictures, writes their page, ending with the coverage report.
+  void WritePicturesPage(const std::string& coverageReport) const;
   // An analytics line the game sent.
   void NoteAnalytics(const std::string& line);
   // The fixed rules of its choices, by the seed, the level number (from 1)
@@ -130,7 +134,7 @@ class ScriptedPlayer {
   bool inLevel_ = false;
   int levelsDone_ = 0;
   bool failed_ = false;
-  int pictureCount_ = 0;
+  std::unique_ptr<PlayPictures> pictures_;
   std::unique_ptr<PlayCoverage> coverage_;
   bool rulesStated_ = false;
   bool pausedOnce_ = false;  // the pause menu was looked at

@@ -7,6 +7,7 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -15,6 +16,13 @@ struct Font::Info {
 };
 
 namespace {
+
+// The solid block in the sheet's top left corner, and the gap kept around
+// each glyph so that neighbours never bleed into each other.
+constexpr int kSolid = 4;
+constexpr int kGap = 1;
+const Rect kSolidUV = Rect::MinMax(1.0f / Font::kSheetSize, 1 - 3.0f / Font::kSheetSize, 3.0f / Font::kSheetSize,
+                                   1 - 1.0f / Font::kSheetSize);
 
 // Stand-in metrics (in ems) for a font that could not be read.
 constexpr float kFallbackAdvance = 0.55f;
@@ -104,6 +112,58 @@ Rect Font::GlyphBox(char32_t c, float size) const {
   const Rect& r = Find(c).box;
   const float s = Scale(size);
   return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+std::shared_ptr<const Texture> Font::glyphSheet() const {
+  if (!sheet_) {
+    sheet_ = std::make_shared<Texture>(kSheetSize, kSheetSize);
+    for (int y = 0; y < kSolid; ++y)
+      for (int x = 0; x < kSolid; ++x) sheet_->SetPixel(x, y, Color(1, 1, 1, 1));
+    shelfX_ = kSolid + kGap;
+  }
+  return sheet_;
+}
+
+Rect Font::GlyphUV(char32_t c) const {
+  glyphSheet();
+  if (!info_) return kSolidUV;
+  const Glyph& cached = Find(c);
+  if (cached.missing || cached.box.width <= 0 || cached.box.height <= 0) return kSolidUV;
+  if (cached.drawn) return cached.sheetUV;
+  Glyph& g = glyphs_[c];
+  g.drawn = true;
+  g.sheetUV = kSolidUV;
+  const float scale = Scale(static_cast<float>(kSheetEm));
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&info_->font, g.index, scale, scale, &x0, &y0, &x1, &y1);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0 || w + 2 * kGap > kSheetSize) return g.sheetUV;
+  if (shelfX_ + w + kGap > kSheetSize) {
+    shelfX_ = 0;
+    shelfY_ += shelfHeight_ + kGap;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h + kGap > kSheetSize) return g.sheetUV;  // full: a box from now on
+  std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
+  stbtt_MakeGlyphBitmap(&info_->font, coverage.data(), w, h, w, scale, scale, g.index);
+  const int left = shelfX_ + kGap, top = shelfY_ + kGap;
+  std::vector<uint8_t>& pixels = sheet_->pixels();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &pixels[(static_cast<size_t>(top + y) * kSheetSize + static_cast<size_t>(left + x)) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = coverage[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    }
+  shelfX_ += w + kGap;
+  shelfHeight_ = std::max(shelfHeight_, h + kGap);
+  // The ink box (y up) in the bitmap's pixels (y down from its top left).
+  const float size = static_cast<float>(kSheetSize);
+  const float inkLeft = static_cast<float>(left) + g.box.x * scale - static_cast<float>(x0);
+  const float inkRight = static_cast<float>(left) + g.box.xMax() * scale - static_cast<float>(x0);
+  const float inkTop = static_cast<float>(top) - g.box.yMax() * scale - static_cast<float>(y0);
+  const float inkBottom = static_cast<float>(top) - g.box.y * scale - static_cast<float>(y0);
+  g.sheetUV = Rect::MinMax(inkLeft / size, 1 - inkBottom / size, inkRight / size, 1 - inkTop / size);
+  return g.sheetUV;
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Texture;
+
 class Font {
  public:
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -43,12 +45,25 @@ class Font {
   // size) for blank glyphs such as the space.
   Rect GlyphBox(char32_t c, float size) const;
 
+  // The glyph sheet a text's mesh points into: each glyph drawn once, on
+  // first use, at kSheetEm pixels to the em, white with its coverage in
+  // alpha. Its top left corner is a solid block.
+  static constexpr int kSheetEm = 48;
+  static constexpr int kSheetSize = 1024;
+  std::shared_ptr<const Texture> glyphSheet() const;
+  // Where the glyph's ink box (GlyphBox) lies on the sheet, in texture
+  // coordinates (v up). A glyph the font lacks, or one that no longer fits
+  // on the sheet, shows the solid block, as a box.
+  Rect GlyphUV(char32_t c) const;
+
  private:
   struct Glyph {
     int index = 0;
     bool missing = false;
     float advance = 0;  // in font units
     Rect box;           // in font units
+    bool drawn = false;  // on the glyph sheet, at sheetUV
+    Rect sheetUV;
   };
   struct Info;
 
@@ -60,6 +75,9 @@ class Font {
   float ascent_ = 0, descent_ = 0, lineGap_ = 0, unitsPerEm_ = 1;
   mutable std::unordered_map<char32_t, Glyph> glyphs_;
   mutable std::unordered_map<uint64_t, float> kerning_;
+  // The glyph sheet, packed in shelves from the top left.
+  mutable std::shared_ptr<Texture> sheet_;
+  mutable int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 
 }  // namespace engine

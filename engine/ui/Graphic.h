@@ -17,6 +17,7 @@ class Camera;
 class Canvas;
 class Material;
 class RectTransform;
+class Texture;
 
 class Graphic : public Behaviour {
  public:
@@ -42,6 +43,10 @@ class Graphic : public Behaviour {
   RectTransform* rectTransform() const;
   // The canvas that draws this graphic, or none.
   Canvas* canvas() const;
+
+  // The texture the mesh's texture coordinates point into (v up); none
+  // draws the mesh's colours alone.
+  virtual std::shared_ptr<const Texture> mainTexture() const { return nullptr; }
 
   // The mesh in the rect transform's local units, after the mesh effects.
   const VertexHelper& mesh() const;

@@ -1,5 +1,11 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,6 +69,11 @@ void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {
   SpriteChanged();
 }
 
+std::shared_ptr<const Texture> Image::mainTexture() const {
+  const std::shared_ptr<const Sprite> s = sprite();
+  return s ? s->texture : nullptr;
+}
+
 void Image::SpriteChanged() {
   SetVerticesDirty();
   LayoutRebuilder::SetDirty(rectTransform());
@@ -83,19 +94,160 @@ float Image::preferredSize(int axis) const {
   return s ? s->rect.size()[axis] : 0;
 }
 
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A point of the rect and its texture coordinate, interpolated across the sprite.
+struct MeshPoint {
+  Vector2 position, uv;
+};
+
+MeshPoint At(const Rect& r, const Rect& uv, Vector2 p) {
+  const Vector2 t = (p - r.position()) / Vector2(r.width != 0 ? r.width : 1, r.height != 0 ? r.height : 1);
+  return {p, uv.position() + t * uv.size()};
+}
+
+void AddQuad(VertexHelper& mesh, const Color& c, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1) {
+  mesh.AddUIVertexQuad({UIVertex{{p0.x, p0.y, 0}, c, uv0}, UIVertex{{p0.x, p1.y, 0}, c, {uv0.x, uv1.y}},
+                        UIVertex{{p1.x, p1.y, 0}, c, uv1}, UIVertex{{p1.x, p0.y, 0}, c, {uv1.x, uv0.y}}});
+}
+
+// Nine quads: the corners keep the sprite's border sizes (shrunk alike when
+// the rect is smaller than both borders), the edges and the centre stretch.
+void AddSliced(VertexHelper& mesh, const Color& c, const Rect& r, const Rect& uv, const Sprite& s) {
+  Vector2 lo(s.border.x, s.border.y), hi(s.border.z, s.border.w);
+  for (int axis = 0; axis < 2; ++axis) {
+    const float total = lo[axis] + hi[axis];
+    if (total > r.size()[axis] && total > 0) {
+      lo[axis] *= r.size()[axis] / total;
+      hi[axis] *= r.size()[axis] / total;
+    }
+  }
+  const Vector2 spriteSize = s.rect.size();
+  const float xs[4] = {r.x, r.x + lo.x, r.x + r.width - hi.x, r.x + r.width};
+  const float ys[4] = {r.y, r.y + lo.y, r.y + r.height - hi.y, r.y + r.height};
+  const float us[4] = {uv.x, uv.x + uv.width * s.border.x / spriteSize.x,
+                       uv.x + uv.width * (1 - s.border.z / spriteSize.x), uv.x + uv.width};
+  const float vs[4] = {uv.y, uv.y + uv.height * s.border.y / spriteSize.y,
+                       uv.y + uv.height * (1 - s.border.w / spriteSize.y), uv.y + uv.height};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+        AddQuad(mesh, c, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
+}
+
+// Where a ray from a point inside the rect at an angle leaves it.
+Vector2 RayExit(const Rect& r, Vector2 from, float angle) {
+  const Vector2 d(std::cos(angle), std::sin(angle));
+  float t = std::numeric_limits<float>::max();
+  if (d.x > 1e-6f) t = std::min(t, (r.xMax() - from.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, (r.x - from.x) / d.x);
+  if (d.y > 1e-6f) t = std::min(t, (r.yMax() - from.y) / d.y);
+  if (d.y < -1e-6f) t = std::min(t, (r.y - from.y) / d.y);
+  return from + d * t;
+}
+
+// A fan from the fill's pivot over the swept part of the rect: the sweep
+// starts at `start` (radians, counter-clockwise from the right) and turns by
+// `sweep` (negative: clockwise); the rect's corners inside it bend the edge.
+void AddRadial(VertexHelper& mesh, const Color& c, const Rect& r, const Rect& uv, Vector2 pivot, float start,
+               float sweep) {
+  if (std::abs(sweep) < 1e-6f) return;
+  std::vector<std::pair<float, Vector2>> edge{{0.0f, RayExit(r, pivot, start)}, {1.0f, RayExit(r, pivot, start + sweep)}};
+  const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+  for (const Vector2& corner : corners) {
+    const Vector2 d = corner - pivot;
+    if (glm::length(d) < 1e-6f) continue;
+    // How far along the sweep the corner lies, in (0, 1).
+    float turn = std::atan2(d.y, d.x) - start;
+    if (sweep < 0) turn = -turn;
+    turn = std::fmod(turn, 2 * kPi);
+    if (turn < 0) turn += 2 * kPi;
+    const float along = turn / std::abs(sweep);
+    if (along > 0 && along < 1) edge.emplace_back(along, corner);
+  }
+  std::sort(edge.begin(), edge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const int centre = mesh.currentVertCount();
+  const MeshPoint p = At(r, uv, pivot);
+  mesh.AddVert(Vector3(p.position, 0), c, p.uv);
+  for (const auto& [along, point] : edge) {
+    const MeshPoint e = At(r, uv, point);
+    mesh.AddVert(Vector3(e.position, 0), c, e.uv);
+  }
+  for (int i = 1; i < static_cast<int>(edge.size()); ++i) mesh.AddTriangle(centre, centre + i, centre + i + 1);
+}
+
+}  // namespace
+
 void Image::OnPopulateMesh(VertexHelper& mesh) const {
-  Graphic::OnPopulateMesh(mesh);
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const Rect r = rt->rect();
+  const Color& c = color();
   const std::shared_ptr<const Sprite> s = sprite();
-  if (!s || !s->texture || mesh.currentVertCount() != 4) return;
-  // The sprite's part of its texture; texture rows run from the top.
-  const float w = static_cast<float>(s->texture->width()), h = static_cast<float>(s->texture->height());
-  const float u0 = s->rect.x / w, u1 = (s->rect.x + s->rect.width) / w;
-  const float v1 = 1 - s->rect.y / h, v0 = 1 - (s->rect.y + s->rect.height) / h;
-  const Vector2 uvs[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
-  for (int i = 0; i < 4; ++i) {
-    UIVertex v = mesh.GetUIVertex(i);
-    v.uv0 = uvs[i];
-    mesh.SetUIVertex(v, i);
+  // The sprite's part of its texture (v up, as meshes count it); the whole
+  // of a white texture without a sprite.
+  Rect uv{0, 0, 1, 1};
+  if (s && s->texture) {
+    const float w = static_cast<float>(s->texture->width()), h = static_cast<float>(s->texture->height());
+    uv = Rect::MinMax(s->rect.x / w, 1 - (s->rect.y + s->rect.height) / h, (s->rect.x + s->rect.width) / w,
+                      1 - s->rect.y / h);
+  }
+  const bool hasBorder = s && s->texture && s->border != Vector4(0);
+  if ((type_ == Type::Sliced || type_ == Type::Tiled) && hasBorder) {
+    AddSliced(mesh, c, r, uv, *s);
+    return;
+  }
+  if (type_ != Type::Filled || fillAmount_ >= 1) {
+    AddQuad(mesh, c, r.position(), r.position() + r.size(), uv.position(), uv.position() + uv.size());
+    return;
+  }
+  if (fillAmount_ <= 0) return;
+  const float f = fillAmount_;
+  switch (fillMethod_) {
+    case FillMethod::Horizontal:
+    case FillMethod::Vertical: {
+      const int axis = fillMethod_ == FillMethod::Horizontal ? 0 : 1;
+      Vector2 p0 = r.position(), p1 = r.position() + r.size();
+      Vector2 t0 = uv.position(), t1 = uv.position() + uv.size();
+      // Origin 0 grows from the left or bottom, 1 from the right or top.
+      if (fillOrigin_ == 0) {
+        p1[axis] = p0[axis] + (p1[axis] - p0[axis]) * f;
+        t1[axis] = t0[axis] + (t1[axis] - t0[axis]) * f;
+      } else {
+        p0[axis] = p1[axis] - (p1[axis] - p0[axis]) * f;
+        t0[axis] = t1[axis] - (t1[axis] - t0[axis]) * f;
+      }
+      AddQuad(mesh, c, p0, p1, t0, t1);
+      return;
+    }
+    case FillMethod::Radial90: {
+      // Origins: the bottom left, top left, top right and bottom right corners.
+      const int o = fillOrigin_ & 3;
+      const Vector2 pivots[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+      const float middle = kPi / 4 - static_cast<float>(o) * kPi / 2;
+      const float half = kPi / 4;
+      AddRadial(mesh, c, r, uv, pivots[o], fillClockwise_ ? middle + half : middle - half,
+                (fillClockwise_ ? -1.0f : 1.0f) * f * kPi / 2);
+      return;
+    }
+    case FillMethod::Radial180: {
+      // Origins: the bottom, left, top and right edges' middles.
+      const int o = fillOrigin_ & 3;
+      const Vector2 pivots[4] = {{r.center().x, r.y}, {r.x, r.center().y}, {r.center().x, r.yMax()},
+                                 {r.xMax(), r.center().y}};
+      const float inward = kPi / 2 - static_cast<float>(o) * kPi / 2;
+      AddRadial(mesh, c, r, uv, pivots[o], fillClockwise_ ? inward + kPi / 2 : inward - kPi / 2,
+                (fillClockwise_ ? -1.0f : 1.0f) * f * kPi);
+      return;
+    }
+    case FillMethod::Radial360: {
+      // Origins: the bottom, right, top and left.
+      const float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};
+      AddRadial(mesh, c, r, uv, r.center(), starts[fillOrigin_ & 3], (fillClockwise_ ? -1.0f : 1.0f) * f * 2 * kPi);
+      return;
+    }
   }
 }
 

@@ -26,6 +26,8 @@ class Image : public Graphic, public ILayoutElement {
   std::shared_ptr<const Sprite> sprite() const;
   // Takes the sprite and its names; none clears both.
   void SetSprite(std::shared_ptr<const Sprite> sprite);
+  // The sprite's texture.
+  std::shared_ptr<const Texture> mainTexture() const override;
   // Sizes the rect to the sprite's pixels; nothing without a sprite.
   void SetNativeSize();
 

@@ -20,6 +20,8 @@ class RawImage : public Graphic {
   // shown instead of the named one while set.
   const std::shared_ptr<const Texture>& texture() const { return texture_; }
   void SetTexture(std::shared_ptr<const Texture> texture) { texture_ = std::move(texture); }
+  // The texture set, else the named one.
+  std::shared_ptr<const Texture> mainTexture() const override;
   // The part of the texture shown, in texture coordinates.
   const Rect& uvRect() const { return uvRect_; }
   void SetUVRect(const Rect& rect);

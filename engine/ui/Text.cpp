@@ -147,12 +147,17 @@ std::vector<GlyphQuad> Text::glyphQuads() const {
   return TextGenerator::Generate(Font::Default(), text_, s).glyphs;
 }
 
+std::shared_ptr<const Texture> Text::mainTexture() const { return Font::Default().glyphSheet(); }
+
 void Text::OnPopulateMesh(VertexHelper& mesh) const {
   const Color& c = color();
+  const Font& font = Font::Default();
   for (const GlyphQuad& g : glyphQuads()) {
     const float x0 = g.box.x, y0 = g.box.y, x1 = g.box.x + g.box.width, y1 = g.box.y + g.box.height;
-    mesh.AddUIVertexQuad({UIVertex{{x0, y0, 0}, c, {0, 0}}, UIVertex{{x0, y1, 0}, c, {0, 1}},
-                          UIVertex{{x1, y1, 0}, c, {1, 1}}, UIVertex{{x1, y0, 0}, c, {1, 0}}});
+    const Rect uv = font.GlyphUV(g.codepoint);
+    const float u0 = uv.x, v0 = uv.y, u1 = uv.xMax(), v1 = uv.yMax();
+    mesh.AddUIVertexQuad({UIVertex{{x0, y0, 0}, c, {u0, v0}}, UIVertex{{x0, y1, 0}, c, {u0, v1}},
+                          UIVertex{{x1, y1, 0}, c, {u1, v1}}, UIVertex{{x1, y0, 0}, c, {u1, v0}}});
   }
 }
 

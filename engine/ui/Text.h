@@ -71,6 +71,8 @@ class Text : public Graphic, public ILayoutElement {
   // One quad per visible character, placed in the rect by the alignment, in
   // the rect transform's local units.
   std::vector<GlyphQuad> glyphQuads() const;
+  // The font's glyph sheet.
+  std::shared_ptr<const Texture> mainTexture() const override;
 
   float minSize(int) const override { return 0; }
   float preferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }

@@ -1,0 +1,202 @@
+#include "app/PlayPictures.h"
+
+#include "app/PngWriter.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/ScreenPicture.h"
+#include "home/GameSceneBonusResult.h"
+#include "home/GameSceneResult.h"
+#include "level/GameScene.h"
+#include "level/GameSceneContinue.h"
+#include "shell/PopupPanel.h"
+#include "shop/WeaponScene.h"
+
+namespace {
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A file name's part from an object's name: letters, digits and dashes.
+std::string Slug(const std::string& name) {
+  std::string out;
+  for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '-';
+  return out;
+}
+
+// Whether a popup has popped in: its parts at full size and its window
+// come down to its place.
+bool Opened(PopupPanel& popup) {
+  for (engine::Transform* part : popup.popupTransforms())
+    if (part && part->gameObject()->activeInHierarchy() && part->lossyScale().x < 0.99f) return false;
+  for (int i = 0; i < popup.transform()->childCount(); ++i) {
+    const engine::Transform* child = popup.transform()->GetChild(i);
+    if (child->gameObject()->name() == "frame" && std::abs(child->localPosition().y) > 0.5f) return false;
+  }
+  return true;
+}
+
+// A scene's controller sits on one of its root objects; looking at the
+// roots alone keeps the look cheap enough for every frame.
+template <typename T>
+T* FindOnRoots() {
+  engine::Engine& engine = engine::Engine::Current();
+  for (const auto& scene : engine.scenes())
+    for (engine::GameObject* root : scene->rootObjects())
+      if (root->activeSelf())
+        if (T* found = root->GetComponent<T>()) return found;
+  return nullptr;
+}
+
+std::vector<PopupPanel*> OpenPopups() {
+  std::vector<PopupPanel*> out;
+  engine::Engine& engine = engine::Engine::Current();
+  auto collect = [&out](engine::GameObject* root) {
+    if (!root->activeInHierarchy()) return;
+    for (PopupPanel* popup : root->GetComponentsInChildren<PopupPanel>())
+      if (popup->isActiveAndEnabled()) out.push_back(popup);
+  };
+  for (const auto& scene : engine.scenes())
+    for (engine::GameObject* root : scene->rootObjects()) collect(root);
+  for (engine::GameObject* root : engine.survivorScene()->rootObjects()) collect(root);
+  return out;
+}
+
+// Unscaled seconds between two searches for popups while some are open.
+constexpr float kSearchInterval = 0.25f;
+
+// Threads that encode the pictures while the game plays on.
+constexpr size_t kWriters = 3;
+
+PlayPictures::Observer& TheObserver() {
+  static PlayPictures::Observer observer;
+  return observer;
+}
+
+}  // namespace
+
+void PlayPictures::SetObserver(Observer observer) { TheObserver() = std::move(observer); }
+
+PlayPictures::PlayPictures(std::filesystem::path folder, int width, int height)
+    : folder_(std::move(folder)), writer_(std::make_unique<PngWriter>(kWriters)), width_(width), height_(height) {}
+
+PlayPictures::~PlayPictures() = default;
+
+void PlayPictures::Note(const std::string& line) { pending_.push_back(line); }
+
+void PlayPictures::Frame(int32_t levelNumber) {
+  if (auto* shop = FindOnRoots<WeaponScene>()) {
+    if (seen_.insert(shop->handle()).second) Take(levelNumber, "shop");
+  } else if (auto* scene = FindOnRoots<GameScene>(); scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0) {
+    if (homeTaken_.insert(levelNumber).second) Take(levelNumber, "home");
+  }
+  if (PopupPanel::sPopupCount > 0)
+    WatchPopups(levelNumber);
+  else
+    popupCount_ = 0;
+}
+
+void PlayPictures::WatchPopups(int32_t levelNumber) {
+  // The hierarchy is searched when the count of popups changes, and a few
+  // times a second for a popup made as another went; the popups found wait
+  // here until they have opened.
+  if (PopupPanel::sPopupCount != popupCount_ || engine::Time::unscaledTime() >= nextSearch_) {
+    popupCount_ = PopupPanel::sPopupCount;
+    nextSearch_ = engine::Time::unscaledTime() + kSearchInterval;
+    waiting_.clear();
+    for (PopupPanel* popup : OpenPopups())
+      if (!seen_.count(popup->handle())) waiting_.emplace_back(popup);
+  }
+  for (const engine::Ref<PopupPanel>& ref : waiting_) {
+    PopupPanel* popup = ref.Get();
+    if (!popup || !popup->isActiveAndEnabled()) continue;
+    const std::string& name = popup->gameObject()->name();
+    std::string moment;
+    if (popup->GetComponent<GameSceneResult>())
+      moment = "result-won";
+    else if (popup->GetComponent<GameSceneBonusResult>())
+      moment = "result-bonus";
+    else if (popup->GetComponent<GameSceneContinue>())
+      moment = "fall-revive-popup";
+    else if (popupNames_.count(name))
+      continue;
+    else
+      moment = "popup-" + Slug(name);
+    if (seen_.count(popup->handle()) || !Opened(*popup)) continue;
+    seen_.insert(popup->handle());
+    popupNames_.insert(name);
+    Take(levelNumber, moment);
+  }
+}
+
+void PlayPictures::Take(int32_t levelNumber, const std::string& moment) {
+  const int width = width_ > 0 ? width_ : engine::Screen::width();
+  const int height = height_ > 0 ? height_ : engine::Screen::height();
+  const std::shared_ptr<engine::Texture> picture = engine::ScreenPicture::Take(width, height);
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  Picture entry{fmt::format("{:03}-level{:02}-{}.png", pictures_.size() + 1, levelNumber, moment), levelNumber, moment,
+                std::move(pending_)};
+  pending_.clear();
+  if (TheObserver()) TheObserver()(entry.file, *picture);
+  writer_->Write(folder_ / entry.file, picture);
+  pictures_.push_back(std::move(entry));
+}
+
+void PlayPictures::WritePage(const std::string& coverageReport) const {
+  writer_->Finish();
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>The run in pictures</title>\n"
+      "<style>\nbody { font-family: sans-serif; margin: 2em; background: #f4f4f4; }\n"
+      "figure { display: inline-block; vertical-align: top; margin: 0 1em 1.5em 0; width: 360px; }\n"
+      "img { width: 360px; border: 1px solid #999; }\n"
+      "pre { white-space: pre-wrap; font-size: 11px; background: #fff; padding: 0.5em; max-height: 16em; overflow: auto; }\n"
+      "</style>\n</head>\n<body>\n<h1>The run in pictures</h1>\n";
+  page += fmt::format("<p>{} pictures, in the order they were taken.</p>\n", pictures_.size());
+  int32_t level = -1;
+  for (const Picture& p : pictures_) {
+    if (p.level != level) {
+      level = p.level;
+      page += fmt::format("<h2 id=\"level{0}\">Level {0}</h2>\n", level);
+    }
+    page += fmt::format("<figure>\n<figcaption>{}</figcaption>\n<a href=\"{}\"><img src=\"{}\" alt=\"{}\"></a>\n",
+                        Escaped(p.moment), Escaped(p.file), Escaped(p.file), Escaped(p.moment));
+    if (!p.lines.empty()) {
+      page += "<pre>";
+      for (const std::string& line : p.lines) page += Escaped(line) + "\n";
+      page += "</pre>\n";
+    }
+    page += "</figure>\n";
+  }
+  page += "<h2 id=\"coverage\">Coverage</h2>\n<pre>" + Escaped(coverageReport) + "</pre>\n</body>\n</html>\n";
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  std::ofstream file(folder_ / "index.html", std::ios::binary);
+  file << page;
+  if (!file) engine::Log::Warning("the pictures' page {} could not be written", (folder_ / "index.html").string());
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The scripted player's pictures: the screen as the player sees it
+// (engine::ScreenPicture) at the moments a person would want to look, and a
+// page for the run (index.html beside them) that shows them in order under
+// their level and moment, each with the transcript lines that led to it,
+// and the coverage report at the end.
+//
+// Moments: what the player asks for (each trigger), and what it watches for
+// itself each frame: the home screen before each level, the weapon shop,
+// each result screen and each revive popup once its panel has finished
+// opening, and every other popup the first time one of its name opens.
+// Files are named "NNN-levelLL-<moment>.png", NNN counting up from 001.
+//
+// Looking changes nothing in the game: pictures are drawn from what the
+// scene holds, into textures of their own.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+class PngWriter;
+class PopupPanel;
+namespace engine {
+class Texture;
+}
+
+class PlayPictures {
+ public:
+  // Pictures of width x height pixels; 0 takes the screen's size.
+  PlayPictures(std::filesystem::path folder, int width, int height);
+  ~PlayPictures();
+
+  // A transcript line, shown under the next picture.
+  void Note(const std::string& line);
+  // Looks for the moments it watches; run before the player acts in a frame.
+  void Frame(int32_t levelNumber);
+  // A picture now, named by its level and moment.
+  void Take(int32_t levelNumber, const std::string& moment);
+  // Waits for the pictures' files, then writes index.html with the
+  // coverage report at its end.
+  void WritePage(const std::string& coverageReport) const;
+
+  int written() const { return static_cast<int>(pictures_.size()); }
+
+  // Told of each picture as it is taken, while the scene it shows is still
+  // there; none: nobody. For a program that checks what the pictures show.
+  using Observer = std::function<void(const std::string& file, const engine::Texture& picture)>;
+  static void SetObserver(Observer observer);
+
+ private:
+  struct Picture {
+    std::string file;
+    int32_t level;
+    std::string moment;
+    std::vector<std::string> lines;  // since the picture before
+  };
+  void WatchPopups(int32_t levelNumber);
+
+  std::filesystem::path folder_;
+  std::unique_ptr<PngWriter> writer_;
+  int width_, height_;
+  std::vector<Picture> pictures_;
+  std::vector<std::string> pending_;  // lines since the last picture
+  std::set<int32_t> homeTaken_;        // levels whose home screen was taken
+  std::set<engine::Handle> seen_;      // scenes and popups already taken
+  std::set<std::string> popupNames_;   // popups taken the first time their name opened
+  int32_t popupCount_ = 0;             // the open popups when last searched
+  float nextSearch_ = 0;               // unscaled time of the next search
+  std::vector<engine::Ref<PopupPanel>> waiting_;  // found, not yet taken
+};

@@ -1,0 +1,451 @@
+#include "engine/ui/CanvasRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+// A clip box in target pixels, y down; a pixel is inside when its centre is.
+struct Clip {
+  float x0, y0, x1, y1;
+  Clip Intersect(const Clip& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  bool Empty() const { return !(x0 < x1 && y0 < y1); }
+};
+
+// How a canvas tree's world positions reach the target.
+struct Mapping {
+  const Camera* camera;  // none: world units are screen pixels
+  float sx, sy, screenHeight;
+  // False behind the camera.
+  bool ToTarget(const Vector3& world, Vector2& out) const {
+    Vector3 p = world;
+    if (camera) {
+      p = camera->WorldToScreenPoint(world);
+      if (!(p.z > 0)) return false;
+    }
+    out = {p.x * sx, (screenHeight - p.y) * sy};
+    return std::isfinite(out.x) && std::isfinite(out.y);
+  }
+};
+
+struct DrawItem {
+  const Graphic* graphic;
+  float alpha;
+  Clip clip;
+};
+
+struct Batch {
+  const Canvas* canvas;
+  int group;  // 0: camera and world space, 1: overlay
+  int order;
+  int index;  // hierarchy order
+  Mapping mapping;
+  float planeDepth;  // the world nearer than this hides it; infinity: never
+  std::vector<DrawItem> items;
+};
+
+// What lies above an object: the groups' alpha and the masks' clip.
+struct State {
+  float alpha = 1;
+  Clip clip;
+};
+
+Clip BoundsOf(const RectTransform& rt, const Mapping& m, const Rect& local) {
+  const Matrix4 world = rt.localToWorldMatrix();
+  const Vector2 corners[4] = {{local.xMin(), local.yMin()}, {local.xMin(), local.yMax()},
+                              {local.xMax(), local.yMax()}, {local.xMax(), local.yMin()}};
+  Clip c{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+         -std::numeric_limits<float>::max()};
+  for (const Vector2& corner : corners) {
+    Vector2 p;
+    if (!m.ToTarget(Vector3(world * Vector4(corner, 0, 1)), p)) return {0, 0, 0, 0};
+    c = {std::min(c.x0, p.x), std::min(c.y0, p.y), std::max(c.x1, p.x), std::max(c.y1, p.y)};
+  }
+  return c;
+}
+
+// The groups and masks on one object, applied to what lies below it.
+void ApplyGroup(const GameObject& object, State& state) {
+  const auto* group = object.GetComponent<CanvasGroup>();
+  if (!group || !group->enabled()) return;
+  state.alpha = group->ignoreParentGroups() ? group->alpha() : state.alpha * group->alpha();
+}
+
+void ApplyMasks(const GameObject& object, const Mapping& m, State& state) {
+  const RectTransform* rt = object.rectTransform();
+  if (!rt) return;
+  if (const auto* mask = object.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
+    const Rect r = rt->rect();
+    const Vector4& pad = mask->padding();
+    state.clip = state.clip.Intersect(
+        BoundsOf(*rt, m, Rect::MinMax(r.xMin() + pad.x, r.yMin() + pad.y, r.xMax() - pad.z, r.yMax() - pad.w)));
+  }
+  if (const auto* mask = object.GetComponent<Mask>(); mask && mask->isActiveAndEnabled())
+    state.clip = state.clip.Intersect(BoundsOf(*rt, m, rt->rect()));
+}
+
+// The state at a batch's root from the objects above it, the nearest last.
+State StateAbove(const Transform* t, const Mapping& m, const Clip& screen) {
+  std::vector<const GameObject*> chain;
+  for (const Transform* up = t->parent(); up; up = up->parent()) chain.push_back(up->gameObject());
+  State state{1, screen};
+  // Groups combine from the nearest up to one that ignores its parents.
+  for (const GameObject* object : chain) {
+    const auto* group = object->GetComponent<CanvasGroup>();
+    if (!group || !group->enabled()) continue;
+    state.alpha *= group->alpha();
+    if (group->ignoreParentGroups()) break;
+  }
+  for (const GameObject* object : chain) ApplyMasks(*object, m, state);
+  return state;
+}
+
+class Collector {
+ public:
+  Collector(const Clip& screen, float sx, float sy, const Camera* depthCamera)
+      : screen_(screen), sx_(sx), sy_(sy), depthCamera_(depthCamera) {}
+
+  void Root(const Canvas& canvas) {
+    if (!canvas.isActiveAndEnabled()) return;
+    const bool nested = !canvas.isRootCanvas();
+    if (nested && !canvas.overrideSorting()) return;  // drawn with the canvas it is in
+    Batch batch;
+    batch.canvas = &canvas;
+    const Camera* camera = canvas.eventCamera();
+    batch.group = camera ? 0 : 1;
+    batch.order = canvas.effectiveSortingOrder();
+    batch.index = static_cast<int>(batches_.size());
+    batch.mapping = {camera, sx_, sy_, static_cast<float>(Screen::height())};
+    const Canvas* root = canvas.rootCanvas();
+    batch.planeDepth = camera && camera == depthCamera_ && root->renderMode() == RenderMode::ScreenSpaceCamera
+                           ? root->planeDistance()
+                           : std::numeric_limits<float>::infinity();
+    const State state = nested ? StateAbove(canvas.transform(), batch.mapping, screen_) : State{1, screen_};
+    batches_.push_back(std::move(batch));
+    Walk(*canvas.transform(), state, batches_.size() - 1, true);
+  }
+
+  std::vector<Batch>& batches() { return batches_; }
+
+ private:
+  void Walk(const Transform& t, State state, size_t batch, bool isRoot) {
+    const GameObject& object = *t.gameObject();
+    if (!object.activeSelf()) return;
+    if (!isRoot)
+      if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->enabled() && canvas->overrideSorting())
+        return;  // a batch of its own
+    ApplyGroup(object, state);
+    const Mapping& m = batches_[batch].mapping;
+    if (const auto* graphic = object.GetComponent<Graphic>(); graphic && graphic->enabled()) {
+      const auto* mask = object.GetComponent<Mask>();
+      const bool hidden = mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic();
+      if (!hidden && state.alpha > 0 && !state.clip.Empty())
+        batches_[batch].items.push_back({graphic, state.alpha, state.clip});
+    }
+    ApplyMasks(object, m, state);
+    if (state.clip.Empty()) return;
+    for (int i = 0; i < t.childCount(); ++i) Walk(*t.GetChild(i), state, batch, false);
+  }
+
+  Clip screen_;
+  float sx_, sy_;
+  const Camera* depthCamera_;
+  std::vector<Batch> batches_;
+};
+
+// x / 255, rounded, for x in [0, 255 * 255].
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t ToFixed(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 256)); }
+
+// A vertex on the target: pixels (y down), texture coordinate, colour.
+struct PaintVertex {
+  Vector2 p;
+  Vector2 uv;
+  Color color;
+};
+
+// Where the texels come from: none reads as opaque white.
+struct Source {
+  const uint8_t* pixels = nullptr;
+  int width = 1, height = 1, bpp = 4;
+  void Texel(int x, int y, uint32_t out[4]) const {
+    if (!pixels) {
+      out[0] = out[1] = out[2] = out[3] = 255;
+      return;
+    }
+    const uint8_t* t = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * bpp;
+    if (bpp == 1) {
+      out[0] = out[1] = out[2] = t[0];
+      out[3] = 255;
+    } else {
+      out[0] = t[0], out[1] = t[1], out[2] = t[2], out[3] = t[3];
+    }
+  }
+  int Column(float u) const {
+    return std::clamp(static_cast<int>(std::floor(u * static_cast<float>(width))), 0, width - 1);
+  }
+  int Row(float v) const {
+    return std::clamp(static_cast<int>(std::floor((1 - v) * static_cast<float>(height))), 0, height - 1);
+  }
+};
+
+struct Target {
+  uint8_t* pixels;
+  int width, height;
+  const float* depth;  // none: no depth test
+  float planeDepth;
+  Clip clip;
+};
+
+inline void Blend(uint8_t* d, const uint32_t c[3], uint32_t a) {
+  const uint32_t keep = 255 - a;
+  d[0] = static_cast<uint8_t>(Div255(c[0] * a + d[0] * keep));
+  d[1] = static_cast<uint8_t>(Div255(c[1] * a + d[1] * keep));
+  d[2] = static_cast<uint8_t>(Div255(c[2] * a + d[2] * keep));
+  d[3] = static_cast<uint8_t>(Div255(255 * a + d[3] * keep));
+}
+
+// The pixel columns or rows whose centres lie in [lo, hi), within [0, size)
+// and the clip.
+inline void Span(float lo, float hi, float clipLo, float clipHi, int size, int& first, int& end) {
+  lo = std::max(lo, clipLo);
+  hi = std::min(hi, clipHi);
+  first = std::max(0, static_cast<int>(std::ceil(std::max(lo - 0.5f, -1.0f))));
+  end = std::min(size, static_cast<int>(std::ceil(std::min(hi - 0.5f, static_cast<float>(size)))));
+}
+
+// Texels walked along a row run in 16.16 fixed point.
+constexpr int kRun = 256;
+
+// An axis-aligned quad in one colour whose texture coordinates follow x and y.
+void FillRect(const Target& t, const Source& s, float x0, float x1, float y0, float y1, float u0, float u1, float v0,
+              float v1, const Color& color) {
+  int cx0, cx1, cy0, cy1;
+  Span(x0, x1, t.clip.x0, t.clip.x1, t.width, cx0, cx1);
+  Span(y0, y1, t.clip.y0, t.clip.y1, t.height, cy0, cy1);
+  if (cx0 >= cx1 || cy0 >= cy1) return;
+  const uint32_t tint[4] = {ToFixed(color.r), ToFixed(color.g), ToFixed(color.b), ToFixed(color.a)};
+  const float dudx = (u1 - u0) / (x1 - x0), dvdy = (v1 - v0) / (y1 - y0);
+  const float scale = static_cast<float>(s.width) * 65536;
+  const auto step = static_cast<int64_t>(std::llround(dudx * scale));
+  const auto start = static_cast<int64_t>(std::floor((u0 + (static_cast<float>(cx0) + 0.5f - x0) * dudx) * scale));
+  const int64_t last = s.width - 1;
+  const bool plain = !s.pixels;
+  const bool depthTest = t.depth && std::isfinite(t.planeDepth);
+  alignas(16) uint8_t texel[kRun * 4];
+  for (int y = cy0; y < cy1; ++y) {
+    const int row = s.Row(v0 + (static_cast<float>(y) + 0.5f - y0) * dvdy);
+    const uint8_t* srcRow = plain ? nullptr : s.pixels + static_cast<size_t>(row) * static_cast<size_t>(s.width) * s.bpp;
+    uint8_t* dstRow = t.pixels + static_cast<size_t>(y) * static_cast<size_t>(t.width) * 4;
+    const float* depthRow = depthTest ? t.depth + static_cast<size_t>(y) * static_cast<size_t>(t.width) : nullptr;
+    for (int x = cx0; x < cx1; x += kRun) {
+      const int n = std::min(kRun, cx1 - x);
+      const int64_t at = start + static_cast<int64_t>(x - cx0) * step;
+      // Gathered first, so that the blend below runs without lookups.
+      for (int i = 0; i < n; ++i) {
+        uint8_t* g = texel + i * 4;
+        if (plain) {
+          g[0] = g[1] = g[2] = g[3] = 255;
+        } else {
+          const int64_t col = std::clamp<int64_t>((at + i * step) >> 16, 0, last);
+          const uint8_t* src = srcRow + col * s.bpp;
+          if (s.bpp == 4) {
+            g[0] = src[0], g[1] = src[1], g[2] = src[2], g[3] = src[3];
+          } else {
+            g[0] = g[1] = g[2] = src[0];
+            g[3] = 255;
+          }
+        }
+        if (depthRow && !(depthRow[x + i] > t.planeDepth)) g[3] = 0;
+      }
+      uint8_t* d = dstRow + static_cast<size_t>(x) * 4;
+      for (int i = 0; i < n; ++i) {
+        const uint8_t* g = texel + i * 4;
+        const uint32_t a = (g[3] * tint[3]) >> 8;
+        const uint32_t keep = 255 - a;
+        uint8_t* p = d + i * 4;
+        p[0] = static_cast<uint8_t>(Div255(((g[0] * tint[0]) >> 8) * a + p[0] * keep));
+        p[1] = static_cast<uint8_t>(Div255(((g[1] * tint[1]) >> 8) * a + p[1] * keep));
+        p[2] = static_cast<uint8_t>(Div255(((g[2] * tint[2]) >> 8) * a + p[2] * keep));
+        p[3] = static_cast<uint8_t>(Div255(255 * a + p[3] * keep));
+      }
+    }
+  }
+}
+
+float Edge(const Vector2& a, const Vector2& b, float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
+
+// Whether an edge (of a triangle wound so that inside is positive) owns the
+// pixels on it: top edges and left edges do, so neighbours share none.
+bool OwnsEdge(const Vector2& a, const Vector2& b) {
+  const Vector2 d = b - a;
+  return (d.y == 0 && d.x < 0) || d.y > 0;
+}
+
+void FillTriangle(const Target& t, const Source& s, PaintVertex a, PaintVertex b, PaintVertex c) {
+  float area = Edge(a.p, b.p, c.p.x, c.p.y);
+  if (!(std::abs(area) > 1e-9f)) return;
+  if (area < 0) {
+    std::swap(b, c);
+    area = -area;
+  }
+  int cx0, cx1, cy0, cy1;
+  Span(std::min({a.p.x, b.p.x, c.p.x}), std::max({a.p.x, b.p.x, c.p.x}) + 1, t.clip.x0, t.clip.x1, t.width, cx0, cx1);
+  Span(std::min({a.p.y, b.p.y, c.p.y}), std::max({a.p.y, b.p.y, c.p.y}) + 1, t.clip.y0, t.clip.y1, t.height, cy0, cy1);
+  const bool own[3] = {OwnsEdge(b.p, c.p), OwnsEdge(c.p, a.p), OwnsEdge(a.p, b.p)};
+  const bool depthTest = t.depth && std::isfinite(t.planeDepth);
+  for (int y = cy0; y < cy1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    for (int x = cx0; x < cx1; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const float w[3] = {Edge(b.p, c.p, px, py), Edge(c.p, a.p, px, py), Edge(a.p, b.p, px, py)};
+      bool inside = true;
+      for (int i = 0; i < 3; ++i) inside = inside && (w[i] > 0 || (w[i] == 0 && own[i]));
+      if (!inside) continue;
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x);
+      if (depthTest && !(t.depth[at] > t.planeDepth)) continue;
+      const float wa = w[0] / area, wb = w[1] / area, wc = w[2] / area;
+      const Vector2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
+      const Color col = a.color * wa + b.color * wb + c.color * wc;
+      uint32_t texel[4];
+      s.Texel(s.Column(uv.x), s.Row(uv.y), texel);
+      const uint32_t rgb[3] = {(texel[0] * ToFixed(col.r)) >> 8, (texel[1] * ToFixed(col.g)) >> 8,
+                               (texel[2] * ToFixed(col.b)) >> 8};
+      Blend(t.pixels + at * 4, rgb, (texel[3] * ToFixed(col.a)) >> 8);
+    }
+  }
+}
+
+bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
+
+// Draws the quad a, b, c, d (round its edge) by rows when it is an
+// axis-aligned rectangle on the target in one colour whose texture follows
+// its axes; false when it is not.
+bool FillQuad(const Target& t, const Source& s, const PaintVertex q[4]) {
+  for (int i = 1; i < 4; ++i)
+    if (q[i].color != q[0].color) return false;
+  const PaintVertex& a = q[0];
+  const PaintVertex& c = q[2];
+  // b and d each share x with one of a, c and y with the other.
+  for (const PaintVertex* p : {&q[1], &q[3]}) {
+    const bool xa = Near(p->p.x, a.p.x) && Near(p->p.y, c.p.y) && Near(p->uv.x, a.uv.x) && Near(p->uv.y, c.uv.y);
+    const bool xc = Near(p->p.x, c.p.x) && Near(p->p.y, a.p.y) && Near(p->uv.x, c.uv.x) && Near(p->uv.y, a.uv.y);
+    if (!xa && !xc) return false;
+  }
+  if (Near(a.p.x, c.p.x) || Near(a.p.y, c.p.y)) return true;  // no area
+  const bool flipX = a.p.x > c.p.x, flipY = a.p.y > c.p.y;
+  const PaintVertex& left = flipX ? c : a;
+  const PaintVertex& right = flipX ? a : c;
+  const PaintVertex& top = flipY ? c : a;
+  const PaintVertex& bottom = flipY ? a : c;
+  FillRect(t, s, left.p.x, right.p.x, top.p.y, bottom.p.y, left.uv.x, right.uv.x, top.uv.y, bottom.uv.y, a.color);
+  return true;
+}
+
+void DrawGraphic(const Target& frame, const Mapping& m, const DrawItem& item, std::vector<PaintVertex>& scratch) {
+  const Graphic& graphic = *item.graphic;
+  const RectTransform* rt = graphic.rectTransform();
+  if (!rt) return;
+  const VertexHelper& mesh = graphic.mesh();
+  if (mesh.currentIndexCount() == 0) return;
+  Color tint = graphic.rendererColor();
+  tint.a *= item.alpha;
+  if (!(tint.a > 0)) return;
+  const std::shared_ptr<const Texture> texture = graphic.mainTexture();
+  Source source;
+  if (texture) {
+    source.pixels = texture->pixels().data();
+    source.width = texture->width();
+    source.height = texture->height();
+    source.bpp = texture->bytesPerPixel();
+  }
+  const Matrix4 world = rt->localToWorldMatrix();
+  scratch.clear();
+  bool allMapped = true;
+  for (const UIVertex& v : mesh.vertices()) {
+    PaintVertex p{{0, 0}, v.uv0, v.color * tint};
+    if (!m.ToTarget(Vector3(world * Vector4(v.position, 1)), p.p)) allMapped = false;
+    scratch.push_back(p);
+  }
+  if (!allMapped) return;  // partly behind the camera: not on the screen
+  Target t = frame;
+  t.clip = t.clip.Intersect(item.clip);
+  if (t.clip.Empty()) return;
+  const std::vector<int>& idx = mesh.indices();
+  size_t i = 0;
+  while (i + 2 < idx.size()) {
+    // A quad as VertexHelper::AddUIVertexQuad makes it: (a, b, c), (c, d, a).
+    if (i + 5 < idx.size() && idx[i + 1] == idx[i] + 1 && idx[i + 2] == idx[i] + 2 && idx[i + 3] == idx[i] + 2 &&
+        idx[i + 4] == idx[i] + 3 && idx[i + 5] == idx[i]) {
+      const PaintVertex* q = &scratch[static_cast<size_t>(idx[i])];
+      if (FillQuad(t, source, q)) {
+        i += 6;
+        continue;
+      }
+    }
+    FillTriangle(t, source, scratch[static_cast<size_t>(idx[i])], scratch[static_cast<size_t>(idx[i + 1])],
+                 scratch[static_cast<size_t>(idx[i + 2])]);
+    i += 3;
+  }
+}
+
+void CollectCanvases(GameObject& root, Collector& collector) {
+  if (!root.activeSelf()) return;
+  for (Canvas* canvas : root.GetComponentsInChildren<Canvas>()) collector.Root(*canvas);
+}
+
+}  // namespace
+
+void CanvasRasterizer::Render(RenderTexture& target, const Camera* depthCamera) {
+  if (target.format() != TextureFormat::RGBA32) return;
+  const int screenWidth = Screen::width(), screenHeight = Screen::height();
+  if (screenWidth <= 0 || screenHeight <= 0) return;
+  const float sx = static_cast<float>(target.width()) / static_cast<float>(screenWidth);
+  const float sy = static_cast<float>(target.height()) / static_cast<float>(screenHeight);
+  const Clip screen{0, 0, static_cast<float>(target.width()), static_cast<float>(target.height())};
+  Collector collector(screen, sx, sy, target.hasDepth() ? depthCamera : nullptr);
+  Engine& engine = Engine::Current();
+  for (const auto& scene : engine.scenes())
+    for (GameObject* root : scene->rootObjects()) CollectCanvases(*root, collector);
+  for (GameObject* root : engine.survivorScene()->rootObjects()) CollectCanvases(*root, collector);
+
+  std::vector<Batch>& batches = collector.batches();
+  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.order != b.order) return a.order < b.order;
+    return a.index < b.index;
+  });
+  Target frame{target.pixels().data(), target.width(), target.height(),
+               target.hasDepth() ? target.depth().data() : nullptr, 0, screen};
+  std::vector<PaintVertex> scratch;
+  for (const Batch& batch : batches) {
+    frame.planeDepth = batch.planeDepth;
+    for (const DrawItem& item : batch.items) DrawGraphic(frame, batch.mapping, item, scratch);
+  }
+}
+
+}  // namespace engine

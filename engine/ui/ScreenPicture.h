@@ -1,0 +1,18 @@
+#pragma once
+// A picture of the screen as the player sees it: the main camera's view
+// (Rasterizer) with every active canvas drawn over it (CanvasRasterizer),
+// the screen scaled to the picture's size.
+#include <memory>
+
+namespace engine {
+
+class Texture;
+
+class ScreenPicture {
+ public:
+  // Width and height below 1 become 1. Without a main camera the canvases
+  // are drawn over opaque black.
+  static std::shared_ptr<Texture> Take(int width, int height);
+};
+
+}  // namespace engine

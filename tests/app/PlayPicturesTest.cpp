@@ -1,0 +1,172 @@
+// The played run's pictures: what they show at the moments they are taken
+// (the crosshair and the skill button at a trigger, the result's panel and
+// reward at the result), checked while the scene is still there, and the
+// page that lists them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DesktopOptions.h"
+#include "app/DesktopRun.h"
+#include "app/PlayPictures.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScreenPicture.h"
+#include "home/GameSceneResult.h"
+#include "level/GameScene.h"
+#include "level/GameSceneSightRange.h"
+#include "level/GameSceneSkillButton.h"
+#include "support/TempFolder.h"
+
+namespace apptest {
+namespace {
+
+constexpr int kWidth = 270, kHeight = 480;  // a quarter of the screen's side
+
+// Pixels of a picture that change when a graphic is not drawn, and the
+// graphic's rect on the picture (a pixel of slack round it for rounding,
+// and its shadows' reach).
+struct Footprint {
+  int changed = 0, outside = 0;
+};
+
+Footprint FootprintOf(const engine::Texture& picture, engine::Graphic& graphic, float reach) {
+  const std::array<engine::Vector2, 4> corners = engine::RectTransformUtility::ScreenCorners(graphic.rectTransform());
+  const float sx = static_cast<float>(kWidth) / static_cast<float>(engine::Screen::width());
+  const float sy = static_cast<float>(kHeight) / static_cast<float>(engine::Screen::height());
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (const engine::Vector2& c : corners) {
+    x0 = std::min(x0, c.x * sx), x1 = std::max(x1, c.x * sx);
+    y0 = std::min(y0, (static_cast<float>(engine::Screen::height()) - c.y) * sy);
+    y1 = std::max(y1, (static_cast<float>(engine::Screen::height()) - c.y) * sy);
+  }
+  const engine::Color kept = graphic.rendererColor();
+  engine::Color hidden = kept;
+  hidden.a = 0;
+  graphic.SetRendererColor(hidden);
+  const std::shared_ptr<engine::Texture> without = engine::ScreenPicture::Take(kWidth, kHeight);
+  graphic.SetRendererColor(kept);
+  Footprint f;
+  const float slack = 1 + reach * sx;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (picture.GetPixel(x, y) == without->GetPixel(x, y)) continue;
+      ++f.changed;
+      const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+      if (cx < x0 - slack || cx > x1 + slack || cy < y0 - slack || cy > y1 + slack) ++f.outside;
+    }
+  return f;
+}
+
+template <typename T>
+T* Find() {
+  engine::GameObject* scene = engine::GameObject::Find("GameScene");
+  return scene ? scene->GetComponentInChildren<T>() : nullptr;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageListsEveryPicture) {
+  TempFolder data, pictures;
+  DesktopOptions options;
+  options.play = true;
+  options.levels = 1;
+  options.fps = 30;
+  options.seconds = 3600;
+  options.seed = 7;
+  options.data = data.path();
+  options.pictures = pictures.path();
+  options.pictureWidth = kWidth;
+  options.pictureHeight = kHeight;
+  std::vector<std::string> taken, checkedTriggers, checkedResults;
+  PlayPictures::SetObserver([&](const std::string& file, const engine::Texture& picture) {
+    taken.push_back(file);
+    ASSERT_EQ(picture.width(), kWidth);
+    ASSERT_EQ(picture.height(), kHeight);
+    if (file.find("-trigger-") != std::string::npos) {
+      auto* sight = Find<GameSceneSightRange>();
+      auto* skill = Find<GameSceneSkillButton>();
+      ASSERT_TRUE(sight && skill) << file;
+      if (!sight->gameObject()->activeInHierarchy() || !skill->gameObject()->activeInHierarchy()) return;
+      auto* crosshair = sight->gameObject()->GetComponent<engine::Image>();
+      auto* button = skill->gameObject()->GetComponentInChildren<engine::Image>();
+      ASSERT_TRUE(crosshair && button);
+      for (engine::Graphic* graphic : {static_cast<engine::Graphic*>(crosshair), static_cast<engine::Graphic*>(button)}) {
+        const Footprint f = FootprintOf(picture, *graphic, 0);
+        EXPECT_GT(f.changed, 0) << file << ": " << graphic->name() << " is not drawn";
+        EXPECT_EQ(f.outside, 0) << file << ": " << graphic->name() << " is drawn outside its rect";
+      }
+      checkedTriggers.push_back(file);
+    }
+    if (file.find("-result-won") != std::string::npos) {
+      auto* result = Find<GameSceneResult>();
+      ASSERT_TRUE(result) << file;
+      // The panel behind the title, and the reward (with its shadow).
+      auto* panel = result->cctitleBg() ? result->cctitleBg()->GetComponent<engine::Image>() : nullptr;
+      engine::Text* reward = result->ccgoldRewardCount_Text();
+      ASSERT_TRUE(panel && reward);
+      for (auto [graphic, reach] : {std::pair<engine::Graphic*, float>{panel, 0}, std::pair<engine::Graphic*, float>{reward, 4}}) {
+        const Footprint f = FootprintOf(picture, *graphic, reach);
+        EXPECT_GT(f.changed, 0) << file << ": " << graphic->name() << " is not drawn";
+        EXPECT_EQ(f.outside, 0) << file << ": " << graphic->name() << " is drawn outside its rect";
+      }
+      checkedResults.push_back(file);
+    }
+  });
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  DesktopExit exit;
+  {
+    engine::LogCapture log;
+    exit = DesktopRun(options, out, err).Run();
+  }
+  PlayPictures::SetObserver({});
+  std::fclose(out);
+  std::fclose(err);
+  EXPECT_EQ(exit, DesktopExit::Ok);
+  EXPECT_FALSE(checkedTriggers.empty());
+  EXPECT_EQ(checkedResults.size(), 1u);
+
+  // The page names every picture written, in order, and nothing else.
+  std::set<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures.path()))
+    if (entry.path().extension() == ".png") written.insert(entry.path().filename().string());
+  EXPECT_EQ(written, std::set<std::string>(taken.begin(), taken.end()));
+  const std::string page = ReadFile(pictures.path() / "index.html");
+  static const std::regex image(R"re(<img src="([^"]+)")re");
+  std::vector<std::string> named;
+  for (std::sregex_iterator it(page.begin(), page.end(), image), end; it != end; ++it) named.push_back((*it)[1]);
+  EXPECT_EQ(named, taken);
+  for (const std::string& name : named) EXPECT_TRUE(std::filesystem::exists(pictures.path() / name)) << name;
+  // The moments a person looks for are there.
+  const auto has = [&taken](const std::string& part) {
+    return std::any_of(taken.begin(), taken.end(), [&](const std::string& f) { return f.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("001-level01-home")) << (taken.empty() ? "" : taken.front());
+  EXPECT_TRUE(has("-result-won"));
+  EXPECT_NE(page.find("not exercised"), std::string::npos) << "the coverage report ends the page";
+  EXPECT_NE(page.find("trigger"), std::string::npos) << "the transcript's lines stand under the pictures";
+}
+
+}  // namespace
+}  // namespace apptest
