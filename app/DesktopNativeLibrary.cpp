@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DesktopCommitLog.h"
+#include "app/DesktopPrint.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -222,7 +223,7 @@ void DesktopNativeLibrary::Track(const std::string& line) {
   const bool written = fd >= 0 && AppendWhole(fd, line + '\n');
   if (fd >= 0) ::close(fd);
   if (!written) engine::Log::Error("analytics event not written to {}", file.string());
-  fmt::print("analytics: {}\n", line);
+  DesktopPrint(stdout, "analytics: {}\n", line);
   std::fflush(stdout);
 }
 

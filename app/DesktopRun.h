@@ -4,6 +4,7 @@
 // given game time (as fast as it can, or paced to the wall clock), ends
 // through the application's quit path so the quit hooks run, and prints a
 // summary. The exit status tells whether the start-up reached "GameScene".
+// SIGINT and SIGTERM end it through the same quit path.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -23,10 +24,12 @@ class DesktopRun {
 
   DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err);
   DesktopExit Run();
+  // SIGINT or SIGTERM when one ended the run (through the quit path), else 0.
+  int signal() const { return signal_; }
 
  private:
-  // Why the folders cannot be used, or none.
-  std::optional<std::string> FolderProblem() const;
+  // False, with the reason printed, when the folders cannot be used.
+  bool FoldersUsable() const;
   bool LoadSettings() const;
   void Play(engine::Engine& engine);
   // The level, balances and buttons of the home screen, or empty when it is not up.
@@ -57,5 +60,6 @@ class DesktopRun {
   bool quitEarly_ = false;  // the game quit before its time was up
   std::optional<float> reachedAt_;  // when "GameScene" was loaded
   std::string firstError_;  // the first error logged while the game ran
+  int signal_ = 0;
   Outcome outcome_;
 };
