@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DesktopPrint.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -216,7 +217,7 @@ void DesktopNativeLibrary::Track(const std::string& line) {
   const engine::FileStore& files = engine::PersistentStorage::Current().files();
   if (!files.Append(kAnalyticsFile, line + '\n'))
     engine::Log::Error("analytics event not written to {}", (files.root() / kAnalyticsFile).string());
-  fmt::print("analytics: {}\n", line);
+  DesktopPrint(stdout, "analytics: {}\n", line);
   std::fflush(stdout);
 }
 

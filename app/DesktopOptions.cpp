@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/DesktopPrint.h"
 #include "engine/platform/Settings.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::string Footer() {
       "  1  a wrong option or setting\n"
       "  2  the data or resources folder cannot be used (or another run holds the data folder)\n"
       "  3  the start-up did not reach \"GameScene\"\n"
-      "  4  with --play: a level did not end in time, or the levels were not all played";
+      "  4  with --play: a level did not end in time, or the levels were not all played\n"
+      "  130, 143  stopped by SIGINT or SIGTERM (the game quit as it does at the end of a run)";
   return text;
 }
 
@@ -111,11 +113,11 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
     fmt::print(out, "{}", cli.help());
     return DesktopExit::Ok;
   } catch (const CLI::ParseError& e) {
-    fmt::print(err, "error: {}\nRun with --help for the options.\n", e.what());
+    DesktopPrint(err, "error: {}\nRun with --help for the options.\n", e.what());
     return DesktopExit::Usage;
   }
   const auto refuse = [err](const std::string& reason) {
-    fmt::print(err, "error: {}\n", reason);
+    DesktopPrint(err, "error: {}\n", reason);
     return DesktopExit::Usage;
   };
   const std::optional<double> parsedSeconds = PositiveSeconds(seconds);

@@ -14,6 +14,8 @@
 
 #include "app/DesktopCommitLog.h"
 #include "app/DesktopNativeLibrary.h"
+#include "app/DesktopPrint.h"
+#include "app/DesktopSignals.h"
 #include "app/ScriptedPlayer.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
@@ -65,7 +67,7 @@ std::optional<std::string> DesktopRun::FolderProblem() {
     return fmt::format("the data folder {} is in use by another run of the game; nothing was written", data.string());
   // A folder that takes no lock file cannot be written either (the store then keeps its changes in memory).
   if (lock_->state() == engine::FolderLock::State::Failed)
-    fmt::print(err_, "warning: the data folder {} cannot be locked; another run on it would not be noticed\n",
+    DesktopPrint(err_, "warning: the data folder {} cannot be locked; another run on it would not be noticed\n",
                data.string());
   if (options_.freshData) {
     // Everything but the lock, which stays held.
@@ -90,13 +92,14 @@ bool DesktopRun::LoadSettings() const {
 }
 
 DesktopExit DesktopRun::Run() {
+  const DesktopSignals signals;
   engine::Engine::ResetProcessState();
   if (const std::optional<std::string> problem = FolderProblem()) {
-    fmt::print(err_, "error: {}\n", *problem);
+    DesktopPrint(err_, "error: {}\n", *problem);
     return DesktopExit::Folders;
   }
   if (!LoadSettings()) {
-    fmt::print(err_, "error: the settings cannot be used (see above)\n");
+    DesktopPrint(err_, "error: the settings cannot be used (see above)\n");
     return DesktopExit::Usage;
   }
   engine::EngineConfig config;
@@ -114,13 +117,15 @@ DesktopExit DesktopRun::Run() {
   }
   engine::Log::RemoveSink(sink);
   PrintSummary();
+  // Stopped from outside: not a failure of the run, and main gives the status.
+  if (signal_ != 0) return DesktopExit::Ok;
   if (!reachedAt_) {
-    fmt::print(err_, "error: the start-up did not reach \"{}\": {}\n", kGameScene, StartupFailure());
+    DesktopPrint(err_, "error: the start-up did not reach \"{}\": {}\n", kGameScene, StartupFailure());
     return DesktopExit::NoGameScene;
   }
   if (options_.play && (outcome_.playFailed || outcome_.levelsPlayed < outcome_.levelsWanted)) {
-    fmt::print(err_, "error: the scripted player finished {} of {} levels{}\n", outcome_.levelsPlayed,
-               outcome_.levelsWanted, outcome_.playFailed ? ": a level did not end in time" : "");
+    DesktopPrint(err_, "error: the scripted player finished {} of {} levels{}\n", outcome_.levelsPlayed,
+                 outcome_.levelsWanted, outcome_.playFailed ? ": a level did not end in time" : "");
     return DesktopExit::PlayFailed;
   }
   return DesktopExit::Ok;
@@ -129,10 +134,10 @@ DesktopExit DesktopRun::Run() {
 void DesktopRun::Play(engine::Engine& engine) {
   engine.sceneLoaded().Add(this, [this](engine::Scene* scene, engine::LoadSceneMode mode) {
     const float now = engine::Time::unscaledTime();
-    fmt::print(out_, "[{:7.3f}s] scene loaded: {} ({})\n", now, scene->name(),
-               mode == engine::LoadSceneMode::Single ? "single" : "additive");
+    DesktopPrint(out_, "[{:7.3f}s] scene loaded: {} ({})\n", now, scene->name(),
+                 mode == engine::LoadSceneMode::Single ? "single" : "additive");
     for (engine::GameObject* root : scene->rootObjects())
-      fmt::print(out_, "[{:7.3f}s]   object created: {}\n", now, root->name());
+      DesktopPrint(out_, "[{:7.3f}s]   object created: {}\n", now, root->name());
     if (scene->name() == kFirstScene) launched_ = true;
     if (scene->name() == kGameScene && !reachedAt_) reachedAt_ = now;
   });
@@ -143,8 +148,8 @@ void DesktopRun::Play(engine::Engine& engine) {
   if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures, options_.pictureWidth, options_.pictureHeight, options_.seed}, out_);
   if (player)
     DesktopNativeLibrary::SetTrackObserver([p = player.get()](const std::string& line) { p->NoteAnalytics(line); });
-  fmt::print(out_, "desktop edition: data in {}{}{}\n", options_.data.string(),
-             options_.realtime ? ", paced to the wall clock" : "", player ? ", played by the scripted player" : "");
+  DesktopPrint(out_, "desktop edition: data in {}{}{}\n", options_.data.string(),
+               options_.realtime ? ", paced to the wall clock" : "", player ? ", played by the scripted player" : "");
   // The first scene's application object runs the start-up: splash, login,
   // banner, then "GameScene" through the loading scene.
   engine::SceneManager::LoadScene(kFirstScene);
@@ -160,8 +165,9 @@ void DesktopRun::Play(engine::Engine& engine) {
   bool reportedLoading = false;
   for (uint64_t frame = 1; frame <= frames; ++frame) {
     if (player) player->Frame(std::chrono::duration<double>(Clock::now() - start).count());
-    // The last frame ends through the quit path, so the quit hooks run.
-    const bool last = frame == frames || (player && PlayOver(player.get()));
+    // The last frame ends through the quit path, so the quit hooks run; so
+    // does a frame after SIGINT or SIGTERM.
+    const bool last = frame == frames || DesktopSignals::Caught() != 0 || (player && PlayOver(player.get()));
     if (last) engine::Application::Quit();
     if (!engine.Step(static_cast<float>(dt))) {
       quitEarly_ = !last;
@@ -169,12 +175,13 @@ void DesktopRun::Play(engine::Engine& engine) {
     }
     if (LoadingScene::Loading != reportedLoading) {
       reportedLoading = LoadingScene::Loading;
-      fmt::print(out_, "[{:7.3f}s] scene change {}\n", engine::Time::unscaledTime(), reportedLoading ? "running" : "done");
+      DesktopPrint(out_, "[{:7.3f}s] scene change {}\n", engine::Time::unscaledTime(), reportedLoading ? "running" : "done");
     }
     if (options_.realtime)
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(static_cast<double>(frame) * dt)));
   }
+  signal_ = DesktopSignals::Caught();
   outcome_.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   outcome_.gameTime = engine::Time::time();
   outcome_.frames = engine::Time::frameCount();
@@ -211,9 +218,9 @@ std::string DesktopRun::HomeScreenState() {
     const engine::GameObject* button = TovUtils::FindGameObjectByNameInAllChildren(scene->gameObject(), name);
     if (button && button->activeInHierarchy()) buttons += (buttons.empty() ? "" : ", ") + std::string(name);
   }
-  return fmt::format("level {} ({}), {} coins, {} gems; buttons: {}", LevelManager::instance().levelIndex() + 1,
-                     scene->mLevelTemplate ? scene->mLevelTemplate->mapResPath : std::string("no map"),
-                     GameManager::coin(), GameManager::gem(), buttons.empty() ? "none" : buttons);
+  return DesktopFormat("level {} ({}), {} coins, {} gems; buttons: {}", LevelManager::instance().levelIndex() + 1,
+                       scene->mLevelTemplate ? scene->mLevelTemplate->mapResPath : std::string("no map"),
+                       GameManager::coin(), GameManager::gem(), buttons.empty() ? "none" : buttons);
 }
 
 bool DesktopRun::PlayOver(const ScriptedPlayer* player) const {
@@ -231,17 +238,18 @@ std::string DesktopRun::StartupFailure() const {
 }
 
 void DesktopRun::PrintSummary() const {
-  fmt::print(out_, "summary:\n");
+  DesktopPrint(out_, "summary:\n");
   if (reachedAt_)
-    fmt::print(out_, "  scene reached: {} at {:.3f} s\n", kGameScene, *reachedAt_);
+    DesktopPrint(out_, "  scene reached: {} at {:.3f} s\n", kGameScene, *reachedAt_);
   else
-    fmt::print(out_, "  scene reached: none (\"{}\" never loaded)\n", kGameScene);
-  fmt::print(out_, "  game time: {:.3f} s in {} frames at {} fps, {:.3f} s on the wall clock{}\n", outcome_.gameTime,
-             outcome_.frames, options_.fps, outcome_.wallSeconds, options_.realtime ? " (paced)" : "");
-  if (!outcome_.homeScreen.empty()) fmt::print(out_, "  home screen: {}\n", outcome_.homeScreen);
+    DesktopPrint(out_, "  scene reached: none (\"{}\" never loaded)\n", kGameScene);
+  DesktopPrint(out_, "  game time: {:.3f} s in {} frames at {} fps, {:.3f} s on the wall clock{}\n", outcome_.gameTime,
+               outcome_.frames, options_.fps, outcome_.wallSeconds, options_.realtime ? " (paced)" : "");
+  if (signal_ != 0) DesktopPrint(out_, "  stopped by {}\n", DesktopSignals::Name(signal_));
+  if (!outcome_.homeScreen.empty()) DesktopPrint(out_, "  home screen: {}\n", outcome_.homeScreen);
   if (options_.play)
-    fmt::print(out_, "  levels played: {} of {}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
-               outcome_.playFailed ? " (a level did not end in time)" : "");
-  fmt::print(out_, "  data: {}{}\n", options_.data.string(), outcome_.prefsSaved ? "" : " (preferences were not saved)");
-  fmt::print(out_, "  analytics: {}\n", (options_.data / DesktopNativeLibrary::kAnalyticsFile).string());
+    DesktopPrint(out_, "  levels played: {} of {}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
+                 outcome_.playFailed ? " (a level did not end in time)" : "");
+  DesktopPrint(out_, "  data: {}{}\n", options_.data.string(), outcome_.prefsSaved ? "" : " (preferences were not saved)");
+  DesktopPrint(out_, "  analytics: {}\n", (options_.data / DesktopNativeLibrary::kAnalyticsFile).string());
 }

@@ -4,6 +4,7 @@
 // given game time (as fast as it can, or paced to the wall clock), ends
 // through the application's quit path so the quit hooks run, and prints a
 // summary. The exit status tells whether the start-up reached "GameScene".
+// SIGINT and SIGTERM end it through the same quit path.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -26,6 +27,8 @@ class DesktopRun {
   DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err);
   ~DesktopRun();
   DesktopExit Run();
+  // SIGINT or SIGTERM when one ended the run (through the quit path), else 0.
+  int signal() const { return signal_; }
 
  private:
   // Why the folders cannot be used, or none. Takes the data folder's lock
@@ -63,5 +66,6 @@ class DesktopRun {
   bool quitEarly_ = false;  // the game quit before its time was up
   std::optional<float> reachedAt_;  // when "GameScene" was loaded
   std::string firstError_;  // the first error logged while the game ran
+  int signal_ = 0;
   Outcome outcome_;
 };

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/DesktopPrint.h"
 #include "combat/Entity.h"
 #include "combat/InteractiveBattery.h"
 #include "combat/InteractiveMovementPlatform.h"
@@ -133,7 +134,7 @@ engine::Vector2 ScriptedPlayer::ScreenCentre() {
 
 void ScriptedPlayer::Line(const std::string& text) const {
   const std::string line = fmt::format("[{:8.2f}s] {}", engine::Time::time(), text);
-  fmt::print(out_, "{}\n", line);
+  DesktopPrint(out_, "{}\n", line);
   if (pictures_) pictures_->Note(line);
 }
 
@@ -195,11 +196,11 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   }
   if (!rulesStated_) {
     rulesStated_ = true;
-    Line(fmt::format("rules of seed {}: a fall is revived when seed + level + failed tries is odd, once a try; "
-                     "the result's video is taken when seed + level is a multiple of 3; "
-                     "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
-                     "never while the daily sign-in is due nor before the shop visit",
-                     options_.seed));
+    Line(DesktopFormat("rules of seed {}: a fall is revived when seed + level + failed tries is odd, once a try; "
+                       "the result's video is taken when seed + level is a multiple of 3; "
+                       "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
+                       "never while the daily sign-in is due nor before the shop visit",
+                       options_.seed));
   }
   coverage_->BeginLevel();
   seen_.clear();
@@ -217,17 +218,17 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   level_.startGems = gems_ = GameManager::gem();
   inLevel_ = true;
   const std::string map = scene->mLevelTemplate ? scene->mLevelTemplate->mapResPath : std::string("none");
-  Line(fmt::format("level {}: map {}, coins {}, gems {}", level_.index + 1, map, coins_, gems_));
+  Line(DesktopFormat("level {}: map {}, coins {}, gems {}", level_.index + 1, map, coins_, gems_));
 }
 
 void ScriptedPlayer::EndLevel(double wallSeconds) {
   inLevel_ = false;
   const float gameSeconds = engine::Time::time() - level_.startGameTime;
-  Line(fmt::format("level {} left: {}, {} spawned, {} killed, {} revives, coins {:+}, gems {:+}, {:.2f} s of game time "
-                   "{}",
-                   level_.index + 1, level_.resultShown ? "won" : "failed", level_.spawns, level_.kills,
-                   level_.revives, GameManager::coin() - level_.startCoins, GameManager::gem() - level_.startGems,
-                   gameSeconds, RealTime(wallSeconds - level_.startWallSeconds)));
+  Line(DesktopFormat("level {} left: {}, {} spawned, {} killed, {} revives, coins {:+}, gems {:+}, {:.2f} s of game time "
+                     "{}",
+                     level_.index + 1, level_.resultShown ? "won" : "failed", level_.spawns, level_.kills,
+                     level_.revives, GameManager::coin() - level_.startCoins, GameManager::gem() - level_.startGems,
+                     gameSeconds, RealTime(wallSeconds - level_.startWallSeconds)));
   // Every way out of the revive popup pays its coins, once.
   if (level_.revivePayments != level_.falls)
     engine::Log::Error("level {}: the revive popup paid {} times for {} falls", level_.index + 1, level_.revivePayments,
@@ -254,7 +255,7 @@ void ScriptedPlayer::Observe(GameScene* scene) {
     BehaviorWorkflow::Trigger* active = BehaviorWorkflow::Runtime::instance()->active.Get();
     if (active && active != trigger_.Get()) {
       trigger_ = active;
-      Line(fmt::format("trigger {} entered", active->gameObject()->name()));
+      Line(DesktopFormat("trigger {} entered", active->gameObject()->name()));
       Picture("trigger-" + active->gameObject()->name());
     }
   }
@@ -266,7 +267,7 @@ void ScriptedPlayer::Observe(GameScene* scene) {
 void ScriptedPlayer::ObserveHero() {
   const Player* hero = Player::active();
   const int32_t hp = hero ? hero->hp() : 0;
-  if (hero == hero_.Get() && hp < heroHp_) Line(fmt::format("the hero was hit: {} hp left", std::max(hp, 0)));
+  if (hero == hero_.Get() && hp < heroHp_) Line(DesktopFormat("the hero was hit: {} hp left", std::max(hp, 0)));
   hero_ = const_cast<Player*>(hero);
   heroHp_ = hp;
 }
@@ -277,7 +278,7 @@ void ScriptedPlayer::ObserveEntities() {
     if (!entity || entity->type() != Entity::Type::monster) continue;
     if (seen_.insert(entity->handle()).second) {
       ++level_.spawns;
-      Line(fmt::format("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
+      Line(DesktopFormat("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
       // A monster may die and go within one frame, between two looks.
       entity->onDestroyed.Add(this, [this](Entity* gone) { NoteKill(*gone); });
     }
@@ -288,14 +289,14 @@ void ScriptedPlayer::ObserveEntities() {
 void ScriptedPlayer::NoteKill(const Entity& monster) {
   if (monster.hp() > 0 || !killed_.insert(monster.handle()).second) return;
   ++level_.kills;
-  Line(fmt::format("killed {}", monster.gameObject()->name()));
+  Line(DesktopFormat("killed {}", monster.gameObject()->name()));
 }
 
 void ScriptedPlayer::ObserveBalances() {
   const int32_t coins = GameManager::coin();
   const int32_t gems = GameManager::gem();
-  if (coins != coins_) Line(fmt::format("coins {:+} = {}", coins - coins_, coins));
-  if (gems != gems_) Line(fmt::format("gems {:+} = {}", gems - gems_, gems));
+  if (coins != coins_) Line(DesktopFormat("coins {:+} = {}", coins - coins_, coins));
+  if (gems != gems_) Line(DesktopFormat("gems {:+} = {}", gems - gems_, gems));
   coins_ = coins;
   gems_ = gems;
 }
@@ -339,7 +340,7 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
         level_.takesVideo = TakesVideo(options_.seed, level_.index + 1);
         level_.rewardShown = result->mRewardCount * (level_.takesVideo ? result->mMultiple : 1);
         level_.coinsAtResult = GameManager::coin();
-        Line(fmt::format("result: level won, reward {} coins{}", result->mRewardCount,
+        Line(DesktopFormat("result: level won, reward {} coins{}", result->mRewardCount,
                          level_.takesVideo ? fmt::format(", video for x{}", result->mMultiple) : std::string()));
       }
       TapButton(popup, level_.takesVideo ? "get" : "nothanks");
@@ -349,7 +350,7 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
         level_.takesVideo = TakesVideo(options_.seed, level_.index + 1);
         level_.rewardShown = bonus->mGoldRewardCount * (level_.takesVideo ? bonus->mMultiple : 1);
         level_.coinsAtResult = GameManager::coin();
-        Line(fmt::format("result: bonus level won, reward {} coins and {} gems{}", bonus->mGoldRewardCount,
+        Line(DesktopFormat("result: bonus level won, reward {} coins and {} gems{}", bonus->mGoldRewardCount,
                          bonus->mGemRewardCount,
                          level_.takesVideo ? fmt::format(", video for x{}", bonus->mMultiple) : std::string()));
       }

@@ -8,5 +8,8 @@
 int main(int argc, char** argv) {
   DesktopOptions options;
   if (const auto exit = DesktopOptions::Parse(argc, argv, options, stdout, stderr)) return static_cast<int>(*exit);
-  return static_cast<int>(DesktopRun(std::move(options), stdout, stderr).Run());
+  DesktopRun run(std::move(options), stdout, stderr);
+  const DesktopExit exit = run.Run();
+  // Stopped by a signal, after the quit path: the status a shell gives a process the signal ended.
+  return run.signal() != 0 ? 128 + run.signal() : static_cast<int>(exit);
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/GameManager.h"
+#include "data/GameNumbers.h"
 #include "data/LevelManager.h"
 #include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
@@ -45,8 +46,11 @@ void GameSceneLevelInformation::InitLevelInfo() {
     const std::string name = "level" + std::to_string(i + 1);
     engine::GameObject* number = TovUtils::FindGameObjectByNameInAllChildren(gameObject(), name);
     if (!number) continue;
-    if (auto* text = number->GetComponent<engine::Text>()) text->SetText(std::to_string(index + i + 1));
-    const Level* shown = levels.LevelAt(index + i);
+    // The index may be the largest stored, so the next ones are counted in 64 bits.
+    const int64_t shownIndex = int64_t{index} + i;
+    if (auto* text = number->GetComponent<engine::Text>()) text->SetText(std::to_string(shownIndex + 1));
+    // Levels past the 32-bit top are never reached; the tag is the last one's.
+    const Level* shown = levels.LevelAt(GameNumbers::Saturate(shownIndex));
     const std::string icon = shown ? shown->template_->icon : std::string();
     if (icon.empty()) {
       if (number->transform()->childCount() > 0) number->transform()->GetChild(0)->gameObject()->SetActive(false);

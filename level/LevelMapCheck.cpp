@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "level/workflow/AnimationObject.h"
 #include "level/workflow/Battery.h"
 #include "level/workflow/EnterMecha.h"
@@ -36,6 +38,12 @@ LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameO
     : path_(source.path()), map_(map) {
   for (const engine::TemplateIssue& issue : engine::ValidateTemplate(source))
     if (issue.level == engine::LogLevel::Error) Problem(fmt::format("a reference does not resolve: {}", issue.message));
+  for (const engine::NavMeshSurface* surface : map_.GetComponentsInChildren<engine::NavMeshSurface>(true)) {
+    const std::string problem = engine::NavMeshBuilder::CheckSettings(surface->settings);
+    if (!problem.empty())
+      Problem(fmt::format("object '{}': its navigation settings are out of range: {}", PathOf(surface->transform()),
+                          problem));
+  }
   Visit(map_.transform(), false);
   if (keyPoints_ == 0) Problem("it holds no key point");
 }

@@ -4,7 +4,8 @@
 // hangs below a node, every reference it writes resolves (objects of the map,
 // monster, obstacle and text rows), every monster spawn point stands on the
 // navigation mesh, and every node kind has the targets it cannot do without.
-// The navigation mesh must be the map's own, built when it was made.
+// The navigation mesh must be the map's own, built when it was made, with
+// settings in their ranges.
 #include <string>
 #include <string_view>
 #include <vector>

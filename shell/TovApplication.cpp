@@ -344,7 +344,8 @@ engine::Routine TovApplication::RemoteParamsRoutine() {
   request->Send();
   co_await request->Wait();
 
-  if (!request->ok()) {
+  // A 3xx reply that is not followed is not the configuration either.
+  if (!request->ok() || request->status() >= 300) {
     Log::Warning("failed to get cloud data {0}, retry after {1} seconds", package, mNextRequestRemoteParamsTime);
     Invoke("RequestRemoteParams", static_cast<float>(mNextRequestRemoteParamsTime), [this] { RequestRemoteParams(); });
     mNextRequestRemoteParamsTime =

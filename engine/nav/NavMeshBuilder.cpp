@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshBuilder.h"
 
+#include <fmt/format.h>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/Recast.h>
 
@@ -20,6 +21,10 @@ constexpr int kMaxObstacles = 256;
 constexpr float kMaxSimplificationError = 1.3f;
 // Polygon references give 14 bits at most to the tile.
 constexpr double kMaxTileLayers = 1 << 14;
+// A tile's side with its border, in voxels; the border is the agent's radius and 3 more.
+constexpr int kMinTileVoxels = 8;
+constexpr int kMaxTileVoxels = 255;
+constexpr int kTileBorderVoxels = 3;
 
 struct HeightfieldDeleter {
   void operator()(rcHeightfield* h) const { rcFreeHeightField(h); }
@@ -29,18 +34,34 @@ struct HeightfieldDeleter {
 template <typename T>
 using HeightfieldPtr = std::unique_ptr<T, HeightfieldDeleter>;
 
-std::string CheckSettings(const NavMeshBuildSettings& s) {
+}  // namespace
+
+// Every length below becomes a whole count of voxels in an int, so each is
+// bounded in floating point before it is converted.
+std::string NavMeshBuilder::CheckSettings(const NavMeshBuildSettings& s) {
   auto positive = [](float v) { return std::isfinite(v) && v > 0; };
   if (!positive(s.agentRadius) || !positive(s.agentHeight) || !positive(s.voxelSize))
     return "the agent's radius and height and the voxel size must be above 0";
   if (!std::isfinite(s.agentClimb) || s.agentClimb < 0) return "the agent's climb must not be negative";
   if (!std::isfinite(s.agentSlope) || s.agentSlope <= 0 || s.agentSlope >= 90)
     return "the agent's slope must lie between 0 and 90 degrees";
-  int border = static_cast<int>(std::ceil(s.agentRadius / s.voxelSize)) + 3;
-  if (s.tileSize < 8 || s.tileSize + 2 * border > 255)
-    return "the tile size must lie between 8 and 255 voxels with its border of " + std::to_string(border);
+  // Recast keeps heights in a tile's layers in 8 bits.
+  const double voxelHeight = double{s.voxelSize} / 2;
+  if (std::ceil(s.agentHeight / voxelHeight) > kMaxTileVoxels || std::floor(s.agentClimb / voxelHeight) > kMaxTileVoxels)
+    return fmt::format("the agent's height and climb must be at most {} voxel heights (half the voxel size)",
+                       kMaxTileVoxels);
+  constexpr int kMaxRadiusVoxels = (kMaxTileVoxels - kMinTileVoxels) / 2 - kTileBorderVoxels;
+  const double radiusVoxels = std::ceil(double{s.agentRadius} / s.voxelSize);
+  if (radiusVoxels > kMaxRadiusVoxels)
+    return fmt::format("the agent's radius must be at most {} voxels (of the voxel size)", kMaxRadiusVoxels);
+  const int border = static_cast<int>(radiusVoxels) + kTileBorderVoxels;
+  if (s.tileSize < kMinTileVoxels || s.tileSize > kMaxTileVoxels - 2 * border)
+    return fmt::format("the tile size must lie between {} and {} voxels with its border of {}", kMinTileVoxels,
+                       kMaxTileVoxels, border);
   return "";
 }
+
+namespace {
 
 // The grid the whole mesh shares: Recast's per-tile configuration, tile
 // counts and where the grid starts.
@@ -60,13 +81,12 @@ Grid MakeGrid(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
   c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch));
   c.walkableClimb = static_cast<int>(std::floor(s.agentClimb / c.ch));
   c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / c.cs));
-  c.maxEdgeLen = static_cast<int>(12 / c.cs);
   c.maxSimplificationError = kMaxSimplificationError;
   c.minRegionArea = 8 * 8;
   c.mergeRegionArea = 20 * 20;
   c.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   c.tileSize = s.tileSize;
-  c.borderSize = c.walkableRadius + 3;
+  c.borderSize = c.walkableRadius + kTileBorderVoxels;
   c.width = c.tileSize + c.borderSize * 2;
   c.height = c.width;
   const double tileWorld = double(c.tileSize) * c.cs;

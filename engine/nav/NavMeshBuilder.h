@@ -5,6 +5,7 @@
 // tile of Detour polygons. Costs time in proportion to the voxels; run it
 // when a level loads, never per frame.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/nav/NavMeshBuildSettings.h"
@@ -19,6 +20,9 @@ class NavMeshBuilder {
   // unusable or the geometry holds no surface an agent can stand on.
   static std::unique_ptr<NavMeshData> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                                             std::string_view owner);
+  // Why a mesh cannot be built with these settings (a value out of its
+  // range); empty when it can.
+  static std::string CheckSettings(const NavMeshBuildSettings& settings);
 };
 
 }  // namespace engine

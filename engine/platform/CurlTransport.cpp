@@ -2,14 +2,20 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Url.h"
 
 namespace engine {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
 
@@ -20,18 +26,27 @@ void GlobalInit() {
 
 long Millis(float seconds) { return static_cast<long>(seconds * 1000.0f + 0.5f); }
 
-bool IsFollowedRedirect(int status) {
+// The statuses that send the client elsewhere; any other 3xx reply is the
+// response itself, whatever Location it carries.
+bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The address a Location value leads to from the current one; empty when it does not parse.
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The address a Location value leads to from the current one, read as curl
+// reads a redirect; empty when it does not parse.
 std::string ResolveLocation(const std::string& current, const std::string& location) {
   CURLU* url = curl_url();
   if (!url) return {};
   std::string resolved;
   char* text = nullptr;
   if (curl_url_set(url, CURLUPART_URL, current.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK &&
       curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK)
     resolved = text;
   curl_free(text);
@@ -41,22 +56,73 @@ std::string ResolveLocation(const std::string& current, const std::string& locat
 
 }  // namespace
 
+// One exchange: a request and the redirects it is sent on. Each hop is a
+// transfer of its own with curl's following turned off, so the address
+// judged is the address asked, and a redirect's body is never read.
 struct CurlTransport::Transfer {
   CurlTransport* owner = nullptr;
   Id id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
-  HttpRequestData request;  // owns the POST body curl reads from
+  HttpRequestData request;  // of the current hop; owns the POST body curl reads from
+  Clock::time_point deadline = Clock::time_point::max();
+  int redirects = 0;
   HttpHeaders responseHeaders;
   bool responded = false;
-  std::string currentUrl;  // of the response being received, after the redirects so far
-  int hopStatus = 0;       // of the response being received
-  std::string refusal;     // why the transfer was stopped at a redirect
+  int hopStatus = 0;     // of the response being received
+  std::string nextUrl;   // where the current hop's redirect leads, once judged
+  std::string refusal;   // why the exchange was stopped at a redirect
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
-  ~Transfer() {
+  ~Transfer() { Release(); }
+
+  void Release() {
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
+    easy = nullptr;
+    headers = nullptr;
+  }
+
+  // Makes the transfer of the current hop. False when the exchange's time is up.
+  bool Prepare() {
+    Release();
+    responseHeaders.clear();
+    hopStatus = 0;
+    nextUrl.clear();
+    errorBuffer[0] = '\0';
+    easy = curl_easy_init();
+    if (!easy) throw std::runtime_error("libcurl could not make a transfer");
+    CURL* e = easy;
+    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
+    if (request.connectTimeout > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeout));
+    if (deadline != Clock::time_point::max()) {
+      // The time-out is of the whole exchange, so each hop gets what is left of it.
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+    }
+    if (request.method == HttpMethod::Post) {
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
+    for (const auto& [name, value] : request.headers)
+      headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    // Waiting for "100 Continue" before a large body only adds a round trip.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
+    return true;
   }
 
   void Respond() {
@@ -71,8 +137,8 @@ struct CurlTransport::Transfer {
     auto* t = static_cast<Transfer*>(self);
     std::string_view line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    // Each status line starts a new response (a redirect hop, a 100 Continue);
-    // only the last one's headers are reported.
+    // Each status line starts a new response (a 100 Continue before the
+    // real one); only the last one's headers are reported.
     if (line.starts_with("HTTP/")) {
       t->responseHeaders.clear();
       t->hopStatus = 0;
@@ -80,30 +146,62 @@ struct CurlTransport::Transfer {
       if (space != std::string_view::npos)
         std::from_chars(line.data() + space + 1, line.data() + line.size(), t->hopStatus);
     } else if (line.empty()) {
-      // The end of one response's headers: a redirect is judged before curl follows it.
-      if (!t->MayFollow()) return 0;
+      // The end of one response's headers: a redirect is judged here, and
+      // this hop ends before its body.
+      if (t->Redirected()) return 0;
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
       std::string_view value = line.substr(colon + 1);
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
       t->responseHeaders.emplace_back(std::string(line.substr(0, colon)), std::string(value));
     }
     return size * count;
   }
 
-  bool MayFollow() {
-    if (!request.followRedirects || !request.secureRedirectsOnly || !IsFollowedRedirect(hopStatus)) return true;
-    std::string location;
+  // True when the response just in ends this hop: a redirect to follow
+  // (nextUrl), or one refused (refusal).
+  bool Redirected() {
+    if (!request.followRedirects || !IsRedirect(hopStatus)) return false;
+    const std::string* location = nullptr;
+    int locations = 0;
     for (const auto& [name, value] : responseHeaders)
-      if (curl_strequal(name.c_str(), "location")) location = value;
-    if (location.empty()) return true;
-    const std::string next = ResolveLocation(currentUrl, location);
-    if (next.empty() || !IsSecureOrLoopbackUrl(next)) {
-      // The target stays out of the text: its query may hold keys.
-      refusal = "a redirect to an address that is neither https nor the loopback host was refused";
-      return false;
+      if (SameNameNoCase(name, "location")) {
+        location = &value;
+        ++locations;
+      }
+    if (locations == 0 || location->empty()) return false;
+    // The target stays out of the texts: its query may hold keys.
+    if (locations > 1) {
+      refusal = "a redirect with more than one Location was refused";
+      return true;
     }
-    currentUrl = next;
+    if (redirects >= kMaxRedirects) {
+      refusal = "more than " + std::to_string(kMaxRedirects) + " redirects were refused";
+      return true;
+    }
+    nextUrl = ResolveLocation(request.url, *location);
+    if (nextUrl.empty()) {
+      refusal = "a redirect to an address that cannot be read was refused";
+      return true;
+    }
+    if (request.secureRedirectsOnly && !IsSecureOrLoopbackUrl(nextUrl)) {
+      nextUrl.clear();
+      refusal = "a redirect to an address that is neither https nor the loopback host was refused";
+      return true;
+    }
     return true;
+  }
+
+  // The request for the hop the redirect leads to: 307 and 308 repeat it as
+  // it was; 301, 302 and 303 turn a POST into a GET without its body.
+  void FollowRedirect() {
+    ++redirects;
+    request.url = std::move(nextUrl);
+    if (request.method == HttpMethod::Post && hopStatus != 307 && hopStatus != 308) {
+      request.method = HttpMethod::Get;
+      std::string().swap(request.body);
+      std::erase_if(request.headers, [](const auto& h) { return SameNameNoCase(h.first, "content-type"); });
+    }
   }
 
   static size_t OnWrite(char* data, size_t size, size_t count, void* self) {
@@ -130,37 +228,9 @@ void CurlTransport::Start(Id id, const HttpRequestData& data) {
   t->owner = this;
   t->id = id;
   t->request = data;
-  t->currentUrl = data.url;
-  t->easy = curl_easy_init();
-  if (!t->easy) throw std::runtime_error("libcurl could not make a transfer");
-  CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->request.followRedirects ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-  if (t->request.connectTimeout > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(t->request.connectTimeout));
-  if (t->request.timeout > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(t->request.timeout));
-  if (t->request.method == HttpMethod::Post) {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
-  }
-  for (const auto& [name, value] : t->request.headers)
-    t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-  // Waiting for "100 Continue" before a large body only adds a round trip.
-  t->headers = curl_slist_append(t->headers, "Expect:");
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  curl_multi_add_handle(Multi(multi_), e);
+  if (data.timeout > 0) t->deadline = Clock::now() + std::chrono::milliseconds(Millis(data.timeout));
+  t->Prepare();
+  curl_multi_add_handle(Multi(multi_), t->easy);
   transfers_[id] = std::move(t);
 }
 
@@ -185,11 +255,22 @@ void CurlTransport::Poll(Events& events) {
     auto* t = reinterpret_cast<Transfer*>(raw);
     if (!t) continue;
     const CURLcode code = msg->data.result;
-    // An empty body never reaches the write callback.
-    if (code == CURLE_OK) t->Respond();
     HttpFailure failure = HttpFailure::None;
     std::string text;
-    if (code != CURLE_OK) {
+    if (!t->nextUrl.empty()) {
+      // The hop was ended at its redirect's headers on purpose; the next one starts now.
+      curl_multi_remove_handle(Multi(multi_), t->easy);
+      t->FollowRedirect();
+      if (t->Prepare()) {
+        curl_multi_add_handle(Multi(multi_), t->easy);
+        continue;
+      }
+      failure = HttpFailure::TimedOut;
+      text = "timed out while following a redirect";
+    } else if (code == CURLE_OK) {
+      // An empty body never reaches the write callback.
+      t->Respond();
+    } else {
       failure = code == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Connection;
       text = !t->refusal.empty() ? t->refusal : t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
     }

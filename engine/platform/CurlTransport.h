@@ -4,8 +4,10 @@
 //
 // Security settings that never change: certificates and host names are
 // verified, and only http and https are spoken, on the first request and on
-// every redirect. A request with secureRedirectsOnly has each redirect
-// judged when its headers are in, before curl follows it.
+// every redirect. Redirects are followed here, not by curl: a reply with a
+// redirect status (301, 302, 303, 307, 308) and one Location is judged when
+// its headers are in, and the next request goes to the very address judged;
+// a reply with two Locations is refused, and any other 3xx is the response.
 #include <map>
 #include <memory>
 
@@ -15,6 +17,8 @@ namespace engine {
 
 class CurlTransport final : public HttpTransport {
  public:
+  static constexpr int kMaxRedirects = 10;
+
   CurlTransport();
   ~CurlTransport() override;
   CurlTransport(const CurlTransport&) = delete;

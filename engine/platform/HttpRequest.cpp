@@ -220,14 +220,15 @@ void HttpRequest::Finish(HttpResult result, std::string error) {
       result = HttpResult::DataError;
       error = "cannot write " + downloadPath_.string();
     }
-    if (result == HttpResult::Success) {
+    const bool keep = result == HttpResult::Success && status_ >= 200 && status_ < 300;
+    if (keep) {
       std::filesystem::rename(partPath_, downloadPath_, ec);
       if (ec) {
         result = HttpResult::DataError;
         error = "cannot write " + downloadPath_.string() + ": " + ec.message();
       }
     }
-    if (result != HttpResult::Success) std::filesystem::remove(partPath_, ec);
+    if (!keep || result != HttpResult::Success) std::filesystem::remove(partPath_, ec);
   }
   // Only a complete response keeps its body (an error status explains itself
   // in it); what arrived of a cut-off or refused one is never read as a reply.

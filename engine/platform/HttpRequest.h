@@ -50,6 +50,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   HttpRequest& SetConnectTimeout(float seconds);
   // The whole exchange; kHttpDefaultTimeout unless set, 0 for none.
   HttpRequest& SetTimeout(float seconds);
+  // Redirects (301, 302, 303, 307, 308 with one Location) are followed
+  // unless this is off; a reply with two Locations is a ConnectionError.
   // Off for requests whose headers hold secrets: a redirect could carry
   // them to another host, so the 3xx reply itself is the response.
   HttpRequest& SetFollowRedirects(bool follow);
@@ -57,7 +59,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // redirect elsewhere is a ConnectionError and its target is never asked.
   HttpRequest& SetSecureRedirectsOnly(bool secure);
   // Streams the body to this file: written beside it under a temporary name
-  // and renamed into place only when the request succeeds.
+  // and renamed into place only when the request succeeds with a 2xx status
+  // (the body of a 3xx reply is not the resource asked for).
   HttpRequest& SetDownloadPath(std::filesystem::path path);
   // Largest body accepted, in memory or in the download file (64 MiB unless
   // set). A larger one, announced or received, ends the request as DataError

@@ -28,7 +28,11 @@ struct HttpRequestData {
   std::string body;            // sent with POST only
   float connectTimeout = 10;   // seconds; 0: the transport's own default
   float timeout = kHttpDefaultTimeout;  // seconds for the whole exchange; 0: none
-  bool followRedirects = true;  // off: a 3xx reply is the response
+  // A reply of 301, 302, 303, 307 or 308 with one Location is followed
+  // (at most 10 in a row; 301-303 turn a POST into a GET, 307 and 308 repeat
+  // it); one with two Locations ends the exchange as a connection failure.
+  // Any other 3xx reply is the response. Off: every 3xx reply is.
+  bool followRedirects = true;
   // A redirect is followed only to https, or to plain http on the loopback
   // host (IsSecureOrLoopbackUrl); any other target ends the exchange as a
   // connection failure before that host is asked.

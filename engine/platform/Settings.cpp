@@ -31,6 +31,16 @@ void Flatten(const Json& node, const std::string& prefix, std::map<std::string, 
   out[prefix] = node.is_string() ? node.get<std::string>() : node.dump();
 }
 
+// Values reach JSON (analytics events, requests), which holds UTF-8 text only.
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)Json(text).dump();
+    return true;
+  } catch (const Json::type_error&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 bool Settings::Declare(std::string key, std::string purpose) {
@@ -72,7 +82,13 @@ bool Settings::ApplyOverride(std::string_view assignment) {
     Log::Error("setting override without a key: expected key=value");
     return false;
   }
-  Set(std::string(assignment.substr(0, equals)), std::string(assignment.substr(equals + 1)));
+  std::string key(assignment.substr(0, equals));
+  std::string value(assignment.substr(equals + 1));
+  if (!IsUtf8(value)) {
+    Log::Error("setting '{}' refused: its value is not UTF-8 text", key);
+    return false;
+  }
+  Set(std::move(key), std::move(value));
   return true;
 }
 

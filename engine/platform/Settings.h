@@ -29,7 +29,9 @@ class Settings {
   // the line and column of a syntax error) when it cannot be read or is not
   // a JSON object; nothing is taken then.
   static bool LoadFile(const std::filesystem::path& path);
-  // "key=value"; false for text without "=" or with an empty key.
+  // "key=value"; false (with an error naming the key) for text without "=",
+  // with an empty key, or with a value that is not UTF-8 text. A file's
+  // values are UTF-8 already: the JSON parser refuses anything else.
   static bool ApplyOverride(std::string_view assignment);
   static void Set(std::string key, std::string value);
 

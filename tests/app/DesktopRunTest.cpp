@@ -248,6 +248,67 @@ TEST_F(DesktopRunTest, AFirstSceneWithoutTheApplicationObjectOrTooShortARunFails
   EXPECT_NE(err_.find("it was still starting after 120 s of game time; the first error"), std::string::npos) << err_;
 }
 
+// Every line the program prints itself is capped as log lines are: a
+// megabyte path is cut, with its length said, and the reason after it stays.
+TEST_F(DesktopRunTest, PrintedLinesCapTheTextsTheyCarry) {
+  const std::string huge(1 << 20, 'p');
+  struct Case {
+    const char* what;
+    fs::path data;
+    fs::path resources;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"data", folder_.path() / huge, {}, " cannot be made: "},
+                        Case{"resources", folder_.path() / "data", folder_.path() / huge, " does not exist"}}) {
+    SCOPED_TRACE(c.what);
+    DesktopOptions options = Options(0.5);
+    options.data = c.data;
+    options.resources = c.resources;
+    EXPECT_EQ(Run(options), DesktopExit::Folders);
+    EXPECT_LT(err_.size(), 2048u);
+    EXPECT_NE(err_.find("... (" + std::to_string((folder_.path() / huge).string().size()) + " bytes)" + c.reason),
+              std::string::npos)
+        << err_.substr(0, 2048);
+  }
+  // A name from the game's data, on standard output.
+  const fs::path resources = folder_.path() / "resources";
+  fs::create_directories(resources / "Scenes");
+  std::ofstream(resources / "Scenes" / "Launch.json") << R"({"children": [{"name": ")" << huge << R"("}]})";
+  DesktopOptions named = Options(0.5);
+  named.resources = resources;
+  EXPECT_EQ(Run(named), DesktopExit::NoGameScene);
+  EXPECT_LT(out_.size(), 4096u);
+  EXPECT_NE(out_.find("object created: ppp"), std::string::npos) << out_.substr(0, 4096);
+  EXPECT_NE(out_.find("... (1048576 bytes)\n"), std::string::npos) << out_.substr(0, 4096);
+}
+
+// A setting's value reaches JSON (the analytics events), so one that is not
+// UTF-8 text is refused before the run starts; other text is welcome.
+TEST_F(DesktopRunTest, ASettingThatIsNotUtf8IsRefusedAtStartUp) {
+  engine::LogCapture log;
+  for (const std::string tag : {"zo\xff\xfe", "zo\xc3", "\xed\xa0\x80"}) {
+    DesktopOptions options = Options(0.5);
+    options.overrides = {"desktop.appTag=" + tag};
+    EXPECT_EQ(Run(options), DesktopExit::Usage);
+    EXPECT_NE(err_.find("error: the settings cannot be used"), std::string::npos) << err_;
+    EXPECT_EQ(out_, "");
+  }
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "setting 'desktop.appTag' refused: its value is not UTF-8 text"));
+  const fs::path file = folder_.path() / "settings.json";
+  std::ofstream(file) << "{\"desktop\": {\"appTag\": \"zo\xff\"}}";
+  DesktopOptions fromFile = Options(0.5);
+  fromFile.settingsFile = file;
+  EXPECT_EQ(Run(fromFile), DesktopExit::Usage);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not valid JSON"));
+
+  DesktopOptions accented = Options();
+  accented.overrides = {"desktop.appTag=zo_\xc3\xa4"};
+  EXPECT_EQ(Run(accented), DesktopExit::Ok);
+  const std::vector<engine::Json> events = Analytics();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back()["event"], "Event_GameRunTime");
+}
+
 // The promotion service is a setting: the client launches against it at
 // login, with the key only in that request's headers.
 TEST_F(DesktopRunTest, ARunWithAPromotionAddressLaunchesTheClientThere) {

@@ -71,6 +71,20 @@ TEST_F(LevelInformationTest, TheHomeViewShowsTheCaptionTheNextNumbersAndOnlyTheT
   }
 }
 
+TEST_F(LevelInformationTest, TheLargestStoredIndexShowsTheNumbersAfterItWithoutOverflowing) {
+  // A stored index above the largest count is held at it.
+  for (const int32_t stored : {2147483645, 2147483646, 2147483647}) {
+    SCOPED_TRACE(stored);
+    LevelManager::instance().SetLevelIndex(stored);
+    const int64_t index = LevelManager::instance().levelIndex();
+    GameSceneLevelInformation* bar = Make();
+    ASSERT_TRUE(bar);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(TextOf(bar, "level" + std::to_string(i + 1)), std::to_string(index + i + 1));
+    engine::DestroyImmediate(bar->gameObject());
+  }
+}
+
 TEST_F(LevelInformationTest, OnlyStopsAndTheLastTriggerGetNodesAndEachExitPassesOne) {
   GameSceneLevelInformation* bar = Make();
   EXPECT_FLOAT_EQ(bar->levelProgress(), 0);

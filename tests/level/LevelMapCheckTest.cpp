@@ -86,6 +86,14 @@ std::vector<CheckCase> Cases() {
        Map(R"({"name": "mecha", "components": [{"type": "BehaviorWorkflow.EnterMecha", "fields": {"target": {"ref": "crate"}}}]},
               {"name": "jump", "components": [{"type": "BehaviorWorkflow.SpringBoard", "fields": {"target": {"ref": "crate"}}}]})"),
        {"node 'stage/mecha': the mecha has no seat \"player\"", "node 'stage/jump': the spring board has no animator"}},
+      {"NavigationSettingsOutOfRange",
+       Map("", R"(,
+    {"name": "wide", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"agentRadius": 4294967296}}}]},
+    {"name": "tall", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"agentHeight": 1e30}}}]},
+    {"name": "tiled", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"tileSize": 2147483647}}}]})"),
+       {"object 'wide': its navigation settings are out of range: the agent's radius must be at most 120 voxels",
+        "object 'tall': its navigation settings are out of range: the agent's height and climb",
+        "object 'tiled': its navigation settings are out of range: the tile size must lie between 8 and 255"}},
   };
 }
 

@@ -105,6 +105,31 @@ TEST_F(MoreGameGroupStates, MediaFollowRedirectsOnlyToHttpsOrTheLoopbackHost) {
   EXPECT_EQ(group->state(), MoreGameState::Completed);
 }
 
+// Any 3xx, and a reply with two Locations: nothing from elsewhere, and the
+// reply's own body never stands in for the file.
+TEST_F(MoreGameGroupStates, NoThreeHundredReplyStoresMediaFromElsewhereOrItsOwnBody) {
+  testsupport::LoopbackServer elsewhere("127.0.0.2");
+  elsewhere.Route("/a.png", testsupport::LoopbackServer::Reply{200, "not what the service sent"});
+  struct Case {
+    int status;
+    bool twoLocations;
+  };
+  for (const Case c : {Case{300, false}, Case{303, false}, Case{306, false}, Case{399, false}, Case{302, true},
+                       Case{308, true}}) {
+    SCOPED_TRACE(c.status);
+    RestartEngine();
+    std::vector<std::string> locations{elsewhere.Url("/a.png")};
+    if (c.twoLocations) locations.push_back(service_->FileUrl("a.png"));
+    service_->SetRedirect(c.status, locations);
+    service_->SetFault("/files/a.png", Fault::Redirect);
+    MoreGameGroup* group = Start(Ad("Native", Material({ServeImage("a", 8, 8)})));
+    SettledSeconds(0.5f);
+    EXPECT_EQ(group->state(), MoreGameState::Processing);
+    EXPECT_TRUE(std::filesystem::is_empty(dataDir_ / "data" / "MoreGame"));
+  }
+  EXPECT_TRUE(elsewhere.received().empty());
+}
+
 TEST_F(MoreGameGroupStates, ACutShortDownloadLeavesNothingThatCountsAsPresent) {
   service_->SetFault("/files/a.png", Fault::CutShort, 1);
   MoreGameGroup* group = Start(Ad("Native", Material({ServeImage("a", 64, 64)})));

@@ -128,6 +128,8 @@ TEST_F(MoreGameDownload, PackagesFollowNoRedirect) {
   Settle();
   EXPECT_TRUE(elsewhere.received().empty());
   EXPECT_EQ(download->state, MoreGameUrlResObject::State::downloading);
+  // The redirect's own body is not the package: nothing stands in for it.
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
   SettledSeconds(2.1f);
   EXPECT_EQ(download->state, MoreGameUrlResObject::State::completed);
 }

@@ -195,15 +195,25 @@ TEST_F(RemoteConfig, GameRunFalseQuitsTheApplication) {
 TEST_F(RemoteConfig, ARedirectToAPlainHttpHostElsewhereIsAFailedRequest) {
   LoopbackServer elsewhere("127.0.0.2");
   elsewhere.Route(kPath, LoopbackServer::Reply{200, R"({"game_run": false})"});
-  server_.Redirect(kPath, elsewhere.Url(kPath));
-  Start(server_.Url(""));
-  ASSERT_TRUE(Answered());
-  EXPECT_EQ(failed, 1);
-  EXPECT_EQ(completed, 0);
-  EXPECT_EQ(Warnings("retry after 2 seconds"), 1);
+  // Redirect statuses are refused; any other 3xx is a reply that is not the configuration.
+  for (const int status : {300, 301, 302, 303, 304, 305, 306, 307, 308, 399}) {
+    SCOPED_TRACE(status);
+    RestartEngine();
+    native_ = testsupport::FakeNative::Install();
+    native_->Answer(kUBridge, "GetTag", std::string("zo_an"));
+    Subscribe();
+    completed = failed = errors = 0;
+    server_.Route(kPath, LoopbackServer::Reply{status, "", "text/plain", {{"Location", elsewhere.Url(kPath)}}});
+    Start(server_.Url(""));
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(completed + errors, 0);
+    EXPECT_EQ(Warnings("retry after 2 seconds"), 1);
+    log_->Clear();
+    // The redirect's host never decides whether the game runs.
+    EXPECT_TRUE(engine().Step(kDt));
+  }
   EXPECT_TRUE(elsewhere.received().empty());
-  // The redirect's host never decides whether the game runs.
-  EXPECT_TRUE(engine().Step(kDt));
 }
 
 TEST_F(RemoteConfig, AFailingSubscriberNeitherDropsTheDocumentNorStopsTheOthers) {

@@ -43,9 +43,10 @@ void PromoService::SetFault(const std::string& path, Fault fault, int times) {
   faults_[path] = {fault, times};
 }
 
-void PromoService::SetRedirectTarget(std::string location) {
+void PromoService::SetRedirect(int status, std::vector<std::string> locations) {
   std::lock_guard lock(mutex_);
-  redirectTarget_ = std::move(location);
+  redirectStatus_ = status;
+  redirectLocations_ = std::move(locations);
 }
 
 std::vector<LoopbackServer::Request> PromoService::Requests(std::string_view path) const {
@@ -106,7 +107,9 @@ LoopbackServer::Reply PromoService::Answer(const std::string& path, const Loopba
     }
     case Fault::Redirect: {
       std::lock_guard lock(mutex_);
-      return {302, "", "text/plain", {{"Location", redirectTarget_}}};
+      LoopbackServer::Reply reply{redirectStatus_, "moved", "text/plain", {}};
+      for (const std::string& location : redirectLocations_) reply.headers.emplace_back("Location", location);
+      return reply;
     }
     case Fault::Huge:
       return {200, std::string(size_t{4} << 20, 'x'), "application/octet-stream", {}};

@@ -26,7 +26,7 @@ class PromoService {
     Malformed,    // launch: a "data" entry without "site"; ad list: an ad without "material"
     Slow,         // the normal answer sent in eight pieces over a fifth of a second
     CutShort,     // half the body, then the connection drops
-    Redirect,     // 302 to the redirect target
+    Redirect,     // the redirect's status and Location headers (302 to one target unless set)
     Huge,         // a body of 4 MiB
     Deep,         // an envelope nested 10000 levels deep
   };
@@ -55,7 +55,9 @@ class PromoService {
   void SetFault(const std::string& path, Fault fault, int times = -1);
   // Requests to the path get no answer until the service stops.
   void Hang(const std::string& path) { server_.Hang(path); }
-  void SetRedirectTarget(std::string location);
+  void SetRedirectTarget(std::string location) { SetRedirect(302, {std::move(location)}); }
+  // Any status, and a Location header for each entry.
+  void SetRedirect(int status, std::vector<std::string> locations);
 
   std::vector<LoopbackServer::Request> Requests(std::string_view path) const;
   // The JSON bodies of the requests to a path.
@@ -72,7 +74,8 @@ class PromoService {
   std::map<std::string, engine::Json> ads_;
   std::map<std::string, std::string> files_;
   std::map<std::string, std::pair<Fault, int>> faults_;
-  std::string redirectTarget_;
+  int redirectStatus_ = 302;
+  std::vector<std::string> redirectLocations_;
 };
 
 }  // namespace testsupport

@@ -298,6 +298,123 @@ TEST_F(HttpClientTest, SecureRedirectsLeadOnlyToHttpsOrTheLoopbackHost) {
   EXPECT_EQ(hellos, 2u);
 }
 
+bool IsRedirectStatus(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Every 3xx with a Location: the five redirect statuses are judged and
+// followed, any other is the response itself, so a host elsewhere is never
+// asked, for a body kept in memory or streamed to a file.
+TEST_F(HttpClientTest, EveryThreeHundredStatusIsJudgedBeforeItsTargetIsAsked) {
+  LoopbackServer elsewhere("127.0.0.2");
+  elsewhere.Route("/cfg", LoopbackServer::Reply{200, "elsewhere"});
+  server_.Route("/hello", LoopbackServer::Reply{200, "hello"});
+  const fs::path folder = dataDir_ / "media";
+  for (int status = 300; status <= 399; ++status) {
+    SCOPED_TRACE(status);
+    const std::string code = std::to_string(status);
+    server_.Route("/away/" + code, LoopbackServer::Reply{status, "own", "text/plain", {{"Location", elsewhere.Url("/cfg")}}});
+    server_.Route("/home/" + code, LoopbackServer::Reply{status, "own", "text/plain", {{"Location", "/hello"}}});
+    auto away = HttpRequest::Get(server_.Url("/away/" + code));
+    away->SetSecureRedirectsOnly(true).Send();
+    auto file = HttpRequest::Get(server_.Url("/away/" + code));
+    file->SetSecureRedirectsOnly(true).SetDownloadPath(folder / code).Send();
+    auto home = HttpRequest::Get(server_.Url("/home/" + code));
+    home->SetSecureRedirectsOnly(true).Send();
+    ASSERT_TRUE(RunUntilDone(*away));
+    ASSERT_TRUE(RunUntilDone(*file));
+    ASSERT_TRUE(RunUntilDone(*home));
+    // 304 carries no body.
+    const std::string own = status == 304 ? "" : "own";
+    if (IsRedirectStatus(status)) {
+      EXPECT_EQ(away->result(), HttpResult::ConnectionError);
+      EXPECT_NE(away->error().find("redirect"), std::string::npos) << away->error();
+      EXPECT_EQ(file->result(), HttpResult::ConnectionError);
+      EXPECT_EQ(home->status(), 200);
+      EXPECT_EQ(home->body(), "hello");
+    } else {
+      EXPECT_EQ(away->result(), HttpResult::Success);
+      EXPECT_EQ(away->status(), status);
+      EXPECT_EQ(away->body(), own);
+      EXPECT_EQ(home->status(), status);
+      EXPECT_EQ(home->body(), own);
+      EXPECT_EQ(file->status(), status);
+    }
+    EXPECT_TRUE(away->body().find("elsewhere") == std::string::npos);
+    // The body of a 3xx reply is not the file asked for.
+    EXPECT_FALSE(fs::exists(folder / code));
+  }
+  EXPECT_TRUE(elsewhere.received().empty());
+  EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+}
+
+TEST_F(HttpClientTest, AReplyWithTwoLocationsIsRefusedWhicheverComesFirst) {
+  LoopbackServer elsewhere("127.0.0.2");
+  elsewhere.Route("/cfg", LoopbackServer::Reply{200, "elsewhere"});
+  server_.Route("/hello", LoopbackServer::Reply{200, "hello"});
+  const std::string here = server_.Url("/hello"), away = elsewhere.Url("/cfg");
+  server_.Route("/here-first", LoopbackServer::Reply{302, "", "text/plain", {{"Location", here}, {"Location", away}}});
+  server_.Route("/away-first", LoopbackServer::Reply{307, "", "text/plain", {{"Location", away}, {"Location", here}}});
+  server_.Route("/same-twice", LoopbackServer::Reply{301, "", "text/plain", {{"Location", here}, {"location", here}}});
+  for (const std::string path : {"/here-first", "/away-first", "/same-twice"})
+    for (const bool secure : {true, false}) {
+      SCOPED_TRACE(path + (secure ? " secure" : ""));
+      auto request = HttpRequest::Get(server_.Url(path));
+      request->SetSecureRedirectsOnly(secure).Send();
+      ASSERT_TRUE(RunUntilDone(*request));
+      EXPECT_EQ(request->result(), HttpResult::ConnectionError);
+      EXPECT_NE(request->error().find("more than one Location"), std::string::npos) << request->error();
+    }
+  EXPECT_TRUE(elsewhere.received().empty());
+  for (const auto& r : server_.received()) EXPECT_NE(r.path, "/hello");
+}
+
+TEST_F(HttpClientTest, ARedirectedPostIsRepeatedOnlyBySevenAndEightAndTheChainIsBounded) {
+  server_.Route("/echo", [](const LoopbackServer::Request& r) {
+    return LoopbackServer::Reply{200, r.method + " " + r.body + " " + r.Header("Content-Type")};
+  });
+  struct Case {
+    int status;
+    const char* reply;
+  };
+  for (const Case c : {Case{301, "GET  "}, Case{302, "GET  "}, Case{303, "GET  "},
+                       Case{307, "POST {\"a\":1} application/json"}, Case{308, "POST {\"a\":1} application/json"}}) {
+    SCOPED_TRACE(c.status);
+    const std::string path = "/post/" + std::to_string(c.status);
+    server_.Redirect(path, "/echo", c.status);
+    auto request = HttpRequest::Post(server_.Url(path), R"({"a":1})");
+    request->Send();
+    ASSERT_TRUE(RunUntilDone(*request));
+    EXPECT_EQ(request->status(), 200);
+    EXPECT_EQ(request->body(), c.reply);
+  }
+  // /chain/N leads to /chain/0 in N redirects.
+  server_.Route("/chain/0", LoopbackServer::Reply{200, "end"});
+  for (int n = 1; n <= 11; ++n) server_.Redirect("/chain/" + std::to_string(n), "/chain/" + std::to_string(n - 1));
+  auto ten = Fetch("/chain/10");
+  EXPECT_EQ(ten->body(), "end");
+  auto eleven = Fetch("/chain/11");
+  EXPECT_EQ(eleven->result(), HttpResult::ConnectionError);
+  EXPECT_NE(eleven->error().find("redirects"), std::string::npos) << eleven->error();
+  size_t ends = 0;
+  for (const auto& r : server_.received()) ends += r.path == "/chain/0";
+  EXPECT_EQ(ends, 1u);
+}
+
+TEST_F(HttpClientTest, TheTimeOutCoversTheWholeChainOfRedirects) {
+  server_.Route("/slow-hop", [this](const LoopbackServer::Request&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return LoopbackServer::Reply{302, "", "text/plain", {{"Location", server_.Url("/slow-hop")}}};
+  });
+  auto request = HttpRequest::Get(server_.Url("/slow-hop"));
+  request->SetTimeout(0.5f);
+  const auto start = Clock::now();
+  request->Send();
+  ASSERT_TRUE(RunUntilDone(*request, 5));
+  EXPECT_EQ(request->result(), HttpResult::TimedOut);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1200));
+}
+
 TEST_F(HttpClientTest, ATransferStillRunningWhenTheEngineEndsIsAbortedCleanly) {
   server_.Hang("/slow");
   bool called = false;
