@@ -10,6 +10,7 @@
 
 #include "app/DesktopCommitLog.h"
 #include "app/DesktopNativeLibrary.h"
+#include "app/DesktopWriteKill.h"
 #include "app/ScriptedPlayer.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
@@ -74,6 +75,10 @@ DesktopExit DesktopRun::Run() {
   }
   if (!LoadSettings()) {
     fmt::print(err_, "error: the settings cannot be used (see above)\n");
+    return DesktopExit::Usage;
+  }
+  if (const std::optional<std::string> problem = DesktopWriteKill::Arm()) {
+    fmt::print(err_, "error: {}\n", *problem);
     return DesktopExit::Usage;
   }
   engine::EngineConfig config;
