@@ -43,8 +43,15 @@ DesktopCommitLog::DesktopCommitLog() {
     engine::Log::Error("the commit log {} cannot be opened", *path);
     return;
   }
-  store->SetCommitObserver([fd = fd_](bool committed, std::string_view key, const engine::PrefsValue* value) {
-    const engine::Json line = {{"stage", committed ? "done" : "begin"}, {"key", key}, {"value", ValueJson(value)}};
+  // The store tells every change of one commit before it is written, then
+  // every one once it is committed: a "begin" after a "done" (or the first
+  // one) opens the next commit.
+  store->SetCommitObserver([fd = fd_, commit = 0, open = false](bool committed, std::string_view key,
+                                                                const engine::PrefsValue* value) mutable {
+    if (!committed && !open) ++commit;
+    open = !committed;
+    const engine::Json line = {
+        {"stage", committed ? "done" : "begin"}, {"commit", commit}, {"key", key}, {"value", ValueJson(value)}};
     if (!AppendWhole(fd, line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + "\n"))
       engine::Log::Error("a commit was not logged");
   });

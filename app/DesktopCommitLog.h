@@ -3,9 +3,11 @@
 // the setting "desktop.commitLog" (a file path): one JSON line before each
 // change is written ({"stage": "begin", ...}) and one once it is committed
 // ({"stage": "done", ...}), with the key and the value (null when deleted;
-// the key "" when every key was deleted). Each line is appended with one
-// write, so a killed process leaves only whole lines, and a crash test knows
-// what the store must hold afterwards.
+// the key "" when every key was deleted). "commit" numbers the commits of a
+// run from 1: the changes of one batch share it and reach the file all
+// together or not at all. Each line is appended with one write, so a killed
+// process leaves only whole lines, and a crash test knows what the store
+// must hold afterwards.
 #include <string>
 
 class DesktopCommitLog {

@@ -16,6 +16,7 @@
 #include "app/DesktopNativeLibrary.h"
 #include "app/DesktopPrint.h"
 #include "app/DesktopSignals.h"
+#include "app/DesktopWriteKill.h"
 #include "app/ScriptedPlayer.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
@@ -100,6 +101,10 @@ DesktopExit DesktopRun::Run() {
   }
   if (!LoadSettings()) {
     DesktopPrint(err_, "error: the settings cannot be used (see above)\n");
+    return DesktopExit::Usage;
+  }
+  if (const std::optional<std::string> problem = DesktopWriteKill::Arm()) {
+    DesktopPrint(err_, "error: {}\n", *problem);
     return DesktopExit::Usage;
   }
   engine::EngineConfig config;

@@ -4,11 +4,23 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
-#include "engine/AllLayers.h"
+#include "engine/anim/AnimLayer.h"
+#include "engine/assets/AssetsLayer.h"
+#include "engine/audio/AudioLayer.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/WallClock.h"
+#include "engine/nav/NavLayer.h"
+#include "engine/physics/PhysicsLayer.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/PlatformLayer.h"
+#include "engine/render/RenderLayer.h"
+#include "engine/tween/TweenLayer.h"
+#include "engine/ui/UILayer.h"
 
 namespace fuzzing {
 namespace {
@@ -27,25 +39,61 @@ const std::filesystem::path& ScratchFolder() {
   return folder;
 }
 
-}  // namespace
-
-FuzzEngine::FuzzEngine() : data_(ScratchFolder() / "data") {
-  // FUZZ_LOG=1 shows the log, to see what a reproducer does.
-  engine::Log::SetEchoToStderr(std::getenv("FUZZ_LOG") != nullptr);
-  std::error_code ec;
-  std::filesystem::remove_all(data_, ec);
-  engine::Engine::ResetProcessState();
+void Fix() {
   engine::Random::Seed(1);
   engine::WallClock::SetFixed(1768471200);
+}
+
+}  // namespace
+
+FuzzEngine& FuzzEngine::Shared(Physics physics) {
+  // Never destroyed: objects of the engine outlive the targets' own statics.
+  static FuzzEngine* const shared = new FuzzEngine(physics);
+  return *shared;
+}
+
+FuzzEngine::FuzzEngine(Physics physics) : data_(ScratchFolder() / "data") {
+  // FUZZ_LOG=1 shows the log, to see what a reproducer does.
+  engine::Log::SetEchoToStderr(std::getenv("FUZZ_LOG") != nullptr);
+  engine::Engine::ResetProcessState();
+  Fix();
   engine::EngineConfig config;
   config.persistentDataPath = data_;
   engine_ = std::make_unique<engine::Engine>(std::move(config));
-  engine::InstallAllLayers(*engine_);
+  // The layers InstallAllLayers installs, the physics world only when asked.
+  engine::InstallPlatform(*engine_);
+  engine::InstallAssets(*engine_);
+  engine::InstallRender(*engine_);
+  engine::InstallTween(*engine_);
+  engine::InstallUI(*engine_);
+  engine::InstallAudio(*engine_);
+  if (physics == Physics::With) engine::InstallPhysics(*engine_);
+  engine::InstallNavigation(*engine_);
+  engine::InstallAnimation(*engine_);
 }
 
-FuzzEngine::~FuzzEngine() {
-  engine_.reset();
+void FuzzEngine::NextInput() {
+  // Every root of every scene, the survivors' too, as the engine's own end
+  // takes them down; destroy hooks that make objects get another round.
+  for (int round = 0; round < 8; ++round) {
+    std::vector<engine::Handle> roots;
+    for (const engine::GameObject* root : engine_->survivorScene()->rootObjects()) roots.push_back(root->handle());
+    for (const auto& scene : engine_->scenes())
+      for (const engine::GameObject* root : scene->rootObjects()) roots.push_back(root->handle());
+    if (roots.empty()) break;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+      if (engine::Object* root = engine::ObjectTable::Resolve(*it)) engine_->DestroyNow(root);
+  }
+  engine_->scheduler().Clear();
+  engine_->routines().Clear();
+  engine_->clocks() = engine::Clocks{};
   engine::Engine::ResetProcessState();
+  Fix();
+  engine::Prefs::DeleteAll();
+  // The store's files stay open; everything else the last input left goes.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(data_, ec))
+    if (!entry.path().filename().string().starts_with("prefs.sqlite")) std::filesystem::remove_all(entry.path(), ec);
 }
 
 void FuzzEngine::Frames(int n) {

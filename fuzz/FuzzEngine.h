@@ -1,8 +1,11 @@
 #pragma once
-// What every fuzz target shares: a fresh engine per input on the
-// repository's resources and a scratch data folder, with the log kept quiet
-// (a finding is a crash, a sanitizer report or a time or memory limit, never
-// a logged error).
+// What every fuzz target shares: one engine per process on the repository's
+// resources and a scratch data folder, kept across inputs, with the log kept
+// quiet (a finding is a crash, a sanitizer report or a time or memory limit,
+// never a logged error). Making an engine (its physics world above all) and
+// taking it down cost many times what a parser does with an input, so a
+// target that plays an input in the engine readies the kept one with
+// NextInput instead.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,17 +19,26 @@ namespace fuzzing {
 
 class FuzzEngine {
  public:
-  FuzzEngine();
-  ~FuzzEngine();
+  enum class Physics { Without, With };
+
+  // The process's engine, made at the first call; a physics world only for
+  // a target whose inputs can make bodies.
+  static FuzzEngine& Shared(Physics physics);
   FuzzEngine(const FuzzEngine&) = delete;
   FuzzEngine& operator=(const FuzzEngine&) = delete;
 
+  // As a fresh engine would be: every object gone with its timers and
+  // routines, the clocks at zero, the process state reset, the store and the
+  // data folder emptied, the random generator and the wall clock fixed.
+  void NextInput();
+
   engine::Engine& engine() { return *engine_; }
-  // The engine's persistent data folder, emptied for each input.
   const std::filesystem::path& dataFolder() const { return data_; }
   void Frames(int n);
 
  private:
+  explicit FuzzEngine(Physics physics);
+
   std::filesystem::path data_;
   std::unique_ptr<engine::Engine> engine_;
 };

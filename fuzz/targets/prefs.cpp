@@ -9,11 +9,14 @@
 #include "fuzz/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::FuzzEngine fuzz;
+  // The store under test is the input's, not the engine's.
+  static fuzzing::FuzzEngine& fuzz = fuzzing::FuzzEngine::Shared(fuzzing::FuzzEngine::Physics::Without);
   const std::string_view input = fuzzing::Text(data, size);
   constexpr std::string_view kWal("\0WAL\0", 5);
   const size_t split = input.find(kWal);
   const std::filesystem::path file = fuzz.dataFolder() / "fuzz-prefs.db";
+  std::error_code ec;
+  for (const char* left : {"-wal", "-shm"}) std::filesystem::remove(file.string() + left, ec);
   fuzzing::WriteFile(file, input.substr(0, split));
   if (split != std::string_view::npos) fuzzing::WriteFile(file.string() + "-wal", input.substr(split + kWal.size()));
   engine::PrefsStore store(file);

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const auto part = static_cast<Part>(data[0] % static_cast<int>(Part::Count));
   const std::string input(fuzzing::Text(data + 1, size - 1));
-  fuzzing::FuzzEngine fuzz;
+  fuzzing::FuzzEngine& fuzz = fuzzing::FuzzEngine::Shared(fuzzing::FuzzEngine::Physics::Without);
+  fuzz.NextInput();
   engine::Settings::Set(MoreGameManager::kHostSetting, kHost);
   engine::Settings::Set(MoreGameManager::kApiKeySetting, "fuzzKey");
   testsupport::FakeHttp& http = testsupport::FakeHttp::Install();

@@ -16,7 +16,7 @@
 #include "fuzz/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzzing::FuzzEngine fuzz;  // decoders keep no state of their own
+  fuzzing::FuzzEngine::Shared(fuzzing::FuzzEngine::Physics::Without);  // decoders keep no state of their own
   const engine::ResourceKind& kind = engine::FUZZ_RESOURCE::Kind();
   try {
     kind.decode("Fuzz/input", std::string(fuzzing::Text(data, size)));

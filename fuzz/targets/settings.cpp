@@ -13,7 +13,8 @@
 #include "fuzz/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::FuzzEngine fuzz;
+  static fuzzing::FuzzEngine& fuzz = fuzzing::FuzzEngine::Shared(fuzzing::FuzzEngine::Physics::Without);
+  engine::Settings::Clear();
   const std::string_view input = fuzzing::Text(data, size);
   const size_t nul = input.find('\0');
   const std::filesystem::path file = fuzz.dataFolder() / "settings.json";

@@ -47,9 +47,11 @@ void FeedOne(size_t which, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  fuzzing::FuzzEngine fuzz;
-  // The assets first, so that the input is not replaced by them.
-  ConfigManager::Initialize();
+  fuzzing::FuzzEngine::Shared(fuzzing::FuzzEngine::Physics::Without);
+  // The assets once, first, so that the input is not replaced by them; an
+  // input replaces its table whole, so the others stay as the assets left them.
+  static const bool loaded = (ConfigManager::Initialize(), true);
+  (void)loaded;
   const std::string text(fuzzing::Text(data + 1, size - 1));
   FeedOne<AttributeUnitTemplate, CameraFollowingTemplate, ConstantTemplate, LevelTemplate, MainTemplate,
           MessageTemplate, MonsterTemplate, ObstacleTemplate, PrimaryWeaponTemplate, QualityTemplate,

@@ -12,7 +12,8 @@
 #include "level/LevelMapCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::FuzzEngine fuzz;
+  fuzzing::FuzzEngine& fuzz = fuzzing::FuzzEngine::Shared(fuzzing::FuzzEngine::Physics::With);
+  fuzz.NextInput();
   const auto source = engine::Template::Parse("Fuzz/input", fuzzing::Text(data, size));
   if (!source) return 0;
   engine::ValidateTemplate(*source);

@@ -87,7 +87,7 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
       {{"--levels", "1e400"}, "--levels must be a whole number of levels"},
       {{"--set", "remoteConfig.hots=https://x"},
        "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, desktop.commitLog, "
-       "promo.apiKey, promo.host, remoteConfig.host"},
+       "desktop.killAtWrite, promo.apiKey, promo.host, remoteConfig.host"},
       {{"--set", "novalue"}, "--set takes key=value, not 'novalue'"},
       {{"--bogus"}, "--bogus"},
   };

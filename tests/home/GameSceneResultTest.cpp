@@ -161,7 +161,11 @@ TEST_P(ResultNoThanksDelay, TakesNoTapBeforeItShows) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ResultNoThanksDelay,
                          ::testing::Values(DelayCase{0, 1, 1}, DelayCase{5, 1.5f, 1}, DelayCase{10, 2, 1},
-                                           DelayCase{14, 2, 1}, DelayCase{0, 1, 0}));
+                                           DelayCase{14, 2, 1}, DelayCase{0, 1, 0}),
+                         [](const auto& info) -> std::string {
+                           return "LevelIndex" + std::to_string(info.param.levelIndex) +
+                                  (info.param.timeScale == 0 ? "Paused" : "");
+                         });
 
 TEST_F(Result, AWeaponUnlockingWithTheNextLevelIsRevealedOnceTheBarFills) {
   // The first level recommends the weapon that unlocks at level 2.

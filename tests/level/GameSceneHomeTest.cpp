@@ -77,7 +77,8 @@ TEST_P(GameSceneHomeBar, IsMadeOnTheHomePageFromItsUnlockLevel) {
 }
 
 // Both sides of the shipped unlock level 2.
-INSTANTIATE_TEST_SUITE_P(LevelNumbers, GameSceneHomeBar, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(LevelNumbers, GameSceneHomeBar, ::testing::Values(1, 2),
+                         [](const auto& info) -> std::string { return "Level" + std::to_string(info.param); });
 
 TEST_F(GameSceneHome, RedDotsFollowTheBalancesAndStayOffHiddenButtons) {
   GameManager::SetCoin(1000000);
@@ -272,12 +273,14 @@ TEST_P(GameSceneHomeShopButton, OpensTheShopOnAWeaponTheGemsBuyElseOnTheEquipped
   EXPECT_EQ(WeaponScene::sShopDateIndex, forGems ? forGems->index() : equipped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, GameSceneHomeShopButton,
-    ::testing::Values(ShopCase{"weaponBtn", ShopData::Type::PrimaryWeapon, 0},
-                      ShopCase{"weaponBtn", ShopData::Type::PrimaryWeapon, 1000000},
-                      ShopCase{"secondaryWeaponBtn", ShopData::Type::SecondaryWeapon, 1000000},
-                      ShopCase{"skillBtn", ShopData::Type::SkillWeapon, 1000000}));
+INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneHomeShopButton,
+                         ::testing::Values(ShopCase{"weaponBtn", ShopData::Type::PrimaryWeapon, 0},
+                                           ShopCase{"weaponBtn", ShopData::Type::PrimaryWeapon, 1000000},
+                                           ShopCase{"secondaryWeaponBtn", ShopData::Type::SecondaryWeapon, 1000000},
+                                           ShopCase{"skillBtn", ShopData::Type::SkillWeapon, 1000000}),
+                         [](const auto& info) -> std::string {
+                           return std::string(info.param.button) + (info.param.gems == 0 ? "WithoutGems" : "");
+                         });
 
 TEST_F(GameSceneHome, EquippingAnotherPrimaryWeaponArmsTheCompanionWithASparkle) {
   ArriveQuietly(4);

@@ -159,7 +159,10 @@ TEST_P(GameSceneLook, FogAndWaterEdgesFollowTheLevelRow) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, GameSceneLook,
                          ::testing::Values(LookCase{0, false, false}, LookCase{1, false, true},
-                                           LookCase{3, true, false}));
+                                           LookCase{3, true, false}),
+                         [](const auto& info) -> std::string {
+                           return "LevelIndex" + std::to_string(info.param.levelIndex);
+                         });
 
 TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNothing) {
   GameScene* game = scene();
@@ -333,7 +336,8 @@ TEST_P(GameSceneWin, TheLastStageEndsInTheWinPoseAndTwoSecondsLaterInTheResultSc
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelTypes, GameSceneWin,
-                         ::testing::Values(ResultCase{0, "GameSceneResult"}, ResultCase{2, "GameSceneBonusResult"}));
+                         ::testing::Values(ResultCase{0, "GameSceneResult"}, ResultCase{2, "GameSceneBonusResult"}),
+                         [](const auto& info) -> std::string { return info.param.screen; });
 
 class GameSceneLeave : public GameSceneFixture, public ::testing::WithParamInterface<bool> {
  protected:
@@ -364,7 +368,8 @@ TEST_P(GameSceneLeave, LeavingTheResultAdvancesTheLevelAndOffersATrialWeaponInst
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trial, GameSceneLeave, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Trial, GameSceneLeave, ::testing::Bool(),
+                         [](const auto& info) -> std::string { return info.param ? "Trial" : "Ad"; });
 
 TEST_F(GameSceneTest, TheBackKeyQuitsAtHomeAndInALevelButNotWhileTheSceneChanges) {
   auto back = [this] {
@@ -457,7 +462,8 @@ TEST_P(GameSceneMechaLeft, AHeroMadeWhereTheMechaIsLeftIsTheNewActiveHeroAndPlay
   EXPECT_EQ(hero->lifebar() != nullptr, GetParam()) << "a playing hero shows its life bar";
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayAtOnce, GameSceneMechaLeft, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(PlayAtOnce, GameSceneMechaLeft, ::testing::Bool(),
+                         [](const auto& info) -> std::string { return info.param ? "PlaysAtOnce" : "WaitsToBeAsked"; });
 
 class GameSceneWithoutConstants : public GameSceneFixture {
   void EditTables() override { ReplaceRecords<ConstantTemplate>({}); }
@@ -519,7 +525,8 @@ TEST_P(GameSceneUnlocks, TheHomeButtonsShowFromTheirUnlockLevelAndTheHintOnlyBef
 }
 
 // Level numbers on both sides of the shipped unlock levels.
-INSTANTIATE_TEST_SUITE_P(LevelNumbers, GameSceneUnlocks, ::testing::Values(1, 2, 3, 4, 5, 6));
+INSTANTIATE_TEST_SUITE_P(LevelNumbers, GameSceneUnlocks, ::testing::Values(1, 2, 3, 4, 5, 6),
+                         [](const auto& info) -> std::string { return "Level" + std::to_string(info.param); });
 
 TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
   Seconds(1);  // the settings button has slid in
@@ -535,8 +542,8 @@ TEST_P(GameSceneHomeButton, OpensItsPopupOnThePopupLayer) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameSceneHomeButton,
                          ::testing::Values(std::pair{"setting", "SettingPopupPanel"},
-                                           std::pair{"talentBtn", "TalentPage"},
-                                           std::pair{"signinBtn", "SignintPage"}));
+                                           std::pair{"talentBtn", "TalentPage"}, std::pair{"signinBtn", "SignintPage"}),
+                         [](const auto& info) -> std::string { return info.param.first; });
 
 class GameSceneEdition : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
   void EngineStarted() override {
@@ -559,7 +566,8 @@ TEST_P(GameSceneEdition, OnlyTheStoreEditionShowsItsGamesButtonWhichOpensTheStor
   EXPECT_TRUE(calls[0].args.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo", "zo_an"));
+INSTANTIATE_TEST_SUITE_P(Editions, GameSceneEdition, ::testing::Values("zo_oppo", "zo_an"),
+                         [](const auto& info) -> std::string { return info.param; });
 
 class GameSceneShopButton : public GameSceneFixture,
                             public ::testing::WithParamInterface<std::pair<const char*, ShopData::Type>> {
@@ -583,7 +591,8 @@ TEST_P(GameSceneShopButton, OpensTheWeaponShopOfItsKind) {
 INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneShopButton,
                          ::testing::Values(std::pair{"weaponBtn", ShopData::Type::PrimaryWeapon},
                                            std::pair{"secondaryWeaponBtn", ShopData::Type::SecondaryWeapon},
-                                           std::pair{"skillBtn", ShopData::Type::SkillWeapon}));
+                                           std::pair{"skillBtn", ShopData::Type::SkillWeapon}),
+                         [](const auto& info) -> std::string { return info.param.first; });
 
 TEST_F(GameSceneTest, AtHomeAPopupSendsTheButtonColumnsAndTheSettingsButtonAsideUntilItCloses) {
   Seconds(1);
@@ -658,6 +667,11 @@ TEST_P(GameSceneTier, OnlyTheLowTierBuildsTheMapWithoutItsAttachment) {
 
 INSTANTIATE_TEST_SUITE_P(Tiers, GameSceneTier,
                          ::testing::Values(DevicePerformanceLevel::Low, DevicePerformanceLevel::Mid,
-                                           DevicePerformanceLevel::High));
+                                           DevicePerformanceLevel::High),
+                         [](const auto& info) -> std::string {
+                           return info.param == DevicePerformanceLevel::Low   ? "Low"
+                                  : info.param == DevicePerformanceLevel::Mid ? "Mid"
+                                                                              : "High";
+                         });
 
 }  // namespace

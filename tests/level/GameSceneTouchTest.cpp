@@ -58,7 +58,10 @@ TEST_P(GameSceneDrag, ADragTurnsTheCameraByTheSensitivitysFactorAndTheReleaseSwi
   EXPECT_NEAR(rig()->yawX, 0, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensitivity, GameSceneDrag, ::testing::Values(-1.0f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Sensitivity, GameSceneDrag, ::testing::Values(-1.0f, 1.0f),
+                         [](const auto& info) -> std::string {
+                           return info.param < 0 ? "LeastSensitive" : "MostSensitive";
+                         });
 
 TEST_F(GameSceneTouchTest, TheTurnStopsAtTheRigsLimitsAndSwingsBackFromThere) {
   const Vector2 from{540, 960};
@@ -109,7 +112,10 @@ TEST_P(GameSceneEdge, AFingerRestingAtAnEdgeKeepsTurningUntilTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, GameSceneEdge,
-                         ::testing::Values(EdgeCase{30, -1, 180, {0, 0.5f}}, EdgeCase{1050, 1, 0, {1, 0.5f}}));
+                         ::testing::Values(EdgeCase{30, -1, 180, {0, 0.5f}}, EdgeCase{1050, 1, 0, {1, 0.5f}}),
+                         [](const auto& info) -> std::string {
+                           return info.param.sign < 0 ? "LeftEdge" : "RightEdge";
+                         });
 
 TEST_F(GameSceneTouchTest, ATouchDuringTheWalkLeavesTheCamerasSmoothnessRising) {
   BehaviorWorkflow::Trigger* first = Stage(0);

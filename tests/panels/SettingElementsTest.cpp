@@ -64,7 +64,12 @@ TEST_P(SettingElementsOpening, ShowsTheStoredSwitchesWithoutSoundOrVibration) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, SettingElementsOpening,
                          testing::Values(StoredSwitches{false, false, true}, StoredSwitches{true, true, false},
-                                         StoredSwitches{true, false, true}, StoredSwitches{false, true, false}));
+                                         StoredSwitches{true, false, true}, StoredSwitches{false, true, false}),
+                         [](const auto& info) -> std::string {
+                           return std::string(info.param.effectsMuted ? "EffectsOff" : "EffectsOn") +
+                                  (info.param.musicMuted ? "MusicOff" : "MusicOn") +
+                                  (info.param.vibrationOn ? "VibrationOn" : "VibrationOff");
+                         });
 
 TEST_F(SettingElementsTest, SwitchingEffectsOffIsStoredFirstSoItsOwnClickIsSilent) {
   ASSERT_NE(Open(), nullptr);

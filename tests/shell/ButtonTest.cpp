@@ -141,7 +141,8 @@ TEST_P(ButtonSelfDestroy, IsSafeAndKeepsTheSound) {
   EXPECT_EQ(Errors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtFrameEndOrAtOnce, ButtonSelfDestroy, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(AtFrameEndOrAtOnce, ButtonSelfDestroy, ::testing::Bool(),
+                         [](const auto& info) -> std::string { return info.param ? "AtOnce" : "AtFrameEnd"; });
 
 // The impression countdown runs on unscaled time (the fixture pauses the
 // game) and restarts with every enable and every new tag.

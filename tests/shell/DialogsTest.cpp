@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("", "One line.",
                       "A long agreement that wraps over many lines of the box, again and again, so that the "
                       "scroll view has something to scroll over. A long agreement that wraps over many lines "
-                      "of the box, again and again, so that the scroll view has something to scroll over."));
+                      "of the box, again and again, so that the scroll view has something to scroll over."),
+    [](const auto& info) -> std::string {
+      return std::string(info.param).empty() ? "Empty" : std::string(info.param).size() < 40 ? "OneLine" : "Long";
+    });
 
 TEST_F(DialogsTest, TheConfirmButtonClosesTheMessageBox) {
   MessageBox* box = MessageBox::Create("Terms");

@@ -52,12 +52,16 @@ TEST_P(LayoutTexts, DialogButtonsAndTheSplashHealthTipSpeakTheDeviceLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, LayoutTexts,
-    testing::Values(
-        LanguageCase{engine::SystemLanguage::English, "Play in moderation and look after your health.", "OK", "Agree",
-                     "Disagree"},
-        LanguageCase{engine::SystemLanguage::ChineseSimplified, "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。",
-                     "确定", "同意", "不同意"},
-        LanguageCase{engine::SystemLanguage::Japanese, "ゲームはほどほどに、健康に気をつけて遊びましょう。", "OK",
-                     "同意する", "同意しない"}));
+    testing::Values(LanguageCase{engine::SystemLanguage::English, "Play in moderation and look after your health.",
+                                 "OK", "Agree", "Disagree"},
+                    LanguageCase{engine::SystemLanguage::ChineseSimplified,
+                                 "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。", "确定", "同意", "不同意"},
+                    LanguageCase{engine::SystemLanguage::Japanese, "ゲームはほどほどに、健康に気をつけて遊びましょう。",
+                                 "OK", "同意する", "同意しない"}),
+    [](const auto& info) -> std::string {
+      return info.param.language == engine::SystemLanguage::English    ? "English"
+             : info.param.language == engine::SystemLanguage::Japanese ? "Japanese"
+                                                                       : "ChineseSimplified";
+    });
 
 }  // namespace

@@ -75,7 +75,10 @@ TEST_P(PopupOpening, BackgroundAndFrameOnUnscaledTimePartsOnGameTime) {
   EXPECT_FLOAT_EQ(Child(popup, "partB")->transform()->localScale().x, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(RunningAndPaused, PopupOpening, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(
+    RunningAndPaused, PopupOpening, ::testing::Values(1.0f, 0.0f), [](const auto& info) -> std::string {
+      return info.param == 0 ? "Paused" : info.param < 1 ? "Slow" : info.param > 1 ? "Fast" : "Normal";
+    });
 
 TEST_F(PopupPanelTest, AFrameBelowTheRootIsNotAnimated) {
   PopupPanel* popup = Open(false);

@@ -82,7 +82,9 @@ TEST_P(MusicCrossFade, ChangingMusicFadesTheOldOutAndTheNewIn) {
   EXPECT_TRUE(level->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScale, MusicCrossFade, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScale, MusicCrossFade, ::testing::Values(1.0f, 0.0f), [](const auto& info) -> std::string {
+  return info.param == 0 ? "Paused" : info.param < 1 ? "Slow" : info.param > 1 ? "Fast" : "Normal";
+});
 
 TEST_F(Sound2DTest, TheSameMusicAgainGoesOnAndAfterAStopStartsAfresh) {
   SampleSound2D::PlayBackground("2001", 1, 1);

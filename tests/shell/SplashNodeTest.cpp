@@ -59,6 +59,7 @@ TEST_P(Splash, CompletesAfterTheLogosOrAfterTheHealthTips) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, Splash, testing::Values("zo_an", "zo_oppo", "no_such_edition"));
+INSTANTIATE_TEST_SUITE_P(Editions, Splash, testing::Values("zo_an", "zo_oppo", "no_such_edition"),
+                         [](const auto& info) -> std::string { return info.param; });
 
 }  // namespace

@@ -117,6 +117,9 @@ TEST_P(MechaOfferPaced, TheDeclineButtonAppearsAfterTwoSecondsOfWallTime) {
   EXPECT_EQ(answers_, std::vector<bool>{false});
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, MechaOfferPaced, ::testing::Values(1.0f, 0.0f, 3.0f));
+INSTANTIATE_TEST_SUITE_P(
+    TimeScales, MechaOfferPaced, ::testing::Values(1.0f, 0.0f, 3.0f), [](const auto& info) -> std::string {
+      return info.param == 0 ? "Paused" : info.param < 1 ? "Slow" : info.param > 1 ? "Fast" : "Normal";
+    });
 
 }  // namespace

@@ -161,6 +161,9 @@ TEST_P(WeaponTrialPaced, TheDeclineButtonAppearsAfterTwoSecondsOfGameTime) {
   EXPECT_EQ(trials_, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, WeaponTrialPaced, ::testing::Values(1.0f, 0.5f, 2.0f));
+INSTANTIATE_TEST_SUITE_P(
+    TimeScales, WeaponTrialPaced, ::testing::Values(1.0f, 0.5f, 2.0f), [](const auto& info) -> std::string {
+      return info.param == 0 ? "Paused" : info.param < 1 ? "Slow" : info.param > 1 ? "Fast" : "Normal";
+    });
 
 }  // namespace

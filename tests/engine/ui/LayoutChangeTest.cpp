@@ -445,7 +445,8 @@ TEST_P(LayoutRandomChangeTest, LaysOutEachFrameAsAFullLayout) {
     ASSERT_EQ(incremental, full) << "frame " << frame << " after " << changes << Difference(incremental, full);
   }
 }
-INSTANTIATE_TEST_SUITE_P(Seeds, LayoutRandomChangeTest, ::testing::Range(1u, 7u));
+INSTANTIATE_TEST_SUITE_P(Seeds, LayoutRandomChangeTest, ::testing::Range(1u, 7u),
+                         [](const auto& info) -> std::string { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace engine

@@ -59,7 +59,8 @@ TEST_P(ActiveNode, ItsObjectIsTheOppositeFromLoadUntilItEnters) {
   EXPECT_EQ(Object("stage/wait/door/panel")->activeInHierarchy(), c.active);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ActiveNode, ::testing::Values(ActiveCase{true, false}, ActiveCase{false, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, ActiveNode, ::testing::Values(ActiveCase{true, false}, ActiveCase{false, true}),
+                         [](const auto& info) -> std::string { return info.param.active ? "Active" : "Inactive"; });
 
 TEST_F(ActionNodes, WaitCountsDownItsSecondsAndZeroEndsOnTheFirstUpdate) {
   BuildMap(R"({"children": [{"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
@@ -160,7 +161,8 @@ TEST_P(FollowCameraAdjustNode, SetsOrAddsTheRigPoseAndGlidesThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FollowCameraAdjustNode,
-                         ::testing::Values(CameraCase{true, {1, 6, -3}, 15, 15}, CameraCase{false, {1, 2, 3}, 5, -5}));
+                         ::testing::Values(CameraCase{true, {1, 6, -3}, 15, 15}, CameraCase{false, {1, 2, 3}, 5, -5}),
+                         [](const auto& info) -> std::string { return info.param.relative ? "Relative" : "Absolute"; });
 
 TEST_F(ActionNodes, KinetraPlayPlaysOrKillsTheTweensOnItsTarget) {
   BuildMap(R"({"children": [
@@ -225,7 +227,8 @@ TEST_P(ObstacleClear, ClearingDestroysThePiecesLeftOnlyWithAutoDestroy) {
   for (size_t i = 1; i < pieces.size(); ++i) EXPECT_EQ(static_cast<bool>(pieces[i]), !autoDestroy);
 }
 
-INSTANTIATE_TEST_SUITE_P(AutoDestroy, ObstacleClear, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(AutoDestroy, ObstacleClear, ::testing::Bool(),
+                         [](const auto& info) -> std::string { return info.param ? "AutoDestroy" : "Kept"; });
 
 TEST_F(ActionNodes, SwitchTriggerWakesItsSwitchAndEndsWhenItIsActive) {
   BuildMap(R"({"children": [
@@ -343,7 +346,9 @@ TEST_P(TaskNode, ATaskEndsOnlyWhenClearedAndTakesItsBannerAndArrowAlong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClearedBeforeOrAfterTheArrow, TaskNode,
-                         ::testing::Values(TaskCase{1, false}, TaskCase{3, true}));
+                         ::testing::Values(TaskCase{1, false}, TaskCase{3, true}), [](const auto& info) -> std::string {
+                           return info.param.arrowShown ? "AfterTheArrow" : "BeforeTheArrow";
+                         });
 
 TEST_F(ActionNodes, ATaskClearedBeforeItEnteredStillTicksOffTheBannerOnShow) {
   BuildMap(R"({"children": [{"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [

@@ -139,7 +139,8 @@ TEST_P(ComeHereWalk, ATerminusHoldsTheHeroThereAndAPassLetsGoWithinOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminus, ComeHereWalk, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Terminus, ComeHereWalk, ::testing::Bool(),
+                         [](const auto& info) -> std::string { return info.param ? "Terminus" : "Pass"; });
 
 TEST_F(HeroNodes, ComeHereWaitsForAHeroAndWalksTheRevivedOneAfterAMoment) {
   BuildMap(R"({"children": [{"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
@@ -482,6 +483,9 @@ TEST_P(UnwiredHeroNode, CompletesWithAnErrorNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnwiredHeroNode,
                          ::testing::Values("BehaviorWorkflow.Battery", "BehaviorWorkflow.EnterMecha",
-                                           "BehaviorWorkflow.MovementPlatform", "BehaviorWorkflow.SpringBoard"));
+                                           "BehaviorWorkflow.MovementPlatform", "BehaviorWorkflow.SpringBoard"),
+                         [](const auto& info) -> std::string {
+                           return std::string(info.param).substr(std::string("BehaviorWorkflow.").size());
+                         });
 
 }  // namespace workflowtest
