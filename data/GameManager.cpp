@@ -204,12 +204,20 @@ void GameManager::SetGem(int32_t value) {
   onGemChanged.Raise(value);
 }
 
+// A cost below 0 would pay the player instead.
+bool GameManager::RefusedCost(int32_t count, std::string_view currency, const std::string& type) {
+  if (count >= 0) return false;
+  engine::Log::Error("a {} cost of {} ('{}') is below 0; nothing is taken", currency, count, type);
+  return true;
+}
+
 void GameManager::AddCoin(int32_t count, const std::string& type) {
   SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) + count));
   TrackGetCoins("coin", type, count, coin());
 }
 
 void GameManager::ReduceCoin(int32_t count, const std::string& type) {
+  if (RefusedCost(count, "coin", type)) return;
   SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) - count));
   TrackCostCoins("coin", type, count, coin());
 }
@@ -220,6 +228,7 @@ void GameManager::AddGem(int32_t count, const std::string& type) {
 }
 
 void GameManager::ReduceGem(int32_t count, const std::string& type) {
+  if (RefusedCost(count, "gem", type)) return;
   SetGem(GameNumbers::Saturate(static_cast<int64_t>(gem()) - count));
   TrackCostCoins("diamond", type, count, gem());
 }

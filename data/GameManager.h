@@ -93,8 +93,9 @@ class GameManager {
   static void SetCoin(int32_t value);
   static int32_t gem();
   static void SetGem(int32_t value);
-  // Never refuse: the screens compare the balance with the price first. The
-  // sums saturate at the 32-bit limits.
+  // Never refuse a balance too small: the screens compare the balance with
+  // the price first. A cost below 0 is refused with an error. The sums
+  // saturate at the 32-bit limits.
   static void AddCoin(int32_t count, const std::string& type);
   static void ReduceCoin(int32_t count, const std::string& type);
   static void AddGem(int32_t count, const std::string& type);
@@ -270,6 +271,7 @@ class GameManager {
  private:
   static std::string TextFailure(std::string_view key, std::string_view problem);
   static bool GetFlag(const char* key);
+  static bool RefusedCost(int32_t count, std::string_view currency, const std::string& type);
   static void SetFlag(const char* key, bool value);
   static void ResetState();
   static void ResetAdsState();

@@ -1,5 +1,7 @@
 #include "data/TableRecord.h"
 
+#include <algorithm>
+
 TableRecord::TableRecord(std::string_view table, std::vector<std::string_view> fields)
     : table_(table), fields_(std::move(fields)) {}
 
@@ -44,6 +46,38 @@ int32_t TableRecord::PositiveInt(std::string_view column) {
   return 0;
 }
 
+int32_t TableRecord::Price(std::string_view column) {
+  const std::string_view field = Next();
+  const auto value = TableValue::ParseInt(field);
+  if (value && *value >= 0) return *value;
+  Warn(column, field, value ? "is a price below 0; using 0" : "is not an integer; using 0");
+  return 0;
+}
+
+std::string TableRecord::BoundedList(std::string_view column, size_t most) {
+  const std::string_view field = Next();
+  std::string kept;
+  size_t items = 0;
+  size_t refused = 0;
+  // One piece at a time, so a huge field costs no more than the kept text.
+  for (size_t start = 0; start <= field.size();) {
+    const size_t end = std::min(field.find(TableText::kListSeparator, start), field.size());
+    const std::string_view piece = field.substr(start, end - start);
+    start = end + TableText::kListSeparator.size();
+    if (piece.empty()) continue;
+    if (items == most) {
+      ++refused;
+      continue;
+    }
+    if (items++ > 0) kept += TableText::kListSeparator;
+    kept += piece;
+  }
+  if (refused > 0)
+    engine::Log::Warning("{} row '{}' column {}: {} items past the first {} are refused", table_, key(), column,
+                         refused, most);
+  return kept;
+}
+
 float TableRecord::PositiveFloat(std::string_view column) {
   const std::string_view field = Next();
   const auto value = TableValue::ParseFloat(field);
@@ -61,7 +95,7 @@ bool TableRecord::Flag(std::string_view column) {
 
 bool TableRecord::ReadFloats(std::string_view column, std::span<float> out, std::string_view kind) {
   const std::string_view field = Next();
-  TableText::SplitInto(field, TableText::kListSeparator, items_);
+  TableText::SplitInto(field, TableText::kListSeparator, items_, out.size());
   bool ok = items_.size() >= out.size();
   for (size_t i = 0; ok && i < out.size(); ++i) {
     const auto value = TableValue::ParseFloat(items_[i]);

@@ -34,12 +34,18 @@ class TableRecord {
   std::string Text(std::string_view /*column*/) { return std::string(Next()); }
   // Text its consumer splits itself (for example "," separated decimals).
   std::string ValueList(std::string_view column) { return Text(column); }
+  // A "," separated list of at most `most` items, empty pieces dropped, as
+  // "," separated text; the items past them are refused with a warning.
+  std::string BoundedList(std::string_view column, size_t most);
   int32_t Int(std::string_view column);
   float Float(std::string_view column);
   // For columns where only a value above 0 means anything (hit points, an
   // amount given): 0 or less is warned of and read as the default 0, as
   // text that is not a number is.
   int32_t PositiveInt(std::string_view column);
+  // For prices and costs: below 0 is warned of and read as 0, so a price
+  // never pays the player.
+  int32_t Price(std::string_view column);
   float PositiveFloat(std::string_view column);
   bool Flag(std::string_view column);
   engine::Vector3 Vector(std::string_view column);

@@ -1,16 +1,18 @@
 #include "data/TableText.h"
 
-
 std::vector<std::string_view> TableText::Split(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> pieces;
   SplitInto(text, separator, pieces);
   return pieces;
 }
 
-void TableText::SplitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& pieces) {
+void TableText::SplitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& pieces,
+                          size_t most) {
   pieces.clear();
+  if (most == 0) return;
   size_t start = 0;
   for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+    if (pieces.size() + 1 == most) break;
     pieces.push_back(text.substr(start, at - start));
     start = at + separator.size();
   }

@@ -14,8 +14,11 @@ class TableText {
   // Every piece between separators, empty ones included: a text without a
   // separator is one piece, a trailing separator leaves an empty last piece.
   static std::vector<std::string_view> Split(std::string_view text, std::string_view separator);
-  // The same into a vector the caller keeps, so a parse reuses its storage.
-  static void SplitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& pieces);
+  // The same into a vector the caller keeps, so a parse reuses its storage;
+  // at most `most` pieces, the text past them left unread, so that a reader
+  // needing a few pieces of a huge field holds no more than those.
+  static void SplitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& pieces,
+                        size_t most = std::string_view::npos);
   // Cuts the first record off the text into its fields in one pass: the
   // fields of Records(text)[0]. False when that was the text's last record.
   static bool CutRecord(std::string_view& text, std::vector<std::string_view>& fields);

@@ -39,6 +39,7 @@
 #include "level/GameSceneSightRange.h"
 #include "level/GameSceneSkillButton.h"
 #include "level/LevelMapCheck.h"
+#include "level/LevelOverrun.h"
 #include "level/PlayerLocation.h"
 #include "level/workflow/LeaveMecha.h"
 #include "level/workflow/Runtime.h"
@@ -151,6 +152,7 @@ void GameScene::ShowHomeButtons() {
 void GameScene::Update() {
   SceneBase::Update();
   OnAutoSlidingScreen(mAutoSlidingState);
+  WatchOverrun();
   // The back key quits, at home and in a level, but not under a scene change.
   if (!LoadingScene::Loading && engine::Input::GetKeyUp(engine::KeyCode::Escape))
     GameApplication::Instance()->QuitApp();
@@ -332,7 +334,17 @@ void GameScene::StartGame() {
   if (mSightRange && mFollower) mSightRange->SetTemplate(mFollower->template_());
   FloatFollower();
   mPlayTimeRecord = engine::Time::time();
+  mScriptSeconds = LevelOverrun::ScriptSeconds(*BehaviorWorkflow::Runtime::instance());
   GameManager::TrackStartPlay();
+}
+
+void GameScene::WatchOverrun() {
+  if (!mIsGamePlay || mIsWon || mOverrunSaid) return;
+  const float played = engine::Time::time() - mPlayTimeRecord;
+  if (played <= mScriptSeconds) return;
+  mOverrunSaid = true;
+  LevelOverrun::Say(LevelManager::instance().levelIndex(), mLevelTemplate ? mLevelTemplate->mapResPath : "", played,
+                    mScriptSeconds);
 }
 
 void GameScene::PlayTrigger(BehaviorWorkflow::Trigger* trigger) {

@@ -216,10 +216,14 @@ class GameScene : public SceneBase, public LevelScene {
   AutoSliding AutoSlidingAt(const engine::Vector2& screenPos);
   void PlayTrigger(BehaviorWorkflow::Trigger* trigger);
   void WinLevel(BehaviorWorkflow::Trigger* trigger);
+  // Says once when the level has run far past what its script can need.
+  void WatchOverrun();
 
   std::shared_ptr<engine::Material> mSkybox;  // this scene's copy, turned slowly
   engine::TweenPtr mSkyboxTween;
   bool mLeavingLevel = false;  // the result's continue ran
+  float mScriptSeconds = 0;  // game time the level's script can need at most
+  bool mOverrunSaid = false;
 
   // --- hit feedback and rewards
  public:

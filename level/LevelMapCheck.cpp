@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "data/TableText.h"
 #include "data/tables/MonsterTemplate.h"
 #include "data/tables/ObstacleTemplate.h"
 #include "data/tables/StringTemplate.h"
@@ -17,6 +20,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "level/workflow/AnimationObject.h"
 #include "level/workflow/Battery.h"
+#include "level/workflow/ComeHere.h"
 #include "level/workflow/EnterMecha.h"
 #include "level/workflow/KeyPoint.h"
 #include "level/workflow/MonsterSpawn.h"
@@ -31,6 +35,25 @@ namespace {
 
 // The reach within which a spawn node finds the mesh under it.
 constexpr float kOnMeshReach = 0.1f;
+// The reach within which the hero, as an agent, finds the mesh under a place.
+constexpr float kWalkerReach = 2;
+// The most monsters one spawn may make, its split parts and theirs included.
+constexpr size_t kMostMonstersOfOneSpawn = 1000;
+
+// Every node below the node, as its key point connected them.
+void AddBelow(const BehaviorWorkflow::Node* node, std::vector<const BehaviorWorkflow::Node*>& below) {
+  for (const engine::Ref<BehaviorWorkflow::Node>& sub : node->subNodes()) {
+    if (!sub) continue;
+    below.push_back(sub.Get());
+    AddBelow(sub.Get(), below);
+  }
+}
+
+bool HasInterrupts(const BehaviorWorkflow::Node& node) {
+  for (const auto& interrupt : node.interrupts)
+    if (interrupt) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -46,6 +69,9 @@ LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameO
   }
   Visit(map_.transform(), false);
   if (keyPoints_ == 0) Problem("it holds no key point");
+  ReadStages();
+  CheckWalks();
+  CheckWaits();
 }
 
 std::vector<std::string> LevelMapCheck::Problems(const engine::Template& source, const engine::GameObject& map) {
@@ -75,6 +101,7 @@ void LevelMapCheck::CheckNode(const BehaviorWorkflow::Node& node, bool belowNode
   if (dynamic_cast<const KeyPoint*>(&node)) {
     ++keyPoints_;
     if (belowNode) Problem(at, "a key point hangs below a node");
+    else stages_.push_back(&node);
     return;
   }
   for (const auto& interrupt : node.interrupts)
@@ -95,8 +122,15 @@ void LevelMapCheck::CheckNode(const BehaviorWorkflow::Node& node, bool belowNode
     if (Require(at, static_cast<bool>(n->target), "target") && !n->target->GetComponent<engine::Animator>())
       Problem(at, "the spring board has no animator");
   } else if (const auto* n = dynamic_cast<const MonsterSpawn*>(&node)) {
-    for (const std::string& key : n->pool)
+    for (const std::string& key : n->pool) {
       if (!MonsterTemplate::Tem(key)) Problem(at, fmt::format("the pool names no monster row '{}'", key));
+      std::vector<std::string> chain;
+      if (CheckMonster(at, key, chain) > kMostMonstersOfOneSpawn)
+        Problem(at, fmt::format("monster row '{}' splits into more than {} monsters in all", key,
+                                kMostMonstersOfOneSpawn));
+    }
+    if (n->upperLimit <= 0 && n->amount != 0 && !n->pool.empty())
+      Problem(at, fmt::format("its upperLimit is {}, so it never spawns and never ends", n->upperLimit));
     engine::NavMeshHit hit;
     if (!engine::NavMesh::SamplePosition(n->transform()->position(), hit, kOnMeshReach, engine::NavMesh::AllAreas))
       Problem(at, "the spawn point stands off the navigation mesh");
@@ -108,6 +142,126 @@ void LevelMapCheck::CheckNode(const BehaviorWorkflow::Node& node, bool belowNode
   } else if (const auto* n = dynamic_cast<const Task*>(&node)) {
     RequireText(at, n->stringID);
   }
+}
+
+size_t LevelMapCheck::CheckMonster(const std::string& at, const std::string& key, std::vector<std::string>& chain) {
+  const RowRef<MonsterTemplate> row = MonsterTemplate::Tem(key);
+  if (!row) return 0;  // a split part without a row is passed over
+  if (const auto known = monstersOfRow_.find(key); known != monstersOfRow_.end()) return known->second;
+  if (const auto from = std::find(chain.begin(), chain.end(), key); from != chain.end()) {
+    std::string loop;
+    for (auto it = from; it != chain.end(); ++it) loop += "'" + *it + "' > ";
+    if (reportedRows_.insert("split " + key).second)
+      Problem(at, fmt::format("monster row '{}' splits into itself: {}'{}'", key, loop, key));
+    return 0;
+  }
+  if (row->hp <= 0 && reportedRows_.insert("hp " + key).second)
+    Problem(at, fmt::format("monster row '{}' has {} hit points, so it can never be killed", key, row->hp));
+  chain.push_back(key);
+  size_t made = 1;
+  for (std::string_view part : TableText::ListItems(row->split))
+    if (!part.empty()) made = std::min(made + CheckMonster(at, std::string(part), chain), kMostMonstersOfOneSpawn + 1);
+  chain.pop_back();
+  monstersOfRow_[key] = made;
+  return made;
+}
+
+void LevelMapCheck::ReadStages() {
+  using namespace BehaviorWorkflow;
+  std::vector<std::pair<const Node*, bool>> open;
+  for (const Node* stage : stages_) {
+    open.assign({{stage, false}});
+    while (!open.empty()) {
+      const auto [node, interruptible] = open.back();
+      open.pop_back();
+      if (interruptible) interruptible_.insert(node);
+      if (dynamic_cast<const SpringBoard*>(node) || dynamic_cast<const MovementPlatform*>(node))
+        carryingStages_.insert(stage->transform());
+      if (dynamic_cast<const ComeHere*>(node))
+        walks_.push_back({PathOf(node->transform()), node->transform(), stage->transform()});
+      // Pushed last first, so that the map's order is kept.
+      const std::vector<engine::Ref<Node>>& subs = node->subNodes();
+      for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) {
+        if (!*sub) continue;
+        nodes_.push_back(sub->Get());
+        parentOf_[sub->Get()] = node;
+        open.emplace_back(sub->Get(), interruptible || HasInterrupts(**sub));
+      }
+    }
+  }
+}
+
+void LevelMapCheck::CheckWalks() {
+  // The hero starts each stage at its place; a node that carries it
+  // elsewhere leaves the walks of that stage to the play.
+  for (const Walk& walk : walks_) {
+    if (carryingStages_.contains(walk.stage)) continue;
+    const engine::NavMeshPathStatus status = engine::NavMesh::CalculatePath(
+        walk.stage->position(), walk.target->position(), kWalkerReach, engine::NavMesh::AllAreas);
+    if (status == engine::NavMeshPathStatus::PathInvalid)
+      Problem(walk.at, fmt::format("it or its stage '{}' stands off the navigation mesh", PathOf(walk.stage)));
+    else if (status == engine::NavMeshPathStatus::PathPartial)
+      Problem(walk.at, fmt::format("no walk on the navigation mesh leads to it from its stage '{}'", PathOf(walk.stage)));
+  }
+}
+
+std::vector<const BehaviorWorkflow::Node*> LevelMapCheck::WaitsOf(const BehaviorWorkflow::Node* node) const {
+  using namespace BehaviorWorkflow;
+  std::vector<const Node*> waits;
+  if (interruptible_.contains(node)) return waits;  // it may be cleared without its wait
+  const auto stage = std::find(stages_.begin(), stages_.end(), node);
+  if (stage != stages_.end()) {
+    // A stage ends when everything below it is final, and starts after the one before it.
+    AddBelow(node, waits);
+    if (stage != stages_.begin()) waits.push_back(*(stage - 1));
+    return waits;
+  }
+  const auto parent = parentOf_.find(node);
+  if (parent == parentOf_.end()) return waits;
+  // It enters once every node below its pre-dependency is final.
+  if (const Node* pre = node->preDependency.Get()) AddBelow(pre, waits);
+  // Without one it enters when its parent ends; a stage's own nodes when the stage starts.
+  const Node* above = parent->second;
+  if (std::find(stages_.begin(), stages_.end(), above) == stages_.end()) {
+    if (!node->preDependency) waits.push_back(above);
+  } else if (const auto own = std::find(stages_.begin(), stages_.end(), above); own != stages_.begin()) {
+    waits.push_back(*(own - 1));
+  }
+  return waits;
+}
+
+void LevelMapCheck::CheckWaits() {
+  // Only a pre-dependency can close a loop: every other wait points up the tree or back a stage.
+  std::vector<const BehaviorWorkflow::Node*> loop;
+  for (const BehaviorWorkflow::Node* node : nodes_) {
+    if (!node->preDependency) continue;
+    if (!FollowWaits(node, loop)) {
+      std::string through;
+      for (const BehaviorWorkflow::Node* step : loop) through += "'" + PathOf(step->transform()) + "' > ";
+      Problem(PathOf(node->transform()),
+              fmt::format("it waits on itself through its pre-dependency: {}'{}'", through, PathOf(node->transform())));
+      return;  // one loop is enough to refuse the map
+    }
+  }
+}
+
+bool LevelMapCheck::FollowWaits(const BehaviorWorkflow::Node* origin, std::vector<const BehaviorWorkflow::Node*>& loop) {
+  std::set<const BehaviorWorkflow::Node*> seen;
+  std::vector<std::pair<const BehaviorWorkflow::Node*, std::vector<const BehaviorWorkflow::Node*>>> open;
+  open.push_back({origin, {}});
+  while (!open.empty()) {
+    auto [at, trail] = std::move(open.back());
+    open.pop_back();
+    trail.push_back(at);
+    for (const BehaviorWorkflow::Node* next : WaitsOf(at)) {
+      if (next == origin) {
+        loop = trail;
+        return false;
+      }
+      if (seen.insert(next).second) open.push_back({next, trail});
+    }
+  }
+  return true;
 }
 
 bool LevelMapCheck::Require(const std::string& at, bool set, std::string_view field) {

@@ -4,8 +4,15 @@
 // hangs below a node, every reference it writes resolves (objects of the map,
 // monster, obstacle and text rows), every monster spawn point stands on the
 // navigation mesh, and every node kind has the targets it cannot do without.
+// Nor may the level be one that can never be won: every monster it spawns
+// (and splits into) can be killed and splits into a bounded number of
+// others, not into itself; every spawn may keep a monster alive; a walk
+// leads from each stage to its walk targets; and no node waits, through its
+// pre-dependency, on itself.
 // The navigation mesh must be the map's own, built when it was made, with
 // settings in their ranges.
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +38,26 @@ class LevelMapCheck {
 
  private:
   LevelMapCheck(const engine::Template& source, const engine::GameObject& map);
+  struct Walk {
+    std::string at;
+    const engine::Transform* target;
+    const engine::Transform* stage;
+  };
   void Visit(const engine::Transform* object, bool belowNode);
   void CheckNode(const BehaviorWorkflow::Node& node, bool belowNode);
+  // The monsters one spawn of the row makes in all, itself and its split
+  // parts included, saturated past the bound; `chain` holds the rows being
+  // split, to find a row that splits into itself.
+  size_t CheckMonster(const std::string& at, const std::string& key, std::vector<std::string>& chain);
+  // Each stage's tree as its key point connected it.
+  void ReadStages();
+  void CheckWalks();
+  void CheckWaits();
+  // False when the node waits, through what it waits on, on itself; `loop`
+  // then holds the nodes from it round to itself.
+  bool FollowWaits(const BehaviorWorkflow::Node* origin, std::vector<const BehaviorWorkflow::Node*>& loop);
+  // What the node cannot end before.
+  std::vector<const BehaviorWorkflow::Node*> WaitsOf(const BehaviorWorkflow::Node* node) const;
   // False, with a problem, when the field is not set.
   bool Require(const std::string& at, bool set, std::string_view field);
   void RequireText(const std::string& at, const std::string& key);
@@ -44,4 +69,14 @@ class LevelMapCheck {
   const engine::GameObject& map_;
   int keyPoints_ = 0;
   std::vector<std::string> problems_;
+  // The stages in creation order, the nodes below them and each one's parent node.
+  std::vector<const BehaviorWorkflow::Node*> stages_;
+  std::vector<const BehaviorWorkflow::Node*> nodes_;
+  std::map<const BehaviorWorkflow::Node*, const BehaviorWorkflow::Node*> parentOf_;
+  // Nodes that may be cleared before their wait ends: they or a node above hold interrupts.
+  std::set<const BehaviorWorkflow::Node*> interruptible_;
+  std::set<const engine::Transform*> carryingStages_;  // a node there carries the hero off the walk
+  std::vector<Walk> walks_;
+  std::map<std::string, size_t> monstersOfRow_;
+  std::set<std::string> reportedRows_;
 };

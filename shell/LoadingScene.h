@@ -10,7 +10,10 @@
 
 class LoadingScene : public engine::Behaviour {
  public:
-  // Dropped (not queued) while a change is running.
+  // While a change is covering the screen, a request (the outgoing scene's:
+  // a second tap) is dropped. Once the next scene is loaded, a request (the
+  // new scene's own, from its start-up) is kept, the last one counting, and
+  // carried out when the change ends.
   static void GotoScene(const std::string& nextSceneName, const std::string& loadingSceneName);
 
   // A change is running: the back key and further requests are ignored.
@@ -18,6 +21,7 @@ class LoadingScene : public engine::Behaviour {
   static std::string NextScene;
 
   void Awake() override;
+  void OnDestroy() override;
 
  protected:
   // Cover the screen, then call back.
@@ -27,5 +31,10 @@ class LoadingScene : public engine::Behaviour {
 
  private:
   engine::Routine SwapScenes();
+  // The next scene is loaded: requests from now on wait for the change to end.
+  static bool sSwapped;
+  // A request kept for when the change ends; empty names: none.
+  static std::string sPendingScene;
+  static std::string sPendingLoadingScene;
   static const bool kResetRegistered;
 };

@@ -2,7 +2,7 @@
 
 void MonsterTemplate::Read(TableRecord& record) {
   prefabPath = record.Text("prefabPath");
-  split = record.Text("split");
+  split = record.BoundedList("split", kMostSplitChildren);
   splitRadius = record.Float("splitRadius");
   scale = record.Float("scale");
   flash = record.Flag("flash");

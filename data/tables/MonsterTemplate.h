@@ -13,7 +13,10 @@ class MonsterTemplate : public Table<MonsterTemplate> {
   static constexpr size_t kColumns = 12;
 
   std::string prefabPath;  // the monster's object template
-  std::string split;  // "," separated monster keys spawned around it when it dies; empty pieces skipped
+  // The most monsters one death splits into.
+  static constexpr size_t kMostSplitChildren = 32;
+
+  std::string split;  // "," separated monster keys spawned around it when it dies; at most kMostSplitChildren
   float splitRadius = 0;  // radius of the circle the split children stand on
   float scale = 0;  // uniform scale of the monster and its life bar
   bool flash = false;  // rim highlight on the body material

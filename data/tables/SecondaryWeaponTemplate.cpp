@@ -13,7 +13,7 @@ void SecondaryWeaponTemplate::Read(TableRecord& record) {
   unlockLevel = record.Int("unlockLevel");
   record.Reference("unlockDescription", unlockDescription, unlockDescriptionList);
   reserved = record.Int("reserved");
-  getGemPrice = record.Int("getGemPrice");
+  getGemPrice = record.Price("getGemPrice");
   getAdsTimes = record.Int("getAdsTimes");
   record.Reference("name", name, nameList);
   record.Reference("description", description, descriptionList);

@@ -1,5 +1,5 @@
 #include "data/tables/TalentLotteryTimesTemplate.h"
 
 void TalentLotteryTimesTemplate::Read(TableRecord& record) {
-  goldCost = record.Int("goldCost");
+  goldCost = record.Price("goldCost");
 }

@@ -4,6 +4,6 @@ void WeaponLevelTemplate::Read(TableRecord& record) {
   star = record.Int("star");
   level = record.Int("level");
   breakLevel = record.Int("breakLevel");
-  upgradeCost = record.Int("upgradeCost");
+  upgradeCost = record.Price("upgradeCost");
   attributeSetValues = record.ValueList("attributeSetValues");
 }

@@ -8,10 +8,9 @@
 // The authored fields may change at any time; the crowd reads them every frame.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/nav/NavMeshPathStatus.h"
 
 namespace engine {
-
-enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
 class NavMeshAgent final : public Behaviour {
  public:

@@ -309,6 +309,22 @@ TEST_F(DesktopRunTest, ASettingThatIsNotUtf8IsRefusedAtStartUp) {
   EXPECT_EQ(events.back()["event"], "Event_GameRunTime");
 }
 
+// A level whose map cannot be played is passed over, and the scripted player
+// goes on with the next level as the game loads it, through the loading scene.
+TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGone) {
+  const fs::path resources = folder_.path() / "resources";
+  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  fs::remove(resources / "Maps" / "Level01.json");
+  DesktopOptions options = Options(600);
+  options.resources = resources;
+  options.play = true;
+  options.levels = 1;
+  options.fps = 30;
+  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+  EXPECT_NE(out_.find("level 2: map Maps/Level02"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("result: level won"), std::string::npos) << out_;
+}
+
 // The promotion service is a setting: the client launches against it at
 // login, with the key only in that request's headers.
 TEST_F(DesktopRunTest, ARunWithAPromotionAddressLaunchesTheClientThere) {

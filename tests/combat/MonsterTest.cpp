@@ -9,6 +9,7 @@
 #include "combat/MonsterSlime.h"
 #include "combat/MonsterSniper.h"
 #include "combat/MonsterUmbrella.h"
+#include "data/ConfigManager.h"
 #include "data/TableText.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/LookAtIK.h"
@@ -232,6 +233,31 @@ TEST_F(MonsterTest, ADyingMonsterSplitsOnACircleAndHandsItsPartsToItsSpawnNode) 
     Frames(1);
     EXPECT_TRUE(node->mMonsters.empty());
   }
+}
+
+// A table row that splits into 40: the table keeps the first 32 and warns of
+// the rest as it loads, so one death makes at most 32 monsters.
+TEST_F(MonsterTest, ASplitListLongerThanTheBoundIsCutAtTableLoad) {
+  const std::string shipped = ConfigManager::GetConfigText("MonsterTemplate");
+  std::vector<std::string> fields;
+  for (std::string_view field : TableText::Fields(TableText::Records(shipped).front())) fields.emplace_back(field);
+  fields[0] = "1099";
+  fields[2].clear();
+  for (int i = 0; i < 40; ++i) fields[2] += "1005,";
+  std::string record;
+  for (const std::string& field : fields) record += (record.empty() ? "" : std::string(TableText::kFieldSeparator)) + field;
+  MonsterTemplate::SetSerializeCsv(shipped + std::string(TableText::kRecordSeparator) + record);
+  const RowRef<MonsterTemplate> row = MonsterTemplate::Tem("1099");
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning,
+                             "MonsterTemplate row '1099' column split: 8 items past the first 32 are refused"));
+  auto* node = GameObject::Create("spawner")->AddComponent<BehaviorWorkflow::MonsterSpawn>();
+  Monster* monster = Spawn(row, {3, 0, -1});
+  node->Insert(monster);
+  Seconds(1.5f);
+  monster->BeAttack(1'000'000);
+  Frames(1);
+  EXPECT_EQ(node->mMonsters.size(), MonsterTemplate::kMostSplitChildren);
 }
 
 TEST_F(MonsterTest, AMonsterRemovedAndClearedInOneFrameDiesOnce) {

@@ -82,7 +82,7 @@ TEST_F(GameManagerTest, BalancesSaturateAtTheIntLimits) {
     int32_t add;
     int32_t reduce;
     int32_t expected;
-  } cases[] = {{kMax - 5, 10, 0, kMax}, {kMin + 5, 0, 10, kMin}, {0, 0, kMin, kMax},
+  } cases[] = {{kMax - 5, 10, 0, kMax}, {kMin + 5, 0, 10, kMin}, {0, 0, kMin, 0},  // a cost below 0 is refused
                {-1, kMin, 0, kMin},     {kMax, 0, -1, kMax},     {5, kMax, kMax, 0}};  // the last: kMax, then 0
   for (const auto& c : cases) {
     GameManager::SetCoin(c.start);
@@ -94,6 +94,8 @@ TEST_F(GameManagerTest, BalancesSaturateAtTheIntLimits) {
     EXPECT_EQ(GameManager::coin(), c.expected) << c.start << " + " << c.add << " - " << c.reduce;
     EXPECT_EQ(GameManager::gem(), c.expected) << c.start << " + " << c.add << " - " << c.reduce;
   }
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "a coin cost of -1 ('test') is below 0; nothing is taken"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "a gem cost of -1 ('test') is below 0; nothing is taken"));
 }
 
 // Counts read from the store, which anything may have written, stay in

@@ -74,6 +74,54 @@ TEST_F(TableRecordTest, PositiveColumnsWarnOfZeroOrLessAndReadItAsZero) {
   EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Fixture row 'row' column monsterHPfactor: '-0.5' is not above 0; using 0"));
 }
 
+// Prices and costs: 0 is a price (free, or not sold), below 0 would pay the player.
+TEST_F(TableRecordTest, PricesBelowZeroAreWarnedOfAndReadAsZero) {
+  struct Case {
+    std::string_view field;
+    int32_t value;
+    const char* warning;  // none: no warning
+  };
+  for (const Case& c : {Case{"100", 100, nullptr}, Case{"0", 0, nullptr}, Case{"-1", 0, "is a price below 0"},
+                        Case{"-2147483648", 0, "is a price below 0"}, Case{"x", 0, "is not an integer"}}) {
+    log_.Clear();
+    TableRecord record = RecordOf(c.field);
+    EXPECT_EQ(record.Price("upgradeCost"), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warning ? 1 : 0) << "'" << c.field << "'";
+    if (c.warning) {
+      EXPECT_TRUE(log_.Contains(LogLevel::Warning, c.warning)) << "'" << c.field << "'";
+    }
+  }
+}
+
+// A bounded list keeps its first items and refuses the rest with one
+// warning, however long the field.
+TEST_F(TableRecordTest, BoundedListsKeepTheFirstItemsAndRefuseTheRest) {
+  struct Case {
+    std::string field;
+    std::string kept;
+    const char* warning;  // none: no warning
+  };
+  std::string huge;
+  for (int i = 0; i < 1'000'000; ++i) huge += "7,";
+  const Case cases[] = {
+      {"", "", nullptr},
+      {"1001", "1001", nullptr},
+      {",1001,,1002,", "1001,1002", nullptr},
+      {"1,2,3", "1,2,3", nullptr},
+      {"1,2,3,4", "1,2,3", "1 items past the first 3 are refused"},
+      {huge, "7,7,7", "999997 items past the first 3 are refused"},
+  };
+  for (const Case& c : cases) {
+    log_.Clear();
+    TableRecord record = RecordOf(c.field);
+    EXPECT_EQ(record.BoundedList("split", 3), c.kept) << c.field.substr(0, 20);
+    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warning ? 1 : 0) << c.field.substr(0, 20);
+    if (c.warning) {
+      EXPECT_TRUE(log_.Contains(LogLevel::Warning, std::string("Fixture row 'row' column split: ") + c.warning));
+    }
+  }
+}
+
 TEST_F(TableRecordTest, FlagsAreTrueOrFalseInAnyCase) {
   struct Case {
     std::string_view field;

@@ -10,6 +10,7 @@
 #include "data/ShopManagerPrimaryWeapon.h"
 #include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
+#include "data/tables/WeaponLevelTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -130,6 +131,33 @@ TEST_F(QuickBar, PaidUpgradesSpendTheCostAndMoveToTheNextStep) {
   EXPECT_EQ(announced, (std::vector<ShopData*>{primary_, primary_}));
   const std::string reason = "home_PrimaryWeapon_" + primary_->key() + "_upgrade";
   EXPECT_EQ(CostReasons("gt_cost_coins"), (std::vector<std::string>{reason, reason}));
+}
+
+// The weapon-level table prices the first upgrade of weapon 1001 below 0.
+class NegativePriceQuickBar : public QuickBar {
+ protected:
+  void EditTables() override {
+    std::string text = ConfigManager::GetConfigText("WeaponLevelTemplate");
+    const std::string row = "1001:1%^%1%^%1%^%5%^%100%^%";
+    const size_t at = text.find(row);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, row.size(), "1001:1%^%1%^%1%^%5%^%-500%^%");
+    WeaponLevelTemplate::SetSerializeCsv(text);
+  }
+};
+
+// It is read as 0 with a warning, so the upgrade never pays the player.
+TEST_F(NegativePriceQuickBar, AnUpgradePricedBelowZeroPaysNothing) {
+  ASSERT_EQ(primary_->key(), "1001");
+  GameSceneQuickUpgradeBar* bar = Make();
+  GameManager::SetCoin(250);
+  Frames(1);
+  EXPECT_EQ(primary_->upgradeCost(), 0);
+  Tap(Node(bar, "primary", "bg"));
+  EXPECT_EQ(primary_->level(), 2);
+  EXPECT_EQ(GameManager::coin(), 250);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning,
+                             "WeaponLevelTemplate row '1001:1' column upgradeCost: '-500' is a price below 0"));
 }
 
 TEST_F(QuickBar, TapsAreCheckedAgainstTheBalanceAtTheTap) {

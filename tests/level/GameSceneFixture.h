@@ -37,6 +37,10 @@ class GameSceneFixture : public TrackFixture {
     GameApplication::Instance();
     GameManager::Init();
     BeforeLoad();
+    Load();
+  }
+  // As a test builds the scene: loaded directly, by default.
+  virtual void Load() {
     engine::SceneManager::LoadScene("GameScene");
     Frames(1);
   }

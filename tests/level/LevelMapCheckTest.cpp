@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/ConfigManager.h"
+#include "data/TableText.h"
+#include "data/tables/MonsterTemplate.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -19,13 +22,15 @@
 
 namespace {
 
-// A 20 x 20 floor around the origin that carries the navigation mesh, a
-// mecha and a spring board, and one stage whose nodes are the case's.
+// A 20 x 20 floor around the origin and an island at x = 40 that carry the
+// navigation mesh, a mecha and a spring board, and one stage whose nodes are
+// the case's.
 std::string Map(const std::string& stageNodes, const std::string& more = "") {
   return R"({"name": "map", "children": [
     {"name": "ground", "position": [0, -0.5, 0], "components": [
       {"type": "NavMeshSurface", "fields": {"settings": {"agentRadius": 0.4}}},
-      {"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+      {"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}], "children": [
+      {"name": "island", "position": [40, 0, 0], "components": [{"type": "BoxCollider", "fields": {"size": [6, 1, 6]}}]}]},
     {"name": "mecha", "template": "Entities/Character/mecha", "position": [3, 0, 3]},
     {"name": "board", "template": "Entities/MapElement/Interactive/SpringBoard", "position": [-3, 0, 3]},
     {"name": "crate", "components": [{"type": "BoxCollider"}]})" +
@@ -82,6 +87,52 @@ std::vector<CheckCase> Cases() {
        {"node 'stage/battery': its target is not set", "node 'stage/battery': its onEnterBattery is not set",
         "node 'stage/switch': its target is not set", "node 'stage/animation': its target is not set",
         "node 'stage/platform': its target is not set"}},
+      // Levels that could never be won.
+      {"MonstersThatCannotBeKilled",
+       Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["9001", "9006"]}}]})"),
+       {"node 'stage/spawn': monster row '9001' has 0 hit points, so it can never be killed",
+        "node 'stage/spawn': monster row '9005' has -5 hit points"}},
+      {"MonstersThatSplitIntoThemselves",
+       Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["9002", "9004"]}}]})"),
+       {"node 'stage/spawn': monster row '9002' splits into itself: '9002' > '9003' > '9002'",
+        "node 'stage/spawn': monster row '9004' splits into itself: '9004' > '9004'"}},
+      {"AMonsterThatSplitsIntoTooMany",
+       Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["9010"]}}]})"),
+       {"node 'stage/spawn': monster row '9010' splits into more than 1000 monsters in all"}},
+      {"ASpawnThatKeepsNoneAlive",
+       Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {
+                "pool": ["1001"], "amount": 3, "upperLimit": 0}}]},
+              {"name": "none", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {
+                "pool": ["1001"], "amount": 0, "upperLimit": 0}}]})"),
+       {"node 'stage/spawn': its upperLimit is 0, so it never spawns and never ends"}},
+      {"WalkTargetsThatCannotBeReached",
+       Map(R"({"name": "near", "position": [5, 0, 5], "components": [{"type": "BehaviorWorkflow.ComeHere"}]},
+              {"name": "island", "position": [40, 0, 0], "components": [{"type": "BehaviorWorkflow.ComeHere"}]},
+              {"name": "void", "position": [0, 0, 70], "components": [{"type": "BehaviorWorkflow.ComeHere"}]})"),
+       {"node 'stage/island': no walk on the navigation mesh leads to it from its stage 'stage'",
+        "node 'stage/void': it or its stage 'stage' stands off the navigation mesh"}},
+      {"ANodeThatWaitsOnItself",
+       Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+                "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}}}], "children": [
+                {"name": "b", "components": [{"type": "BehaviorWorkflow.Wait"}]}]})"),
+       {"node 'stage/a': it waits on itself through its pre-dependency: 'stage/a' > 'stage/a/b' > 'stage/a'"}},
+      {"ANodeThatWaitsOnALaterStage",
+       Map(R"({"name": "b", "components": [{"type": "BehaviorWorkflow.Wait"}], "children": [
+                {"name": "c", "components": [{"type": "BehaviorWorkflow.Wait"}]}]})",
+           R"(, {"name": "early", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+                {"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+                  "preDependency": {"ref": "stage/b", "type": "BehaviorWorkflow.Dependency"}}}]}]})"),
+       {"node 'early/a': it waits on itself through its pre-dependency: 'early/a' > 'stage/b/c' > 'stage/b' > "
+        "'early' > 'early/a'"}},
+      // A wait on nothing below, and a loop an interrupt can clear, may end.
+      {"WaitsThatCanEnd",
+       Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+                "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}}}]},
+              {"name": "b", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+                "preDependency": {"ref": "stage/b", "type": "BehaviorWorkflow.Dependency"},
+                "interrupts": [{"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}]}}], "children": [
+                {"name": "c", "components": [{"type": "BehaviorWorkflow.Wait"}]}]})"),
+       {}},
       {"TargetsWithoutWhatTheNodeUses",
        Map(R"({"name": "mecha", "components": [{"type": "BehaviorWorkflow.EnterMecha", "fields": {"target": {"ref": "crate"}}}]},
               {"name": "jump", "components": [{"type": "BehaviorWorkflow.SpringBoard", "fields": {"target": {"ref": "crate"}}}]})"),
@@ -97,7 +148,34 @@ std::vector<CheckCase> Cases() {
   };
 }
 
-class LevelMapCheckCase : public testsupport::EngineTest, public ::testing::WithParamInterface<CheckCase> {};
+// Monster rows of the cases: 9001 and 9005 have no hit points (9006 splits
+// into 9005), 9002 and 9003 split into each other, 9004 into itself, and
+// 9010 into 32 of 9011, each of which splits into 32 of 9012.
+std::vector<std::string> MonsterRows() {
+  const auto row = [](const std::string& key, const std::string& split, const std::string& hp) {
+    return key + "%^%Entities/Monster/slime%^%" + split + "%^%1%^%0.6%^%false%^%slime%^%%^%" + hp +
+           "%^%5%^%1.5%^%1.2";
+  };
+  const auto times = [](int n, const std::string& key) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i ? "," : "") + key;
+    return list;
+  };
+  return {row("9001", "", "0"),    row("9005", "", "-5"),     row("9006", "9005", "30"),
+          row("9002", "9003", "30"), row("9003", "9002", "30"), row("9004", "9004", "30"),
+          row("9010", times(32, "9011"), "30"), row("9011", times(32, "9012"), "30"), row("9012", "", "30")};
+}
+
+class LevelMapCheckCase : public testsupport::EngineTest, public ::testing::WithParamInterface<CheckCase> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ConfigManager::Initialize();
+    std::string rows = ConfigManager::GetConfigText("MonsterTemplate");
+    for (const std::string& row : MonsterRows()) rows += std::string(TableText::kRecordSeparator) + row;
+    MonsterTemplate::SetSerializeCsv(rows);
+  }
+};
 
 TEST_P(LevelMapCheckCase, NamesEachFaultWithTheMapAndTheNode) {
   const CheckCase& c = GetParam();
@@ -140,6 +218,74 @@ TEST_F(RefusedMap, IsSkippedToTheNextLevelAndTheErrorsNameIt) {
   ASSERT_TRUE(RunUntil([&] { return !LoadingScene::Loading && scene() && scene()->mLevel == second; }, 10));
   EXPECT_EQ(scene()->mUnbuiltReason, "");
   EXPECT_NE(BehaviorWorkflow::Runtime::instance()->mainTrigger(), nullptr);
+}
+
+// As the game reaches a level: through the loading scene, whose change is
+// still closing when the scene starts and passes the level over.
+class RefusedMapThroughTheLoadingScene : public RefusedMap {
+ protected:
+  void Load() override { LoadingScene::GotoScene("GameScene", "LoadingScene"); }
+};
+
+TEST_F(RefusedMapThroughTheLoadingScene, LoadsTheNextLevelWithoutATouch) {
+  const Level* second = LevelManager::instance().LevelAt(1);
+  ASSERT_TRUE(RunUntil([&] { return !LoadingScene::Loading && scene() && scene()->mLevel == second; }, 10))
+      << ErrorLines();
+  EXPECT_EQ(LevelManager::instance().levelIndex(), 1);
+  EXPECT_EQ(scene()->mUnbuiltReason, "");
+  EXPECT_NE(BehaviorWorkflow::Runtime::instance()->mainTrigger(), nullptr);
+}
+
+// A level that can never be won is refused as it is built, and passed over
+// as one that cannot be built.
+class UnwinnableMapThroughTheLoadingScene : public GameSceneFixture {
+ protected:
+  UnwinnableMapThroughTheLoadingScene()
+      : GameSceneFixture(Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+          "fields": {"pool": ["1001"], "amount": 2, "upperLimit": 0}}]})")) {}
+  void Load() override { LoadingScene::GotoScene("GameScene", "LoadingScene"); }
+};
+
+TEST_F(UnwinnableMapThroughTheLoadingScene, IsRefusedWithTheNodeNamedAndSkipped) {
+  const Level* second = LevelManager::instance().LevelAt(1);
+  ASSERT_TRUE(RunUntil([&] { return !LoadingScene::Loading && scene() && scene()->mLevel == second; }, 10))
+      << ErrorLines();
+  EXPECT_NE(ErrorLines().find("level map 'Maps/Level01', node 'stage/spawn': its upperLimit is 0"), std::string::npos)
+      << ErrorLines();
+  EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built"), std::string::npos) << ErrorLines();
+}
+
+// A script the checks cannot refuse (a loop an interrupt could clear, but
+// nothing completes the interrupt) never ends: once the level has run far
+// past what its script can need, that is said, once.
+class EndlessScript : public GameSceneFixture {
+ protected:
+  EndlessScript()
+      : GameSceneFixture(Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+            "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"},
+            "interrupts": [{"ref": "stage/never", "type": "BehaviorWorkflow.Dependency"}]}}], "children": [
+            {"name": "b", "components": [{"type": "BehaviorWorkflow.Wait"}]}]},
+          {"name": "never", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+            "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}}}]})")) {}
+  void BeforeLoad() override { QuietHome(); }
+  int Overruns() const {
+    int count = 0;
+    for (const engine::LogLine& line : log_->lines())
+      count += line.level == engine::LogLevel::Warning && line.text.find("without ending, far past") != std::string::npos;
+    return count;
+  }
+};
+
+TEST_F(EndlessScript, IsSaidOnceWhenItRunsFarPastWhatItsScriptCanNeed) {
+  ASSERT_EQ(scene()->mUnbuiltReason, "") << ErrorLines();
+  TapScreen();
+  ASSERT_TRUE(scene()->mIsGamePlay);
+  // One stage (60 s) and its three waits of 2 s: 66 s.
+  EXPECT_FALSE(RunUntil([&] { return Overruns() > 0; }, 60));
+  ASSERT_TRUE(RunUntil([&] { return Overruns() > 0; }, 10));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "level 1 (map 'Maps/Level01') has run 66 s of game time"));
+  Seconds(30);
+  EXPECT_EQ(Overruns(), 1);
 }
 
 }  // namespace

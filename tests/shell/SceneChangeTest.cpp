@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -20,6 +23,11 @@ class SceneChange : public testsupport::EngineTest {
     // These tests make their own scene changes.
     GameApplication::StartupScene = "";
     GameApplication::Instance();
+  }
+  template <typename Condition>
+  bool RunUntil(Condition condition, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt) && !condition(); ++i) Frames(1);
+    return condition();
   }
   float CoverAlpha() {
     GameObject* cover = GameObject::Find("LoadingScene/cover");
@@ -52,6 +60,25 @@ TEST_F(SceneChange, ASecondRequestWhileLoadingIsDropped) {
   Seconds(1);
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GameScene");
   EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
+}
+
+// A request made once the next scene is loaded (the new scene's own, from
+// its start-up) waits for the change to end and is carried out then.
+TEST_F(SceneChange, ARequestOfTheNewSceneIsCarriedOutWhenTheChangeEnds) {
+  std::vector<std::string> loads;
+  SceneManager::sceneLoaded().Add(this, [&](engine::Scene* scene, engine::LoadSceneMode mode) {
+    if (mode == engine::LoadSceneMode::Single) loads.push_back(scene->name());
+  });
+  LoadingScene::GotoScene("GameScene", "LoadingScene");
+  ASSERT_TRUE(RunUntil([&] { return !loads.empty(); }, 1));
+  ASSERT_TRUE(LoadingScene::Loading);
+  LoadingScene::GotoScene("WeaponScene", "LoadingScene");
+  EXPECT_EQ(loads, std::vector<std::string>{"GameScene"}) << "the first change runs to its end first";
+  Seconds(2);
+  SceneManager::sceneLoaded().Remove(this);
+  EXPECT_EQ(loads, (std::vector<std::string>{"GameScene", "WeaponScene"}));
+  EXPECT_FALSE(LoadingScene::Loading);
+  EXPECT_EQ(GameObject::Find("LoadingScene"), nullptr);
 }
 
 TEST_F(SceneChange, ChangesCompleteWhileTheGameIsPaused) {

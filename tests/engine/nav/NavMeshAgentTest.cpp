@@ -198,4 +198,25 @@ TEST_F(NavMeshAgentTest, ADisabledAgentLeavesTheCrowdAndRejoinsWhereItIsPut) {
 }
 
 }  // namespace
+// A planned walk tells whether the target can be reached: across one floor,
+// not to another island nor to a point off the mesh.
+TEST_F(NavMeshAgentTest, APlannedPathTellsWhetherTheTargetCanBeReached) {
+  NavMeshGeometry islands = Floor(6, {-5, 0, 0});
+  islands.Append(Square(6), glm::translate(Matrix4(1), Vector3(5, 0, 0)));
+  UseMesh(islands);
+  struct Case {
+    Vector3 from, to;
+    NavMeshPathStatus status;
+  };
+  for (const Case& c : {Case{{-7, 0, -2}, {-3, 0, 2}, NavMeshPathStatus::PathComplete},
+                        Case{{-6, 0, 0}, {6, 0, 0}, NavMeshPathStatus::PathPartial},
+                        Case{{-6, 0, 0}, {0, 0, 0}, NavMeshPathStatus::PathInvalid},
+                        Case{{0, 0, 9}, {-6, 0, 0}, NavMeshPathStatus::PathInvalid}}) {
+    EXPECT_EQ(NavMesh::CalculatePath(c.from, c.to, 0.5f, NavMesh::AllAreas), c.status)
+        << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z;
+  }
+  UseMesh(NavMeshGeometry{});
+  EXPECT_EQ(NavMesh::CalculatePath({-6, 0, 0}, {-5, 0, 0}, 0.5f, NavMesh::AllAreas), NavMeshPathStatus::PathInvalid);
+}
+
 }  // namespace engine
