@@ -170,6 +170,7 @@ void DesktopNativeLibrary::Later(int frames, std::string method, std::string tex
 
 void DesktopNativeLibrary::PlayAd(bool rewarded) {
   Later(kShowDelayFrames, "callback_didShowAdWithTag");
+  if (++adsPlayed_ % kClickEveryAds == 0) Later(kShowDelayFrames + kAdLengthFrames / 2, "callback_didClickAdWithTag");
   if (rewarded) Later(kShowDelayFrames + kAdLengthFrames, "callback_didCompleteAdWithTag");
   Later(kShowDelayFrames + kAdLengthFrames + 1, "callback_didHideAdWithTag");
 }

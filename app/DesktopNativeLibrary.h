@@ -2,7 +2,8 @@
 // The desktop edition's native platform library: answers every static call
 // of "com.tovgame.UBridge" as the phone's library would. Ads are always
 // available and play over a few frames (show, then for rewarded ads the
-// reward, then hide); login succeeds; key-values stay in memory; the device
+// reward, then hide), and every kClickEveryAds-th ad is tapped halfway
+// through, as a person now and then taps one; login succeeds; key-values stay in memory; the device
 // information holds only non-personal properties; the app tag and channel
 // come from the settings ("desktop.appTag", "desktop.channel"). Every
 // analytics event is appended with its parameters unpacked to
@@ -26,6 +27,7 @@ class DesktopNativeLibrary : public engine::NativeLibrary {
   // Frames from the show request to the show message, and from the show to the end of an ad.
   static constexpr int kShowDelayFrames = 1;
   static constexpr int kAdLengthFrames = 30;
+  static constexpr int kClickEveryAds = 5;
 
   DesktopNativeLibrary();
 
@@ -66,6 +68,7 @@ class DesktopNativeLibrary : public engine::NativeLibrary {
   std::map<std::string, Binding> methods_;
   std::map<std::string, std::string> keyValues_;
   std::vector<Pending> pending_;
+  int adsPlayed_ = 0;
 };
 
 // Registers the library with the current engine and drives it every frame.

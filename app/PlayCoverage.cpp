@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/Entity.h"
+#include "combat/Follower.h"
+#include "combat/GameSceneSkillSightRange.h"
 #include "combat/HiddenProps.h"
 #include "combat/InteractiveBattery.h"
 #include "combat/InteractiveBomb.h"
@@ -18,8 +20,12 @@
 #include "combat/Obstacle.h"
 #include "combat/Player.h"
 #include "combat/PlayerMecha.h"
+#include "combat/SecondaryWeapon.h"
 #include "combat/SplatDecalProjection.h"
+#include "combat/UniqueSkill.h"
+#include "data/GameManager.h"
 #include "data/ShopData.h"
+#include "data/TrackEvent.h"
 #include "data/tables/MonsterTemplate.h"
 #include "data/tables/ObstacleTemplate.h"
 #include "data/tables/PrimaryWeaponTemplate.h"
@@ -27,19 +33,24 @@
 #include "data/tables/SkillTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/TemplateOrigin.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "level/GameScene.h"
+#include "level/GameSceneContinue.h"
 #include "level/workflow/Node.h"
+#include "level/workflow/SpringBoard.h"
 #include "shell/PopupPanel.h"
+#include "shell/ShellAnalytics.h"
 
 namespace {
 
 constexpr const char* kMonsters = "monsters killed";
 constexpr const char* kProps = "props and map elements acting";
 constexpr const char* kTurrets = "turrets and mecha boarded";
-constexpr const char* kPrimary = "primary weapons played";
-constexpr const char* kSecondary = "secondary weapons played";
+constexpr const char* kPrimary = "primary weapon shots";
+constexpr const char* kSecondary = "secondary weapon shots";
 constexpr const char* kSkills = "skills cast";
 constexpr const char* kNodes = "node kinds entered";
 constexpr const char* kScreens = "screens and popups opened";
@@ -51,16 +62,8 @@ constexpr const char* kGroups[] = {kMonsters, kProps,  kTurrets,  kPrimary,  kSe
 
 // The map elements are the templates of this folder; each is a kind.
 constexpr std::string_view kMapElements = "Entities/MapElement";
-// A map element with no entity of its own, acting through the node that drives it.
-constexpr std::string_view kSpringBoard = "SpringBoard";
 // A painted picture that pays when its hidden check points are covered.
 constexpr const char* kPicture = "picture";
-
-// The events the game sends (its analytics, the ad funnel included).
-constexpr const char* kAnalyticsEvents[] = {
-    "gt_init_info",    "gt_start_play",       "gt_end_play",       "gt_revive",          "gt_get_coins",
-    "gt_cost_coins",   "gt_get_equ",          "gt_equ_growup",     "gt_talent",          "gt_all_button_click",
-    "gt_guide",        "gt_ad_button_show",   "gt_ad_button_click", "gt_ad_show",        "gt_ad_show_end"};
 
 // Kinds no code of the game reaches in play: a popup nothing opens, and the
 // bottom page's detail panel and tab clicks (the home screen never makes the
@@ -76,6 +79,11 @@ bool Unreachable(const std::string& kind) {
 std::string Stem(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+template <typename E>
+void AddNames(std::map<std::string, int32_t>& kinds) {
+  for (const auto& [name, value] : engine::EnumNames<E>().entries()) kinds[name];
 }
 
 std::string ClassName(const engine::Component& component) {
@@ -107,17 +115,11 @@ PlayCoverage::PlayCoverage() {
   for (const std::string& path : engine::Resources::List<engine::Template>(kMapElements)) {
     const auto source = engine::Resources::Load<engine::Template>(path);
     if (!source || source->nodes().empty()) continue;
-    const std::string kind = Stem(path);
-    std::string entityClass;
     bool turret = false;
-    for (const engine::TemplateComponent& component : source->nodes().front().components) {
-      if (component.type->IsA("InteractiveBattery")) turret = true;
-      if (component.type->IsA("Entity")) entityClass = component.type->name;
-    }
-    if (turret)
-      turretClassKinds_[entityClass] = kind;
-    else if (!entityClass.empty())
-      propClassKinds_[entityClass] = kind;
+    for (const engine::TemplateComponent& component : source->nodes().front().components)
+      turret = turret || component.type->IsA("InteractiveBattery");
+    const std::string kind = Stem(path);
+    mapElementKinds_[path] = kind;
     counts_[turret ? kTurrets : kProps][kind];
   }
   counts_[kTurrets]["mecha"];
@@ -128,26 +130,54 @@ PlayCoverage::PlayCoverage() {
   for (const engine::ClassInfo* info : KindsOf("PopupPanel")) counts_[kScreens][info->name];
   counts_[kScreens]["WeaponScene"];
   for (const char* outcome : {"won", "failed", "revived"}) counts_[kOutcomes][outcome];
-  for (const char* event : kAnalyticsEvents) counts_[kAnalytics][event];
+  AddNames<TrackEvent>(counts_[kAnalytics]);
+  AddNames<GameManager::eTrackAdBehavior>(counts_[kAnalytics]);
+  counts_[kAnalytics][ShellAnalytics::kSystemInfo];
+  counts_[kAnalytics][ShellAnalytics::kGameRunTime];
 
+  // Each kind counts from the game's own event of its act.
+  Follower::onShot.Add(this, [this](Follower* gun) {
+    if (gun->template_()) Count(kPrimary, gun->template_()->key);
+  });
+  SecondaryWeapon::onShot.Add(this, [this](SecondaryWeapon* weapon) {
+    if (weapon->template_()) Count(kSecondary, weapon->template_()->key);
+  });
+  UniqueSkill::onLaunch.Add(this, [this](UniqueSkill* skill) {
+    if (skill->template_()) Count(kSkills, skill->template_()->key);
+  });
+  InteractiveBomb::onExplode.Add(this, [this](InteractiveBomb* bomb) { Count(kProps, MapElementKind(bomb->gameObject())); });
+  Obstacle::onBreak.Add(this, [this](Obstacle* piece) {
+    if (piece->template_()) Count(kProps, Stem(piece->template_()->prefabPath));
+  });
+  HiddenProps::onBreak.Add(this, [this](HiddenProps* prop) { Count(kProps, MapElementKind(prop->gameObject())); });
+  BehaviorWorkflow::SpringBoard::onThrow.Add(this, [this](BehaviorWorkflow::SpringBoard* node) {
+    Count(kProps, MapElementKind(node->target.Get()));
+  });
+  GameScene::onPlayerRevived.Add(this, [this](GameScene*) { Count(kOutcomes, "revived"); });
+  GameSceneContinue::onLevelFailed.Add(this, [this](GameSceneContinue*) { Count(kOutcomes, "failed"); });
   const auto reward = [this](RowRef<SceneRewardTemplate>, engine::Transform* point) {
-    for (engine::Transform* at = point; at; at = at->parent())
-      if (auto* entity = at->gameObject()->GetComponent<Entity>()) {
-        Count(kProps, PropKind(*entity));
-        return;
-      }
+    if (point) Count(kProps, MapElementKind(point->gameObject()));
   };
   InteractiveRewardBox::onRewardsGetted.Add(this, reward);
   InteractiveWindmill::onRewardsGetted.Add(this, reward);
   SplatDecalProjection::onGetRewards.Add(this, [this](SplatDecalProjection*, engine::Vector3) { Count(kProps, kPicture); });
   PopupPanel::onPopupChanged.Add(this, [this](int) { popupsChanged_ = true; });
-  // A piece may break and go within one frame, between two looks.
+  // A monster may die and go within one frame, between two looks.
   Entity::onBeAttack.Add(this, [this](int32_t, Entity* entity) {
     if (entity) ObserveEntity(*entity);
   });
 }
 
 PlayCoverage::~PlayCoverage() {
+  Follower::onShot.Remove(this);
+  SecondaryWeapon::onShot.Remove(this);
+  UniqueSkill::onLaunch.Remove(this);
+  InteractiveBomb::onExplode.Remove(this);
+  Obstacle::onBreak.Remove(this);
+  HiddenProps::onBreak.Remove(this);
+  BehaviorWorkflow::SpringBoard::onThrow.Remove(this);
+  GameScene::onPlayerRevived.Remove(this);
+  GameSceneContinue::onLevelFailed.Remove(this);
   InteractiveRewardBox::onRewardsGetted.Remove(this);
   InteractiveWindmill::onRewardsGetted.Remove(this);
   SplatDecalProjection::onGetRewards.Remove(this);
@@ -187,9 +217,12 @@ void PlayCoverage::BeginLevel() {
     nodes_.push_back({node, ClassName(*node)});
 }
 
-std::string PlayCoverage::PropKind(const Entity& entity) const {
-  const auto found = propClassKinds_.find(ClassName(entity));
-  return found == propClassKinds_.end() ? std::string() : found->second;
+std::string PlayCoverage::MapElementKind(const engine::GameObject* object) const {
+  for (const engine::Transform* at = object ? object->transform() : nullptr; at; at = at->parent()) {
+    const auto found = mapElementKinds_.find(engine::TemplatePathOf(at->gameObject()));
+    if (found != mapElementKinds_.end()) return found->second;
+  }
+  return {};
 }
 
 void PlayCoverage::ObserveEntity(Entity& entity) {
@@ -201,26 +234,21 @@ void PlayCoverage::ObserveEntity(Entity& entity) {
     const auto& row = monster->template_();
     acted = monster->hp() <= 0 && row && row->type != MonsterType::None;
     if (acted) group = kMonsters, kind = TableEnum<MonsterType>::names[static_cast<size_t>(row->type)];
-  } else if (auto* obstacle = dynamic_cast<Obstacle*>(&entity)) {
-    acted = obstacle->hp() <= 0 && obstacle->template_();
-    if (acted) group = kProps, kind = Stem(obstacle->template_()->prefabPath);
   } else if (auto* turret = dynamic_cast<InteractiveBattery*>(&entity)) {
     acted = turret->isShooting();
-    const auto found = turretClassKinds_.find(ClassName(entity));
-    if (acted && found != turretClassKinds_.end()) group = kTurrets, kind = found->second;
+    if (acted) group = kTurrets, kind = MapElementKind(entity.gameObject());
   } else if (auto* mecha = dynamic_cast<PlayerMecha*>(&entity)) {
     acted = Player::active() == mecha;
     if (acted) group = kTurrets, kind = "mecha";
   } else {
-    if (dynamic_cast<HiddenProps*>(&entity)) acted = entity.hp() <= 0;
-    if (auto* bomb = dynamic_cast<InteractiveBomb*>(&entity)) acted = bomb->mHitTimes >= bomb->maxHitTimes;
+    // The props whose act is a state they are put in and keep while acting.
     if (auto* manhole = dynamic_cast<InteractiveManhole*>(&entity)) acted = manhole->mIsAttacking;
     if (auto* spray = dynamic_cast<InteractiveSpray*>(&entity)) acted = spray->mIsAttacking;
     if (auto* button = dynamic_cast<InteractiveSwitchTrigger*>(&entity))
       acted = button->state() == InteractiveSwitchTrigger::State::active;
     if (auto* platform = dynamic_cast<InteractiveMovementPlatform*>(&entity))
       acted = platform->state() == InteractiveMovementPlatform::State::reached;
-    if (acted) group = kProps, kind = PropKind(entity);
+    if (acted) group = kProps, kind = MapElementKind(entity.gameObject());
   }
   if (!acted) return;
   acted_.insert(entity.handle());
@@ -253,7 +281,6 @@ void PlayCoverage::Frame() {
     if (node->state() == BehaviorWorkflow::State::cleared) continue;
     watched.entered = true;
     Count(kNodes, watched.kind);
-    if (watched.kind == "BehaviorWorkflow.SpringBoard") Count(kProps, std::string(kSpringBoard));
   }
   ObservePopups();
 }
@@ -261,17 +288,7 @@ void PlayCoverage::Frame() {
 void PlayCoverage::NoteAnalytics(const std::string& line) {
   const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
   if (!event.is_object() || !event.contains("event") || !event["event"].is_string()) return;
-  const std::string name = event["event"].get<std::string>();
-  Count(kAnalytics, name);
-  if (name != "gt_end_play" || !event.contains("params") || !event["params"].is_object()) return;
-  const nlohmann::json& params = event["params"];
-  const auto text = [&params](const char* key) {
-    return params.contains(key) && params[key].is_string() ? params[key].get<std::string>() : std::string();
-  };
-  Count(kPrimary, text("equ1_id"));
-  Count(kSecondary, text("equ2_id"));
-  const std::string casts = text("skillcast");
-  Count(kSkills, text("equ3_id"), casts.empty() ? 0 : std::atoi(casts.c_str()));
+  Count(kAnalytics, event["event"].get<std::string>());
 }
 
 std::vector<std::string> PlayCoverage::NotExercised() const {

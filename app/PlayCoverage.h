@@ -3,8 +3,12 @@
 // props and map elements, turrets and the mecha, weapons primary and
 // secondary, skills, level-script node kinds, screens and popups, the result
 // outcomes, analytics event names) how many times it acted, and the kinds
-// that never did. The kinds are read from the data set itself (table rows,
-// templates, registered classes), so a new kind cannot go unplayed unseen.
+// that never did. The kinds are read from the data set and the game itself
+// (table rows, templates, registered classes, the names of the events the
+// game sends), so a new kind cannot go unplayed unseen. Each act is counted
+// from the game's own event of it (a shot, a blast, a break, a throw, a
+// revive, a failed level), and a map element by the template it was made
+// from, never from a state that may hold from the start.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -16,6 +20,9 @@
 
 class Entity;
 class ShopData;
+namespace engine {
+class GameObject;
+}
 namespace BehaviorWorkflow {
 class Node;
 }
@@ -39,7 +46,7 @@ class PlayCoverage {
   std::vector<std::string> NotExercised() const;
   int32_t KindsExercised() const;
   int32_t Total(const std::string& group, const std::string& kind) const;
-  // Levels played (or, for a skill, casts) with this weapon so far.
+  // Shots fired with this weapon so far (for a skill, casts).
   int32_t Played(const ShopData& weapon) const;
 
   // The analytics line the desktop library wrote (a JSON object).
@@ -48,13 +55,12 @@ class PlayCoverage {
  private:
   void ObserveEntity(Entity& entity);
   void ObservePopups();
-  // The kind an entity of a prop template counts as; empty when none.
-  std::string PropKind(const Entity& entity) const;
+  // The map element kind of the template an object is part of; empty when none.
+  std::string MapElementKind(const engine::GameObject* object) const;
 
   // group -> kind -> count; every kind of the data set is present from the start.
   std::map<std::string, std::map<std::string, int32_t>> counts_;
-  std::map<std::string, std::string> propClassKinds_;  // entity class name -> template name
-  std::map<std::string, std::string> turretClassKinds_;
+  std::map<std::string, std::string> mapElementKinds_;  // template path -> kind
   std::set<engine::Handle> acted_;  // the entities whose act was counted
   struct WatchedNode {
     engine::Ref<BehaviorWorkflow::Node> node;

@@ -234,7 +234,6 @@ void ScriptedPlayer::EndLevel(double wallSeconds) {
     engine::Log::Error("level {}: the revive popup paid {} times for {} falls", level_.index + 1, level_.revivePayments,
                        level_.falls);
   if (!level_.resultShown) {
-    coverage_->Count("results", "failed");
     if (++failedTries_ >= kTriesPerLevel) {
       engine::Log::Error("level {} failed {} times in a row", level_.index + 1, failedTries_);
       failed_ = true;
@@ -380,7 +379,6 @@ void ScriptedPlayer::AnswerFall(engine::Transform& popup) {
   if (revive) {
     if (!TapButton(&popup, "revive")) return;
     ++level_.revives;
-    coverage_->Count("results", "revived");
     Line("the hero fell: revive");
   } else {
     // The installation's free revive offers no way to decline but its countdown.

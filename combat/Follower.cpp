@@ -38,8 +38,11 @@ engine::Ref<Follower> Follower::sActive;
 bool Follower::sKindReported = false;
 bool Follower::sSlotReported = false;
 bool Follower::sRateReported = false;
+engine::Event<Follower*> Follower::onShot;
+
 const bool Follower::kResetRegistered = engine::Engine::AddProcessReset([] {
   sActive = nullptr;
+  onShot.Clear();
   sKindReported = false;
   sSlotReported = false;
   sRateReported = false;
@@ -193,7 +196,11 @@ void Follower::Fire() {
   if (!mTemplate || !IsKnownKind(mTemplate->type)) return;
   if (mTemplate->type == PrimaryWeaponType::water_gun) {
     // The jet keeps its own rate.
-    if (WaterColumn* jet = mWaterColumn.Get(); jet && mRightWeaponMuzzle) jet->Shoot(mRightWeaponMuzzle.Get());
+    if (WaterColumn* jet = mWaterColumn.Get(); jet && mRightWeaponMuzzle) {
+      const bool turnsOn = !jet->isShooting();
+      jet->Shoot(mRightWeaponMuzzle.Get());
+      if (turnsOn && !onShot.empty()) onShot.Raise(this);
+    }
     return;
   }
   if (!(mAttackInterval < 0)) return;
@@ -266,6 +273,7 @@ void Follower::ShootBullet(const Vector3& startPoint, const Vector3& direction, 
   bullet->needHitSoundEffect = needHitSoundEffect;
   bullet->hitFloorEffect = mTemplate->bulletHitFloorEffect;
   bullet->damageRange = Attribute(AttributeType::damage_range);
+  if (!onShot.empty()) onShot.Raise(this);
 }
 
 void Follower::PlayMuzzleFireEffect(engine::Transform* muzzle) {

@@ -45,6 +45,8 @@ class Follower : public Character {
 
   // Raised at every shot with the time to the next one.
   engine::Event<float> onAttack;
+  // Every companion's shot that leaves a muzzle: a bullet, a pellet, a jet turned on.
+  static engine::Event<Follower*> onShot;
 
   void Init(const engine::Color& color);
   // Mounts the weapon's models and controller; the same weapon again only

@@ -2,12 +2,16 @@
 
 #include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
 constexpr float kBreakEffectLife = 2;
 
 }  // namespace
+
+engine::Event<HiddenProps*> HiddenProps::onBreak;
+const bool HiddenProps::kResetRegistered = engine::Engine::AddProcessReset([] { onBreak.Clear(); });
 
 void HiddenProps::Awake() {
   Entity::Awake();
@@ -19,7 +23,10 @@ void HiddenProps::Awake() {
 void HiddenProps::BeAttack(int32_t ATK) {
   if (ATK <= 0 || hp() <= 0) return;
   SetHp(hp() - ATK);
-  if (hp() <= 0) Destroy();
+  if (hp() <= 0) {
+    if (!onBreak.empty()) onBreak.Raise(this);
+    Destroy();
+  }
   Entity::BeAttack(ATK);
 }
 

@@ -25,6 +25,10 @@ class HiddenProps : public Entity {
   void BeAttack(int32_t ATK) override;
   void Destroy() override;
 
+  // Every prop a hit breaks.
+  static engine::Event<HiddenProps*> onBreak;
+
  private:
   RowRef<SceneRewardTemplate> mSceneRewardTemplate;
+  static const bool kResetRegistered;
 };

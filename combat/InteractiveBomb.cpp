@@ -3,6 +3,7 @@
 #include "combat/SplatManager.h"
 #include "data/GameManager.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -23,6 +24,9 @@ constexpr int kTargetLayers = 257;  // the default layer and the monsters'
 
 }  // namespace
 
+engine::Event<InteractiveBomb*> InteractiveBomb::onExplode;
+const bool InteractiveBomb::kResetRegistered = engine::Engine::AddProcessReset([] { onExplode.Clear(); });
+
 void InteractiveBomb::Awake() {
   InteractiveObject::Awake();
   if (engine::GameObject* bone = TovUtils::FindGameObjectByNameInAllChildren(gameObject(), "Bone001"))
@@ -32,10 +36,10 @@ void InteractiveBomb::Awake() {
 void InteractiveBomb::BeAttack(int32_t ATK) {
   InteractiveObject::BeAttack(ATK);
   engine::Transform* bone = mAnimationBonePoint.Get();
-  if (!bone || mHitTimes >= maxHitTimes) return;
+  if (!bone || mHitTimes >= hitsToExplode()) return;
   ++mHitTimes;
   engine::Tweens::Kill(bone, true);
-  if (mHitTimes == maxHitTimes) {
+  if (mHitTimes == hitsToExplode()) {
     TransformTweens::Scale(bone, bone->localScale() * kGrowth, kPulse)
         ->SetLoops(kPulses, engine::LoopType::Yoyo)
         ->OnComplete([self = engine::Ref<InteractiveBomb>(this)] {
@@ -61,6 +65,7 @@ void InteractiveBomb::Explode() {
   GameManager::PlayEffect3D(bombSoundKey, point);
   SplatManager::instance().DrawRay(engine::Ray(point, Vector3(0, -1, 0)), mainColor(), bombRadius * 0.15f, true,
                                    bombRadius, "Entities/Brush/splat01");
+  if (!onExplode.empty()) onExplode.Raise(this);
 }
 
 void InteractiveBomb::OnRebirth() {

@@ -17,11 +17,17 @@ class InteractiveBomb : public InteractiveObject {
   engine::Ref<engine::Transform> mAnimationBonePoint;  // "Bone001", the visible bomb
   int32_t mHitTimes = 0;
 
-  bool canComboHit() const override { return mHitTimes < maxHitTimes; }
+  // Every blast.
+  static engine::Event<InteractiveBomb*> onExplode;
+
+  // At least one: a bomb that no hit could set off would stand inert for good.
+  int32_t hitsToExplode() const { return maxHitTimes > 1 ? maxHitTimes : 1; }
+  bool canComboHit() const override { return mHitTimes < hitsToExplode(); }
   void Awake() override;
   void BeAttack(int32_t ATK) override;
   void OnRebirth();
 
  private:
   void Explode();
+  static const bool kResetRegistered;
 };

@@ -1,8 +1,11 @@
 #include "combat/Obstacle.h"
 
+#include <algorithm>
+
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -15,6 +18,9 @@ float ObstacleHPFactor() {
 }
 
 }  // namespace
+
+engine::Event<Obstacle*> Obstacle::onBreak;
+const bool Obstacle::kResetRegistered = engine::Engine::AddProcessReset([] { onBreak.Clear(); });
 
 std::vector<Obstacle*> Obstacle::Create(const RowRef<ObstacleTemplate>& template_, engine::Transform* parent) {
   std::vector<Obstacle*> made;
@@ -30,7 +36,8 @@ std::vector<Obstacle*> Obstacle::Create(const RowRef<ObstacleTemplate>& template
 }
 
 void Obstacle::Init(RowRef<ObstacleTemplate> t) {
-  SetHp(Entity::LevelScaledHP(t ? t->hp : 0, ObstacleHPFactor()));
+  // At least 1: a piece no hit could break would hold its spawn node for good.
+  SetHp(std::max(Entity::LevelScaledHP(t ? t->hp : 0, ObstacleHPFactor()), 1));
   mTemplate = std::move(t);
   mCollider = GetComponent<engine::Collider>();
 }
@@ -38,7 +45,10 @@ void Obstacle::Init(RowRef<ObstacleTemplate> t) {
 void Obstacle::BeAttack(int32_t ATK) {
   if (ATK <= 0 || hp() <= 0) return;
   SetHp(hp() - ATK);
-  if (hp() <= 0) Destroy();
+  if (hp() <= 0) {
+    if (!onBreak.empty()) onBreak.Raise(this);
+    Destroy();
+  }
   Entity::BeAttack(ATK);
 }
 

@@ -20,7 +20,7 @@ class Obstacle : public Entity {
 
   engine::Ref<engine::Collider> mCollider;
 
-  // Hit points from the row times the level's obstacle factor.
+  // Hit points from the row times the level's obstacle factor, at least 1.
   void Init(RowRef<ObstacleTemplate> t);
 
   Type type() const override { return Type::obstacle; }
@@ -28,6 +28,10 @@ class Obstacle : public Entity {
   void BeAttack(int32_t ATK) override;
   void Destroy() override;
 
+  // Every piece a hit breaks.
+  static engine::Event<Obstacle*> onBreak;
+
  private:
   RowRef<ObstacleTemplate> mTemplate;
+  static const bool kResetRegistered;
 };

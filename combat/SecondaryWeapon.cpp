@@ -17,7 +17,10 @@ constexpr float kFollowSmoothness = 3;
 bool SecondaryWeapon::sKindReported = false;
 bool SecondaryWeapon::sSlotReported = false;
 bool SecondaryWeapon::sRateReported = false;
+engine::Event<SecondaryWeapon*> SecondaryWeapon::onShot;
+
 const bool SecondaryWeapon::kResetRegistered = engine::Engine::AddProcessReset([] {
+  onShot.Clear();
   sKindReported = false;
   sSlotReported = false;
   sRateReported = false;

@@ -10,6 +10,7 @@
 #include "data/AttributeSet.h"
 #include "data/tables/SecondaryWeaponTemplate.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "shell/LiteFSM.h"
@@ -21,6 +22,8 @@ class SecondaryWeapon : public engine::Behaviour {
   // template. The attribute set must outlive the weapon.
   static SecondaryWeapon* Create(const SecondaryWeaponTemplate::Ptr& template_, const AttributeSet* attributeSet,
                                  const engine::Color& color, engine::Transform* followTarget);
+  // Every shot a kind fires (a bullet, a bomb).
+  static engine::Event<SecondaryWeapon*> onShot;
 
   engine::Vector3 targetPoint{0, 0, 0};  // written every frame by the scene
 

@@ -70,8 +70,10 @@ void SecondaryWeaponBomb::Aim(float dt) {
 }
 
 void SecondaryWeaponBomb::Fire() {
-  SecondaryWeaponBombObject::Create(mBomb.Get(), GameNumbers::TruncateToInt(Attribute(AttributeType::atk)),
-                                    Attribute(AttributeType::damage_range), color(), targetPoint);
+  if (SecondaryWeaponBombObject::Create(mBomb.Get(), GameNumbers::TruncateToInt(Attribute(AttributeType::atk)),
+                                        Attribute(AttributeType::damage_range), color(), targetPoint) &&
+      !onShot.empty())
+    onShot.Raise(this);
   engine::Transform* barrel = mBarrel.Get();
   engine::Tweens::Kill(barrel, true);
   engine::TransformTweens::LocalMoveZ(barrel, 0.06f, 0.1f)->SetLoops(2, engine::LoopType::Yoyo);

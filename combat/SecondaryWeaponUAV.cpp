@@ -100,6 +100,7 @@ void SecondaryWeaponUAV::Shoot() {
   engine::Transform* muzzle = mMuzzle.Get();
   const int32_t atk = GameNumbers::TruncateToInt(Attribute(AttributeType::atk));
   bullet->Shoot(muzzle->position(), muzzle->forward(), atk, color(), Player::active(), "", kDirectionOffsetScale);
+  if (!onShot.empty()) onShot.Raise(this);
 }
 
 void SecondaryWeaponUAV::CalcAttackTarget() {

@@ -10,7 +10,10 @@
 bool UniqueSkill::sKindReported = false;
 bool UniqueSkill::sSlotReported = false;
 bool UniqueSkill::sRateReported = false;
+engine::Event<UniqueSkill*> UniqueSkill::onLaunch;
+
 const bool UniqueSkill::kResetRegistered = engine::Engine::AddProcessReset([] {
+  onLaunch.Clear();
   sKindReported = false;
   sSlotReported = false;
   sRateReported = false;
@@ -45,6 +48,7 @@ void UniqueSkill::Launch() {
     return;
   }
   InvokeRepeating("OnShoot", 0, 1 / rate, [this] { OnShoot(); });
+  if (!onLaunch.empty()) onLaunch.Raise(this);
 }
 
 void UniqueSkill::Stop() {

@@ -5,6 +5,7 @@
 #include "data/AttributeSet.h"
 #include "data/tables/SkillTemplate.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -17,6 +18,8 @@ class UniqueSkill : public engine::Behaviour {
   // row of no known kind.
   static UniqueSkill* Create(const SkillTemplate::Ptr& template_, const AttributeSet* attributeSet,
                              const engine::Color& color, GameSceneSkillSightRange* sightRange);
+  // Every launch whose shots start (a skill that can fire).
+  static engine::Event<UniqueSkill*> onLaunch;
 
   GameSceneSkillSightRange* sightRange() const { return mSightRange.Get(); }
   void SetSightRange(GameSceneSkillSightRange* value) { mSightRange = value; }

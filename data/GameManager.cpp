@@ -15,6 +15,7 @@
 #include "data/ShopManagerSkill.h"
 #include "data/TableValue.h"
 #include "data/TalentManager.h"
+#include "data/TrackEvent.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
@@ -157,7 +158,7 @@ bool GameManager::Init() {
   TovApplication::onADWasClicked.Add(&sAdsCIs, [] { OnADWasClicked(); });
 
   // Its level number is the level manager's first use, which builds it.
-  Track("gt_init_info");
+  Track(TrackEventName(TrackEvent::gt_init_info));
   return true;
 }
 

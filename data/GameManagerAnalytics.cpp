@@ -2,6 +2,7 @@
 // the common parameters and hands it to the platform bridge.
 #include "data/GameManager.h"
 #include "data/GameNumbers.h"
+#include "data/TrackEvent.h"
 #include "data/LevelManager.h"
 #include "data/ShopDataPrimaryWeapon.h"
 #include "data/ShopDataSecondWeapon.h"
@@ -64,12 +65,12 @@ void GameManager::Track(const std::string& eventName) { Track(eventName, Analyti
 
 void GameManager::TrackGetCoins(const std::string& coin_type, const std::string& method, int32_t coin_num,
                                 int32_t coin_left) {
-  Track("gt_get_coins", {{"coin_type", coin_type}, {"method", method}, {"coin_num", coin_num}, {"coin_left", coin_left}});
+  Track(TrackEventName(TrackEvent::gt_get_coins), {{"coin_type", coin_type}, {"method", method}, {"coin_num", coin_num}, {"coin_left", coin_left}});
 }
 
 void GameManager::TrackCostCoins(const std::string& coin_type, const std::string& method, int32_t coin_num,
                                  int32_t coin_left) {
-  Track("gt_cost_coins",
+  Track(TrackEventName(TrackEvent::gt_cost_coins),
         {{"coin_type", coin_type}, {"method", method}, {"coin_num", coin_num}, {"coin_left", coin_left}});
 }
 
@@ -92,7 +93,7 @@ std::string GameManager::PlayType() {
 }
 
 void GameManager::TrackStartPlay() {
-  Track("gt_start_play", {{"play_type", PlayType()},
+  Track(TrackEventName(TrackEvent::gt_start_play), {{"play_type", PlayType()},
                           {"equ1_id", WeaponKey(playingPrimaryWeapon)},
                           {"equ2_id", WeaponKey(playingSecondaryWeapon)},
                           {"equ3_id", WeaponKey(playingSkillWeapon)},
@@ -104,7 +105,7 @@ void GameManager::TrackStartPlay() {
 void GameManager::TrackEndPlay(EndPlayType endPlayType, float duration, int32_t kill_num, float percentage,
                                const std::string& deathType, int32_t continueTimes, const std::string& behavior,
                                int32_t leveldiamond, int32_t multipleCoin, int32_t levelEndCoin, int32_t skillcast) {
-  Track("gt_end_play", {{"play_type", PlayType()},
+  Track(TrackEventName(TrackEvent::gt_end_play), {{"play_type", PlayType()},
                         {"result", NameOf(endPlayType)},
                         {"duration", GameNumbers::TruncateToInt(duration + 0.5f)},
                         {"kill_num", kill_num},
@@ -136,7 +137,7 @@ void GameManager::TrackEndPlay_Incomplete(float duration, int32_t kill_num, floa
 
 void GameManager::TrackGetEqu(ShopData::Type type, const std::string& key, const RowRef<QualityTemplate>& quality,
                               const std::string& method) {
-  Track("gt_get_equ", {{"equ_id", key},
+  Track(TrackEventName(TrackEvent::gt_get_equ), {{"equ_id", key},
                        {"equ_position", ShopData::TypeName(type)},
                        {"equ_qua", QualityLevel(quality)},
                        {"equ_lev", int32_t{1}},
@@ -144,7 +145,7 @@ void GameManager::TrackGetEqu(ShopData::Type type, const std::string& key, const
 }
 
 void GameManager::TrackEquGrowup(const std::string& upgradeType, const ShopData& weapon) {
-  Track("gt_equ_growup", {{"type", upgradeType},
+  Track(TrackEventName(TrackEvent::gt_equ_growup), {{"type", upgradeType},
                           {"equ_id", weapon.key()},
                           {"equ_position", ShopData::TypeName(weapon.type())},
                           {"equ_qua", QualityLevel(weapon.quality())},
@@ -152,14 +153,14 @@ void GameManager::TrackEquGrowup(const std::string& upgradeType, const ShopData&
 }
 
 void GameManager::TrackUpgradeTalent(const std::string& upgradeType, const TalentData& talentData) {
-  Track("gt_talent",
+  Track(TrackEventName(TrackEvent::gt_talent),
         {{"type", upgradeType}, {"talent_id", talentData.template_()->key}, {"talent_lev", talentData.level()}});
 }
 
 void GameManager::TrackClickButton(eTrackClickButtonType type) {
-  Track("gt_all_button_click", {{"button_id", static_cast<int32_t>(type)}, {"button_name", NameOf(type)}});
+  Track(TrackEventName(TrackEvent::gt_all_button_click), {{"button_id", static_cast<int32_t>(type)}, {"button_name", NameOf(type)}});
 }
 
 void GameManager::TrackGuide(eTrackGuideType step) {
-  Track("gt_guide", {{"guide_id", static_cast<int32_t>(step)}, {"guide_name", NameOf(step)}});
+  Track(TrackEventName(TrackEvent::gt_guide), {{"guide_id", static_cast<int32_t>(step)}, {"guide_name", NameOf(step)}});
 }

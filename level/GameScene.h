@@ -16,6 +16,7 @@
 #include "data/RowMap.h"
 #include "data/tables/LevelTemplate.h"
 #include "data/tables/SceneRewardTemplate.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -253,8 +254,11 @@ class GameScene : public SceneBase, public LevelScene {
   void SkipUnbuiltLevel();
   // From the win on nothing may kill the hero, so no revive replaces the result.
   void ProtectWinner();
+  // Every revive done: a new hero stands where the last one fell.
+  static engine::Event<GameScene*> onPlayerRevived;
 
  private:
+  static const bool kReviveResetRegistered;
   void SubscribeDeath();
   void TrackDeath(const std::string& choice, int32_t coinReward);
   void Revive(const std::string& choice);

@@ -6,6 +6,7 @@
 #include "data/GameNumbers.h"
 #include "data/ScreenLocalizer.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr const char* kFirstContinueKey = "__firstContinue";
 
 }  // namespace
+
+engine::Event<GameSceneContinue*> GameSceneContinue::onLevelFailed;
+const bool GameSceneContinue::kResetRegistered = engine::Engine::AddProcessReset([] { onLevelFailed.Clear(); });
 
 GameSceneContinue* GameSceneContinue::Create(engine::Transform* parent, int32_t goldRewardCount,
                                              Callback continueCallback, Callback trackCallback) {
@@ -124,9 +128,11 @@ void GameSceneContinue::GetRewards(const std::string& behavior, bool resetGame, 
   }
   if (engine::GameObject* icon = ccgoldIcon()) TokenBox::FlyCoinFrom(icon->transform());
   GameManager::AddCoin(mGoldRewardCount, "continue-" + behavior);
-  if (resetGame)
+  if (resetGame) {
     GameManager::PlayInterstitialAd(GameManager::eAdsTag::inter_continue,
                                     [] { LoadingScene::GotoScene("GameScene", "LoadingScene"); });
+    if (!onLevelFailed.empty()) onLevelFailed.Raise(this);
+  }
   if (callback) callback(behavior);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -39,6 +40,8 @@ class GameSceneContinue final : public PopupPanel {
   using Callback = std::function<void(const std::string& choice)>;
 
   static constexpr float kCountdownSeconds = 12;
+  // Every choice that fails the level (it is played again).
+  static engine::Event<GameSceneContinue*> onLevelFailed;
 
   // The popup under parent, initialised; none when its template is missing.
   static GameSceneContinue* Create(engine::Transform* parent, int32_t goldRewardCount, Callback continueCallback,
@@ -68,4 +71,5 @@ class GameSceneContinue final : public PopupPanel {
   void Finish(const std::string& choice);
 
   engine::TweenPtr mCountdownTween;
+  static const bool kResetRegistered;
 };

@@ -10,7 +10,9 @@
 #include "combat/TargetFollowing.h"
 #include "data/GameManager.h"
 #include "data/GameNumbers.h"
+#include "data/TrackEvent.h"
 #include "data/tables/LevelType.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
@@ -37,6 +39,9 @@ BehaviorWorkflow::Trigger* ActiveTrigger() {
 }
 
 }  // namespace
+
+engine::Event<GameScene*> GameScene::onPlayerRevived;
+const bool GameScene::kReviveResetRegistered = engine::Engine::AddProcessReset([] { onPlayerRevived.Clear(); });
 
 void GameScene::SubscribeDeath() {
   const engine::Ref<Player> hero = mPlayer;
@@ -135,7 +140,8 @@ void GameScene::Revive(const std::string& choice) {
 
   ++mContinueTimes;
   if (mSkillButton) mSkillButton->AddEnergy(GameSceneSkillButton::maxEnergy);
-  GameManager::Track("gt_revive", AnalyticsParams{{"play_type", EnumName(mLevelTemplate ? mLevelTemplate->levelType
+  GameManager::Track(TrackEventName(TrackEvent::gt_revive), AnalyticsParams{{"play_type", EnumName(mLevelTemplate ? mLevelTemplate->levelType
                                                                                         : LevelType::normal)},
                                                   {"method", choice}});
+  if (!onPlayerRevived.empty()) onPlayerRevived.Raise(this);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "shell/ABTestManager.h"
+#include "shell/ShellAnalytics.h"
 #include "shell/TovApplication.h"
 
 void OnlineTime::Awake() {
@@ -36,7 +37,7 @@ void OnlineTime::Report() {
   parameters.Set("time", elapsed);
   parameters.Set("AppTag", bridge->appTag());
   parameters.Set("ABT", ABTestManager::abtValue());
-  bridge->AnalyticsCustom("Event_GameRunTime", TovApplication::Parameters(std::move(parameters)));
+  bridge->AnalyticsCustom(ShellAnalytics::kGameRunTime, TovApplication::Parameters(std::move(parameters)));
 }
 
 ENGINE_REGISTER_CLASS(OnlineTime, engine::Behaviour) {}

@@ -23,6 +23,7 @@
 #include "engine/platform/Url.h"
 #include "shell/Archive.h"
 #include "shell/OnlineTime.h"
+#include "shell/ShellAnalytics.h"
 #include "shell/PromotionSetup.h"
 #include "shell/Sound2D.h"
 
@@ -128,7 +129,7 @@ void TovApplication::ReportDeviceInfo() {
     if (name != kPersonalDeviceProperty) report[name] = value;
   const std::string text = report.dump(2);
   Log::Info("[SystemInfo:]{}", text);
-  AnalyticsCustom("orbis_system_info", AnalyticsParams{{"content", text}});
+  AnalyticsCustom(ShellAnalytics::kSystemInfo, AnalyticsParams{{"content", text}});
 }
 
 void TovApplication::OnDestroy() { UnsubscribeAll(); }

@@ -46,6 +46,7 @@ struct TemplateNode {
   int parent = -1;
   std::vector<int> children;  // in sibling order
   int scope = 0;              // root of the template this object was written in
+  std::string source;         // the template whose root this is; empty below a root
   std::vector<TemplateComponent> components;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/assets/TemplateBuilder.h"
 
 #include "engine/assets/FieldWarnings.h"
+#include "engine/assets/TemplateOrigin.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
@@ -95,6 +96,7 @@ GameObject* BuildTemplate(const Template& source) {
     GameObject* object = GameObject::CreateDetached(node.name, node.rect);
     object->SetTag(node.tag);
     object->SetLayer(node.layer);
+    if (!node.source.empty()) SetTemplatePathOf(*object, node.source);
     Place(node, object);
     if (node.parent >= 0) object->transform()->SetParent(objects[static_cast<size_t>(node.parent)]->transform(), false);
     object->SetActive(node.active);

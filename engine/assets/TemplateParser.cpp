@@ -78,7 +78,10 @@ void TemplateParser::ParseObject(const json& j, int parent, int scope) {
   }
   TemplateNode node;
   node.scope = scope;
-  if (parent < 0) node.name = path_.substr(path_.rfind('/') + 1);
+  if (parent < 0) {
+    node.name = path_.substr(path_.rfind('/') + 1);
+    node.source = path_;
+  }
   for (const auto& [key, value] : j.items()) node.rect = node.rect || IsRectKey(key);
   const int index = AddNode(std::move(node), parent);
   if (j.contains("name")) ReadProperty("name", j["name"], index);
@@ -120,7 +123,10 @@ void TemplateParser::ParseNested(const json& j, int parent, int scope) {
       for (TemplateFieldSet& set : component.fieldSets) set.scope += offset;
     nodes_.push_back(std::move(node));
   }
-  if (parent >= 0) nodes_[static_cast<size_t>(parent)].children.push_back(offset);
+  if (parent >= 0)
+    nodes_[static_cast<size_t>(parent)].children.push_back(offset);
+  else
+    nodes_[static_cast<size_t>(offset)].source = path_;  // a variant is a template of its own
 
   for (const auto& [key, value] : j.items()) {
     if (key == "template" || key == "overrides" || key == "components" || key == "children") continue;

@@ -4,6 +4,7 @@
 #include "data/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -36,6 +37,9 @@ void SetAgentEnabled(Player* hero, bool enabled) {
 }
 }  // namespace
 
+engine::Event<SpringBoard*> SpringBoard::onThrow;
+const bool SpringBoard::kResetRegistered = engine::Engine::AddProcessReset([] { onThrow.Clear(); });
+
 void SpringBoard::OnEnter() {
   mAuthoredJumpVelocity = jumpVelocity;
   if (!target) engine::Log::Error("SpringBoard '{}' has no board", gameObject()->name());
@@ -65,6 +69,7 @@ bool SpringBoard::OnUpdate(float deltaTime) {
         mState = State::flying;
         engine::TransformTweens::Rotate(body, target->transform()->eulerAngles(), kTurnDuration)
             ->SetEase(engine::Ease::InOutSine);
+        if (!onThrow.empty()) onThrow.Raise(this);
       }
       break;
     case State::flying:

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "combat/TargetFollowing.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "level/workflow/Dependency.h"
@@ -27,6 +28,9 @@ class SpringBoard : public Dependency {
   State mState = State::walking;
   float mLandingDuration = 0;  // s slid since touching the ground
 
+  // Every throw: the board sends the hero flying.
+  static engine::Event<SpringBoard*> onThrow;
+
  protected:
   void OnEnter() override;
   bool OnUpdate(float deltaTime) override;
@@ -39,6 +43,7 @@ class SpringBoard : public Dependency {
   void Finish(Player* hero);
 
   float mAuthoredJumpVelocity = 12;
+  static const bool kResetRegistered;
 };
 
 }  // namespace BehaviorWorkflow

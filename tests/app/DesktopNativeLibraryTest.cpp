@@ -133,6 +133,29 @@ TEST_F(DesktopLibrary, AdsPlayOverFramesAndPayThroughTheFacade) {
   EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(DesktopLibrary, EveryFifthAdIsTappedWhileItShows) {
+  MakeBridge();
+  int clicks = 0;
+  bool showing = false;
+  TovApplication::onDidShowAd.Add(this, [&] { showing = true; });
+  TovApplication::onDidHideAd.Add(this, [&] { showing = false; });
+  TovApplication::onADWasClicked.Add(this, [&] {
+    EXPECT_TRUE(showing) << "a tap on an ad that does not show";
+    ++clicks;
+  });
+  std::vector<int> tapped;
+  for (int ad = 1; ad <= 2 * DesktopNativeLibrary::kClickEveryAds; ++ad) {
+    const int before = clicks;
+    app_->ShowInterstitialAd([] {});
+    Frames(DesktopNativeLibrary::kAdLengthFrames + 4);
+    if (clicks > before) tapped.push_back(ad);
+  }
+  EXPECT_EQ(tapped, (std::vector<int>{DesktopNativeLibrary::kClickEveryAds, 2 * DesktopNativeLibrary::kClickEveryAds}));
+  TovApplication::onDidShowAd.Remove(this);
+  TovApplication::onDidHideAd.Remove(this);
+  TovApplication::onADWasClicked.Remove(this);
+}
+
 TEST_F(DesktopLibrary, LoginSucceedsAndKeyValuesStayInMemory) {
   MakeBridge();
   std::vector<std::string> answers;

@@ -3,6 +3,7 @@
 #include "AssetsFixture.h"
 #include "TestComponents.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/TemplateOrigin.h"
 #include "engine/assets/TemplateValidation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -156,10 +157,16 @@ TEST_F(NestedTemplateTest, OverridesReachThroughSeveralLevelsAndVariantsNestAtTh
   EXPECT_EQ(Child(dialog, "body/ok/label")->GetComponent<FieldProbe>()->count, 9);
   EXPECT_EQ(Child(dialog, "body/ok/label")->GetComponent<FieldProbe>()->label, "OK");
   EXPECT_TRUE(Child(dialog, "body/cancel"));
+  // Each object knows the template it is the root of: a nested one its own, a variant itself.
+  EXPECT_EQ(engine::TemplatePathOf(dialog), "UI/Dialog");
+  EXPECT_EQ(engine::TemplatePathOf(Child(dialog, "body")), "UI/Panel");
+  EXPECT_EQ(engine::TemplatePathOf(Child(dialog, "body/cancel")), "UI/Button");
+  EXPECT_EQ(engine::TemplatePathOf(Child(dialog, "body/ok/label")), "");
 
   GameObject* big = Instantiate("UI/BigButton");
   ASSERT_TRUE(big);
   EXPECT_EQ(big->name(), "big");
+  EXPECT_EQ(engine::TemplatePathOf(big), "UI/BigButton");
   EXPECT_EQ(big->transform()->localScale(), Vector3(2));
   EXPECT_FALSE(Child(big, "icon")->activeSelf());
   EXPECT_EQ(big->GetComponent<RefHolder>()->target.Get(), Child(big, "label"));

@@ -1,0 +1,261 @@
+// The coverage report counts each kind from the game's own event of it
+// acting, by the template it was made from: a level of the test's own is
+// played in the game scene, and the props, the spring board, the revive
+// popup and the weapons act in it, or fail to, as they would in play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PlayCoverage.h"
+#include "combat/HiddenProps.h"
+#include "combat/InteractiveBomb.h"
+#include "combat/Obstacle.h"
+#include "combat/Player.h"
+#include "combat/SecondaryWeapon.h"
+#include "combat/SecondaryWeaponUAV.h"
+#include "data/ConfigManager.h"
+#include "data/GameManager.h"
+#include "data/TableText.h"
+#include "data/TrackEvent.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/NativeBridge.h"
+#include "level/GameSceneContinue.h"
+#include "level/workflow/SpringBoard.h"
+#include "shell/LoadingScene.h"
+#include "shell/ShellAnalytics.h"
+#include "shell/TovApplication.h"
+#include "support/EngineTest.h"
+#include "support/EntityKinds.h"
+#include "tests/level/GameSceneFixture.h"
+
+namespace apptest {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr const char* kProps = "props and map elements acting";
+constexpr const char* kResults = "results";
+
+// Flat ground, a bomb that needs no hit, a hidden box (whose template has an
+// unplaced variant) and a spring board the first stage jumps the hero off.
+constexpr const char* kMap = R"({"name": "Level01",
+  "components": [{"type": "NavMeshSurface", "fields": {"layerMask": 1, "settings": {"agentRadius": 0.4}}}],
+  "children": [
+    {"name": "ground", "position": [0, -0.1, 10], "components": [{"type": "BoxCollider", "fields": {"size": [40, 0.2, 40]}}]},
+    {"name": "bomb", "template": "Entities/MapElement/Interactive/Bomb", "position": [12, 0, 0],
+     "overrides": {".": {"InteractiveBomb": {"maxHitTimes": 0}}}},
+    {"name": "box", "template": "Entities/MapElement/HiddenProps/hiddenbox", "position": [-12, 0, 0]},
+    {"name": "board", "template": "Entities/MapElement/Interactive/SpringBoard", "position": [0, 0, 5]},
+    {"name": "stage0", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+      {"name": "jump", "components": [{"type": "BehaviorWorkflow.SpringBoard", "fields": {"target": {"ref": "board"}}}]},
+      {"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1000}}]}]}]})";
+
+class PlayCoverageLevel : public GameSceneFixture {
+ protected:
+  PlayCoverageLevel() : GameSceneFixture(kMap) {}
+
+  void EditTables() override {
+    // A crate row whose pieces have no hit points.
+    const std::string text = ConfigManager::GetConfigText("ObstacleTemplate");
+    ObstacleTemplate::SetSerializeCsv(text + std::string(TableText::kRecordSeparator) +
+                                      "1099%^%Entities/Obstacle/crate%^%obstacle_break_wood%^%0");
+  }
+  void BeforeLoad() override {
+    WriteResource("Entities/MapElement/HiddenProps/hiddenboxCopy.json",
+                  R"({"template": "Entities/MapElement/HiddenProps/hiddenbox"})");
+  }
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    coverage_ = std::make_unique<PlayCoverage>();
+    coverage_->BeginLevel();
+  }
+  // Frames with the report looking at each, as the scripted player's run does.
+  void Look(float seconds) {
+    for (float t = 0; t < seconds; t += kDt) {
+      coverage_->Frame();
+      Frames(1);
+    }
+    coverage_->Frame();
+  }
+  template <typename Condition>
+  bool LookUntil(Condition condition, float seconds) {
+    for (float t = 0; t < seconds; t += kDt) {
+      if (condition()) return true;
+      coverage_->Frame();
+      Frames(1);
+    }
+    return condition();
+  }
+  int32_t Props(const char* kind) const { return coverage_->Total(kProps, kind); }
+  int32_t Results(const char* kind) const { return coverage_->Total(kResults, kind); }
+
+  // A blow the hero cannot survive; its death opens the revive popup at once.
+  GameSceneContinue* Kill() {
+    Player* hero = Player::active();
+    if (!hero) return nullptr;
+    hero->SetHp(1);
+    hero->BeAttack(1);
+    GameObject* popup = Find("GameSceneContinue");
+    return popup ? popup->GetComponent<GameSceneContinue>() : nullptr;
+  }
+  void Tap(GameObject* button) {
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(engine::Input::Click(button));
+    Look(0);
+    Frames(1);
+  }
+  void Native(const char* message) {
+    engine::NativeBridge::SendMessage(TovApplication::kObjectName, message, "");
+    Look(0);
+    Frames(1);
+  }
+
+  std::unique_ptr<PlayCoverage> coverage_;
+};
+
+TEST_F(PlayCoverageLevel, PropsCountTheirBlastsAndBreaksByTheTemplateTheyWereMadeFrom) {
+  auto* bomb = GameObject::Find("bomb")->GetComponent<InteractiveBomb>();
+  ASSERT_EQ(bomb->maxHitTimes, 0);
+  auto* box = GameObject::Find("box")->GetComponent<HiddenProps>();
+  GameObject* heap = GameObject::Create("heap");
+  heap->transform()->SetPosition({-12, 0, 8});
+  const std::vector<Obstacle*> crates = Obstacle::Create(ObstacleTemplate::Tem("1099"), heap->transform());
+  ASSERT_FALSE(crates.empty());
+
+  const std::vector<std::string> kinds = coverage_->NotExercised();
+  ASSERT_NE(std::find(kinds.begin(), kinds.end(), "hiddenboxCopy"), kinds.end()) << "the variant is a kind of its own";
+
+  // Standing untouched is no act, whatever state a prop starts in.
+  Look(0.5f);
+  for (const char* kind : {"Bomb", "crate", "hiddenbox", "hiddenboxCopy"}) EXPECT_EQ(Props(kind), 0) << kind;
+
+  // A bomb that needs no hit goes off on the first; a piece without hit points breaks on it.
+  EXPECT_TRUE(bomb->canComboHit());
+  bomb->BeAttack(10);
+  crates.front()->BeAttack(1);
+  box->BeAttack(1);
+  Look(1);
+  EXPECT_EQ(Props("Bomb"), 1);
+  EXPECT_EQ(Props("crate"), 1);
+  // The placed box counts, not the variant of its template that no level places.
+  EXPECT_EQ(Props("hiddenbox"), 1);
+  EXPECT_EQ(Props("hiddenboxCopy"), 0);
+}
+
+TEST_F(PlayCoverageLevel, TheSpringBoardCountsWhenItThrowsTheHeroNotWhenItsNodeStarts) {
+  auto* jump = GameObject::Find("jump")->GetComponent<BehaviorWorkflow::SpringBoard>();
+  TapScreen();
+  ASSERT_TRUE(LookUntil([&] { return jump->state() >= BehaviorWorkflow::State::running; }, 2));
+  Look(0.2f);
+  EXPECT_EQ(jump->mState, BehaviorWorkflow::SpringBoard::State::walking);
+  EXPECT_EQ(Props("SpringBoard"), 0) << "walking to the board is no throw";
+  ASSERT_TRUE(LookUntil([&] { return jump->mState == BehaviorWorkflow::SpringBoard::State::flying; }, 10));
+  Look(0);
+  EXPECT_EQ(Props("SpringBoard"), 1);
+}
+
+TEST_F(PlayCoverageLevel, ARevivedCountsTheReviveDoneAndAFailedTheLevelFailed) {
+  native_->Answer(kUBridge, "IsIncentivizedAdAvailableForTag", true);
+  GameSceneContinue::SetSFirstContinue(false);
+  TapScreen();
+  Look(0.5f);
+  GameSceneContinue* popup = Kill();
+  ASSERT_TRUE(popup);
+  Look(1);
+  // The revive tapped, but its video closed before its end: no revive.
+  Tap(popup->ccrevive());
+  Native("callback_didHideAdWithTag");
+  EXPECT_FALSE(Player::active());
+  EXPECT_EQ(Results("revived"), 0);
+  // Tapped again and watched: the hero stands again.
+  Look(0.5f);
+  Tap(popup->ccrevive());
+  Native("callback_didCompleteAdWithTag");
+  Native("callback_didHideAdWithTag");
+  ASSERT_TRUE(Player::active());
+  EXPECT_EQ(Results("revived"), 1);
+  EXPECT_EQ(Results("failed"), 0);
+
+  Look(9);  // the revive's protection is over
+  popup = Kill();
+  ASSERT_TRUE(popup);
+  Look(3);  // "no thanks" shows after a moment
+  Tap(popup->ccnothanks());
+  EXPECT_TRUE(LoadingScene::Loading);
+  EXPECT_EQ(Results("failed"), 1);
+  EXPECT_EQ(Results("revived"), 1);
+}
+
+// The drone and the mortar beside a hero, with a monster in range.
+class PlayCoverageShots : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ConfigManager::Initialize();
+    hero_ = GameObject::Create("hero")->transform();
+    GameObject* monster = GameObject::Create("monster");
+    monster->transform()->SetPosition({-0.9f, 2.6f, 6});
+    monster->SetLayer(8);
+    monster->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1));
+    monster->AddComponent<testsupport::PlainMonster>()->SetHp(100000);
+  }
+  SecondaryWeapon* Make(const char* key, const std::string& values) {
+    const auto row = SecondaryWeaponTemplate::Tem(key);
+    set_ = std::make_unique<AttributeSet>();
+    set_->InitSlots(row->attributeSetList, values + ",0");
+    return SecondaryWeapon::Create(row, set_.get(), {1, 0, 0, 1}, hero_);
+  }
+  engine::Transform* hero_ = nullptr;
+  std::unique_ptr<AttributeSet> set_;
+};
+
+TEST_F(PlayCoverageShots, AWeaponCountsTheShotsItFiresNotTheLevelsItIsEquippedFor) {
+  PlayCoverage coverage;
+  auto* drone = dynamic_cast<SecondaryWeaponUAV*>(Make("2002", "30,8,4,0"));
+  ASSERT_NE(drone, nullptr);
+  const engine::Ref<engine::Transform> barrel = drone->mBarrel;
+  drone->mBarrel = nullptr;  // a drone without its barrel fires nothing
+  drone->StartManualAttack();
+  Seconds(1);
+  // The level's end names the weapons equipped, which is no shot.
+  coverage.NoteAnalytics(
+      R"({"event": "gt_end_play", "params": {"equ1_id": "1001", "equ2_id": "2002", "equ3_id": "3001", "skillcast": "2"}})");
+  EXPECT_EQ(coverage.Total("secondary weapon shots", "2002"), 0);
+  EXPECT_EQ(coverage.Total("primary weapon shots", "1001"), 0);
+  EXPECT_EQ(coverage.Total("skills cast", "3001"), 0);
+
+  drone->mBarrel = barrel;
+  Seconds(1);
+  EXPECT_GE(coverage.Total("secondary weapon shots", "2002"), 3);
+}
+
+class PlayCoverageKinds : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ConfigManager::Initialize();
+  }
+};
+
+TEST_F(PlayCoverageKinds, EveryAnalyticsEventTheGameSendsIsAKind) {
+  const PlayCoverage coverage;
+  const std::vector<std::string> missing = coverage.NotExercised();
+  const auto kind = [&](const std::string& name) { return std::find(missing.begin(), missing.end(), name) != missing.end(); };
+  for (const auto& [name, value] : engine::EnumNames<TrackEvent>().entries())
+    if (name != "gt_all_button_click") {
+      EXPECT_TRUE(kind(name)) << name;
+    }
+  for (const auto& [name, value] : engine::EnumNames<GameManager::eTrackAdBehavior>().entries())
+    EXPECT_TRUE(kind(name)) << name;
+  EXPECT_TRUE(kind("gt_ad_click"));
+  EXPECT_TRUE(kind(ShellAnalytics::kSystemInfo));
+  EXPECT_TRUE(kind(ShellAnalytics::kGameRunTime));
+}
+
+}  // namespace
+}  // namespace apptest
