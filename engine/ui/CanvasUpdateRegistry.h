@@ -23,6 +23,9 @@ class CanvasUpdateRegistry final : public EngineService {
   // Called by canvases and layout controllers when enabled; dead or
   // disabled ones drop out by themselves.
   void RegisterCanvas(Canvas* canvas);
+  // Every canvas enabled since the last update, with some that have since
+  // gone or been disabled: each active, enabled canvas is among them.
+  const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
   void RegisterLayout(Behaviour* controller);
   // Lays the controller out at the next update, if it is active and
   // enabled then. One queued while the update runs is laid out in the same

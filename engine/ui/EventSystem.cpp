@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -66,9 +67,70 @@ class HitCollector {
     for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject());
   }
 
+  // Visits the trees under the canvases, in hierarchy order: every graphic
+  // that a canvas draws lies in one, so the walk meets the same graphics in
+  // the same order as a walk over the whole hierarchy, at the cost of the
+  // UI alone.
+  void VisitCanvasTrees(Engine& engine, const std::vector<Ref<Canvas>>& canvases) {
+    // Kept from one hit test to the next, so that they allocate nothing once grown.
+    thread_local std::vector<GameObject*> holders;
+    thread_local std::vector<Top> tops;
+    holders.clear();
+    for (const Ref<Canvas>& ref : canvases)
+      if (const Canvas* c = ref.Get(); c && c->isActiveAndEnabled()) holders.push_back(c->gameObject());
+    const auto inAnother = [](const GameObject* object) {
+      for (const Transform* t = object->transform()->parent(); t; t = t->parent())
+        if (std::find(holders.begin(), holders.end(), t->gameObject()) != holders.end()) return true;
+      return false;
+    };
+    size_t count = 0;
+    for (GameObject* object : holders) {
+      // A tree inside another's is walked with it.
+      if (inAnother(object)) continue;
+      if (count == tops.size()) tops.emplace_back();
+      tops[count].object = object;
+      if (HierarchyOrder(engine, object, tops[count].order)) ++count;
+    }
+    const auto end = tops.begin() + static_cast<std::ptrdiff_t>(count);
+    std::sort(tops.begin(), end, [](const Top& a, const Top& b) { return a.order < b.order; });
+    GameObject* last = nullptr;
+    for (auto top = tops.begin(); top != end; ++top)
+      if (top->object != last) Visit(last = top->object);
+  }
+
   std::vector<Hit> hits;
 
  private:
+  struct Top {
+    GameObject* object;
+    std::vector<size_t> order;  // see HierarchyOrder
+  };
+
+  // Where a whole-hierarchy walk meets the object: the scene's place (the
+  // survivors' scene last), the root's place in it, then each sibling index
+  // down to the object. False for an object in no walked scene.
+  static bool HierarchyOrder(Engine& engine, const GameObject* object, std::vector<size_t>& order) {
+    order.clear();
+    const Transform* t = object->transform();
+    for (; t->parent(); t = t->parent()) {
+      const std::vector<Transform*>& siblings = t->parent()->children();
+      order.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+    }
+    const GameObject* root = t->gameObject();
+    const Scene* scene = root->scene();
+    const auto& scenes = engine.scenes();
+    size_t sceneAt = 0;
+    while (sceneAt < scenes.size() && scenes[sceneAt].get() != scene) ++sceneAt;
+    if (sceneAt == scenes.size() && scene != engine.survivorScene()) return false;
+    const std::vector<GameObject*>& roots = scene->rootObjects();
+    const auto rootAt = std::find(roots.begin(), roots.end(), root);
+    if (rootAt == roots.end()) return false;
+    order.push_back(static_cast<size_t>(rootAt - roots.begin()));
+    order.push_back(sceneAt);
+    std::reverse(order.begin(), order.end());
+    return true;
+  }
+
   Vector2 point_;
   int drawIndex_ = 0;
   std::unordered_map<const Canvas*, CanvasInfo> canvases_;
@@ -81,9 +143,8 @@ EventSystem& EventSystem::current() { return Engine::Current().Service<EventSyst
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) const {
   Engine& engine = Engine::Current();
   HitCollector collector(screenPoint);
-  for (const auto& scene : engine.scenes())
-    for (GameObject* root : std::vector<GameObject*>(scene->rootObjects())) collector.Visit(root);
-  for (GameObject* root : std::vector<GameObject*>(engine.survivorScene()->rootObjects())) collector.Visit(root);
+  if (const auto* registry = engine.FindService<CanvasUpdateRegistry>())
+    collector.VisitCanvasTrees(engine, registry->canvases());
   std::vector<Hit>& hits = collector.hits;
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.overlay != b.overlay) return a.overlay;

@@ -68,6 +68,33 @@ TEST_F(EventSystemTest, HitsGoByCanvasSortingOrderThenDrawOrder) {
   EXPECT_FALSE(Hit({200, 0}));
 }
 
+// The hit test walks only the canvases' trees; wherever they lie (under a
+// plain object, in the survivors' scene, inside a disabled nested canvas),
+// the later in the hierarchy is on top, as a walk over everything finds.
+TEST_F(EventSystemTest, CanvasTreesAnywhereInTheHierarchyKeepTheirDrawOrder) {
+  const auto order = [] {
+    std::vector<std::string> names;
+    for (const RaycastResult& r : EventSystem::current().RaycastAll(Centre())) names.push_back(r.gameObject->name());
+    return names;
+  };
+  MakeImage("first", canvas_);
+  GameObject* holder = GameObject::Create("holder");
+  Canvas* held = MakeCanvas("held");
+  held->transform()->SetParent(holder->transform(), false);
+  MakeImage("inHeld", held);
+  GameObject* popup = MakeUI("popup", canvas_);
+  popup->AddComponent<Canvas>()->SetEnabled(false);
+  MakeImage("inDisabled", popup);
+  Frames(1);
+  EXPECT_EQ(order(), (std::vector<std::string>{"inHeld", "inDisabled", "first"}));
+  holder->transform()->SetAsFirstSibling();
+  EXPECT_EQ(order(), (std::vector<std::string>{"inDisabled", "first", "inHeld"}));
+  DontDestroyOnLoad(holder);
+  EXPECT_EQ(order(), (std::vector<std::string>{"inHeld", "inDisabled", "first"}));
+  held->SetEnabled(false);
+  EXPECT_EQ(order(), (std::vector<std::string>{"inDisabled", "first"}));
+}
+
 TEST_F(EventSystemTest, OnlyActiveEnabledTargetsUnderBlockingGroupsTakeHits) {
   Image* under = MakeImage("under", canvas_);
   Image* over = MakeImage("over", canvas_);
