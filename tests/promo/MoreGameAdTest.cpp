@@ -105,7 +105,7 @@ TEST_F(MoreGameAd, CacheNamesTakeTheHashAndTheUrlsLastExtension) {
   };
   for (const Case& c : cases) EXPECT_EQ(FileRes::CacheName(c.url, c.hash), c.name) << c.url;
   const FileRes file("https://cdn.example/media/clip.mp4", "a1b2");
-  EXPECT_EQ(file.diskPath, MoreGameManager::moreGamePath() + "a1b2.mp4");
+  EXPECT_EQ(file.diskPath, *MoreGameManager::moreGamePath() + "a1b2.mp4");
   EXPECT_TRUE(std::filesystem::is_directory(dataDir_ / "data" / "MoreGame"));
 }
 

@@ -225,7 +225,7 @@ TEST_F(MoreGameGroupStates, AViewsEndSendsTheGroupBackToFetchingWithoutRewriting
 // A file of that many bytes in the media cache that takes no room on the disk,
 // last written `age` hours ago.
 std::string CachedFile(const std::string& name, uint64_t bytes, int age) {
-  const std::string path = MoreGameManager::moreGamePath() + name;
+  const std::string path = *MoreGameManager::moreGamePath() + name;
   std::ofstream(path).close();
   std::filesystem::resize_file(path, bytes);
   std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(age));
