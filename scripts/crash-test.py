@@ -278,6 +278,8 @@ def main():
         delay = rng.uniform(0, args.most_delay)
         if way == STARTUP:
             status, reached = game.run(kill_after_start=rng.uniform(0, startup))
+        elif way == WRITE:
+            status, reached = game.run()  # its writes go on until the one it dies at
         else:
             status, reached = game.run(kill_after_scene=delay)
         if reached:
