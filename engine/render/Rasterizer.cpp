@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -242,11 +243,16 @@ void Rasterizer::Render(const Camera& camera) {
   const Color background = settings.skybox ? (settings.skybox->HasProperty("_Tint") ? settings.skybox->GetColor("_Tint")
                                                                                      : Color(0.5f, 0.5f, 0.5f, 1))
                                            : camera.backgroundColor;
+  // The background's bytes once, then copied over the viewport.
+  target->SetPixel(x0, y0, Color(Vector3(background), 1));
+  std::vector<uint8_t>& pixels = target->pixels();
+  uint8_t texel[4];
+  std::memcpy(texel, &pixels[(static_cast<size_t>(y0) * static_cast<size_t>(tw) + static_cast<size_t>(x0)) * 4], 4);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      target->SetPixel(x, y, Color(Vector3(background), 1));
-      depth[static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)] =
-          std::numeric_limits<float>::infinity();
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x);
+      std::memcpy(&pixels[at * 4], texel, 4);
+      depth[at] = std::numeric_limits<float>::infinity();
     }
 
   const Light* light = Light::main();

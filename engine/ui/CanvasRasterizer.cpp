@@ -307,6 +307,7 @@ bool OwnsEdge(const Vector2& a, const Vector2& b) {
 }
 
 void FillTriangle(const Target& t, const Source& s, PaintVertex a, PaintVertex b, PaintVertex c) {
+  if (!(a.color.a > 0) && !(b.color.a > 0) && !(c.color.a > 0)) return;
   float area = Edge(a.p, b.p, c.p.x, c.p.y);
   if (!(std::abs(area) > 1e-9f)) return;
   if (area < 0) {
@@ -348,6 +349,7 @@ bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
 bool FillQuad(const Target& t, const Source& s, const PaintVertex q[4]) {
   for (int i = 1; i < 4; ++i)
     if (q[i].color != q[0].color) return false;
+  if (!(q[0].color.a > 0)) return true;  // clear: a hit area, a hidden part
   const PaintVertex& a = q[0];
   const PaintVertex& c = q[2];
   // b and d each share x with one of a, c and y with the other.
