@@ -106,26 +106,25 @@ TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageLists
     if (file.find("-trigger-") != std::string::npos) {
       auto* sight = Find<GameSceneSightRange>();
       ASSERT_TRUE(sight) << file;
-      // Each of a part's images drawn inside its rect, and some of them seen.
-      const auto check = [&](engine::GameObject* part) {
+      // Each of a part's images drawn inside its rect; the pixels they set.
+      const auto drawn = [&](engine::GameObject* part) {
         int changed = 0;
         for (engine::Image* image : part->GetComponentsInChildren<engine::Image>()) {
           const Footprint f = FootprintOf(picture, *image, 0);
           changed += f.changed;
           EXPECT_EQ(f.outside, 0) << file << ": " << image->name() << " is drawn outside its rect";
         }
-        EXPECT_GT(changed, 0) << file << ": " << part->name() << " is not drawn";
+        return changed;
       };
       if (sight->gameObject()->activeInHierarchy()) {
-        check(sight->gameObject());
+        EXPECT_GT(drawn(sight->gameObject()), 0) << file << ": the crosshair is not drawn";
         checkedTriggers.push_back(file);
       }
-      // The skill button shows only with a skill weapon in play.
+      // The skill button shows only with a skill weapon in play, once it has
+      // slid in.
       auto* skill = Find<GameSceneSkillButton>();
-      if (skill && skill->gameObject()->activeInHierarchy()) {
-        check(skill->gameObject());
+      if (skill && skill->gameObject()->activeInHierarchy() && drawn(skill->gameObject()) > 0)
         checkedSkills.push_back(file);
-      }
     }
     if (file.find("-result-won") != std::string::npos) {
       auto* result = Find<GameSceneResult>();
