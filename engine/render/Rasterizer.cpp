@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -115,9 +116,31 @@ void DrawTriangle(const Frame& f, const Surface& s, const ClipVertex v[3]) {
   const auto [bx0, bx1] = span(minX, maxX, f.x0, f.x1 - 1);
   const auto [by0, by1] = span(minY, maxY, f.y0, f.y1 - 1);
   const int tw = f.target.width();
-  for (int y = by0; y <= by1; ++y)
-    for (int x = bx0; x <= bx1; ++x) {
-      const Vector2 c(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+  for (int y = by0; y <= by1; ++y) {
+    // The row's pixels where every weight can be non-negative, a pixel
+    // wider on each side; the exact test below decides each pixel.
+    const float cy = static_cast<float>(y) + 0.5f;
+    float lo = static_cast<float>(bx0), hi = static_cast<float>(bx1);
+    for (int i = 0; i < 3 && lo <= hi; ++i) {
+      const Vector2& a = p[(i + 1) % 3];
+      const Vector2& b = p[(i + 2) % 3];
+      // w(cx) = (c + d * cx) / area, and the sign of area flips the side.
+      const float d = -(b.y - a.y) / area;
+      const float c = ((b.x - a.x) * (cy - a.y) + (b.y - a.y) * a.x) / area;
+      if (std::abs(d) < 1e-12f) {
+        if (c < -1e-6f) hi = lo - 1;
+        continue;
+      }
+      const float edge = -c / d - 0.5f;  // the pixel index where w crosses 0
+      if (d > 0)
+        lo = std::max(lo, std::floor(edge) - 1);
+      else
+        hi = std::min(hi, std::ceil(edge) + 1);
+    }
+    if (lo > hi) continue;
+    const int rx0 = static_cast<int>(lo), rx1 = static_cast<int>(hi);
+    for (int x = rx0; x <= rx1; ++x) {
+      const Vector2 c(static_cast<float>(x) + 0.5f, cy);
       // Barycentric weights from the edge functions, signed by the winding
       // so that both faces draw.
       float w[3];
@@ -140,6 +163,7 @@ void DrawTriangle(const Frame& f, const Surface& s, const ClipVertex v[3]) {
       Shade(f, s, x, y, depth, mix([](const ClipVertex& cv) { return cv.normal; }),
             mix([](const ClipVertex& cv) { return cv.uv; }), mix([](const ClipVertex& cv) { return cv.uv2; }));
     }
+  }
 }
 
 Surface SurfaceOf(const Material* material) {
@@ -242,11 +266,16 @@ void Rasterizer::Render(const Camera& camera) {
   const Color background = settings.skybox ? (settings.skybox->HasProperty("_Tint") ? settings.skybox->GetColor("_Tint")
                                                                                      : Color(0.5f, 0.5f, 0.5f, 1))
                                            : camera.backgroundColor;
+  // The background's bytes once, then copied over the viewport.
+  target->SetPixel(x0, y0, Color(Vector3(background), 1));
+  std::vector<uint8_t>& pixels = target->pixels();
+  uint8_t texel[4];
+  std::memcpy(texel, &pixels[(static_cast<size_t>(y0) * static_cast<size_t>(tw) + static_cast<size_t>(x0)) * 4], 4);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      target->SetPixel(x, y, Color(Vector3(background), 1));
-      depth[static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)] =
-          std::numeric_limits<float>::infinity();
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x);
+      std::memcpy(&pixels[at * 4], texel, 4);
+      depth[at] = std::numeric_limits<float>::infinity();
     }
 
   const Light* light = Light::main();

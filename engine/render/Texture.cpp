@@ -9,8 +9,32 @@
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #include <stb/stb_image.h>
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// PNG's deflate through zlib at its fastest level: several times quicker
+// than the writer's own, which counts when pictures of the screen are
+// written by the hundred. The writer frees what this returns.
+unsigned char* Deflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (!out) return nullptr;
+  if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = static_cast<int>(size);
+  return out;
+}
+
+}  // namespace
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
+#define STBIW_ZLIB_COMPRESS Deflate
 #include <stb/stb_image_write.h>
 
 #include "engine/core/Log.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -241,6 +242,27 @@ inline void Span(float lo, float hi, float clipLo, float clipHi, int size, int& 
 // Texels walked along a row run in 16.16 fixed point.
 constexpr int kRun = 256;
 
+// Blends n texels (their colour tinted already) over a row, two channels to
+// a 32-bit word: red and blue, then green and alpha, whose source counts as
+// 255 so that out alpha = a + dst alpha x (1 - a). Every lane stays below
+// 65536, so no lane carries into the next.
+inline void BlendRow(uint8_t* __restrict dst, const uint8_t* __restrict texel, int n, uint32_t tintAlpha) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t src, d;
+    std::memcpy(&src, texel + i * 4, 4);
+    std::memcpy(&d, dst + i * 4, 4);
+    const uint32_t a = ((src >> 24) * tintAlpha) >> 8;
+    const uint32_t keep = 255 - a;
+    const uint32_t colour = src | 0xFF000000u;
+    uint32_t rb = (colour & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * keep + 0x00800080u;
+    uint32_t ga = ((colour >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    const uint32_t out = rb | (ga << 8);
+    std::memcpy(dst + i * 4, &out, 4);
+  }
+}
+
 // An axis-aligned quad in one colour whose texture coordinates follow x and y.
 void FillRect(const Target& t, const Source& s, float x0, float x1, float y0, float y1, float u0, float u1, float v0,
               float v1, const Color& color) {
@@ -249,6 +271,7 @@ void FillRect(const Target& t, const Source& s, float x0, float x1, float y0, fl
   Span(y0, y1, t.clip.y0, t.clip.y1, t.height, cy0, cy1);
   if (cx0 >= cx1 || cy0 >= cy1) return;
   const uint32_t tint[4] = {ToFixed(color.r), ToFixed(color.g), ToFixed(color.b), ToFixed(color.a)};
+  const bool tinted = tint[0] != 256 || tint[1] != 256 || tint[2] != 256;
   const float dudx = (u1 - u0) / (x1 - x0), dvdy = (v1 - v0) / (y1 - y0);
   const float scale = static_cast<float>(s.width) * 65536;
   const auto step = static_cast<int64_t>(std::llround(dudx * scale));
@@ -256,7 +279,13 @@ void FillRect(const Target& t, const Source& s, float x0, float x1, float y0, fl
   const int64_t last = s.width - 1;
   const bool plain = !s.pixels;
   const bool depthTest = t.depth && std::isfinite(t.planeDepth);
+  // Every row reads the same texel columns: found once.
+  thread_local std::vector<uint32_t> columns;
+  columns.resize(static_cast<size_t>(cx1 - cx0));
+  for (int i = 0; i < cx1 - cx0; ++i)
+    columns[static_cast<size_t>(i)] = static_cast<uint32_t>(std::clamp<int64_t>((start + i * step) >> 16, 0, last));
   alignas(16) uint8_t texel[kRun * 4];
+  if (plain) std::memset(texel, 255, sizeof texel);
   for (int y = cy0; y < cy1; ++y) {
     const int row = s.Row(v0 + (static_cast<float>(y) + 0.5f - y0) * dvdy);
     const uint8_t* srcRow = plain ? nullptr : s.pixels + static_cast<size_t>(row) * static_cast<size_t>(s.width) * s.bpp;
@@ -264,35 +293,26 @@ void FillRect(const Target& t, const Source& s, float x0, float x1, float y0, fl
     const float* depthRow = depthTest ? t.depth + static_cast<size_t>(y) * static_cast<size_t>(t.width) : nullptr;
     for (int x = cx0; x < cx1; x += kRun) {
       const int n = std::min(kRun, cx1 - x);
-      const int64_t at = start + static_cast<int64_t>(x - cx0) * step;
+      const uint32_t* col = columns.data() + (x - cx0);
       // Gathered first, so that the blend below runs without lookups.
-      for (int i = 0; i < n; ++i) {
-        uint8_t* g = texel + i * 4;
-        if (plain) {
-          g[0] = g[1] = g[2] = g[3] = 255;
-        } else {
-          const int64_t col = std::clamp<int64_t>((at + i * step) >> 16, 0, last);
-          const uint8_t* src = srcRow + col * s.bpp;
-          if (s.bpp == 4) {
-            g[0] = src[0], g[1] = src[1], g[2] = src[2], g[3] = src[3];
-          } else {
-            g[0] = g[1] = g[2] = src[0];
-            g[3] = 255;
-          }
+      if (plain) {
+        if (depthRow) std::memset(texel, 255, sizeof texel);
+      } else if (s.bpp == 4) {
+        for (int i = 0; i < n; ++i) std::memcpy(texel + i * 4, srcRow + col[i] * 4, 4);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          uint8_t* g = texel + i * 4;
+          g[0] = g[1] = g[2] = srcRow[col[i]];
+          g[3] = 255;
         }
-        if (depthRow && !(depthRow[x + i] > t.planeDepth)) g[3] = 0;
       }
-      uint8_t* d = dstRow + static_cast<size_t>(x) * 4;
-      for (int i = 0; i < n; ++i) {
-        const uint8_t* g = texel + i * 4;
-        const uint32_t a = (g[3] * tint[3]) >> 8;
-        const uint32_t keep = 255 - a;
-        uint8_t* p = d + i * 4;
-        p[0] = static_cast<uint8_t>(Div255(((g[0] * tint[0]) >> 8) * a + p[0] * keep));
-        p[1] = static_cast<uint8_t>(Div255(((g[1] * tint[1]) >> 8) * a + p[1] * keep));
-        p[2] = static_cast<uint8_t>(Div255(((g[2] * tint[2]) >> 8) * a + p[2] * keep));
-        p[3] = static_cast<uint8_t>(Div255(255 * a + p[3] * keep));
-      }
+      if (depthRow)
+        for (int i = 0; i < n; ++i)
+          if (!(depthRow[x + i] > t.planeDepth)) texel[i * 4 + 3] = 0;
+      if (tinted)
+        for (int i = 0; i < n * 4; ++i)
+          if ((i & 3) != 3) texel[i] = static_cast<uint8_t>((texel[i] * tint[i & 3]) >> 8);
+      BlendRow(dstRow + static_cast<size_t>(x) * 4, texel, n, tint[3]);
     }
   }
 }
@@ -307,6 +327,7 @@ bool OwnsEdge(const Vector2& a, const Vector2& b) {
 }
 
 void FillTriangle(const Target& t, const Source& s, PaintVertex a, PaintVertex b, PaintVertex c) {
+  if (!(a.color.a > 0) && !(b.color.a > 0) && !(c.color.a > 0)) return;
   float area = Edge(a.p, b.p, c.p.x, c.p.y);
   if (!(std::abs(area) > 1e-9f)) return;
   if (area < 0) {
@@ -348,6 +369,7 @@ bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
 bool FillQuad(const Target& t, const Source& s, const PaintVertex q[4]) {
   for (int i = 1; i < 4; ++i)
     if (q[i].color != q[0].color) return false;
+  if (!(q[0].color.a > 0)) return true;  // clear: a hit area, a hidden part
   const PaintVertex& a = q[0];
   const PaintVertex& c = q[2];
   // b and d each share x with one of a, c and y with the other.

@@ -89,6 +89,10 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
        "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, desktop.commitLog, "
        "desktop.killAtWrite, promo.apiKey, promo.host, remoteConfig.host"},
       {{"--set", "novalue"}, "--set takes key=value, not 'novalue'"},
+      {{"--play", "--pictures", "/tmp/p", "--picture-size", "0x10"}, "--picture-size takes WIDTHxHEIGHT, each from 1 to"},
+      {{"--play", "--pictures", "/tmp/p", "--picture-size", "640"}, "--picture-size takes WIDTHxHEIGHT"},
+      {{"--play", "--pictures", "/tmp/p", "--picture-size", "99999x10"}, "--picture-size takes WIDTHxHEIGHT"},
+      {{"--play", "--picture-size", "640x360"}, "--picture-size goes with --pictures"},
       {{"--bogus"}, "--bogus"},
   };
   for (const Case& c : cases) {

@@ -90,7 +90,7 @@ TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageLists
   TempFolder data, pictures;
   DesktopOptions options;
   options.play = true;
-  options.levels = 1;
+  options.levels = 7;  // the seventh brings the first skill weapon, and its button
   options.fps = 30;
   options.seconds = 3600;
   options.seed = 7;
@@ -98,25 +98,33 @@ TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageLists
   options.pictures = pictures.path();
   options.pictureWidth = kWidth;
   options.pictureHeight = kHeight;
-  std::vector<std::string> taken, checkedTriggers, checkedResults;
+  std::vector<std::string> taken, checkedTriggers, checkedSkills, checkedResults;
   PlayPictures::SetObserver([&](const std::string& file, const engine::Texture& picture) {
     taken.push_back(file);
     ASSERT_EQ(picture.width(), kWidth);
     ASSERT_EQ(picture.height(), kHeight);
     if (file.find("-trigger-") != std::string::npos) {
       auto* sight = Find<GameSceneSightRange>();
-      auto* skill = Find<GameSceneSkillButton>();
-      ASSERT_TRUE(sight && skill) << file;
-      if (!sight->gameObject()->activeInHierarchy() || !skill->gameObject()->activeInHierarchy()) return;
-      auto* crosshair = sight->gameObject()->GetComponent<engine::Image>();
-      auto* button = skill->gameObject()->GetComponentInChildren<engine::Image>();
-      ASSERT_TRUE(crosshair && button);
-      for (engine::Graphic* graphic : {static_cast<engine::Graphic*>(crosshair), static_cast<engine::Graphic*>(button)}) {
-        const Footprint f = FootprintOf(picture, *graphic, 0);
-        EXPECT_GT(f.changed, 0) << file << ": " << graphic->name() << " is not drawn";
-        EXPECT_EQ(f.outside, 0) << file << ": " << graphic->name() << " is drawn outside its rect";
+      ASSERT_TRUE(sight) << file;
+      // Each of a part's images drawn inside its rect; the pixels they set.
+      const auto drawn = [&](engine::GameObject* part) {
+        int changed = 0;
+        for (engine::Image* image : part->GetComponentsInChildren<engine::Image>()) {
+          const Footprint f = FootprintOf(picture, *image, 0);
+          changed += f.changed;
+          EXPECT_EQ(f.outside, 0) << file << ": " << image->name() << " is drawn outside its rect";
+        }
+        return changed;
+      };
+      if (sight->gameObject()->activeInHierarchy()) {
+        EXPECT_GT(drawn(sight->gameObject()), 0) << file << ": the crosshair is not drawn";
+        checkedTriggers.push_back(file);
       }
-      checkedTriggers.push_back(file);
+      // The skill button shows only with a skill weapon in play, once it has
+      // slid in.
+      auto* skill = Find<GameSceneSkillButton>();
+      if (skill && skill->gameObject()->activeInHierarchy() && drawn(skill->gameObject()) > 0)
+        checkedSkills.push_back(file);
     }
     if (file.find("-result-won") != std::string::npos) {
       auto* result = Find<GameSceneResult>();
@@ -145,7 +153,8 @@ TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageLists
   std::fclose(err);
   EXPECT_EQ(exit, DesktopExit::Ok);
   EXPECT_FALSE(checkedTriggers.empty());
-  EXPECT_EQ(checkedResults.size(), 1u);
+  EXPECT_FALSE(checkedSkills.empty());
+  EXPECT_FALSE(checkedResults.empty());
 
   // The page names every picture written, in order, and nothing else.
   std::set<std::string> written;
