@@ -252,6 +252,13 @@ inline void BlendRow(uint8_t* __restrict dst, const uint8_t* __restrict texel, i
     std::memcpy(&src, texel + i * 4, 4);
     std::memcpy(&d, dst + i * 4, 4);
     const uint32_t a = ((src >> 24) * tintAlpha) >> 8;
+    // Clear and opaque texels, most of a sprite's, come out of the formula exactly as they go in.
+    if (a == 0) continue;
+    if (a == 255) {
+      const uint32_t opaque = src | 0xFF000000u;
+      std::memcpy(dst + i * 4, &opaque, 4);
+      continue;
+    }
     const uint32_t keep = 255 - a;
     const uint32_t colour = src | 0xFF000000u;
     uint32_t rb = (colour & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * keep + 0x00800080u;
