@@ -420,13 +420,13 @@ TEST_F(ShopItem, EachPurchaseReachesTheFileWhole) {
   EXPECT_EQ(testsupport::IntOnDisk("gem"), 100000 - 12500);
   EXPECT_EQ(testsupport::IntOnDisk(Primary(0).id() + "level"), 6);
 
-  // The gatling for 30 gems.
+  // The gatling for 60 gems.
   LevelManager::instance().SetLevelIndex(1);
-  GameManager::SetGem(30);
+  GameManager::SetGem(60);
   Show(Primary(1));
   onDisk.clear();
   Tap(Node("gemBuy"));
-  EXPECT_EQ(onDisk, std::vector<int32_t>{30});
+  EXPECT_EQ(onDisk, std::vector<int32_t>{60});
   EXPECT_EQ(testsupport::IntOnDisk("gem"), 0);
   EXPECT_EQ(testsupport::IntOnDisk(Primary(1).id()), 1);
   GameManager::onCoinChanged.Remove(this);
