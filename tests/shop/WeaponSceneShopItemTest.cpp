@@ -321,7 +321,7 @@ TEST_F(ShopItem, VideosCountTowardTheWeaponUntilItIsGrantedAndEquipped) {
 
 TEST_F(ShopItem, AGemBuyOfTheTutorialWeaponEndsTheTutorialAndEquipsIt) {
   LevelManager::instance().SetLevelIndex(1);
-  GameManager::SetGem(30);
+  GameManager::SetGem(60);
   ShopData& gatling = Primary(1);
   ASSERT_EQ(IShopManager::purchasablePrimaryWeapon(), &gatling);
   Show(gatling);
@@ -340,13 +340,13 @@ TEST_F(ShopItem, AGemBuyOfTheTutorialWeaponEndsTheTutorialAndEquipsIt) {
 TEST_F(ShopItem, AGemBuyShortOfGemsShowsTheRedPriceAndOpensTheFreeGemBox) {
   ASSERT_TRUE(TokenBox::Create(topLayer_->transform()));
   LevelManager::instance().SetLevelIndex(1);
-  GameManager::SetGem(29);
+  GameManager::SetGem(59);
   Show(Primary(1));
-  EXPECT_EQ(TextOf("gemBuyPrice"), "30");
+  EXPECT_EQ(TextOf("gemBuyPrice"), "60");
   EXPECT_EQ(Node("gemBuyPrice")->GetComponent<engine::Text>()->color(), engine::Color(1, 0, 0, 1));
   Tap(Node("gemBuy"));
   EXPECT_FALSE(Primary(1).getted());
-  EXPECT_EQ(GameManager::gem(), 29);
+  EXPECT_EQ(GameManager::gem(), 59);
   EXPECT_FALSE(GameManager::guideBuyPrimaryWeaponCompleted()) << "not the tutorial's weapon while unaffordable";
   EXPECT_EQ(canvas_->GetComponentsInChildren<CurrencyGetfreeBox>().size(), 1u);
 }
