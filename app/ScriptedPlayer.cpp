@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -49,9 +51,23 @@ namespace {
 // The finger is put down again at the centre once it has wandered this far
 // (a share of the screen width), so it never rests in an edge-turning zone.
 constexpr float kFingerReach = 0.2f;
-// Pixels of drag per pixel of aim error, and at most per frame.
-constexpr float kAimGain = 0.25f;
-constexpr float kMaxDragPerFrame = 24;
+// How fast the finger closes the aim error: the share of it left after a
+// second is exp(-kAimRate), whatever the frame rate; and the fastest drag.
+constexpr float kAimRate = 17.26f;
+constexpr float kMaxDragSpeed = 1440;  // pixels per second
+// Looking around when nothing needed is in sight: it waits this long with
+// the finger still, lifts it so the view swings back, then sweeps one way and
+// the other at kLookSpeed, each sweep for kSweepSeconds.
+constexpr float kBlindSeconds = 1;
+constexpr float kLiftSeconds = 1;
+constexpr float kSweepSeconds = 2;
+constexpr float kLookSpeed = 360;  // pixels per second
+// Aiming only at props (what answers a shot but is not needed) it glances
+// round after this long.
+constexpr float kGlanceSeconds = 3;
+constexpr int kPropUrgency = 2;
+// Colliders a line of sight may meet on its way to a target.
+constexpr int kSightHits = 16;
 // A popup button is tapped at most this often (unscaled seconds), so that
 // its pop-in and the answer of a tap have time to show.
 constexpr float kTapInterval = 0.5f;
@@ -75,7 +91,7 @@ std::optional<int> Urgency(const Entity& entity, const Player& hero) {
       return entity.hp() > 0 ? std::optional(0) : std::nullopt;
     case Entity::Type::obstacle:
     case Entity::Type::hiddenProps:
-      return entity.hp() > 0 ? std::optional(2) : std::nullopt;
+      return entity.hp() > 0 ? std::optional(kPropUrgency) : std::nullopt;
     default:
       break;
   }
@@ -90,7 +106,8 @@ std::optional<int> Urgency(const Entity& entity, const Player& hero) {
                : std::nullopt;
   // Last, the props that answer a shot (a reward box, a windmill, a spray, a bomb).
   if (const auto* prop = dynamic_cast<const InteractiveObject*>(&entity))
-    return prop->canComboHit() && entity.gameObject()->activeInHierarchy() ? std::optional(3) : std::nullopt;
+    return prop->canComboHit() && entity.gameObject()->activeInHierarchy() ? std::optional(kPropUrgency + 1)
+                                                                           : std::nullopt;
   return std::nullopt;
 }
 
@@ -114,10 +131,12 @@ ScriptedPlayer::~ScriptedPlayer() {
     if (Entity* entity = ref.Get()) entity->onDestroyed.Remove(this);
 }
 
-// A fall is revived on tries where the seed, the level number and the
-// failed tries before add up odd, and only the first fall of a try; so a
-// declined try is followed by one that revives.
-bool ScriptedPlayer::RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore) {
+// The run's first fall is declined, so a level is failed and played again,
+// and its second revived; after those a fall is revived on tries where the
+// seed, the level number and the failed tries before add up odd, and only the
+// first fall of a try, so a declined try is followed by one that revives.
+bool ScriptedPlayer::RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore, int32_t runFalls) {
+  if (runFalls < 2) return runFalls == 1;
   return (seed + static_cast<uint32_t>(levelNumber) + static_cast<uint32_t>(triesBefore)) % 2 == 1;
 }
 
@@ -196,7 +215,8 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   }
   if (!rulesStated_) {
     rulesStated_ = true;
-    Line(DesktopFormat("rules of seed {}: a fall is revived when seed + level + failed tries is odd, once a try; "
+    Line(DesktopFormat("rules of seed {}: the run's first fall is declined and its second revived, after which "
+                       "a fall is revived when seed + level + failed tries is odd, once a try; "
                        "the result's video is taken when seed + level is a multiple of 3; "
                        "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
                        "never while the daily sign-in is due nor before the shop visit",
@@ -375,7 +395,7 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
 }
 
 void ScriptedPlayer::AnswerFall(engine::Transform& popup) {
-  const bool revive = level_.falls == 0 && RevivesFall(options_.seed, level_.index + 1, failedTries_);
+  const bool revive = level_.falls == 0 && RevivesFall(options_.seed, level_.index + 1, failedTries_, runFalls_);
   if (revive) {
     if (!TapButton(&popup, "revive")) return;
     ++level_.revives;
@@ -388,6 +408,7 @@ void ScriptedPlayer::AnswerFall(engine::Transform& popup) {
                : "the hero fell: no thanks, the level is failed");
   }
   ++level_.falls;
+  ++runFalls_;
   fallAnswered_ = popup.gameObject();
 }
 
@@ -419,7 +440,28 @@ bool ScriptedPlayer::UseSkill(GameScene* scene) {
   return true;
 }
 
-Entity* ScriptedPlayer::NearestTarget(bool inView) const {
+// What a person could see: on the screen, and no level geometry (a collider
+// of no entity) between the camera and it.
+bool ScriptedPlayer::Sees(const engine::Camera& camera, const Entity& entity) const {
+  const engine::Vector3 point = AimPoint(entity);
+  const engine::Vector3 onScreen = camera.WorldToScreenPoint(point);
+  if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.y < 0 || onScreen.x > engine::Screen::width() ||
+      onScreen.y > engine::Screen::height())
+    return false;
+  const engine::Vector3 eye = camera.transform()->position();
+  const engine::Vector3 line = point - eye;
+  const float length = glm::length(line);
+  if (length < 1e-3f) return true;
+  std::array<engine::RaycastHit, kSightHits> hits;
+  const int count = engine::Physics::RaycastNonAlloc(engine::Ray(eye, line / length), hits, length);
+  for (int i = 0; i < count; ++i) {
+    const engine::Collider* collider = hits[static_cast<size_t>(i)].collider;
+    if (collider && !collider->GetComponentInParent<Entity>()) return false;
+  }
+  return true;
+}
+
+Entity* ScriptedPlayer::NearestVisibleTarget(int& urgency) const {
   engine::Camera* camera = engine::Camera::main();
   const Player* hero = Player::active();
   if (!camera || !hero) return nullptr;
@@ -429,18 +471,43 @@ Entity* ScriptedPlayer::NearestTarget(bool inView) const {
   for (const engine::Ref<Entity>& ref : Entity::entities) {
     Entity* entity = ref.Get();
     if (!entity || entity == hero) continue;
-    const std::optional<int> urgency = Urgency(*entity, *hero);
-    if (!urgency || (inView && camera->WorldToScreenPoint(AimPoint(*entity)).z <= 0)) continue;
-    const std::pair<int, float> rank{*urgency, glm::distance(from, AimPoint(*entity))};
-    if (!best || rank < bestRank) {
+    const std::optional<int> need = Urgency(*entity, *hero);
+    if (!need) continue;
+    const std::pair<int, float> rank{*need, glm::distance(from, AimPoint(*entity))};
+    if ((!best || rank < bestRank) && Sees(*camera, *entity)) {
       bestRank = rank;
       best = entity;
     }
   }
+  urgency = bestRank.first;
   return best;
 }
 
 void ScriptedPlayer::Aim(GameScene* /*scene*/) {
+  const float now = engine::Time::time();
+  const float dt = engine::Time::deltaTime();
+  engine::Camera* camera = engine::Camera::main();
+  int urgency = 0;
+  Entity* target = camera ? NearestVisibleTarget(urgency) : nullptr;
+  if (look_ == Look::lifted) {
+    ReleaseFinger();
+    if (now - lookSince_ < kLiftSeconds) return;
+    look_ = target ? Look::aiming : Look::sweeping;
+    lookSince_ = lastSeen_ = now;
+    sweepRight_ = !sweepRight_;
+  }
+  if (target) {
+    if (look_ != Look::aiming) lookSince_ = now;
+    look_ = Look::aiming;
+    lastSeen_ = now;
+    // Nothing the level needs in sight, only props: now and then a glance
+    // round (the view swinging back) for what it does need.
+    if (urgency < kPropUrgency) lookSince_ = now;
+    if (now - lookSince_ > kGlanceSeconds) return Lift(now);
+  } else if (look_ == Look::aiming ? now - lastSeen_ > kBlindSeconds : now - lookSince_ > kSweepSeconds) {
+    // Nothing in sight, or a sweep that found nothing: the view swings back.
+    return Lift(now);
+  }
   const engine::Vector2 centre = ScreenCentre();
   if (!fingerDown_ || std::abs(finger_.x - centre.x) > kFingerReach * engine::Screen::width() ||
       std::abs(finger_.y - centre.y) > kFingerReach * engine::Screen::height()) {
@@ -448,23 +515,26 @@ void ScriptedPlayer::Aim(GameScene* /*scene*/) {
     PressFinger(centre);
     return;
   }
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) return;
   engine::Vector2 drag{0, 0};
-  if (Entity* target = NearestTarget(true)) {
+  if (target) {
     const engine::Vector3 onScreen = camera->WorldToScreenPoint(AimPoint(*target));
-    drag = {kAimGain * (onScreen.x - centre.x), kAimGain * (onScreen.y - centre.y)};
-  } else if (Entity* behind = NearestTarget(false)) {
-    // Out of view: turn towards its side as fast as a drag may.
-    const engine::Transform* eye = camera->transform();
-    const float side = glm::dot(eye->right(), AimPoint(*behind) - eye->position());
-    drag.x = side < 0 ? -kMaxDragPerFrame : kMaxDragPerFrame;
+    const float share = 1 - std::exp(-kAimRate * dt);
+    drag = {share * (onScreen.x - centre.x), share * (onScreen.y - centre.y)};
+  } else if (look_ == Look::sweeping) {
+    drag.x = (sweepRight_ ? kLookSpeed : -kLookSpeed) * dt;
   }
-  drag.x = std::clamp(drag.x, -kMaxDragPerFrame, kMaxDragPerFrame);
-  drag.y = std::clamp(drag.y, -kMaxDragPerFrame, kMaxDragPerFrame);
-  if (std::abs(drag.x) < 0.5f && std::abs(drag.y) < 0.5f) return;
+  const float most = kMaxDragSpeed * dt;
+  drag.x = std::clamp(drag.x, -most, most);
+  drag.y = std::clamp(drag.y, -most, most);
+  if (drag.x == 0 && drag.y == 0) return;
   finger_ = finger_ + drag;
   engine::Input::DragTo(finger_);
+}
+
+void ScriptedPlayer::Lift(float now) {
+  look_ = Look::lifted;
+  lookSince_ = now;
+  ReleaseFinger();
 }
 
 void ScriptedPlayer::PressFinger(const engine::Vector2& point) {

@@ -28,6 +28,9 @@
 #include "engine/core/Transform.h"
 
 class Entity;
+namespace engine {
+class Camera;
+}
 class PlayPictures;
 class Player;
 class ShopData;
@@ -42,7 +45,7 @@ class ScriptedPlayer {
   // Game time a level may take from its scene's start to leaving its result.
   static constexpr float kLevelSeconds = 600;
   // Failed tries of one level after which the run gives up.
-  static constexpr int kTriesPerLevel = 4;
+  static constexpr int kTriesPerLevel = 8;
 
   struct Options {
     int levels = 0;                  // levels to finish; 0: one of each level row
@@ -72,9 +75,9 @@ class ScriptedPlayer {
   void WritePicturesPage(const std::string& coverageReport) const;
   // An analytics line the game sent.
   void NoteAnalytics(const std::string& line);
-  // The fixed rules of its choices, by the seed, the level number (from 1)
-  // and the tries of that level before this one.
-  static bool RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore);
+  // The fixed rules of its choices, by the seed, the level number (from 1),
+  // the tries of that level before this one and the falls of the run before.
+  static bool RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore, int32_t runFalls);
   static bool TakesVideo(uint32_t seed, int32_t levelNumber);
 
  private:
@@ -110,9 +113,13 @@ class ScriptedPlayer {
   void AnswerFall(engine::Transform& popup);
   bool TakesTrial(GameScene& scene, const ShopData* weapon) const;
   bool UseSkill(GameScene* scene);
+  // Aims at the most needed target in sight, or looks around for one.
   void Aim(GameScene* scene);
-  // The most needed target, nearest first; with inView only those ahead of the camera.
-  Entity* NearestTarget(bool inView) const;
+  bool Sees(const engine::Camera& camera, const Entity& entity) const;
+  // The most needed target in sight, nearest first, and how much it is needed.
+  Entity* NearestVisibleTarget(int& urgency) const;
+  // Lifts the finger for a while, so the view swings back.
+  void Lift(float now);
 
   void PressFinger(const engine::Vector2& point);
   void ReleaseFinger();
@@ -140,6 +147,7 @@ class ScriptedPlayer {
   bool pausedOnce_ = false;  // the pause menu was looked at
   int32_t triedLevel_ = -1;  // the level index of the last try, and how many tries of it failed
   int32_t failedTries_ = 0;
+  int32_t runFalls_ = 0;  // falls of the run so far
   ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
   engine::Ref<Player> hero_;  // the hero last seen, and its hit points then
   int32_t heroHp_ = 0;
@@ -147,6 +155,13 @@ class ScriptedPlayer {
   int32_t gems_ = 0;
   bool fingerDown_ = false;
   engine::Vector2 finger_{0, 0};
+  // Aiming at what it sees; or, with nothing in sight, the finger lifted
+  // while the view swings back, or a sweep to one side.
+  enum class Look { aiming, lifted, sweeping };
+  Look look_ = Look::aiming;
+  float lastSeen_ = 0;   // game time a target was last in sight
+  float lookSince_ = 0;  // game time the lift, the sweep or the aiming at props only began
+  bool sweepRight_ = false;
   float nextTapTime_ = 0;  // unscaled time before which no popup button is tapped
   engine::Ref<engine::GameObject> offerTaken_;  // the offer whose button was tapped
   engine::Ref<engine::GameObject> fallAnswered_;  // the revive popup answered

@@ -1,6 +1,7 @@
 #include "combat/TargetFollowing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Time.h"
@@ -9,10 +10,24 @@
 using engine::Quaternion;
 using engine::Vector3;
 
+namespace {
+
+// From angle a towards angle b (degrees) by the share t, the shorter way round.
+float LerpAngle(float a, float b, float t) {
+  float delta = std::fmod(b - a, 360.0f);
+  if (delta > 180.0f) delta -= 360.0f;
+  if (delta < -180.0f) delta += 360.0f;
+  return a + delta * t;
+}
+
+}  // namespace
+
 void TargetFollowing::Awake() {
   mTransform = transform();
   mLastPosition = transform()->position();
   mLastRotation = transform()->rotation();
+  const Vector3 euler = engine::QuaternionToEuler(mLastRotation);
+  mLastLook = {euler.x, euler.y};
 }
 
 void TargetFollowing::LateUpdate() { UpdateImmediate(true); }
@@ -31,7 +46,9 @@ void TargetFollowing::UpdateImmediate(bool needSmoothness) {
   yawX = std::clamp(yawX, minYawX, maxYawX);
   yawY = std::clamp(yawY, minYawY, maxYawY);
 
-  Quaternion q = mLastRotation;
+  const bool snap = smoothness > 30 || !needSmoothness;
+  const float factor = snap ? 1.0f : std::clamp(engine::Time::deltaTime() * smoothness, 0.0f, 1.0f);
+  mLastPosition = snap ? p : glm::mix(mLastPosition, p, factor);
   if (orientation != Orientation::None) {
     const Vector3 forward = t->forward();
     const Vector3 look = orientation == Orientation::Target ? targetPosition - p : Vector3(forward.x, 0, forward.z);
@@ -39,17 +56,13 @@ void TargetFollowing::UpdateImmediate(bool needSmoothness) {
     // has no direction to look along; it keeps its last one.
     if (glm::dot(look, look) > 1e-12f) {
       const Vector3 euler = engine::QuaternionToEuler(engine::LookRotation(look));
-      q = engine::EulerToQuaternion(euler + Vector3(-yawX - baseYawX, yawY + baseYawY, 0));
+      mLastLook = {LerpAngle(mLastLook.x, euler.x, factor), LerpAngle(mLastLook.y, euler.y, factor)};
     }
-  }
-
-  if (smoothness > 30 || !needSmoothness) {
-    mLastPosition = p;
-    mLastRotation = q;
-  } else {
-    const float factor = std::clamp(engine::Time::deltaTime() * smoothness, 0.0f, 1.0f);
-    mLastPosition = glm::mix(mLastPosition, p, factor);
-    mLastRotation = glm::slerp(mLastRotation, q, factor);
+    // The offsets ease straight, never round: the view stays within the
+    // limits of the direction followed.
+    mLastOffset = glm::mix(mLastOffset, engine::Vector2(-yawX - baseYawX, yawY + baseYawY), factor);
+    mLastRotation = engine::EulerToQuaternion(
+        Vector3(mLastLook.x + mLastOffset.x, mLastLook.y + mLastOffset.y, 0));
   }
 
   own->SetPosition(mLastPosition);

@@ -35,6 +35,13 @@ class TargetFollowing final : public engine::Behaviour {
 
   engine::Vector3 mLastPosition{0, 0, 0};
   engine::Quaternion mLastRotation = engine::IdentityRotation();
+  // The smoothed pose is kept as the direction followed (pitch, heading) and
+  // the offsets from it (pitch, heading offset), each eased on its own: eased
+  // as one rotation, a swing of the offsets from one limit to the other
+  // would take the shorter way round, through the back, and face away from
+  // the target.
+  engine::Vector2 mLastLook{0, 0};
+  engine::Vector2 mLastOffset{0, 0};
   engine::Ref<engine::Transform> mTransform;
 
   // Snaps to the follow pose now (after set-up and retuning).

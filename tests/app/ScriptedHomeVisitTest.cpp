@@ -83,7 +83,7 @@ int Count(const std::string& text, const std::regex& pattern) {
 TEST(ScriptedHomeVisit, TwoLevelsVisitTheShopOnceUpgradeAndSignInPayingOnlyWhatIsAffordable) {
   const std::regex shop(R"(\] shop: equipped \S+)");
   const std::regex bought(R"(\] shop: bought \S+ for \d+ gems)");
-  const std::regex upgrade(R"(\] quick upgrade: \S+ to level \d+ for \d+ (coins|gems))");
+  const std::regex upgrade(R"(\] quick upgrade: .+ to level \d+ for \d+ (coins|gems))");
   const std::regex negative(R"(\] (coins|gems) [-+]\d+ = -)");
   struct Case {
     const char* what;

@@ -1,4 +1,8 @@
 #include "combat/TargetFollowing.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "support/EngineTest.h"
 
@@ -69,6 +73,32 @@ TEST_F(TargetFollowingTest, YawsAreClampedAndForwardKeepsTheHeadingLevel) {
   const Vector3 euler = follower_->transform()->eulerAngles();
   EXPECT_NEAR(euler.x, 350, 1e-2f);  // level, minus the clamped pitch offset
   EXPECT_NEAR(euler.y, 50, 1e-2f);   // 30 + 15 + 5
+}
+
+// A drag that swings the turn from one limit to the other while the rig
+// eases keeps the view within the limits of the direction followed: it
+// never passes round the back, facing away from the target.
+TEST_F(TargetFollowingTest, AnEasedSwingBetweenTheTurnLimitsStaysWithinThemAtEveryFrameRate) {
+  follower_->following = {0, 5, -8};
+  follower_->baseYawX = 10;
+  follower_->minYawY = -100;
+  follower_->maxYawY = 100;
+  follower_->smoothness = 5;
+  for (const float fps : {10.0f, 30.0f, 60.0f, 120.0f, 240.0f}) {
+    float worst = 0;
+    for (const float turn : {100.0f, -100.0f, 100.0f}) {
+      follower_->yawY = turn;
+      for (int frame = 0; frame < static_cast<int>(fps) * 2; ++frame) {
+        engine().Step(1.0f / fps);
+        const Vector3 forward = follower_->transform()->forward();
+        const Vector3 toTarget = hero_->position() - follower_->transform()->position();
+        const float cosine = glm::dot(glm::normalize(Vector3(forward.x, 0, forward.z)),
+                                      glm::normalize(Vector3(toTarget.x, 0, toTarget.z)));
+        worst = std::max(worst, glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))));
+      }
+    }
+    EXPECT_LE(worst, 100.01f) << "at " << fps << " frames a second";
+  }
 }
 
 TEST_F(TargetFollowingTest, AFollowerWhoseTargetIsGoneStaysWhereItWas) {

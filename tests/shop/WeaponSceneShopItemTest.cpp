@@ -322,7 +322,7 @@ TEST_F(ShopItem, VideosCountTowardTheWeaponUntilItIsGrantedAndEquipped) {
 
 TEST_F(ShopItem, AGemBuyOfTheTutorialWeaponEndsTheTutorialAndEquipsIt) {
   LevelManager::instance().SetLevelIndex(1);
-  GameManager::SetGem(30);
+  GameManager::SetGem(60);
   ShopData& gatling = Primary(1);
   ASSERT_EQ(IShopManager::purchasablePrimaryWeapon(), &gatling);
   Show(gatling);
@@ -341,13 +341,13 @@ TEST_F(ShopItem, AGemBuyOfTheTutorialWeaponEndsTheTutorialAndEquipsIt) {
 TEST_F(ShopItem, AGemBuyShortOfGemsShowsTheRedPriceAndOpensTheFreeGemBox) {
   ASSERT_TRUE(TokenBox::Create(topLayer_->transform()));
   LevelManager::instance().SetLevelIndex(1);
-  GameManager::SetGem(29);
+  GameManager::SetGem(59);
   Show(Primary(1));
-  EXPECT_EQ(TextOf("gemBuyPrice"), "30");
+  EXPECT_EQ(TextOf("gemBuyPrice"), "60");
   EXPECT_EQ(Node("gemBuyPrice")->GetComponent<engine::Text>()->color(), engine::Color(1, 0, 0, 1));
   Tap(Node("gemBuy"));
   EXPECT_FALSE(Primary(1).getted());
-  EXPECT_EQ(GameManager::gem(), 29);
+  EXPECT_EQ(GameManager::gem(), 59);
   EXPECT_FALSE(GameManager::guideBuyPrimaryWeaponCompleted()) << "not the tutorial's weapon while unaffordable";
   EXPECT_EQ(canvas_->GetComponentsInChildren<CurrencyGetfreeBox>().size(), 1u);
 }
@@ -421,13 +421,13 @@ TEST_F(ShopItem, EachPurchaseReachesTheFileWhole) {
   EXPECT_EQ(testsupport::IntOnDisk("gem"), 100000 - 12500);
   EXPECT_EQ(testsupport::IntOnDisk(Primary(0).id() + "level"), 6);
 
-  // The gatling for 30 gems.
+  // The gatling for 60 gems.
   LevelManager::instance().SetLevelIndex(1);
-  GameManager::SetGem(30);
+  GameManager::SetGem(60);
   Show(Primary(1));
   onDisk.clear();
   Tap(Node("gemBuy"));
-  EXPECT_EQ(onDisk, std::vector<int32_t>{30});
+  EXPECT_EQ(onDisk, std::vector<int32_t>{60});
   EXPECT_EQ(testsupport::IntOnDisk("gem"), 0);
   EXPECT_EQ(testsupport::IntOnDisk(Primary(1).id()), 1);
   GameManager::onCoinChanged.Remove(this);

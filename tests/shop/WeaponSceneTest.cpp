@@ -265,7 +265,7 @@ TEST_F(Shop, LevelUpsAndPurchasesPlayTheirEffectAndSounds) {
   EXPECT_FALSE(TovUtils::FindGameObjectByNameInAllChildren(art, "weaponshop_upgrade"));
 
   LevelManager::instance().SetLevelIndex(1);
-  GameManager::SetGem(30);
+  GameManager::SetGem(60);
   Tap(Node(shop, "rightArrow"));
   Frames(1);
   Tap(Node(shop, "gemBuy"));
