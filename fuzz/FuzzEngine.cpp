@@ -52,14 +52,20 @@ FuzzEngine& FuzzEngine::Shared(Physics physics) {
   return *shared;
 }
 
-FuzzEngine::FuzzEngine(Physics physics) : data_(ScratchFolder() / "data") {
+FuzzEngine::FuzzEngine(Physics physics) : physics_(physics), data_(ScratchFolder() / "data") {
   // FUZZ_LOG=1 shows the log, to see what a reproducer does.
   engine::Log::SetEchoToStderr(std::getenv("FUZZ_LOG") != nullptr);
+  Make();
+}
+
+void FuzzEngine::Make() {
+  engine_.reset();
   engine::Engine::ResetProcessState();
   Fix();
   engine::EngineConfig config;
   config.persistentDataPath = data_;
   engine_ = std::make_unique<engine::Engine>(std::move(config));
+  ++made_;
   // The layers InstallAllLayers installs, the physics world only when asked.
   engine::InstallPlatform(*engine_);
   engine::InstallAssets(*engine_);
@@ -67,12 +73,17 @@ FuzzEngine::FuzzEngine(Physics physics) : data_(ScratchFolder() / "data") {
   engine::InstallTween(*engine_);
   engine::InstallUI(*engine_);
   engine::InstallAudio(*engine_);
-  if (physics == Physics::With) engine::InstallPhysics(*engine_);
+  if (physics_ == Physics::With) engine::InstallPhysics(*engine_);
   engine::InstallNavigation(*engine_);
   engine::InstallAnimation(*engine_);
 }
 
 void FuzzEngine::NextInput() {
+  // An input that quit the engine leaves one that runs no more frames.
+  if (!engine_->running()) {
+    Make();
+    return;
+  }
   // Every root of every scene, the survivors' too, as the engine's own end
   // takes them down; destroy hooks that make objects get another round.
   for (int round = 0; round < 8; ++round) {

@@ -33,12 +33,18 @@ class FuzzEngine {
   void NextInput();
 
   engine::Engine& engine() { return *engine_; }
+  // How many engines were made (an input that quits needs a new one), so a
+  // target installs its own services into each.
+  unsigned made() const { return made_; }
   const std::filesystem::path& dataFolder() const { return data_; }
   void Frames(int n);
 
  private:
   explicit FuzzEngine(Physics physics);
+  void Make();
 
+  Physics physics_;
+  unsigned made_ = 0;
   std::filesystem::path data_;
   std::unique_ptr<engine::Engine> engine_;
 };

@@ -15,9 +15,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(fuzzing::Text(data, size));
   fuzzing::FuzzEngine& fuzz = fuzzing::FuzzEngine::Shared(fuzzing::FuzzEngine::Physics::Without);
-  static const bool installed = (InstallDesktopNativeLibrary(), true);
-  (void)installed;
   fuzz.NextInput();
+  static unsigned installedIn = 0;
+  if (installedIn != fuzz.made()) {
+    InstallDesktopNativeLibrary();
+    installedIn = fuzz.made();
+  }
   engine::Settings::Set("remoteConfig.host", "https://config.example");
   testsupport::FakeHttp& http = testsupport::FakeHttp::Install();
   http.SetResponder([&](const testsupport::FakeHttp::Request& request) -> std::optional<testsupport::FakeHttp::Answer> {
