@@ -57,15 +57,15 @@ std::optional<std::string> DesktopRun::FolderProblem() {
   std::error_code error;
   const fs::path& data = options_.data;
   if (fs::exists(data, error) && !fs::is_directory(data, error))
-    return fmt::format("the data folder {} is a file, not a folder", data.string());
+    return DesktopFormat("the data folder {} is a file, not a folder", data.string());
   // A fresh folder is one of its own, never the folder a link leads to.
   if (options_.freshData && fs::is_symlink(fs::symlink_status(data, error))) fs::remove(data, error);
   fs::create_directories(data, error);
-  if (error) return fmt::format("the data folder {} cannot be made: {}", data.string(), error.message());
+  if (error) return DesktopFormat("the data folder {} cannot be made: {}", data.string(), error.message());
   const engine::FileStore files(data);
   lock_ = std::make_unique<engine::FolderLock>(files);
   if (lock_->state() == engine::FolderLock::State::Busy)
-    return fmt::format("the data folder {} is in use by another run of the game; nothing was written", data.string());
+    return DesktopFormat("the data folder {} is in use by another run of the game; nothing was written", data.string());
   // A folder that takes no lock file cannot be written either (the store then keeps its changes in memory).
   if (lock_->state() == engine::FolderLock::State::Failed)
     DesktopPrint(err_, "warning: the data folder {} cannot be locked; another run on it would not be noticed\n",
@@ -77,10 +77,10 @@ std::optional<std::string> DesktopRun::FolderProblem() {
       if (it->path().filename() != engine::FolderLock::kFileName) entries.push_back(it->path());
     for (const fs::path& entry : entries)
       if (!error) fs::remove_all(entry, error);
-    if (error) return fmt::format("the data folder {} cannot be emptied: {}", data.string(), error.message());
+    if (error) return DesktopFormat("the data folder {} cannot be emptied: {}", data.string(), error.message());
   }
   if (!options_.resources.empty() && !fs::is_directory(options_.resources, error))
-    return fmt::format("the resources folder {} does not exist", options_.resources.string());
+    return DesktopFormat("the resources folder {} does not exist", options_.resources.string());
   return std::nullopt;
 }
 
@@ -96,7 +96,8 @@ DesktopExit DesktopRun::Run() {
   const DesktopSignals signals;
   engine::Engine::ResetProcessState();
   if (const std::optional<std::string> problem = FolderProblem()) {
-    DesktopPrint(err_, "error: {}\n", *problem);
+    // Its values are capped already; the reason after a long path stays.
+    fmt::print(err_, "error: {}\n", *problem);
     return DesktopExit::Folders;
   }
   if (!LoadSettings()) {

@@ -26,7 +26,8 @@ TEST_F(EconomyPersistenceTest, ThePlayersEconomySurvivesARelaunch) {
 
   // Buy the second weapon for gems, equip it, raise it twice for coins.
   ShopDataPrimaryWeapon* weapon = Primary("1002");
-  ASSERT_GE(GameManager::gem(), weapon->getGemPrice());
+  GameManager::SetGem(80);
+  ASSERT_EQ(weapon->getGemPrice(), 60);
   GameManager::ReduceGem(weapon->getGemPrice(), "buy");
   weapon->Get("gem");
   ShopManagerPrimaryWeapon::Instance()->SetSelected(weapon);
@@ -48,7 +49,7 @@ TEST_F(EconomyPersistenceTest, ThePlayersEconomySurvivesARelaunch) {
 
   Relaunch();
   EXPECT_EQ(GameManager::coin(), coinsLeft - 200);
-  EXPECT_EQ(GameManager::gem(), 50 - 30);
+  EXPECT_EQ(GameManager::gem(), 80 - 60);
   EXPECT_EQ(LevelManager::instance().levelIndex(), 1);
   ShopDataPrimaryWeapon* again = Primary("1002");
   EXPECT_EQ(ShopManagerPrimaryWeapon::Instance()->selected(), again);

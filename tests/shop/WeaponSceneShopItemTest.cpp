@@ -439,7 +439,7 @@ TEST_F(ShopItem, EachPurchaseReachesTheFileWhole) {
 // a whole purchase is told of only once it is stored.
 TEST_F(ShopItem, APurchaseIsToldOnceStoredAndAGrantThatThrowsUndoesIt) {
   LevelManager::instance().SetLevelIndex(1);
-  GameManager::SetGem(60);
+  GameManager::SetGem(90);
   ShopData& gatling = Primary(1);
   Show(gatling);
   const auto told = [this] {
@@ -455,16 +455,16 @@ TEST_F(ShopItem, APurchaseIsToldOnceStoredAndAGrantThatThrowsUndoesIt) {
   log_->Clear();
   Tap(Node("gemBuy"));
   EXPECT_FALSE(gatling.getted());
-  EXPECT_EQ(GameManager::gem(), 60);
-  EXPECT_EQ(testsupport::IntOnDisk("gem"), 60);
+  EXPECT_EQ(GameManager::gem(), 90);
+  EXPECT_EQ(testsupport::IntOnDisk("gem"), 90);
   EXPECT_EQ(testsupport::IntOnDisk(gatling.id()), -1);
-  EXPECT_EQ(balances, (std::vector<int32_t>{30, 60})) << "the screens hear the balance restored";
+  EXPECT_EQ(balances, (std::vector<int32_t>{30, 90})) << "the screens hear the balance restored";
   EXPECT_EQ(told(), std::vector<std::string>{});
   int dropped = 0;
   for (const engine::LogLine& line : log_->lines()) dropped += line.text.find("dropped") != std::string::npos;
   EXPECT_EQ(dropped, 1);
   Frames(1);
-  EXPECT_EQ(TextOf("gemBuyPrice"), "30") << "the item still offers the weapon";
+  EXPECT_EQ(TextOf("gemBuyPrice"), "60") << "the item still offers the weapon";
 
   gatling.onGetted.Remove(this);
   std::vector<std::string> toldBeforeCommit;
