@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -33,15 +34,20 @@ class Log {
 
   template <typename... Args>
   static void Info(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Info, FormatValues(fmt::string_view(f), Logged(args)...));
+    Write(LogLevel::Info, Format(f, std::forward<Args>(args)...));
   }
   template <typename... Args>
   static void Warning(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Warning, FormatValues(fmt::string_view(f), Logged(args)...));
+    Write(LogLevel::Warning, Format(f, std::forward<Args>(args)...));
   }
   template <typename... Args>
   static void Error(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Error, FormatValues(fmt::string_view(f), Logged(args)...));
+    Write(LogLevel::Error, Format(f, std::forward<Args>(args)...));
+  }
+  // A line as the log writes it: each text value capped at LoggedText::kMaxBytes.
+  template <typename... Args>
+  static std::string Format(fmt::format_string<Args...> f, Args&&... args) {
+    return FormatValues(fmt::string_view(f), Logged(args)...);
   }
 
   // Returns an id for RemoveSink. Sinks run in installation order.
