@@ -32,7 +32,8 @@ class MonsterKindsTest : public MonsterFixture {
 
 TEST_F(MonsterKindsTest, ABomberReachingTheHeroBlowsUpAfterItsFuseAndSweepsAwayTheMonstersAround) {
   Player* hero = Hero({6, 0, 0});
-  auto* bomber = dynamic_cast<MonsterBomber*>(Spawn("1003", {0, 0, 0}));  // ATK 25, blast radius 3
+  auto* bomber = dynamic_cast<MonsterBomber*>(Spawn("1003", {0, 0, 0}));  // blast radius 3
+  const int32_t blastATK = MonsterTemplate::Tem("1003")->ATK;
   ASSERT_NE(bomber, nullptr);
   EXPECT_EQ(bomber->rootNode()->localScale(), Vector3(2, 0.15f, 2));
   EXPECT_FALSE(bomber->mBodyCollider->enabled());
@@ -59,7 +60,7 @@ TEST_F(MonsterKindsTest, ABomberReachingTheHeroBlowsUpAfterItsFuseAndSweepsAwayT
   EXPECT_NEAR(blast - fuseLit, 0.65f, 2 * kDt);
   EXPECT_EQ(explosions, 1);
   const int bigHits =
-      static_cast<int>(std::count_if(hits_.begin(), hits_.end(), [](const auto& h) { return h.second == 25; }));
+      static_cast<int>(std::count_if(hits_.begin(), hits_.end(), [&](const auto& h) { return h.second == blastATK; }));
   EXPECT_EQ(bigHits, 1);  // the blast, never a strike
   EXPECT_FALSE(near);
   EXPECT_EQ(nearRemoved, 1);
@@ -102,7 +103,7 @@ TEST_F(MonsterKindsTest, ABomberKilledByFireStillExplodes) {
 TEST_F(MonsterKindsTest, ASniperStandsShowsItsSightLineInTheLastThreeSecondsAndShoots) {
   Hero({10, 0, 0});
   auto* sniper = dynamic_cast<MonsterSniper*>(
-      Spawn(Variant("1002", [](MonsterTemplate& r) { r.attackInterval = 5; }), {0, 0, 0}));  // ATK 10
+      Spawn(Variant("1002", [](MonsterTemplate& r) { r.attackInterval = 5; }), {0, 0, 0}));
   ASSERT_NE(sniper, nullptr);
   ASSERT_TRUE(sniper->mSightLine);
   ASSERT_TRUE(sniper->mEffect);
@@ -118,7 +119,7 @@ TEST_F(MonsterKindsTest, ASniperStandsShowsItsSightLineInTheLastThreeSecondsAndS
   EXPECT_FALSE(sniper->mEffect->activeSelf());  // hidden once it fired
   EXPECT_EQ(sniper->mSightLine->GetPosition(1), Vector3(0));
   EXPECT_EQ(HitsOn("hero"), 1);
-  EXPECT_EQ(hits_.front().second, 10);
+  EXPECT_EQ(hits_.front().second, MonsterTemplate::Tem("1002")->ATK);
   EXPECT_EQ(sniper->transform()->position(), stand);
   EXPECT_GT(glm::dot(sniper->transform()->forward(), Vector3(1, 0, 0)), 0.99f);  // it faces the hero
 }

@@ -118,7 +118,7 @@ TEST_F(MonsterTest, ARowThatNamesNoKindOrModelMakesNothingAndIsReportedOnce) {
 }
 TEST_F(MonsterTest, AMonsterRisesWalksToTheHeroAndStrikesEveryAttackInterval) {
   Player* hero = Hero({8, 0, 0});
-  Monster* mopper = Spawn("1001", {0, 0, 0});  // ATK 8 every 2 s within 1.5
+  Monster* mopper = Spawn("1001", {0, 0, 0});  // strikes every 2 s within 1.5
   std::vector<float> strikes;
   Entity::onBeAttack.Add(this, [&](int32_t, Entity* e) {
     if (e == hero) strikes.push_back(engine::Time::time());
@@ -141,7 +141,7 @@ TEST_F(MonsterTest, AMonsterRisesWalksToTheHeroAndStrikesEveryAttackInterval) {
   EXPECT_GT(strikes[0], 2);  // the first attack waits a whole interval from creation
   for (size_t i = 1; i < strikes.size(); ++i) EXPECT_GT(strikes[i] - strikes[i - 1], 2);
   EXPECT_EQ(HitsOn("hero"), static_cast<int>(strikes.size()));
-  for (const auto& hit : hits_) EXPECT_EQ(hit.second, 8);  // the hero takes the row's damage, unscaled
+  for (const auto& hit : hits_) EXPECT_EQ(hit.second, MonsterTemplate::Tem("1001")->ATK);  // the row's damage, unscaled
 }
 
 TEST_F(MonsterTest, WithoutAHeroAMonsterWaitsAndAWalkingOneStops) {
