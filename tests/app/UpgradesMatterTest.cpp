@@ -1,13 +1,17 @@
 // The hero's upgrades matter: the scripted player plays the same level, from
-// the same seed, once as a new player who reached it with nothing to spend
-// and once with every weapon owned at its last level and every talent at
-// its last, and the upgraded hero clears the level far sooner and loses far
-// fewer hit points.
+// the same seed at the same frame rate, once as a new player who reached it
+// with nothing to spend and once with every weapon owned at its last level
+// and every talent at its last. The new player's hero falls on its first
+// try; the upgraded hero clears the level with most of its hit points left.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
@@ -26,13 +30,13 @@
 namespace apptest {
 namespace {
 
-// The ninth level: the later garden, whose waves hurt a new player's hero.
-constexpr int32_t kLevelIndex = 8;
+// The nineteenth level: the square's three fights, late in the campaign.
+constexpr int32_t kLevelIndex = 18;
 
 // How the level's first try went, read from the transcript.
 struct Try {
+  int32_t heroHP = 0;  // the level's hero at the start
   bool won = false;
-  double seconds = 0;  // game time of the try
   int lost = 0;        // hit points the hero lost, a fall counting the rest of its life
   std::string transcript;
 };
@@ -59,9 +63,9 @@ void StoreEveryUpgrade() {
   for (const auto& row : main->talentList) own("TalentData_" + row->key, row->levelList.size());
 }
 
-Try PlayTheLevel(uint32_t seed, bool upgraded) {
+Try PlayTheLevel(uint32_t seed, int32_t fps, bool upgraded) {
   TempFolder data;
-  int32_t heroHP = 0;
+  Try played;
   {
     engine::Engine::ResetProcessState();
     engine::Engine engine({.persistentDataPath = data.path()});
@@ -71,12 +75,12 @@ Try PlayTheLevel(uint32_t seed, bool upgraded) {
     engine::Prefs::SetInt("gem", 0);
     if (upgraded) StoreEveryUpgrade();
     engine::Prefs::Save();
-    heroHP = MainTemplate::Lis().front()->levelList.at(kLevelIndex)->playerHP;
+    played.heroHP = MainTemplate::Lis().front()->levelList.at(kLevelIndex)->playerHP;
   }
   DesktopOptions options;
   options.play = true;
   options.levels = 1;
-  options.fps = 30;
+  options.fps = fps;
   options.seconds = 1200;
   options.seed = seed;
   options.data = data.path();
@@ -86,22 +90,18 @@ Try PlayTheLevel(uint32_t seed, bool upgraded) {
     engine::LogCapture log;
     DesktopRun(options, out, err).Run();
   }
-  Try played;
   played.transcript = ReadAll(out);
   std::fclose(out);
   std::fclose(err);
 
   // The first try: up to the first line that says how the level was left.
   static const std::regex hit(R"(\] the hero was hit: (\d+) hp left)");
-  static const std::regex left(R"(\] level \d+ left: (won|failed), .*, ([\d.]+) s of game time)");
-  int hp = heroHP;
+  static const std::regex left(R"(\] level \d+ left: (won|failed), )");
+  int hp = played.heroHP;
   std::smatch match;
   const std::string& text = played.transcript;
   const size_t end = std::regex_search(text, match, left) ? static_cast<size_t>(match.position(0)) : text.size();
-  if (end < text.size()) {
-    played.won = match[1] == "won";
-    played.seconds = std::stod(match[2]);
-  }
+  played.won = end < text.size() && match[1] == "won";
   const std::string firstTry = text.substr(0, end);
   for (std::sregex_iterator m(firstTry.begin(), firstTry.end(), hit), last; m != last; ++m) {
     const int now = std::stoi((*m)[1]);
@@ -111,20 +111,15 @@ Try PlayTheLevel(uint32_t seed, bool upgraded) {
   return played;
 }
 
-TEST(UpgradesMatter, TheUpgradedHeroClearsTheLevelSoonerAndLosesLess) {
-  for (const uint32_t seed : {1u, 2u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const Try base = PlayTheLevel(seed, false);
-    const Try upgraded = PlayTheLevel(seed, true);
-    ASSERT_GT(base.seconds, 0) << base.transcript;
+TEST(UpgradesMatter, TheNewPlayersHeroFallsWhereTheUpgradedOneClearsTheLevel) {
+  for (const auto& [seed, fps] : {std::pair{1u, 30}, std::pair{2u, 60}, std::pair{3u, 120}}) {
+    SCOPED_TRACE(fmt::format("seed {} at {} fps", seed, fps));
+    const Try base = PlayTheLevel(seed, fps, false);
+    const Try upgraded = PlayTheLevel(seed, fps, true);
+    EXPECT_FALSE(base.won) << "the new player's hero lost " << base.lost << " hit points\n" << base.transcript;
+    EXPECT_GE(base.lost, base.heroHP);
     ASSERT_TRUE(upgraded.won) << upgraded.transcript;
-    EXPECT_GT(base.lost, 0) << base.transcript;
-    EXPECT_LT(upgraded.lost * 2, base.lost) << "base lost " << base.lost << ", upgraded " << upgraded.lost;
-    // A hero that fell did not clear the level at all.
-    if (base.won) {
-      EXPECT_LT(upgraded.seconds * 1.25, base.seconds) << "base " << base.seconds << " s, upgraded "
-                                                       << upgraded.seconds << " s";
-    }
+    EXPECT_LT(upgraded.lost * 4, upgraded.heroHP) << "the upgraded hero lost " << upgraded.lost << " hit points";
   }
 }
 
