@@ -23,6 +23,7 @@
 #include "app/DesktopRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/ReadAll.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -34,15 +35,6 @@ struct Played {
   std::string analytics;   // the analytics stream the game wrote
   std::vector<std::string> errors;
 };
-
-std::string ReadAll(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string all;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) all.append(buffer, n);
-  return all;
-}
 
 Played PlayAll() {
   TempFolder data;

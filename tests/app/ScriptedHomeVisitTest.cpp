@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "support/ReadAll.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -31,15 +32,6 @@ struct Played {
   std::string transcript;
   std::vector<std::string> errors;
 };
-
-std::string ReadAll(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string all;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) all.append(buffer, n);
-  return all;
-}
 
 // Two levels from the stored progress and balances.
 Played PlayTwoLevels(const Stored& stored) {

@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "support/ReadAll.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -40,15 +41,6 @@ struct Try {
   int lost = 0;        // hit points the hero lost, a fall counting the rest of its life
   std::string transcript;
 };
-
-std::string ReadAll(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string all;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) all.append(buffer, n);
-  return all;
-}
 
 // Owns every weapon of the shop at its last level and every talent at its last.
 void StoreEveryUpgrade() {
