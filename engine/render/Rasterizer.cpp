@@ -570,7 +570,7 @@ std::vector<Renderer*> VisibleRenderers(int cullingMask) {
 
 // A picture this large is drawn by several threads, each taking its blocks of rows.
 constexpr int kThreadedPixels = 256 * 256;
-constexpr int kThreads = 4;
+constexpr int kThreads = 8;
 
 }  // namespace
 

@@ -536,8 +536,8 @@ void BuildShape(const Target& frame, MaskShape& shape, const std::vector<MaskSha
 }
 
 // The picture is drawn in this many bands of rows, on up to kThreads threads.
-constexpr int kBands = 8;
-constexpr int kThreads = 4;
+constexpr int kBands = 16;
+constexpr int kThreads = 8;
 // A smaller picture is drawn on the calling thread alone.
 constexpr int kThreadedPixels = 256 * 256;
 
