@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HexColor.h"
 
 namespace engine {
 namespace field_detail {
@@ -67,31 +68,19 @@ Component* FindReferencedComponent(GameObject* object, std::string_view path, st
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-Vector4 ParseHexColor(const std::string& text) {
+Vector4 ReadHexColor(const std::string& text) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
     throw FieldError(fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"{}\"", text));
-  float channels[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-    const int hi = HexDigit(text[1 + i * 2]);
-    const int lo = HexDigit(text[2 + i * 2]);
-    if (hi < 0 || lo < 0) throw FieldError(fmt::format("\"{}\" is not a hexadecimal colour", text));
-    channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  return {channels[0], channels[1], channels[2], channels[3]};
+  const std::optional<Color> colour = engine::ParseHexColor(text);
+  if (!colour) throw FieldError(fmt::format("\"{}\" is not a hexadecimal colour", text));
+  return *colour;
 }
 
 }  // namespace
 
 void FieldTraits<Vector4>::Read(const nlohmann::json& j, Vector4& out, ReadContext&) {
   if (j.is_string()) {
-    out = ParseHexColor(j.get<std::string>());
+    out = ReadHexColor(j.get<std::string>());
     return;
   }
   Vector4 read(0, 0, 0, 1);

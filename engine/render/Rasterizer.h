@@ -1,7 +1,10 @@
 #pragma once
 // A small CPU rasterizer: what a camera sees, drawn into an RGBA32 render
-// texture. Meant to be right, not fast: it lets a test or a person look at
-// a level.
+// texture, so that a test or a person can look at a level. A target of
+// 256 x 256 pixels or more is drawn by several threads, each taking blocks
+// of rows in turn (a pixel is drawn by one thread, meeting the triangles in
+// their order, so the picture does not depend on the threads), eight
+// pixels at a time where the processor has AVX2.
 //
 // Drawn: every enabled mesh renderer (with a mesh filter's mesh) and skinned
 // mesh renderer (in its bones' current pose) on an active object whose

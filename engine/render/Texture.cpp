@@ -137,6 +137,14 @@ void Texture::Fill(const Color& color) {
 }
 
 std::vector<uint8_t> Texture::EncodePng() const {
+  // Every row filtered against the row above: the writer's own choice tries
+  // all five filters on every row, which costs four times as much for
+  // files no smaller on pictures of the screen.
+  static const bool upFilter = [] {
+    stbi_write_force_png_filter = 2;
+    return true;
+  }();
+  (void)upFilter;
   std::vector<uint8_t> out;
   stbi_write_png_to_func(
       [](void* context, void* data, int size) {

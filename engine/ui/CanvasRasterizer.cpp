@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ParallelFor.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -53,6 +54,21 @@ struct DrawItem {
   const Graphic* graphic;
   float alpha;
   Clip clip;
+  int shape;  // the innermost mask shape above it; -1: none
+};
+
+// A Mask's shape: the pixels its graphic covers (texel alpha x colour alpha
+// above 0), within the clip above it and inside the shapes above it.
+struct MaskShape {
+  DrawItem graphic;  // clip and shape: those above the mask
+  Mapping mapping;
+  Clip box;  // the clip above it and its rect
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its box on the target, exclusive ends
+  std::vector<uint8_t> inside;          // (x1 - x0) x (y1 - y0), row by row
+  bool Inside(int x, int y) const {
+    return x >= x0 && x < x1 && y >= y0 && y < y1 &&
+           inside[static_cast<size_t>(y - y0) * static_cast<size_t>(x1 - x0) + static_cast<size_t>(x - x0)] != 0;
+  }
 };
 
 struct Batch {
@@ -69,6 +85,7 @@ struct Batch {
 struct State {
   float alpha = 1;
   Clip clip;
+  int shape = -1;
 };
 
 Clip BoundsOf(const RectTransform& rt, const Mapping& m, const Rect& local) {
@@ -92,7 +109,7 @@ void ApplyGroup(const GameObject& object, State& state) {
   state.alpha = group->ignoreParentGroups() ? group->alpha() : state.alpha * group->alpha();
 }
 
-void ApplyMasks(const GameObject& object, const Mapping& m, State& state) {
+void ApplyMasks(const GameObject& object, const Mapping& m, State& state, std::vector<MaskShape>& shapes) {
   const RectTransform* rt = object.rectTransform();
   if (!rt) return;
   if (const auto* mask = object.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
@@ -101,15 +118,25 @@ void ApplyMasks(const GameObject& object, const Mapping& m, State& state) {
     state.clip = state.clip.Intersect(
         BoundsOf(*rt, m, Rect::MinMax(r.xMin() + pad.x, r.yMin() + pad.y, r.xMax() - pad.z, r.yMax() - pad.w)));
   }
-  if (const auto* mask = object.GetComponent<Mask>(); mask && mask->isActiveAndEnabled())
+  if (const auto* mask = object.GetComponent<Mask>(); mask && mask->isActiveAndEnabled()) {
+    const State above = state;
     state.clip = state.clip.Intersect(BoundsOf(*rt, m, rt->rect()));
+    if (const auto* graphic = object.GetComponent<Graphic>(); graphic && graphic->enabled()) {
+      MaskShape shape;
+      shape.graphic = {graphic, above.alpha, above.clip, above.shape};
+      shape.mapping = m;
+      shape.box = state.clip;
+      shapes.push_back(std::move(shape));
+      state.shape = static_cast<int>(shapes.size()) - 1;
+    }
+  }
 }
 
 // The state at a batch's root from the objects above it, the nearest last.
-State StateAbove(const Transform* t, const Mapping& m, const Clip& screen) {
+State StateAbove(const Transform* t, const Mapping& m, const Clip& screen, std::vector<MaskShape>& shapes) {
   std::vector<const GameObject*> chain;
   for (const Transform* up = t->parent(); up; up = up->parent()) chain.push_back(up->gameObject());
-  State state{1, screen};
+  State state{1, screen, -1};
   // Groups combine from the nearest up to one that ignores its parents.
   for (const GameObject* object : chain) {
     const auto* group = object->GetComponent<CanvasGroup>();
@@ -117,7 +144,8 @@ State StateAbove(const Transform* t, const Mapping& m, const Clip& screen) {
     state.alpha *= group->alpha();
     if (group->ignoreParentGroups()) break;
   }
-  for (const GameObject* object : chain) ApplyMasks(*object, m, state);
+  // Masks apply from the farthest down, so that each shape lies within those above it.
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) ApplyMasks(**it, m, state, shapes);
   return state;
 }
 
@@ -141,12 +169,13 @@ class Collector {
     batch.planeDepth = camera && camera == depthCamera_ && root->renderMode() == RenderMode::ScreenSpaceCamera
                            ? root->planeDistance()
                            : std::numeric_limits<float>::infinity();
-    const State state = nested ? StateAbove(canvas.transform(), batch.mapping, screen_) : State{1, screen_};
+    const State state = nested ? StateAbove(canvas.transform(), batch.mapping, screen_, shapes_) : State{1, screen_, -1};
     batches_.push_back(std::move(batch));
     Walk(*canvas.transform(), state, batches_.size() - 1, true);
   }
 
   std::vector<Batch>& batches() { return batches_; }
+  std::vector<MaskShape>& shapes() { return shapes_; }
 
  private:
   void Walk(const Transform& t, State state, size_t batch, bool isRoot) {
@@ -161,9 +190,9 @@ class Collector {
       const auto* mask = object.GetComponent<Mask>();
       const bool hidden = mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic();
       if (!hidden && state.alpha > 0 && !state.clip.Empty())
-        batches_[batch].items.push_back({graphic, state.alpha, state.clip});
+        batches_[batch].items.push_back({graphic, state.alpha, state.clip, state.shape});
     }
-    ApplyMasks(object, m, state);
+    ApplyMasks(object, m, state, shapes_);
     if (state.clip.Empty()) return;
     for (int i = 0; i < t.childCount(); ++i) Walk(*t.GetChild(i), state, batch, false);
   }
@@ -172,6 +201,7 @@ class Collector {
   float sx_, sy_;
   const Camera* depthCamera_;
   std::vector<Batch> batches_;
+  std::vector<MaskShape> shapes_;
 };
 
 // x / 255, rounded, for x in [0, 255 * 255].
@@ -220,6 +250,7 @@ struct Target {
   const float* depth;  // none: no depth test
   float planeDepth;
   Clip clip;
+  const MaskShape* shape;  // none: no mask shape
 };
 
 inline void Blend(uint8_t* d, const uint32_t c[3], uint32_t a) {
@@ -292,7 +323,11 @@ void FillRect(const Target& t, const Source& s, float x0, float x1, float y0, fl
   for (int i = 0; i < cx1 - cx0; ++i)
     columns[static_cast<size_t>(i)] = static_cast<uint32_t>(std::clamp<int64_t>((start + i * step) >> 16, 0, last));
   alignas(16) uint8_t texel[kRun * 4];
-  if (plain) std::memset(texel, 255, sizeof texel);
+  // Without a texture every texel is the tint itself, made once: the runs
+  // below tint only texels they have just gathered.
+  if (plain)
+    for (int i = 0; i < kRun * 4; ++i)
+      texel[i] = (i & 3) == 3 ? uint8_t{255} : static_cast<uint8_t>((255 * tint[i & 3]) >> 8);
   for (int y = cy0; y < cy1; ++y) {
     const int row = s.Row(v0 + (static_cast<float>(y) + 0.5f - y0) * dvdy);
     const uint8_t* srcRow = plain ? nullptr : s.pixels + static_cast<size_t>(row) * static_cast<size_t>(s.width) * s.bpp;
@@ -303,7 +338,8 @@ void FillRect(const Target& t, const Source& s, float x0, float x1, float y0, fl
       const uint32_t* col = columns.data() + (x - cx0);
       // Gathered first, so that the blend below runs without lookups.
       if (plain) {
-        if (depthRow) std::memset(texel, 255, sizeof texel);
+        if (depthRow || t.shape)
+          for (int i = 0; i < n; ++i) texel[i * 4 + 3] = 255;  // a run before may have hidden some
       } else if (s.bpp == 4) {
         for (int i = 0; i < n; ++i) std::memcpy(texel + i * 4, srcRow + col[i] * 4, 4);
       } else {
@@ -316,7 +352,10 @@ void FillRect(const Target& t, const Source& s, float x0, float x1, float y0, fl
       if (depthRow)
         for (int i = 0; i < n; ++i)
           if (!(depthRow[x + i] > t.planeDepth)) texel[i * 4 + 3] = 0;
-      if (tinted)
+      if (t.shape)
+        for (int i = 0; i < n; ++i)
+          if (!t.shape->Inside(x + i, y)) texel[i * 4 + 3] = 0;
+      if (tinted && !plain)
         for (int i = 0; i < n * 4; ++i)
           if ((i & 3) != 3) texel[i] = static_cast<uint8_t>((texel[i] * tint[i & 3]) >> 8);
       BlendRow(dstRow + static_cast<size_t>(x) * 4, texel, n, tint[3]);
@@ -356,6 +395,7 @@ void FillTriangle(const Target& t, const Source& s, PaintVertex a, PaintVertex b
       if (!inside) continue;
       const size_t at = static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x);
       if (depthTest && !(t.depth[at] > t.planeDepth)) continue;
+      if (t.shape && !t.shape->Inside(x, y)) continue;
       const float wa = w[0] / area, wb = w[1] / area, wc = w[2] / area;
       const Vector2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
       const Color col = a.color * wa + b.color * wb + c.color * wc;
@@ -395,7 +435,21 @@ bool FillQuad(const Target& t, const Source& s, const PaintVertex q[4]) {
   return true;
 }
 
-void DrawGraphic(const Target& frame, const Mapping& m, const DrawItem& item, std::vector<PaintVertex>& scratch) {
+// A graphic ready for its pixels: its mesh on the target, its texture and
+// its clip. Made on the calling thread (reading a mesh may build it); drawn
+// by the bands' threads, which only read it.
+struct Paint {
+  Source source;
+  Clip clip;
+  float planeDepth;
+  size_t firstVertex;
+  const std::vector<int>* indices;
+  const MaskShape* shape;
+};
+
+void Prepare(const Target& frame, const Mapping& m, const DrawItem& item, float planeDepth,
+             const std::vector<MaskShape>& shapes, std::vector<Paint>& paints, std::vector<PaintVertex>& vertices,
+             std::vector<std::shared_ptr<const Texture>>& textures) {
   const Graphic& graphic = *item.graphic;
   const RectTransform* rt = graphic.rectTransform();
   if (!rt) return;
@@ -404,43 +458,88 @@ void DrawGraphic(const Target& frame, const Mapping& m, const DrawItem& item, st
   Color tint = graphic.rendererColor();
   tint.a *= item.alpha;
   if (!(tint.a > 0)) return;
-  const std::shared_ptr<const Texture> texture = graphic.mainTexture();
-  Source source;
-  if (texture) {
-    source.pixels = texture->pixels().data();
-    source.width = texture->width();
-    source.height = texture->height();
-    source.bpp = texture->bytesPerPixel();
-  }
+  const Clip clip = frame.clip.Intersect(item.clip);
+  if (clip.Empty()) return;
   const Matrix4 world = rt->localToWorldMatrix();
-  scratch.clear();
-  bool allMapped = true;
+  const size_t first = vertices.size();
   for (const UIVertex& v : mesh.vertices()) {
     PaintVertex p{{0, 0}, v.uv0, v.color * tint};
-    if (!m.ToTarget(Vector3(world * Vector4(v.position, 1)), p.p)) allMapped = false;
-    scratch.push_back(p);
+    if (!m.ToTarget(Vector3(world * Vector4(v.position, 1)), p.p)) {
+      vertices.resize(first);
+      return;  // partly behind the camera: not on the screen
+    }
+    vertices.push_back(p);
   }
-  if (!allMapped) return;  // partly behind the camera: not on the screen
+  Paint paint{{}, clip, planeDepth, first, &mesh.indices(),
+              item.shape >= 0 ? &shapes[static_cast<size_t>(item.shape)] : nullptr};
+  if (std::shared_ptr<const Texture> texture = graphic.mainTexture()) {
+    paint.source.pixels = texture->pixels().data();
+    paint.source.width = texture->width();
+    paint.source.height = texture->height();
+    paint.source.bpp = texture->bytesPerPixel();
+    textures.push_back(std::move(texture));
+  }
+  paints.push_back(paint);
+}
+
+void Draw(const Target& frame, const Paint& paint, const std::vector<PaintVertex>& vertices) {
   Target t = frame;
-  t.clip = t.clip.Intersect(item.clip);
+  t.planeDepth = paint.planeDepth;
+  t.clip = t.clip.Intersect(paint.clip);
+  t.shape = paint.shape;
   if (t.clip.Empty()) return;
-  const std::vector<int>& idx = mesh.indices();
+  const PaintVertex* v = vertices.data() + paint.firstVertex;
+  const std::vector<int>& idx = *paint.indices;
   size_t i = 0;
   while (i + 2 < idx.size()) {
     // A quad as VertexHelper::AddUIVertexQuad makes it: (a, b, c), (c, d, a).
     if (i + 5 < idx.size() && idx[i + 1] == idx[i] + 1 && idx[i + 2] == idx[i] + 2 && idx[i + 3] == idx[i] + 2 &&
         idx[i + 4] == idx[i] + 3 && idx[i + 5] == idx[i]) {
-      const PaintVertex* q = &scratch[static_cast<size_t>(idx[i])];
-      if (FillQuad(t, source, q)) {
+      if (FillQuad(t, paint.source, v + idx[i])) {
         i += 6;
         continue;
       }
     }
-    FillTriangle(t, source, scratch[static_cast<size_t>(idx[i])], scratch[static_cast<size_t>(idx[i + 1])],
-                 scratch[static_cast<size_t>(idx[i + 2])]);
+    FillTriangle(t, paint.source, v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
     i += 3;
   }
 }
+
+// Finds the pixels of a mask's shape by drawing its graphic (whether shown
+// or not) over clear pixels: those it leaves with some alpha. `scratch` is
+// the target's size; only the shape's box of it is used.
+void BuildShape(const Target& frame, MaskShape& shape, const std::vector<MaskShape>& shapes,
+                std::vector<uint8_t>& scratch, std::vector<PaintVertex>& vertices,
+                std::vector<std::shared_ptr<const Texture>>& textures) {
+  const Clip box = shape.box.Intersect(frame.clip);
+  if (box.Empty()) return;
+  shape.x0 = std::clamp(static_cast<int>(std::floor(box.x0)), 0, frame.width);
+  shape.x1 = std::clamp(static_cast<int>(std::ceil(box.x1)), shape.x0, frame.width);
+  shape.y0 = std::clamp(static_cast<int>(std::floor(box.y0)), 0, frame.height);
+  shape.y1 = std::clamp(static_cast<int>(std::ceil(box.y1)), shape.y0, frame.height);
+  const auto width = static_cast<size_t>(shape.x1 - shape.x0);
+  if (scratch.empty()) scratch.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
+  auto row = [&](int y) {
+    return scratch.data() + (static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(shape.x0)) * 4;
+  };
+  for (int y = shape.y0; y < shape.y1; ++y) std::memset(row(y), 0, width * 4);
+  const Target t{scratch.data(), frame.width, frame.height, nullptr, std::numeric_limits<float>::infinity(), box, nullptr};
+  std::vector<Paint> paints;
+  Prepare(t, shape.mapping, shape.graphic, std::numeric_limits<float>::infinity(), shapes, paints, vertices, textures);
+  for (const Paint& paint : paints) Draw(t, paint, vertices);
+  shape.inside.assign(width * static_cast<size_t>(shape.y1 - shape.y0), 0);
+  for (int y = shape.y0; y < shape.y1; ++y) {
+    const uint8_t* from = row(y);
+    uint8_t* to = shape.inside.data() + static_cast<size_t>(y - shape.y0) * width;
+    for (size_t x = 0; x < width; ++x) to[x] = from[x * 4 + 3] != 0;
+  }
+}
+
+// The picture is drawn in this many bands of rows, on up to kThreads threads.
+constexpr int kBands = 16;
+constexpr int kThreads = 8;
+// A smaller picture is drawn on the calling thread alone.
+constexpr int kThreadedPixels = 256 * 256;
 
 void CollectCanvases(GameObject& root, Collector& collector) {
   if (!root.activeSelf()) return;
@@ -469,12 +568,26 @@ void CanvasRasterizer::Render(RenderTexture& target, const Camera* depthCamera) 
     return a.index < b.index;
   });
   Target frame{target.pixels().data(), target.width(), target.height(),
-               target.hasDepth() ? target.depth().data() : nullptr, 0, screen};
-  std::vector<PaintVertex> scratch;
-  for (const Batch& batch : batches) {
-    frame.planeDepth = batch.planeDepth;
-    for (const DrawItem& item : batch.items) DrawGraphic(frame, batch.mapping, item, scratch);
-  }
+               target.hasDepth() ? target.depth().data() : nullptr, 0, screen, nullptr};
+  std::vector<Paint> paints;
+  std::vector<PaintVertex> vertices;
+  std::vector<std::shared_ptr<const Texture>> textures;  // kept alive while drawing
+  // Shapes first, each inside those above it (made before it).
+  std::vector<MaskShape>& shapes = collector.shapes();
+  std::vector<uint8_t> scratch;
+  for (MaskShape& shape : shapes) BuildShape(frame, shape, shapes, scratch, vertices, textures);
+  for (const Batch& batch : batches)
+    for (const DrawItem& item : batch.items)
+      Prepare(frame, batch.mapping, item, batch.planeDepth, shapes, paints, vertices, textures);
+  // Each band's pixels are drawn by one thread, which meets the graphics in
+  // their order: the picture is the same whatever the threads.
+  const int bands = target.width() * target.height() >= kThreadedPixels ? kBands : 1;
+  ParallelFor(bands, kThreads, [&](int band) {
+    Target t = frame;
+    t.clip.y0 = static_cast<float>(target.height() * band / bands);
+    t.clip.y1 = static_cast<float>(target.height() * (band + 1) / bands);
+    for (const Paint& paint : paints) Draw(t, paint, vertices);
+  });
 }
 
 }  // namespace engine

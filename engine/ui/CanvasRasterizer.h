@@ -13,7 +13,9 @@
 // multiplied by its renderer colour and by the alpha of the canvas groups
 // above it (up to one that ignores its parents). A RectMask2D (its rect
 // less the padding) and a Mask (its rect; its own graphic is drawn unless
-// hidden) clip what lies below them, as their screen bounding boxes. A
+// hidden) clip what lies below them, as their screen bounding boxes; a
+// Mask with a graphic also keeps only the pixels its graphic covers with
+// some alpha (within the masks above it), drawn or not. A
 // camera canvas of the camera whose depth the target holds is hidden where
 // the world lies nearer than its plane.
 //
@@ -23,7 +25,8 @@
 // interpolated vertex colour, and is blended with straight alpha:
 // out = src x a + dst x (1 - a), out alpha = a + dst alpha x (1 - a).
 // Quads whose corners stay axis-aligned on the target (images, slices,
-// glyphs, shadows) take a path that walks texels along rows.
+// glyphs, shadows) take a path that walks texels along rows. A target of
+// 256 x 256 pixels or more is drawn in bands of rows on several threads.
 #include "engine/core/Math.h"
 
 namespace engine {

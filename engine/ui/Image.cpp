@@ -137,6 +137,67 @@ void AddSliced(VertexHelper& mesh, const Color& c, const Rect& r, const Rect& uv
         AddQuad(mesh, c, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
 }
 
+// At most this many tiles on an axis; past that the tiles grow to fit.
+constexpr float kMostTiles = 100;
+
+// Quads repeating the texture part [t0, t1] every `tile` units from p0 to
+// p1 on one axis (the last cut short, its texture part with it), for each
+// span of the other axis given.
+struct TileAxis {
+  float p0, p1, t0, t1, tile;
+};
+
+void AddTiles(VertexHelper& mesh, const Color& c, const TileAxis& x, const TileAxis& y) {
+  auto steps = [](const TileAxis& a) {
+    const float length = a.p1 - a.p0;
+    return a.tile > 0 ? std::max(a.tile, length / kMostTiles) : length;
+  };
+  const float sx = steps(x), sy = steps(y);
+  if (!(sx > 0) || !(sy > 0)) return;
+  for (float py = y.p0; py < y.p1 - 1e-4f; py += sy) {
+    const float qy = std::min(py + sy, y.p1);
+    const float ty = y.t0 + (y.t1 - y.t0) * (qy - py) / sy;
+    for (float px = x.p0; px < x.p1 - 1e-4f; px += sx) {
+      const float qx = std::min(px + sx, x.p1);
+      const float tx = x.t0 + (x.t1 - x.t0) * (qx - px) / sx;
+      AddQuad(mesh, c, {px, py}, {qx, qy}, {x.t0, y.t0}, {tx, ty});
+    }
+  }
+}
+
+// The sprite repeated at its own size (pixels per unit 100 to a UI unit),
+// the last tiles cut short; with borders, the corners keep their size, the
+// edges repeat along their length and the centre both ways.
+void AddTiled(VertexHelper& mesh, const Color& c, const Rect& r, const Rect& uv, const Sprite& s) {
+  const float scale = s.pixelsPerUnit > 0 ? 100 / s.pixelsPerUnit : 1;
+  Vector2 lo(s.border.x, s.border.y), hi(s.border.z, s.border.w);
+  lo *= scale;
+  hi *= scale;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float total = lo[axis] + hi[axis];
+    if (total > r.size()[axis] && total > 0) {
+      lo[axis] *= r.size()[axis] / total;
+      hi[axis] *= r.size()[axis] / total;
+    }
+  }
+  const Vector2 spriteSize = s.rect.size();
+  const float xs[4] = {r.x, r.x + lo.x, r.x + r.width - hi.x, r.x + r.width};
+  const float ys[4] = {r.y, r.y + lo.y, r.y + r.height - hi.y, r.y + r.height};
+  const float us[4] = {uv.x, uv.x + uv.width * s.border.x / spriteSize.x,
+                       uv.x + uv.width * (1 - s.border.z / spriteSize.x), uv.x + uv.width};
+  const float vs[4] = {uv.y, uv.y + uv.height * s.border.y / spriteSize.y,
+                       uv.y + uv.height * (1 - s.border.w / spriteSize.y), uv.y + uv.height};
+  // The middle part repeats every (sprite less borders) units; the border
+  // parts are one tile each.
+  const float tileW = (spriteSize.x - s.border.x - s.border.z) * scale;
+  const float tileH = (spriteSize.y - s.border.y - s.border.w) * scale;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+        AddTiles(mesh, c, {xs[i], xs[i + 1], us[i], us[i + 1], i == 1 ? tileW : 0},
+                 {ys[j], ys[j + 1], vs[j], vs[j + 1], j == 1 ? tileH : 0});
+}
+
 // Where a ray from a point inside the rect at an angle leaves it.
 Vector2 RayExit(const Rect& r, Vector2 from, float angle) {
   const Vector2 d(std::cos(angle), std::sin(angle));
@@ -195,8 +256,12 @@ void Image::OnPopulateMesh(VertexHelper& mesh) const {
                       1 - s->rect.y / h);
   }
   const bool hasBorder = s && s->texture && s->border != Vector4(0);
-  if ((type_ == Type::Sliced || type_ == Type::Tiled) && hasBorder) {
+  if (type_ == Type::Sliced && hasBorder) {
     AddSliced(mesh, c, r, uv, *s);
+    return;
+  }
+  if (type_ == Type::Tiled && s && s->texture) {
+    AddTiled(mesh, c, r, uv, *s);
     return;
   }
   if (type_ != Type::Filled || fillAmount_ >= 1) {

@@ -1,7 +1,9 @@
 #pragma once
-// Clips what lies below it to its rect, drawing and hits alike: a graphic
-// below a mask takes a hit only inside the mask's rect. The mask's own
-// graphic may be hidden (showMaskGraphic) and still shapes the clip.
+// Clips what lies below it: a graphic below a mask takes a hit only inside
+// the mask's rect, and is drawn only where the mask's graphic is, within
+// its rect (the pixels the graphic covers with some alpha: a sprite's
+// shape). The mask's own graphic may be hidden (showMaskGraphic) and still
+// shapes the clip; without a graphic the rect alone clips.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
 

@@ -11,7 +11,8 @@ class Texture;
 class ScreenPicture {
  public:
   // Width and height below 1 become 1. Without a main camera the canvases
-  // are drawn over opaque black.
+  // are drawn over opaque black. A picture is drawn into again by a later
+  // call once the pointer returned (and every copy of it) is let go.
   static std::shared_ptr<Texture> Take(int width, int height);
 };
 

@@ -150,9 +150,13 @@ std::vector<GlyphQuad> Text::glyphQuads() const {
 std::shared_ptr<const Texture> Text::mainTexture() const { return Font::Default().glyphSheet(); }
 
 void Text::OnPopulateMesh(VertexHelper& mesh) const {
-  const Color& c = color();
   const Font& font = Font::Default();
+  const bool coloured = richText_ && text_.find("<color") != std::string::npos;
+  const std::vector<Color> colours =
+      coloured ? TextGenerator::DisplayedColors(text_, true, color()) : std::vector<Color>();
   for (const GlyphQuad& g : glyphQuads()) {
+    const auto at = static_cast<size_t>(g.charIndex);
+    const Color& c = at < colours.size() ? colours[at] : color();
     const float x0 = g.box.x, y0 = g.box.y, x1 = g.box.x + g.box.width, y1 = g.box.y + g.box.height;
     const Rect uv = font.GlyphUV(g.codepoint);
     const float u0 = uv.x, v0 = uv.y, u1 = uv.xMax(), v1 = uv.yMax();

@@ -80,7 +80,7 @@ class Text : public Graphic, public ILayoutElement {
   int layoutPriority() const override { return 0; }
 
  protected:
-  // The glyph quads in the text's colour.
+  // The glyph quads in the text's colour, or a rich-text colour tag's.
   void OnPopulateMesh(VertexHelper& mesh) const override;
 
  private:

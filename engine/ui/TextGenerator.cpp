@@ -1,7 +1,10 @@
 #include "engine/ui/TextGenerator.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
+#include "engine/core/HexColor.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -137,6 +140,63 @@ std::u32string TextGenerator::DisplayedText(std::string_view text, bool rich) {
     }
     if (c == U'\r') continue;
     out.push_back(c == U'\t' ? U' ' : c);
+  }
+  return out;
+}
+
+namespace {
+
+// The colour a <color=...> tag names; none when it names none.
+std::optional<Color> TagColor(std::u32string_view value) {
+  std::string name;
+  for (char32_t c : value) {
+    if (c == U'"' || c == U'\'') continue;
+    if (c > 0x7F) return std::nullopt;
+    name += static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
+  }
+  if (!name.empty() && name[0] == '#') return ParseHexColor(name);
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"aqua", "#00ffff"},      {"black", "#000000"},  {"blue", "#0000ff"},   {"brown", "#a52a2a"},
+      {"cyan", "#00ffff"},      {"darkblue", "#0000a0"}, {"fuchsia", "#ff00ff"}, {"green", "#008000"},
+      {"grey", "#808080"},      {"lightblue", "#add8e6"}, {"lime", "#00ff00"},  {"magenta", "#ff00ff"},
+      {"maroon", "#800000"},    {"navy", "#000080"},   {"olive", "#808000"},  {"orange", "#ffa500"},
+      {"purple", "#800080"},    {"red", "#ff0000"},    {"silver", "#c0c0c0"}, {"teal", "#008080"},
+      {"white", "#ffffff"},     {"yellow", "#ffff00"}};
+  for (const auto& [known, hex] : kNames)
+    if (name == known) return ParseHexColor(hex);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Color> TextGenerator::DisplayedColors(std::string_view text, bool rich, const Color& base) {
+  const std::u32string decoded = DecodeUtf8(text);
+  std::vector<Color> out;
+  out.reserve(decoded.size());
+  std::vector<Color> open{base};
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    const char32_t c = decoded[i];
+    if (rich && c == U'<') {
+      const size_t close = decoded.find(U'>', i + 1);
+      const std::u32string_view inner =
+          close == std::u32string::npos ? std::u32string_view() : std::u32string_view(decoded).substr(i + 1, close - i - 1);
+      if (close != std::u32string::npos && IsTag(inner)) {
+        if (StartsWith(inner, U"color=")) {
+          Color colour = open.back();
+          if (const std::optional<Color> named = TagColor(inner.substr(6))) {
+            colour = *named;
+            colour.a *= base.a;
+          }
+          open.push_back(colour);
+        } else if (inner == U"/color" && open.size() > 1) {
+          open.pop_back();
+        }
+        i = close;
+        continue;
+      }
+    }
+    if (c == U'\r') continue;
+    out.push_back(open.back());
   }
   return out;
 }

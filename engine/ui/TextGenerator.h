@@ -57,6 +57,13 @@ class TextGenerator {
   // The code points shown: UTF-8 decoded (bad bytes read as U+FFFD), tags
   // removed when rich is set.
   static std::u32string DisplayedText(std::string_view text, bool rich);
+  // The colour of each displayed character: `base`, or inside
+  // <color=...> ... </color> (nested, the innermost counting) the tag's
+  // colour, "#RRGGBB", "#RRGGBBAA" or a name (black, blue, brown, cyan,
+  // darkblue, green, grey, lightblue, lime, magenta, maroon, navy, olive,
+  // orange, purple, red, silver, teal, white, yellow; aqua and fuchsia too),
+  // its alpha times base's. A colour not read keeps the one outside it.
+  static std::vector<Color> DisplayedColors(std::string_view text, bool rich, const Color& base);
   // The text with only its first `shown` displayed characters and, when
   // rich is set, every tag, so the markup stays whole while it is typed out.
   static std::string TypedPrefix(std::string_view text, bool rich, size_t shown);

@@ -54,6 +54,19 @@ class CanvasRasterizerTest : public UIFixture {
     sprite->texture = sheet;
     return sprite;
   }
+  // A sprite of a whole sheet drawn texel by texel; `border` as Sprite's.
+  template <typename F>
+  static std::shared_ptr<const Sprite> SpriteOf(int w, int h, F texel, Vector4 border = Vector4(0)) {
+    auto sheet = std::make_shared<Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) sheet->SetPixel(x, y, texel(x, y));
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "drawn";
+    sprite->rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    sprite->border = border;
+    sprite->texture = sheet;
+    return sprite;
+  }
   static bool Near(const Color& a, const Color& b, float tolerance = 2.0f / 255) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
            std::abs(a.a - b.a) <= tolerance;
@@ -177,6 +190,100 @@ TEST_F(CanvasRasterizerTest, MasksClipTheirChildrenAndAHiddenMaskGraphicIsNotDra
   EXPECT_EQ(At(745, 960), kGreen);
   EXPECT_EQ(At(735, 960), kBlack);
   EXPECT_EQ(At(790, 1015), kBlack);
+}
+
+TEST_F(CanvasRasterizerTest, PlainImagesKeepTheirTintOnEveryRow) {
+  Canvas* canvas = MakeCanvas();
+  MakeImage("grey", canvas, {0, 0}, {200, 100})->SetColor(Color(0.5f, 0.25f, 0.75f, 1));
+  Draw();
+  // x 440..640, y 910..1010: the first row, the middle and the last alike.
+  for (float y : {1009.5f, 960.0f, 910.5f}) EXPECT_TRUE(Near(At(540, y), Color(0.5f, 0.25f, 0.75f, 1))) << y;
+  EXPECT_EQ(At(540, 1011), kBlack);
+}
+
+TEST_F(CanvasRasterizerTest, TiledImagesRepeatTheirSpriteAtItsSizeAndKeepTheirBorders) {
+  Canvas* canvas = MakeCanvas();
+  // 32 x 32, its left half red and its right half blue: tiles every 32.
+  Image* plain = MakeImage("plain", canvas, {0, 300}, {100, 32});
+  plain->SetSprite(SpriteOf(32, 32, [](int x, int) { return x < 16 ? kRed : kBlue; }));
+  plain->SetType(Image::Type::Tiled);
+  // An 8-pixel white border round a centre of green and blue halves: the
+  // centre repeats every 16 between borders that keep their size.
+  Image* framed = MakeImage("framed", canvas, {0, -300}, {100, 48});
+  framed->SetSprite(SpriteOf(
+      32, 32,
+      [](int x, int y) { return x < 8 || x >= 24 || y < 8 || y >= 24 ? kWhite : x < 16 ? kGreen : kBlue; },
+      {8, 8, 8, 8}));
+  framed->SetType(Image::Type::Tiled);
+  Draw();
+  // Plain at x 490..590, y 1244..1276; the last tile is cut at 4 pixels.
+  const float row = 1260;
+  EXPECT_EQ(At(498, row), kRed);
+  EXPECT_EQ(At(514, row), kBlue);
+  EXPECT_EQ(At(530, row), kRed);
+  EXPECT_EQ(At(546, row), kBlue);
+  EXPECT_EQ(At(562, row), kRed);
+  EXPECT_EQ(At(578, row), kBlue);
+  EXPECT_EQ(At(588, row), kRed);
+  EXPECT_EQ(At(591, row), kBlack);
+  // Framed at x 490..590, y 636..684: borders 8 wide, then tiles from 498.
+  const float middle = 660;
+  EXPECT_EQ(At(494, middle), kWhite);
+  EXPECT_EQ(At(502, middle), kGreen);
+  EXPECT_EQ(At(510, middle), kBlue);
+  EXPECT_EQ(At(518, middle), kGreen);
+  EXPECT_EQ(At(526, middle), kBlue);
+  EXPECT_EQ(At(578, middle), kGreen);  // the tile from 578, cut at 582
+  EXPECT_EQ(At(586, middle), kWhite);
+  EXPECT_EQ(At(540, 640), kWhite);     // the bottom border
+}
+
+TEST_F(CanvasRasterizerTest, AMaskClipsToItsSpritesShapeShownOrNot) {
+  Canvas* canvas = MakeCanvas();
+  // A disc on a clear 32 x 32 sheet, drawn at 128 x 128.
+  auto disc = SpriteOf(32, 32, [](int x, int y) {
+    const float dx = static_cast<float>(x) + 0.5f - 16, dy = static_cast<float>(y) + 0.5f - 16;
+    return dx * dx + dy * dy < 14 * 14 ? kWhite : Color(0);
+  });
+  for (bool shown : {false, true}) {
+    Image* mask = MakeImage(shown ? "shown" : "hidden", canvas, {shown ? 250.0f : -250.0f, 0}, {128, 128});
+    mask->SetSprite(disc);
+    mask->SetColor(kBlue);
+    mask->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(shown);
+    MakeImage("inside", mask, {0, 0}, {300, 300})->SetColor(kGreen);
+  }
+  Draw();
+  for (float left : {226.0f, 726.0f}) {  // the hidden mask's rect at x 226..354, the shown one's at 726..854
+    const float centre = left + 64;
+    EXPECT_EQ(At(centre, 960), kGreen) << left;
+    EXPECT_EQ(At(centre + 50, 960), kGreen) << left;  // inside the disc (radius 56)
+    EXPECT_EQ(At(left + 4, 900), kBlack) << left;     // inside the rect, outside the disc
+    EXPECT_EQ(At(left + 4, 1020), kBlack) << left;
+    EXPECT_EQ(At(centre, 1030), kBlack) << left;      // outside the rect
+  }
+}
+
+TEST_F(CanvasRasterizerTest, RichTextColoursAreDrawn) {
+  Canvas* canvas = MakeCanvas();
+  auto* text = MakeUI("label", canvas, {0, 0}, {400, 120})->AddComponent<Text>();
+  text->SetText("<color=#FF0000>H</color>H");
+  text->SetFontSize(100);
+  text->SetAlignment(TextAnchor::MiddleCenter);
+  text->SetColor(kWhite);
+  Draw();
+  const std::vector<GlyphQuad> glyphs = text->glyphQuads();
+  ASSERT_EQ(glyphs.size(), 2u);
+  // The colours the pixels take in each glyph's box.
+  auto count = [&](const Rect& box, const Color& colour) {
+    int n = 0;
+    for (float y = box.y; y < box.yMax(); ++y)
+      for (float x = box.x; x < box.xMax(); ++x) n += At(540 + x, 960 + y) == colour;
+    return n;
+  };
+  EXPECT_GT(count(glyphs[0].box, kRed), 500);
+  EXPECT_EQ(count(glyphs[0].box, kWhite), 0);
+  EXPECT_GT(count(glyphs[1].box, kWhite), 500);
+  EXPECT_EQ(count(glyphs[1].box, kRed), 0);
 }
 
 TEST_F(CanvasRasterizerTest, GroupsFadeWhatIsBelowThemAndCanvasesDrawBySortingOrder) {

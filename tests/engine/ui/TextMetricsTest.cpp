@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "UIFixture.h"
 #include "engine/ui/Canvas.h"
@@ -147,6 +148,32 @@ TEST_F(TextMetricsTest, BadUtf8AndUnknownGlyphsAreMeasuredNotRefused) {
   EXPECT_EQ(shown, (std::u32string{U'a', U'\uFFFD', U'\uFFFD', U'b', U'\uFFFD', U'\uFFFD'}));
   // A CJK ideograph the font lacks counts as a full em.
   EXPECT_NEAR(Font::Default().Advance(U'\u6C34', 30), 30, 1e-4f);
+}
+
+TEST_F(TextMetricsTest, RichTextColoursFollowTheirTagsNestedAndFallBackOnTheOneOutside) {
+  const Color base(1, 1, 1, 0.5f);
+  struct Case {
+    const char* text;
+    std::vector<Color> expected;  // one per displayed character
+  };
+  const Color red(1, 0, 0, 0.5f), green(0, 128 / 255.0f, 0, 0.5f), clear(0, 0, 1, 128 / 255.0f * 0.5f);
+  const Case cases[] = {
+      {"a<color=red>b</color>c", {base, red, base}},
+      {"<color=#FF0000>a<color=green>b</color>c</color>d", {red, green, red, base}},
+      {"<color=#0000FF80>a</color>", {clear}},  // the tag's alpha, times the text's
+      {"<color=\"RED\">a", {red}},             // quoted, any case, never closed
+      {"<color=nothing>a</color>b", {base, base}},
+      {"a</color>b\r", {base, base}},           // a close with none open; a return shows nothing
+  };
+  for (const Case& c : cases) {
+    const std::vector<Color> colours = TextGenerator::DisplayedColors(c.text, true, base);
+    ASSERT_EQ(colours.size(), c.expected.size()) << c.text;
+    ASSERT_EQ(colours.size(), TextGenerator::DisplayedText(c.text, true).size()) << c.text;
+    for (size_t i = 0; i < colours.size(); ++i)
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(colours[i][k], c.expected[i][k], 1e-6f) << c.text << " at " << i;
+  }
+  // Without rich text the tags are characters, all in the base colour.
+  EXPECT_EQ(TextGenerator::DisplayedColors("<color=red>a", false, base), std::vector<Color>(12, base));
 }
 
 }  // namespace
