@@ -201,6 +201,8 @@ class GameScene : public SceneBase, public LevelScene {
   void FloatFollower();
   // The camera rig looks at the hero, within its turning limits.
   void FollowHero();
+  // Whatever the drag, the camera keeps the middle of the hero's body in view.
+  void KeepHeroInView();
   void SetSkybox();
   void SetFog();
   void SetWaterEdges();
