@@ -174,6 +174,8 @@ class GameScene : public SceneBase, public LevelScene {
   // Also run without a touch: turret changes, death, the result.
   void OnTouchScreenEnd();
   void OnAutoSlidingScreen(AutoSliding state);
+  // Degrees a drag of one pixel turns the camera, or the turret the hero sits in.
+  float TurnPerPixel();
   void OnPlayerEnterBattery();
   void OnPlayerLeaveBattery();
   void ShowFollower();
