@@ -7,18 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
-#include <optional>
 #include <utility>
 
 #include "app/DesktopPrint.h"
 #include "combat/Entity.h"
-#include "combat/InteractiveBattery.h"
-#include "combat/InteractiveMovementPlatform.h"
-#include "combat/InteractiveObject.h"
-#include "combat/InteractiveSwitchTrigger.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
@@ -26,10 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -48,26 +37,6 @@
 
 namespace {
 
-// The finger is put down again at the centre once it has wandered this far
-// (a share of the screen width), so it never rests in an edge-turning zone.
-constexpr float kFingerReach = 0.2f;
-// How fast the finger closes the aim error: the share of it left after a
-// second is exp(-kAimRate), whatever the frame rate; and the fastest drag.
-constexpr float kAimRate = 17.26f;
-constexpr float kMaxDragSpeed = 1440;  // pixels per second
-// Looking around when nothing needed is in sight: it waits this long with
-// the finger still, lifts it so the view swings back, then sweeps one way and
-// the other at kLookSpeed, each sweep for kSweepSeconds.
-constexpr float kBlindSeconds = 1;
-constexpr float kLiftSeconds = 1;
-constexpr float kSweepSeconds = 2;
-constexpr float kLookSpeed = 360;  // pixels per second
-// Aiming only at props (what answers a shot but is not needed) it glances
-// round after this long.
-constexpr float kGlanceSeconds = 3;
-constexpr int kPropUrgency = 2;
-// Colliders a line of sight may meet on its way to a target.
-constexpr int kSightHits = 16;
 // A popup button is tapped at most this often (unscaled seconds), so that
 // its pop-in and the answer of a tap have time to show.
 constexpr float kTapInterval = 0.5f;
@@ -79,43 +48,6 @@ engine::Transform* FindChild(engine::Transform* parent, std::string_view name) {
     if (engine::Transform* below = FindChild(child, name)) return below;
   }
   return nullptr;
-}
-
-// How much the level needs an entity shot, lowest first: monsters; then
-// what the script waits on (a woken switch, a turret held by an enemy gunner,
-// the platform the hero rides); then props that break; then props that act
-// when shot. None: not a target.
-std::optional<int> Urgency(const Entity& entity, const Player& hero) {
-  switch (entity.type()) {
-    case Entity::Type::monster:
-      return entity.hp() > 0 ? std::optional(0) : std::nullopt;
-    case Entity::Type::obstacle:
-    case Entity::Type::hiddenProps:
-      return entity.hp() > 0 ? std::optional(kPropUrgency) : std::nullopt;
-    default:
-      break;
-  }
-  if (const auto* button = dynamic_cast<const InteractiveSwitchTrigger*>(&entity))
-    return button->state() == InteractiveSwitchTrigger::State::wake ? std::optional(1) : std::nullopt;
-  if (const auto* turret = dynamic_cast<const InteractiveBattery*>(&entity))
-    return !turret->playerCanSit() && entity.gameObject()->activeInHierarchy() ? std::optional(1) : std::nullopt;
-  if (const auto* platform = dynamic_cast<const InteractiveMovementPlatform*>(&entity))
-    return platform->state() != InteractiveMovementPlatform::State::reached &&
-                   hero.transform()->parent() == platform->transform()
-               ? std::optional(1)
-               : std::nullopt;
-  // Last, the props that answer a shot (a reward box, a windmill, a spray, a bomb).
-  if (const auto* prop = dynamic_cast<const InteractiveObject*>(&entity))
-    return prop->canComboHit() && entity.gameObject()->activeInHierarchy() ? std::optional(kPropUrgency + 1)
-                                                                           : std::nullopt;
-  return std::nullopt;
-}
-
-// Where the crosshair goes: the middle of what a shot can hit, since an
-// entity's own point may lie on the ground under it.
-engine::Vector3 AimPoint(const Entity& entity) {
-  const auto* collider = entity.gameObject()->GetComponentInChildren<engine::Collider>();
-  return collider ? collider->bounds().center : entity.center();
 }
 
 }  // namespace
@@ -160,7 +92,7 @@ void ScriptedPlayer::Line(const std::string& text) const {
 void ScriptedPlayer::Frame(double wallSeconds) {
   if (finished() || failed_) return;
   if (LoadingScene::Loading) {
-    ReleaseFinger();
+    finger_.Release();
     return;
   }
   coverage_->Frame();
@@ -168,7 +100,7 @@ void ScriptedPlayer::Frame(double wallSeconds) {
   engine::GameObject* sceneObject = engine::GameObject::Find("GameScene");
   GameScene* scene = sceneObject ? sceneObject->GetComponent<GameScene>() : nullptr;
   if (!scene) {
-    if (homeVisit_.Frame(nullptr)) ReleaseFinger();
+    if (homeVisit_.Frame(nullptr)) finger_.Release();
     return;
   }
   if (scene != scene_.Get() && homeVisit_.ReturnFromShop()) scene_ = scene;
@@ -185,25 +117,25 @@ void ScriptedPlayer::Frame(double wallSeconds) {
   }
   if (!scene->mIsGamePlay && homeVisit_.Frame(scene)) return;
   if (AnswerPopup(scene)) {
-    ReleaseFinger();
+    finger_.Release();
     return;
   }
   if (!scene->mIsGamePlay) {
     // The first touch starts the level.
-    PressFinger(ScreenCentre());
+    finger_.Press(ScreenCentre());
     return;
   }
   if (UseSkill(scene)) return;
   // Once a run, in the first fight, a look at the pause menu.
   if (!pausedOnce_ && level_.kills > 0 && scene->ccpause()) {
-    ReleaseFinger();
+    finger_.Release();
     if (TapObject(scene->ccpause()->transform())) {
       pausedOnce_ = true;
       Line("pause");
     }
     return;
   }
-  Aim(scene);
+  aim_.Frame(*scene);
 }
 
 void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
@@ -225,7 +157,8 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   coverage_->BeginLevel();
   seen_.clear();
   killed_.clear();
-  fingerDown_ = false;
+  finger_.Forget();
+  aim_.BeginLevel();
   level_ = {};
   level_.index = LevelManager::instance().levelIndex();
   if (level_.index != triedLevel_) {
@@ -435,119 +368,9 @@ bool ScriptedPlayer::UseSkill(GameScene* scene) {
   const engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
   if (!top || !top->transform()->IsChildOf(button->transform())) return false;
   // One finger: lift it, tap the button, and put it down again next frame.
-  ReleaseFinger();
+  finger_.Release();
   if (engine::Input::Click(button->gameObject())) Line("skill used");
   return true;
-}
-
-// What a person could see: on the screen, and no level geometry (a collider
-// of no entity) between the camera and it.
-bool ScriptedPlayer::Sees(const engine::Camera& camera, const Entity& entity) const {
-  const engine::Vector3 point = AimPoint(entity);
-  const engine::Vector3 onScreen = camera.WorldToScreenPoint(point);
-  if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.y < 0 || onScreen.x > engine::Screen::width() ||
-      onScreen.y > engine::Screen::height())
-    return false;
-  const engine::Vector3 eye = camera.transform()->position();
-  const engine::Vector3 line = point - eye;
-  const float length = glm::length(line);
-  if (length < 1e-3f) return true;
-  std::array<engine::RaycastHit, kSightHits> hits;
-  const int count = engine::Physics::RaycastNonAlloc(engine::Ray(eye, line / length), hits, length);
-  for (int i = 0; i < count; ++i) {
-    const engine::Collider* collider = hits[static_cast<size_t>(i)].collider;
-    if (collider && !collider->GetComponentInParent<Entity>()) return false;
-  }
-  return true;
-}
-
-Entity* ScriptedPlayer::NearestVisibleTarget(int& urgency) const {
-  engine::Camera* camera = engine::Camera::main();
-  const Player* hero = Player::active();
-  if (!camera || !hero) return nullptr;
-  const engine::Vector3 from = hero->transform()->position();
-  Entity* best = nullptr;
-  std::pair<int, float> bestRank{std::numeric_limits<int>::max(), 0.0f};
-  for (const engine::Ref<Entity>& ref : Entity::entities) {
-    Entity* entity = ref.Get();
-    if (!entity || entity == hero) continue;
-    const std::optional<int> need = Urgency(*entity, *hero);
-    if (!need) continue;
-    const std::pair<int, float> rank{*need, glm::distance(from, AimPoint(*entity))};
-    if ((!best || rank < bestRank) && Sees(*camera, *entity)) {
-      bestRank = rank;
-      best = entity;
-    }
-  }
-  urgency = bestRank.first;
-  return best;
-}
-
-void ScriptedPlayer::Aim(GameScene* /*scene*/) {
-  const float now = engine::Time::time();
-  const float dt = engine::Time::deltaTime();
-  engine::Camera* camera = engine::Camera::main();
-  int urgency = 0;
-  Entity* target = camera ? NearestVisibleTarget(urgency) : nullptr;
-  if (look_ == Look::lifted) {
-    ReleaseFinger();
-    if (now - lookSince_ < kLiftSeconds) return;
-    look_ = target ? Look::aiming : Look::sweeping;
-    lookSince_ = lastSeen_ = now;
-    sweepRight_ = !sweepRight_;
-  }
-  if (target) {
-    if (look_ != Look::aiming) lookSince_ = now;
-    look_ = Look::aiming;
-    lastSeen_ = now;
-    // Nothing the level needs in sight, only props: now and then a glance
-    // round (the view swinging back) for what it does need.
-    if (urgency < kPropUrgency) lookSince_ = now;
-    if (now - lookSince_ > kGlanceSeconds) return Lift(now);
-  } else if (look_ == Look::aiming ? now - lastSeen_ > kBlindSeconds : now - lookSince_ > kSweepSeconds) {
-    // Nothing in sight, or a sweep that found nothing: the view swings back.
-    return Lift(now);
-  }
-  const engine::Vector2 centre = ScreenCentre();
-  if (!fingerDown_ || std::abs(finger_.x - centre.x) > kFingerReach * engine::Screen::width() ||
-      std::abs(finger_.y - centre.y) > kFingerReach * engine::Screen::height()) {
-    ReleaseFinger();
-    PressFinger(centre);
-    return;
-  }
-  engine::Vector2 drag{0, 0};
-  if (target) {
-    const engine::Vector3 onScreen = camera->WorldToScreenPoint(AimPoint(*target));
-    const float share = 1 - std::exp(-kAimRate * dt);
-    drag = {share * (onScreen.x - centre.x), share * (onScreen.y - centre.y)};
-  } else if (look_ == Look::sweeping) {
-    drag.x = (sweepRight_ ? kLookSpeed : -kLookSpeed) * dt;
-  }
-  const float most = kMaxDragSpeed * dt;
-  drag.x = std::clamp(drag.x, -most, most);
-  drag.y = std::clamp(drag.y, -most, most);
-  if (drag.x == 0 && drag.y == 0) return;
-  finger_ = finger_ + drag;
-  engine::Input::DragTo(finger_);
-}
-
-void ScriptedPlayer::Lift(float now) {
-  look_ = Look::lifted;
-  lookSince_ = now;
-  ReleaseFinger();
-}
-
-void ScriptedPlayer::PressFinger(const engine::Vector2& point) {
-  if (fingerDown_) return;
-  fingerDown_ = true;
-  finger_ = point;
-  engine::Input::PressAt(point);
-}
-
-void ScriptedPlayer::ReleaseFinger() {
-  if (!fingerDown_) return;
-  fingerDown_ = false;
-  engine::Input::ReleaseAt(finger_);
 }
 
 void ScriptedPlayer::Picture(const std::string& what) {

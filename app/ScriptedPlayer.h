@@ -1,7 +1,7 @@
 #pragma once
 // Plays the game as a person would, with one finger fed through the input
-// layer: from the home screen's first touch it holds the finger and drags
-// the camera so that the crosshair sits on the nearest monster or prop, uses
+// layer: from the home screen's first touch it holds the finger and aims
+// with it (ScriptedAim) at what it sees that the level needs, uses
 // the skill when it is full, takes the turrets and mechas it is offered,
 // answers the revive popup, the result screen's video and the weapon trial
 // offers by fixed rules of the seed (stated at the top of its transcript)
@@ -21,6 +21,8 @@
 #include <string>
 
 #include "app/PlayCoverage.h"
+#include "app/ScriptedAim.h"
+#include "app/ScriptedFinger.h"
 #include "app/ScriptedHomeVisit.h"
 #include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
@@ -28,9 +30,6 @@
 #include "engine/core/Transform.h"
 
 class Entity;
-namespace engine {
-class Camera;
-}
 class PlayPictures;
 class Player;
 class ShopData;
@@ -113,16 +112,6 @@ class ScriptedPlayer {
   void AnswerFall(engine::Transform& popup);
   bool TakesTrial(GameScene& scene, const ShopData* weapon) const;
   bool UseSkill(GameScene* scene);
-  // Aims at the most needed target in sight, or looks around for one.
-  void Aim(GameScene* scene);
-  bool Sees(const engine::Camera& camera, const Entity& entity) const;
-  // The most needed target in sight, nearest first, and how much it is needed.
-  Entity* NearestVisibleTarget(int& urgency) const;
-  // Lifts the finger for a while, so the view swings back.
-  void Lift(float now);
-
-  void PressFinger(const engine::Vector2& point);
-  void ReleaseFinger();
   // Taps a button by its object, once it has popped in; false while it cannot be tapped.
   bool TapButton(engine::Transform* popup, const char* buttonName);
   bool TapObject(engine::Transform* button);
@@ -153,15 +142,8 @@ class ScriptedPlayer {
   int32_t heroHp_ = 0;
   int32_t coins_ = 0;
   int32_t gems_ = 0;
-  bool fingerDown_ = false;
-  engine::Vector2 finger_{0, 0};
-  // Aiming at what it sees; or, with nothing in sight, the finger lifted
-  // while the view swings back, or a sweep to one side.
-  enum class Look { aiming, lifted, sweeping };
-  Look look_ = Look::aiming;
-  float lastSeen_ = 0;   // game time a target was last in sight
-  float lookSince_ = 0;  // game time the lift, the sweep or the aiming at props only began
-  bool sweepRight_ = false;
+  ScriptedFinger finger_;
+  ScriptedAim aim_{finger_};
   float nextTapTime_ = 0;  // unscaled time before which no popup button is tapped
   engine::Ref<engine::GameObject> offerTaken_;  // the offer whose button was tapped
   engine::Ref<engine::GameObject> fallAnswered_;  // the revive popup answered

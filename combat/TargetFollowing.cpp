@@ -2,22 +2,99 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
 using engine::Quaternion;
+using engine::Vector2;
 using engine::Vector3;
 
 namespace {
 
-// From angle a towards angle b (degrees) by the share t, the shorter way round.
-float LerpAngle(float a, float b, float t) {
+// The turn from angle a to angle b (degrees), the shorter way round.
+float DeltaAngle(float a, float b) {
   float delta = std::fmod(b - a, 360.0f);
   if (delta > 180.0f) delta -= 360.0f;
   if (delta < -180.0f) delta += 360.0f;
-  return a + delta * t;
+  return delta;
+}
+
+// From angle a towards angle b by the share t, the shorter way round.
+float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * t; }
+
+Vector2 LerpAngles(const Vector2& a, const Vector2& b, float t) {
+  return {LerpAngle(a.x, b.x, t), LerpAngle(a.y, b.y, t)};
+}
+
+// Halvings of the way when a turn is bounded: a share of 2^-16 of it.
+constexpr int kBisections = 16;
+
+// What the camera a rig carries would show of a point, for any pose of the
+// rig: the camera keeps its pose relative to the rig as it is now.
+class KeptView {
+ public:
+  KeptView(const engine::Camera& camera, const engine::Transform& rig, const Vector3& point, float margin)
+      : camera_(camera), point_(point), margin_(margin) {
+    const Quaternion inverse = glm::inverse(rig.rotation());
+    localPosition_ = inverse * (camera.transform()->position() - rig.position());
+    localRotation_ = inverse * camera.transform()->rotation();
+  }
+
+  // The rig at `position`, turned to the angles (pitch, heading), shows the
+  // point in front of the camera and inside the margin.
+  bool Shows(const Vector3& position, const Vector2& angles) const {
+    const Quaternion rig = engine::EulerToQuaternion(Vector3(angles, 0));
+    const Vector3 v = camera_.WorldToViewportPoint(point_, position + rig * localPosition_, rig * localRotation_);
+    return v.z > camera_.nearClipPlane && v.x >= margin_ && v.x <= 1 - margin_ && v.y >= margin_ &&
+           v.y <= 1 - margin_;
+  }
+
+  // The angles that put the point in the middle of the view, starting from
+  // `angles`: the camera's place moves with the turn, so twice.
+  Vector2 Centred(const Vector3& position, Vector2 angles) const {
+    for (int pass = 0; pass < 2; ++pass) {
+      const Quaternion rig = engine::EulerToQuaternion(Vector3(angles, 0));
+      const Vector3 toPoint = point_ - (position + rig * localPosition_);
+      if (glm::dot(toPoint, toPoint) < 1e-12f) break;
+      const Vector3 euler = engine::QuaternionToEuler(engine::LookRotation(toPoint) * glm::inverse(localRotation_));
+      angles = {euler.x, euler.y};
+    }
+    return angles;
+  }
+
+  // The farthest share of the turn from `from` towards `to` that still shows
+  // the point; 0 when `from` does not.
+  float Reach(const Vector3& position, const Vector2& from, const Vector2& to) const {
+    if (Shows(position, to)) return 1;
+    if (!Shows(position, from)) return 0;
+    float shown = 0, hidden = 1;
+    for (int i = 0; i < kBisections; ++i) {
+      const float middle = (shown + hidden) / 2;
+      (Shows(position, LerpAngles(from, to, middle)) ? shown : hidden) = middle;
+    }
+    return shown;
+  }
+
+ private:
+  const engine::Camera& camera_;
+  Vector3 point_;
+  float margin_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+};
+
+// The yaws stop where the point would reach the margin, seen from the pose
+// (position, look) the rig heads for: the pitch first, then the heading at
+// that pitch. A pose that hides the point without any yaw leaves them be.
+void BoundYaws(TargetFollowing& rig, const KeptView& view, const Vector3& position, const Vector2& look) {
+  const auto angles = [&](float x, float y) { return look + Vector2(-x - rig.baseYawX, y + rig.baseYawY); };
+  if (view.Shows(position, angles(rig.yawX, rig.yawY)) || !view.Shows(position, angles(0, 0))) return;
+  rig.yawX *= view.Reach(position, angles(0, 0), angles(rig.yawX, 0));
+  rig.yawY *= view.Reach(position, angles(rig.yawX, 0), angles(rig.yawX, rig.yawY));
 }
 
 }  // namespace
@@ -54,15 +131,33 @@ void TargetFollowing::UpdateImmediate(bool needSmoothness) {
     const Vector3 look = orientation == Orientation::Target ? targetPosition - p : Vector3(forward.x, 0, forward.z);
     // A follower sitting on its target (or a target looking straight down)
     // has no direction to look along; it keeps its last one.
+    Vector2 wantedLook = mLastLook;
     if (glm::dot(look, look) > 1e-12f) {
       const Vector3 euler = engine::QuaternionToEuler(engine::LookRotation(look));
-      mLastLook = {LerpAngle(mLastLook.x, euler.x, factor), LerpAngle(mLastLook.y, euler.y, factor)};
+      wantedLook = {euler.x, euler.y};
+      mLastLook = LerpAngles(mLastLook, wantedLook, factor);
     }
+    const engine::Camera* camera = viewCamera.Get();
+    const engine::Transform* keptTransform = kept.Get();
+    std::optional<KeptView> view;
+    if (camera && keptTransform)
+      view.emplace(*camera, *own, keptTransform->TransformPoint(keptPoint), viewMargin);
+    if (view) BoundYaws(*this, *view, p, wantedLook);
     // The offsets ease straight, never round: the view stays within the
     // limits of the direction followed.
-    mLastOffset = glm::mix(mLastOffset, engine::Vector2(-yawX - baseYawX, yawY + baseYawY), factor);
-    mLastRotation = engine::EulerToQuaternion(
-        Vector3(mLastLook.x + mLastOffset.x, mLastLook.y + mLastOffset.y, 0));
+    mLastOffset = glm::mix(mLastOffset, Vector2(-yawX - baseYawX, yawY + baseYawY), factor);
+    Vector2 angles = mLastLook + mLastOffset;
+    if (view) {
+      // Still easing towards its pose, or following a target the kept
+      // transform has left: turned back as far as keeps the point in view.
+      const Vector2 centred = view->Centred(mLastPosition, angles);
+      const float reach = view->Reach(mLastPosition, centred, angles);
+      if (reach < 1) {
+        angles = LerpAngles(centred, angles, reach);
+        mLastOffset = {DeltaAngle(mLastLook.x, angles.x), DeltaAngle(mLastLook.y, angles.y)};
+      }
+    }
+    mLastRotation = engine::EulerToQuaternion(Vector3(angles, 0));
   }
 
   own->SetPosition(mLastPosition);

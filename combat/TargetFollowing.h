@@ -11,6 +11,10 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenId.h"
 
+namespace engine {
+class Camera;
+}
+
 class TargetFollowing final : public engine::Behaviour {
  public:
   // Target: look at the target. Forward: look along the target's forward
@@ -32,6 +36,16 @@ class TargetFollowing final : public engine::Behaviour {
   float yawY = 0;
   float minYawY = std::numeric_limits<float>::lowest();
   float maxYawY = std::numeric_limits<float>::max();
+  // Kept in view: with a camera this object carries and a transform to keep,
+  // the turn is bounded so that `keptPoint` (in the kept transform's own
+  // space) stays inside the camera's view, at least `viewMargin` of the
+  // viewport from each edge, whatever the yaws ask: the yaws stop where the
+  // point reaches that edge, and a pose that lags behind its target (or a
+  // kept transform that walks away from the target) is turned back to it.
+  engine::Ref<engine::Camera> viewCamera;
+  engine::Ref<engine::Transform> kept;
+  engine::Vector3 keptPoint{0, 0, 0};
+  float viewMargin = 0.05f;
 
   engine::Vector3 mLastPosition{0, 0, 0};
   engine::Quaternion mLastRotation = engine::IdentityRotation();

@@ -22,6 +22,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/JavaClass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -215,6 +216,7 @@ void GameScene::FollowHero() {
   rig->maxYawX = 30;
   rig->minYawY = -90;
   rig->maxYawY = 90;
+  rig->viewCamera = ccMainCamera_Camera();
   rig->UpdateImmediate();
 }
 
@@ -263,10 +265,19 @@ void GameScene::OnActivePlayerChanged() {
   mPlayer = Player::active();
   if (!mPlayer) return;
   mPlayer->transform()->SetParent(nullptr, true);
+  KeepHeroInView();
   mPlayer->onEnterBattery.Add(this, [this] { OnPlayerEnterBattery(); });
   mPlayer->onLeaveBattery.Add(this, [this] { OnPlayerLeaveBattery(); });
   SubscribeDeath();
   CreateSecondaryWeapon(GameManager::playingSecondaryWeapon, false);
+}
+
+void GameScene::KeepHeroInView() {
+  TargetFollowing* rig = ccFollowCamera_TargetFollowing();
+  engine::Transform* hero = mPlayer->transform();
+  rig->kept = hero;
+  const engine::Collider* body = mPlayer->GetComponent<engine::Collider>();
+  rig->keptPoint = body ? hero->InverseTransformPoint(body->bounds().center) : engine::Vector3(0, 0, 0);
 }
 
 void GameScene::CreateSecondaryWeapon(ShopDataSecondWeapon* data, bool forceReset) {

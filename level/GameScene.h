@@ -174,6 +174,8 @@ class GameScene : public SceneBase, public LevelScene {
   // Also run without a touch: turret changes, death, the result.
   void OnTouchScreenEnd();
   void OnAutoSlidingScreen(AutoSliding state);
+  // Degrees a drag of one pixel turns the camera, or the turret the hero sits in.
+  float TurnPerPixel();
   void OnPlayerEnterBattery();
   void OnPlayerLeaveBattery();
   void ShowFollower();
@@ -201,6 +203,8 @@ class GameScene : public SceneBase, public LevelScene {
   void FloatFollower();
   // The camera rig looks at the hero, within its turning limits.
   void FollowHero();
+  // Whatever the drag, the camera keeps the middle of the hero's body in view.
+  void KeepHeroInView();
   void SetSkybox();
   void SetFog();
   void SetWaterEdges();

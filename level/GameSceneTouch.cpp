@@ -52,6 +52,8 @@ float GameScene::CanvasScale() {
   return scale > 0 ? scale : 1;
 }
 
+float GameScene::TurnPerPixel() { return mDragSlidingFactor / CanvasScale(); }
+
 void GameScene::SubscribeTouch() {
   VistaEvent* touch = ccfullscreenEvent_VistaEvent();
   touch->onPointerDown.Add(this, [this](engine::PointerEventData& event) { OnTouchScreenBegin(event); });

@@ -131,7 +131,12 @@ Matrix4 Camera::projectionMatrix() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-  const Vector4 local = worldToCameraMatrix() * Vector4(world, 1);
+  return WorldToViewportPoint(world, transform()->position(), transform()->rotation());
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world, const Vector3& position, const Quaternion& rotation) const {
+  const Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), position) * glm::mat4_cast(rotation);
+  const Vector4 local = glm::inverse(cameraToWorld) * Vector4(world, 1);
   const Vector4 clip = projectionMatrix() * local;
   const float w = SafeW(clip.w);
   return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, local.z};

@@ -68,6 +68,9 @@ class Camera final : public Behaviour {
   Matrix4 projectionMatrix() const;
 
   Vector3 WorldToViewportPoint(const Vector3& world) const;
+  // As the camera would see the point from another pose (world position and
+  // rotation): what a rig asks before it turns the camera.
+  Vector3 WorldToViewportPoint(const Vector3& world, const Vector3& position, const Quaternion& rotation) const;
   Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;

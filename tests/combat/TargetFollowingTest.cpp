@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "support/EngineTest.h"
 
 using engine::GameObject;
@@ -99,6 +100,59 @@ TEST_F(TargetFollowingTest, AnEasedSwingBetweenTheTurnLimitsStaysWithinThemAtEve
     }
     EXPECT_LE(worst, 100.01f) << "at " << fps << " frames a second";
   }
+}
+
+// With a camera of its own and a point to keep, the rig never turns so far
+// that the point leaves the view: not by yaws slammed from limit to limit,
+// not while it eases, and not when what it keeps walks away from the target
+// it follows.
+TEST_F(TargetFollowingTest, TheKeptPointStaysInsideTheViewWhateverTheYawsAndWhereverItWalks) {
+  engine::GameObject* eye = GameObject::Create("eye");
+  eye->transform()->SetParent(follower_->transform(), false);
+  eye->transform()->SetLocalPosition({0, 2.25f, 0});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->fieldOfView = 50;
+  engine::Transform* walker = GameObject::Create("walker")->transform();
+  follower_->following = {0, 5, -8};
+  follower_->baseYawX = 10;
+  follower_->minYawX = -30;
+  follower_->maxYawX = 30;
+  follower_->minYawY = -90;
+  follower_->maxYawY = 90;
+  follower_->smoothness = 5;
+  follower_->viewCamera = camera;
+  follower_->kept = walker;
+  follower_->keptPoint = {0, 0.8f, 0};
+  for (const float fps : {10.0f, 60.0f, 240.0f}) {
+    float worst = 1;
+    for (int frame = 0; frame < static_cast<int>(fps) * 6; ++frame) {
+      const float t = static_cast<float>(frame) / fps;
+      follower_->yawY = std::sin(t * 3) > 0 ? 90.0f : -90.0f;
+      follower_->yawX = std::cos(t * 2) > 0 ? 30.0f : -30.0f;
+      walker->SetPosition({6 * std::sin(t), 0, 4 * std::cos(t * 0.7f)});
+      engine().Step(1 / fps);
+      const Vector3 at = camera->WorldToViewportPoint(walker->TransformPoint(follower_->keptPoint));
+      worst = std::min({worst, at.z > 0 ? 1.0f : -1.0f, at.x, 1 - at.x, at.y, 1 - at.y});
+    }
+    EXPECT_GE(worst, follower_->viewMargin - 1e-3f) << "at " << fps << " frames a second";
+  }
+
+  // Settled on the target, the yaws stop where the point reaches the
+  // margin: a turn right puts it at the left edge, a look up at the bottom.
+  follower_->smoothness = 32;
+  walker->SetPosition({0, 0, 0});
+  const auto shown = [&] { return camera->WorldToViewportPoint(walker->TransformPoint(follower_->keptPoint)); };
+  follower_->yawX = 0;
+  follower_->yawY = 90;
+  Frames(1);
+  EXPECT_NEAR(shown().x, follower_->viewMargin, 1e-3f);
+  EXPECT_GT(follower_->yawY, 5);
+  EXPECT_LT(follower_->yawY, 90);
+  follower_->yawX = 30;
+  follower_->yawY = 0;
+  Frames(1);
+  EXPECT_NEAR(shown().y, follower_->viewMargin, 1e-3f);
+  EXPECT_LT(follower_->yawX, 30);
 }
 
 TEST_F(TargetFollowingTest, AFollowerWhoseTargetIsGoneStaysWhereItWas) {

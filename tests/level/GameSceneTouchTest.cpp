@@ -1,7 +1,13 @@
-// One finger on the running level: drags turn the camera within its limits
-// and it swings back when the finger lifts; a finger resting at a screen edge
-// keeps turning; seated in a turret, the same drags aim the turret.
+// One finger on the running level: drags turn the camera within its limits,
+// never so far that the hero leaves the view, and it swings back when the
+// finger lifts; a finger resting at a screen edge keeps turning; seated in a
+// turret, the same drags aim the turret.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
 
 #include "GameSceneFixture.h"
 #include "combat/Follower.h"
@@ -9,6 +15,7 @@
 #include "combat/Player.h"
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
+#include "engine/render/Camera.h"
 #include "level/GameSceneSightRange.h"
 
 namespace {
@@ -25,6 +32,23 @@ class GameSceneTouchTest : public GameSceneFixture {
     Seconds(1);   // the first swing-back is over
   }
   TargetFollowing* rig() { return scene()->ccFollowCamera_TargetFollowing(); }
+  // Where the middle of the hero's body shows in the main camera.
+  engine::Vector3 HeroInView() {
+    const Player* hero = Player::active();
+    return scene()->ccMainCamera_Camera()->WorldToViewportPoint(hero->transform()->position() + kHeroMiddle);
+  }
+  // How far the hero's middle is from the view's nearest side (a share of
+  // the view; below 0 outside it, or behind the camera).
+  float HeroInside() {
+    const engine::Vector3 at = HeroInView();
+    if (at.z <= 0) return -1;
+    return std::min({at.x, 1 - at.x, at.y, 1 - at.y});
+  }
+
+  static constexpr engine::Vector3 kHeroMiddle{0, 0.8f, 0};  // the centre of the hero's capsule
+  // The camera's margin round the hero, less the sway of the camera's idle
+  // breathing and of a shake, which the rig does not steer.
+  static constexpr float kInside = 0.04f;
   // A press, a drag by `by` pixels over a few frames, with the finger kept down.
   void PressAndDrag(Vector2 from, Vector2 by) {
     engine::Input::PressAt(from);
@@ -44,7 +68,7 @@ TEST_P(GameSceneDrag, ADragTurnsTheCameraByTheSensitivitysFactorAndTheReleaseSwi
   EXPECT_FLOAT_EQ(scene()->mDragSlidingFactor, factor);
 
   const Vector2 from{540, 960};
-  const Vector2 by{60, -15};
+  const Vector2 by{3, -10.5f};  // past the drag threshold, within the view
   PressAndDrag(from, by);
   EXPECT_NEAR(rig()->yawY, factor * by.x / kScale, 1e-3f);
   EXPECT_NEAR(rig()->yawX, factor * by.y / kScale, 1e-3f);
@@ -63,18 +87,68 @@ INSTANTIATE_TEST_SUITE_P(Sensitivity, GameSceneDrag, ::testing::Values(-1.0f, 1.
                            return info.param < 0 ? "LeastSensitive" : "MostSensitive";
                          });
 
-TEST_F(GameSceneTouchTest, TheTurnStopsAtTheRigsLimitsAndSwingsBackFromThere) {
+TEST_F(GameSceneTouchTest, TheTurnStopsShortOfTheRigsLimitsWithTheHeroInViewAndSwingsBackFromThere) {
   const Vector2 from{540, 960};
   const Vector2 by{500, 700};
   PressAndDrag(from, by);
-  EXPECT_FLOAT_EQ(rig()->yawY, 90);
-  EXPECT_FLOAT_EQ(rig()->yawX, 30);
+  float nearest = 1;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    nearest = std::min(nearest, HeroInside());
+  }
+  EXPECT_GE(nearest, kInside) << "the hero stays in view";
+  const float stopped = rig()->yawY;
+  EXPECT_GT(stopped, 5);
+  EXPECT_LT(stopped, 90) << "short of the rig's limit";
+  EXPECT_LT(rig()->yawX, 30);
   engine::Input::ReleaseAt(from + by);
   Frames(1);
-  Seconds(0.3f);  // about half way through an in-out-sine swing from the limits
-  EXPECT_NEAR(rig()->yawY, 45, 5);
-  EXPECT_NEAR(rig()->yawX, 15, 2);
+  Seconds(0.3f);  // about half way through an in-out-sine swing
+  EXPECT_NEAR(rig()->yawY, stopped / 2, stopped / 8);
+  Seconds(0.4f);
+  EXPECT_NEAR(rig()->yawY, 0, 1e-4f);
 }
+
+// Drags far past the edges of the screen, each way round, flicked back and
+// released, at frame rates from 10 to 240 a second: the hero never leaves
+// the view, whatever the eased view lags behind.
+class GameSceneHardDrag : public GameSceneTouchTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(GameSceneHardDrag, HardDragsInEveryDirectionKeepTheHeroInView) {
+  const float dt = 1 / GetParam();
+  const Vector2 centre{540, 960};
+  float worst = 1;
+  std::string where;
+  const auto step = [&](const std::string& what) {
+    engine().Step(dt);
+    const float inside = HeroInside();
+    if (inside < worst) {
+      worst = inside;
+      where = what;
+    }
+  };
+  for (int direction = 0; direction < 8; ++direction) {
+    const float angle = static_cast<float>(direction) * std::numbers::pi_v<float> / 4;
+    const Vector2 way{std::cos(angle), std::sin(angle)};
+    const std::string name = "drag " + std::to_string(direction * 45) + " degrees";
+    engine::Input::PressAt(centre);
+    step(name);
+    // 3000 pixels a second for half a second: past the screen's edge.
+    for (float t = dt; t <= 0.5f; t += dt) {
+      engine::Input::DragTo(centre + way * (3000 * t));
+      step(name);
+    }
+    engine::Input::DragTo(centre - way * 800.0f);  // flicked back in one frame
+    step(name + ", flicked back");
+    for (float t = 0; t < 0.5f; t += dt) step(name + ", held");
+    engine::Input::ReleaseAt(centre - way * 800.0f);
+    for (float t = 0; t < 0.3f; t += dt) step(name + ", released");
+  }
+  EXPECT_GE(worst, kInside) << "at " << GetParam() << " fps, " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, GameSceneHardDrag, ::testing::Values(10.0f, 30.0f, 60.0f, 120.0f, 240.0f),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
 
 struct EdgeCase {
   float x;  // pixels
@@ -85,7 +159,7 @@ struct EdgeCase {
 
 class GameSceneEdge : public GameSceneTouchTest, public ::testing::WithParamInterface<EdgeCase> {};
 
-TEST_P(GameSceneEdge, AFingerRestingAtAnEdgeKeepsTurningUntilTheLimit) {
+TEST_P(GameSceneEdge, AFingerRestingAtAnEdgeKeepsTurningWhileTheHeroStaysInView) {
   const EdgeCase edge = GetParam();
   const Vector2 at{edge.x, 1500};
   engine::Input::PressAt(at);
@@ -98,11 +172,17 @@ TEST_P(GameSceneEdge, AFingerRestingAtAnEdgeKeepsTurningUntilTheLimit) {
   EXPECT_EQ(arrow->anchorMax(), edge.anchor);
 
   const float before = rig()->yawY;
-  Seconds(1);
-  EXPECT_NEAR(rig()->yawY - before, edge.sign * static_cast<float>(Constants().autoSlidingSpeed), 1);
+  Seconds(0.2f);
+  EXPECT_NEAR(rig()->yawY - before, edge.sign * static_cast<float>(Constants().autoSlidingSpeed) * 0.2f, 0.5f);
+  float nearest = 1;
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    nearest = std::min(nearest, HeroInside());
+  }
+  EXPECT_GE(nearest, kInside) << "the hero stays in view";
+  EXPECT_GT(rig()->yawY * edge.sign, 5);
+  EXPECT_LT(rig()->yawY * edge.sign, 90) << "short of the rig's limit";
   EXPECT_FLOAT_EQ(scene()->ccautoSliding_Image()->color().a, 1);
-  Seconds(4);
-  EXPECT_FLOAT_EQ(rig()->yawY, edge.sign * 90);
 
   engine::Input::ReleaseAt(at);
   Frames(1);

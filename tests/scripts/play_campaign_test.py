@@ -1,0 +1,72 @@
+"""The whole-campaign check plays every frame rate's seeds (a rate's own
+count after its colon) and names the seed, the frame rate and the kind or
+level of each failing run; a run that passes is only listed."""
+import os
+import stat
+import subprocess
+import tempfile
+import textwrap
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "play-campaign")
+
+# Stands in for the game: its report by seed and frame rate. Seed 2 at
+# 240 fps leaves a kind unexercised, seed 1 at 10 fps stalls on level 2,
+# seed 3 at 30 fps never falls; every other run passes.
+FAKE_GAME = textwrap.dedent("""\
+    #!/usr/bin/env bash
+    while [ $# -gt 0 ]; do
+      case $1 in --seed) seed=$2; shift 2 ;; --fps) fps=$2; shift 2 ;; *) shift ;; esac
+    done
+    echo "$seed $fps" >> "$(dirname "$0")/played"
+    case "$seed@$fps" in
+      1@10) echo "level 2 did not end within 600 s of game time" >&2; echo "  not exercised: none"; exit 4 ;;
+      2@240) echo "[ 1.00s] the hero fell: revive"; echo "  not exercised: sniper, Bomb" ;;
+      3@30) echo "  not exercised: none" ;;
+      *) echo "[ 1.00s] the hero fell: revive"; echo "  not exercised: none" ;;
+    esac
+    """)
+
+
+class PlayCampaign(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.game = os.path.join(self.folder.name, "game")
+        with open(self.game, "w", encoding="utf-8") as f:
+            f.write(FAKE_GAME)
+        os.chmod(self.game, stat.S_IRWXU)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def play(self, rates):
+        return subprocess.run([SCRIPT, self.game, "--seeds", "3", "--fps", rates, "--jobs", "3"],
+                              capture_output=True, text=True, check=False)
+
+    def played(self):
+        with open(os.path.join(self.folder.name, "played"), encoding="utf-8") as f:
+            return sorted(tuple(int(n) for n in line.split()) for line in f)
+
+    def test_each_rate_plays_its_own_count_of_seeds(self):
+        self.play("240:2 30 10:1")
+        self.assertEqual(self.played(), [(1, 10), (1, 30), (1, 240), (2, 30), (2, 240), (3, 30)])
+
+    def test_each_failure_names_its_seed_rate_and_kind_or_level(self):
+        result = self.play("240:2 30 10:1")
+        self.assertEqual(result.returncode, 1)
+        failures = sorted(line.strip() for line in result.stdout.splitlines() if "FAILED" in line)
+        self.assertEqual(failures, [
+            "FAILED seed 1 at 10 fps: exit 4: level 2 did not end within 600 s of game time",
+            "FAILED seed 1 at 10 fps: the hero never fell",
+            "FAILED seed 2 at 240 fps: not exercised: sniper, Bomb",
+            "FAILED seed 3 at 30 fps: the hero never fell",
+        ])
+
+    def test_runs_that_all_pass_pass(self):
+        result = self.play("60:3 120:1")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertEqual(len([line for line in result.stdout.splitlines() if line.endswith(" none")]), 4)
+
+
+if __name__ == "__main__":
+    unittest.main()
