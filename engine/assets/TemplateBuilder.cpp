@@ -111,7 +111,7 @@ GameObject* BuildTemplate(const Template& source) {
       try {
         std::unique_ptr<Component> component = authored.type->create();
         made = component.get();
-        objects[i]->Attach(std::move(component), false);
+        objects[i]->Attach(std::move(component), false, authored.type->hooks);
       } catch (const std::exception& e) {
         Log::Error("template '{}', object '{}': making {} failed: {}", source.path(),
                    TemplateNodePath(nodes, static_cast<int>(i)), authored.type->name, e.what());
