@@ -70,7 +70,7 @@ void ReadFields(const Template& source, const std::vector<GameObject*>& objects,
     for (const auto& [key, value] : set.values.items()) {
       reader.SetField(key);
       try {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component);
+        if (auto* behaviour = ComponentAs<Behaviour>(component);
             behaviour && key == "enabled" && !authored.type->FindField(key)) {
           if (!value.is_boolean()) throw FieldError("expected true or false");
           behaviour->SetEnabled(value.get<bool>());

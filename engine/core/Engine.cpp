@@ -283,9 +283,10 @@ void Engine::EndOfFrame() {
 bool Engine::RunPendingDestroys() {
   if (pendingDestroys_.empty()) return false;
   while (!pendingDestroys_.empty()) {
-    const std::vector<Handle> batch = std::move(pendingDestroys_);
-    pendingDestroys_.clear();
-    for (Handle h : batch)
+    // Swapped, not moved, so that neither list gives up its buffer.
+    destroyBatch_.clear();
+    destroyBatch_.swap(pendingDestroys_);
+    for (Handle h : destroyBatch_)
       if (Object* o = ObjectTable::Resolve(h)) DestroyNow(o);
   }
   return true;
@@ -313,11 +314,11 @@ void CollectPreOrder(GameObject* object, std::vector<GameObject*>& out) {
 void Engine::DestroyNow(Object* target) {
   if (!target || !target->alive()) return;
   if (auto* component = dynamic_cast<Component*>(target)) {
-    if (dynamic_cast<Transform*>(component)) {
+    if (ComponentAs<Transform>(component)) {
       Log::Error("a transform cannot be destroyed on its own; destroy its object");
       return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = ComponentAs<Behaviour>(component)) {
       if (b->enableNotified_) {
         b->enableNotified_ = false;
         CallContained("OnDisable", b, [b] { b->OnDisable(); });
@@ -378,7 +379,7 @@ bool Engine::NotifyDestroy(const std::vector<GameObject*>& dying) {
   for (GameObject* o : dying) {
     firstOf.push_back(untold.size());
     for (Component* c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_ && !b->destroyNotified_) untold.push_back(b);
+      if (auto* b = ComponentAs<Behaviour>(c); b && b->awoken_ && !b->destroyNotified_) untold.push_back(b);
   }
   if (untold.empty()) return false;
   firstOf.push_back(untold.size());

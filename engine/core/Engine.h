@@ -171,6 +171,7 @@ class Engine {
   uint64_t compactedAtVersion_ = ~uint64_t{0};  // hierarchy version of the last compaction
   std::vector<Handle> unstarted_;   // those not started yet, in creation order
   std::vector<Handle> pendingDestroys_;
+  std::vector<Handle> destroyBatch_;  // the batch RunPendingDestroys carries out
   std::vector<SceneRequest> pendingScenes_;
   std::vector<bool> pendingFocus_;
   std::unique_ptr<Scheduler> scheduler_;
