@@ -10,7 +10,7 @@
 namespace engine {
 
 void ParticleSystem::Awake() {
-  random_.seed(randomSeed);
+  random_.emplace(randomSeed);
   ParticleServer::Current().Add(this);
 }
 
@@ -42,7 +42,10 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& particles, int si
   particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-float ParticleSystem::Random01() { return static_cast<float>(random_() >> 8) * (1.0f / 16777216.0f); }
+float ParticleSystem::Random01() {
+  if (!random_) random_.emplace();  // the generator's own default seed, as before an awake
+  return static_cast<float>((*random_)() >> 8) * (1.0f / 16777216.0f);
+}
 
 int ParticleSystem::BurstsBetween(float from, float to) const {
   int count = 0;

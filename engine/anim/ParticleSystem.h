@@ -11,6 +11,7 @@
 // Random starts come from the system's own seeded sequence: the same in
 // every run.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -141,7 +142,9 @@ class ParticleSystem final : public Behaviour {
   float Random01();
 
   std::vector<Particle> particles_;
-  std::mt19937 random_;
+  // Made when the system awakes: seeding a generator writes its whole state,
+  // and effects are made many times a second.
+  std::optional<std::mt19937> random_;
   float time_ = 0;
   float rateCarry_ = 0;  // the rate's fraction of a particle not yet emitted
   bool playing_ = false;

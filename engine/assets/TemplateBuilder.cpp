@@ -70,7 +70,7 @@ void ReadFields(const Template& source, const std::vector<GameObject*>& objects,
     for (const auto& [key, value] : set.values.items()) {
       reader.SetField(key);
       try {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component);
+        if (auto* behaviour = ComponentAs<Behaviour>(component);
             behaviour && key == "enabled" && !authored.type->FindField(key)) {
           if (!value.is_boolean()) throw FieldError("expected true or false");
           behaviour->SetEnabled(value.get<bool>());
@@ -111,7 +111,7 @@ GameObject* BuildTemplate(const Template& source) {
       try {
         std::unique_ptr<Component> component = authored.type->create();
         made = component.get();
-        objects[i]->Attach(std::move(component), false);
+        objects[i]->Attach(std::move(component), false, authored.type->hooks);
       } catch (const std::exception& e) {
         Log::Error("template '{}', object '{}': making {} failed: {}", source.path(),
                    TemplateNodePath(nodes, static_cast<int>(i)), authored.type->name, e.what());

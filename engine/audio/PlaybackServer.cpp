@@ -18,19 +18,20 @@ template <typename T>
 void PlaybackServer::AdvanceAll(std::vector<Ref<T>>& list, const char* what) {
   const float now = Time::unscaledTime();
   const size_t count = list.size();
-  std::vector<Ref<T>> kept;
+  // Compacted in place (by index: a player may start another, which moves
+  // the list), so a frame allocates nothing.
+  size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
     T* player = list[i].Get();
     if (!player) continue;
     bool more = false;
     CallContained(what, player, [&] { more = player->Advance(now); });
     if (more)
-      kept.push_back(player);
+      list[kept++] = player;
     else
       player->tracked_ = false;
   }
-  kept.insert(kept.end(), list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
-  list = std::move(kept);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void PlaybackServer::OnAnimate() {

@@ -2,6 +2,7 @@
 // A component with lifecycle hooks, an enabled flag, delayed calls and routines.
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -68,5 +69,31 @@ class Behaviour : public Component {
   bool activeAndEnabled_ = true;
   void RefreshActiveAndEnabled();
 };
+
+namespace detail {
+// Behaviour's own hook, reached through T, has Behaviour's member type; an
+// override has its class's. A hook T cannot reach from here (redeclared
+// protected or private) counts as overridden.
+template <typename T>
+concept KeepsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+template <typename T>
+concept KeepsUpdate = std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+template <typename T>
+concept KeepsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+}  // namespace detail
+
+// The hooks T overrides (none for a component that is not a behaviour).
+template <typename T>
+constexpr uint8_t HooksOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    uint8_t hooks = 0;
+    if constexpr (!detail::KeepsFixedUpdate<T>) hooks |= kFixedUpdateHook;
+    if constexpr (!detail::KeepsUpdate<T>) hooks |= kUpdateHook;
+    if constexpr (!detail::KeepsLateUpdate<T>) hooks |= kLateUpdateHook;
+    return hooks;
+  }
+}
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Message.h"
 
@@ -40,6 +41,7 @@ struct ClassInfo {
   std::type_index type = typeid(void);
   std::type_index baseType = typeid(void);  // void for a root class
   std::function<std::unique_ptr<Component>()> create;  // none for abstract types
+  uint8_t hooks = kAllHooks;  // the BehaviourHooks it overrides
   std::vector<FieldInfo> fields;    // own fields; bases' are found through base
   std::vector<MethodInfo> methods;  // own methods
 
@@ -113,6 +115,7 @@ class ClassRegistry {
     if constexpr (!std::is_void_v<Base>) static_assert(std::is_base_of_v<Base, T>);
     info.type = typeid(T);
     info.baseType = typeid(Base);
+    info.hooks = HooksOf<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info.create = [] { return std::unique_ptr<Component>(new T()); };
     ClassBuilder<T> builder(info);

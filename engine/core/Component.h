@@ -1,12 +1,13 @@
 #pragma once
 // A component: data or behaviour attached to one scene object, in its
 // ordered component list. Component lookups forward to the object.
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -29,6 +30,11 @@ class Component : public Object {
   // The registered class of this component's dynamic type (none when the
   // type is not registered).
   const ClassInfo* classInfo() const;
+  // The number of this component's dynamic type (see ComponentType.h).
+  uint32_t typeId() const {
+    if (typeId_ == 0) typeId_ = detail::ComponentTypeId(typeid(*this), kAllHooks);
+    return typeId_;
+  }
 
   template <typename T>
   T* GetComponent() const;
@@ -46,25 +52,31 @@ class Component : public Object {
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;  // the object's, which it keeps for life
+  mutable uint32_t typeId_ = 0;      // given when attached
 };
 
 // The component as a T, or none: what dynamic_cast gives, but decided once
-// per dynamic type, since a dynamic_cast walks the class tree (comparing
-// type names) on every call and component lookups run every frame. A cast
-// to an interface (not a Component) still takes a dynamic_cast when it
-// succeeds; the far more common misses are answered from the cache.
+// per dynamic type (a dynamic_cast walks the class tree, comparing type
+// names, on every call, and component lookups run every frame). The answer
+// is kept as the offset from the component to its T, which is fixed for
+// each dynamic type, interfaces included.
 template <typename T>
 T* ComponentAs(Component* c) {
   if (!c) return nullptr;
-  thread_local std::unordered_map<const std::type_info*, bool> isT;
-  const std::type_info* type = &typeid(*c);
-  auto known = isT.find(type);
-  if (known == isT.end()) known = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-  if (!known->second) return nullptr;
+  constexpr int32_t kUnknown = INT32_MIN, kNotT = INT32_MAX;
+  thread_local std::vector<int32_t> offsets;  // by type id
+  const uint32_t id = c->typeId();
+  if (id >= offsets.size()) offsets.resize(id + 1, kUnknown);
+  int32_t& offset = offsets[id];
+  if (offset == kUnknown) {
+    T* t = dynamic_cast<T*>(c);
+    offset = t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : kNotT;
+  }
+  if (offset == kNotT) return nullptr;
   if constexpr (std::is_base_of_v<Component, T>)
     return static_cast<T*>(c);
   else
-    return dynamic_cast<T*>(c);
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }
 
 }  // namespace engine

@@ -14,6 +14,13 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
+// Asks for every cache line of the object.
+template <typename T>
+void PrefetchObject(const T* object) {
+  const char* bytes = reinterpret_cast<const char*>(object);
+  for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
+}
+
 std::vector<std::function<void()>>& ProcessResets() {
   static std::vector<std::function<void()>> resets;
   return resets;
@@ -132,24 +139,33 @@ void Engine::ResetProcessState() {
   for (const auto& reset : ProcessResets()) reset();
 }
 
-void Engine::RegisterBehaviour(Behaviour* behaviour) {
-  behaviours_.push_back(behaviour->handle());
-  unstarted_.push_back(behaviour->handle());
+void Engine::RegisterBehaviour(Behaviour* behaviour, uint8_t hooks) {
+  const Handle h = behaviour->handle();
+  behaviours_.push_back(h);
+  unstarted_.push_back(h);
+  if (hooks & kFixedUpdateHook) fixedUpdaters_.push_back(h);
+  if (hooks & kUpdateHook) updaters_.push_back(h);
+  if (hooks & kLateUpdateHook) lateUpdaters_.push_back(h);
 }
 
 void Engine::PostFocus(bool focus) { pendingFocus_.push_back(focus); }
 
-// Behaviours and their slots lie scattered in memory, so a pass over many of
-// them waits on each one's cache lines; asking for a slot far ahead, and for
-// its behaviour once the slot has arrived, hides that.
+// Behaviours, their slots and their transforms lie scattered in memory, so a
+// pass over many of them waits on each one's cache lines; asking for a slot
+// far ahead, for its behaviour once the slot has arrived, and for the
+// transform (which most hooks move or read) once the behaviour has, hides
+// that.
 template <typename F>
-void Engine::ForEachBehaviour(F&& f) {
-  constexpr size_t kAhead = 16;
-  const size_t count = behaviours_.size();  // behaviours made during a pass join the next
+void Engine::ForEachBehaviour(const std::vector<Handle>& list, F&& f) {
+  constexpr size_t kAhead = 8;
+  const size_t count = list.size();  // behaviours made during a pass join the next
   for (size_t i = 0; i < count; ++i) {
-    if (i + 2 * kAhead < count) ObjectTable::PrefetchSlot(behaviours_[i + 2 * kAhead]);
-    if (i + kAhead < count) __builtin_prefetch(ObjectTable::Resolve(behaviours_[i + kAhead]));
-    if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(behaviours_[i]))) f(b);
+    // Read by index each time: a hook may add behaviours, which moves the list.
+    if (i + 3 * kAhead < count) ObjectTable::PrefetchSlot(list[i + 3 * kAhead]);
+    if (i + 2 * kAhead < count) __builtin_prefetch(ObjectTable::Resolve(list[i + 2 * kAhead]));
+    if (i + kAhead < count)
+      if (auto* ahead = static_cast<Behaviour*>(ObjectTable::Resolve(list[i + kAhead]))) PrefetchObject(ahead->transform());
+    if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(list[i]))) f(b);
   }
 }
 
@@ -214,7 +230,7 @@ void Engine::FixedSteps() {
     fixedAccumulator_ -= c.fixedDeltaTime;
     c.inFixedStep = true;
     c.fixedTime += c.fixedDeltaTime;
-    ForEachBehaviour([](Behaviour* b) {
+    ForEachBehaviour(fixedUpdaters_, [](Behaviour* b) {
       if (b->started_ && b->isActiveAndEnabled()) CallContained("FixedUpdate", b, [b] { b->FixedUpdate(); });
     });
     RunServices([&c](EngineService& s) { s.OnPhysicsStep(c.fixedDeltaTime); });
@@ -225,13 +241,13 @@ void Engine::FixedSteps() {
 // Behaviours start only in the start passes, so one walk sees exactly those
 // that had started before this pass.
 void Engine::UpdatePass() {
-  ForEachBehaviour([](Behaviour* b) {
+  ForEachBehaviour(updaters_, [](Behaviour* b) {
     if (b->started_ && b->isActiveAndEnabled()) CallContained("Update", b, [b] { b->Update(); });
   });
 }
 
 void Engine::LateUpdatePass() {
-  ForEachBehaviour([](Behaviour* b) {
+  ForEachBehaviour(lateUpdaters_, [](Behaviour* b) {
     if (b->started_ && b->isActiveAndEnabled()) CallContained("LateUpdate", b, [b] { b->LateUpdate(); });
   });
 }
@@ -267,9 +283,10 @@ void Engine::EndOfFrame() {
 bool Engine::RunPendingDestroys() {
   if (pendingDestroys_.empty()) return false;
   while (!pendingDestroys_.empty()) {
-    const std::vector<Handle> batch = std::move(pendingDestroys_);
-    pendingDestroys_.clear();
-    for (Handle h : batch)
+    // Swapped, not moved, so that neither list gives up its buffer.
+    destroyBatch_.clear();
+    destroyBatch_.swap(pendingDestroys_);
+    for (Handle h : destroyBatch_)
       if (Object* o = ObjectTable::Resolve(h)) DestroyNow(o);
   }
   return true;
@@ -297,11 +314,11 @@ void CollectPreOrder(GameObject* object, std::vector<GameObject*>& out) {
 void Engine::DestroyNow(Object* target) {
   if (!target || !target->alive()) return;
   if (auto* component = dynamic_cast<Component*>(target)) {
-    if (dynamic_cast<Transform*>(component)) {
+    if (ComponentAs<Transform>(component)) {
       Log::Error("a transform cannot be destroyed on its own; destroy its object");
       return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = ComponentAs<Behaviour>(component)) {
       if (b->enableNotified_) {
         b->enableNotified_ = false;
         CallContained("OnDisable", b, [b] { b->OnDisable(); });
@@ -362,7 +379,7 @@ bool Engine::NotifyDestroy(const std::vector<GameObject*>& dying) {
   for (GameObject* o : dying) {
     firstOf.push_back(untold.size());
     for (Component* c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_ && !b->destroyNotified_) untold.push_back(b);
+      if (auto* b = ComponentAs<Behaviour>(c); b && b->awoken_ && !b->destroyNotified_) untold.push_back(b);
   }
   if (untold.empty()) return false;
   firstOf.push_back(untold.size());
@@ -450,9 +467,8 @@ void Engine::RunQuit() {
 void Engine::CompactBehaviours() {
   if (ObjectTable::hierarchyVersion() == compactedAtVersion_) return;
   compactedAtVersion_ = ObjectTable::hierarchyVersion();
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                   [](Handle h) { return ObjectTable::Resolve(h) == nullptr; }),
-                    behaviours_.end());
+  for (std::vector<Handle>* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+    std::erase_if(*list, [](Handle h) { return ObjectTable::Resolve(h) == nullptr; });
 }
 
 }  // namespace engine

@@ -111,7 +111,8 @@ class Engine {
   static void ResetProcessState();
 
   // Internals for the object model.
-  void RegisterBehaviour(Behaviour* behaviour);
+  // `hooks`: the BehaviourHooks its class overrides.
+  void RegisterBehaviour(Behaviour* behaviour, uint8_t hooks);
   void RequestDestroy(Object* target);
   void DestroyNow(Object* target);
   void RequestSceneLoad(const std::string& name, LoadSceneMode mode);
@@ -152,7 +153,9 @@ class Engine {
   void RunQuit();
   void CompactBehaviours();
   template <typename F>
-  void ForEachBehaviour(F&& f);
+  static void ForEachBehaviour(const std::vector<Handle>& list, F&& f);
+  template <typename F>
+  void ForEachBehaviour(F&& f) { ForEachBehaviour(behaviours_, std::forward<F>(f)); }
 
   EngineConfig config_;
   Clocks clocks_;
@@ -161,9 +164,14 @@ class Engine {
   std::vector<EngineService*> servicesByType_;
   TransformMaker rectTransformMaker_;
   std::vector<Handle> behaviours_;  // creation order
+  // Those whose class overrides the hook, in creation order.
+  std::vector<Handle> fixedUpdaters_;
+  std::vector<Handle> updaters_;
+  std::vector<Handle> lateUpdaters_;
   uint64_t compactedAtVersion_ = ~uint64_t{0};  // hierarchy version of the last compaction
   std::vector<Handle> unstarted_;   // those not started yet, in creation order
   std::vector<Handle> pendingDestroys_;
+  std::vector<Handle> destroyBatch_;  // the batch RunPendingDestroys carries out
   std::vector<SceneRequest> pendingScenes_;
   std::vector<bool> pendingFocus_;
   std::unique_ptr<Scheduler> scheduler_;

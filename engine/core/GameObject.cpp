@@ -49,8 +49,9 @@ void NotifyDisable(Behaviour* b) {
 
 }  // namespace
 
-void GameObject::Attach(std::unique_ptr<Component> component, bool runHooks) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool runHooks, uint8_t hooks) {
   Component* raw = component.get();
+  raw->typeId_ = detail::ComponentTypeId(typeid(*raw), hooks);
   raw->gameObject_ = this;
   raw->transform_ = transform_;
   ObjectTable::Adopt(std::move(component));
@@ -58,7 +59,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool runHooks) {
   auto* behaviour = ComponentAs<Behaviour>(raw);
   if (!behaviour) return;
   behaviour->RefreshActiveAndEnabled();
-  Engine::Current().RegisterBehaviour(behaviour);
+  Engine::Current().RegisterBehaviour(behaviour, detail::ComponentTypeOf(raw->typeId_).hooks);
   if (!runHooks) return;
   behaviour->awoken_ = true;
   CallContained("Awake", behaviour, [behaviour] { behaviour->Awake(); });

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Message.h"
 #include "engine/core/Transform.h"
@@ -48,7 +49,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component), true);
+    Attach(std::move(component), true, HooksOf<T>());
     return raw;
   }
   // By registered class name; none (and an error logged) when unknown.
@@ -96,7 +97,9 @@ class GameObject final : public Object {
 
   // Engine internals: attach a made component, optionally deferring its
   // creation hooks (templates run them once the whole tree exists).
-  void Attach(std::unique_ptr<Component> component, bool runHooks);
+  // `hooks` are the per-frame hooks of its type when that type is not
+  // registered (the registry knows them otherwise).
+  void Attach(std::unique_ptr<Component> component, bool runHooks, uint8_t hooks = kAllHooks);
   // Runs the creation and enable hooks of components attached with
   // runHooks = false, in pre-order over the subtree.
   void RunDeferredCreationHooks();

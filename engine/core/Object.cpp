@@ -6,6 +6,8 @@ struct ObjectTable::Table {
   std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty
   std::vector<uint32_t> freeSlots;
   std::vector<std::unique_ptr<Object>> graveyard;
+  std::vector<std::unique_ptr<Object>> dying;  // being freed
+  bool freeing = false;
   size_t live = 0;
 };
 
@@ -51,12 +53,16 @@ void ObjectTable::Release(Object* object) {
 }
 
 void ObjectTable::FreeGraveyard() {
-  // Destructors may release further objects; keep going until empty.
+  // Destructors may release further objects; keep going until empty. The
+  // two lists trade buffers, so neither is given up.
   Table& t = TheTable();
+  if (t.freeing) return;
+  t.freeing = true;
   while (!t.graveyard.empty()) {
-    std::vector<std::unique_ptr<Object>> dead;
-    dead.swap(t.graveyard);
+    t.dying.swap(t.graveyard);
+    t.dying.clear();
   }
+  t.freeing = false;
 }
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }

@@ -16,17 +16,27 @@ Matrix4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-void Transform::RefreshWorld() const {
-  if (!worldStale_) return;
+void Transform::RefreshRotation() const {
+  if (!rotationStale_) return;
   if (parent_) {
-    parent_->RefreshWorld();
-    world_ = parent_->world_ * localMatrix();
+    parent_->RefreshRotation();
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
-    world_ = localMatrix();
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
+  }
+  rotationStale_ = false;
+}
+
+void Transform::RefreshWorld() const {
+  if (!worldStale_) return;
+  RefreshRotation();
+  if (parent_) {
+    parent_->RefreshWorld();
+    world_ = parent_->world_ * localMatrix();
+  } else {
+    world_ = localMatrix();
   }
   worldStale_ = false;
 }
@@ -46,7 +56,7 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-  RefreshWorld();
+  RefreshRotation();
   return worldRotation_;
 }
 
@@ -56,7 +66,7 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-  RefreshWorld();
+  RefreshRotation();
   return worldScale_;
 }
 

@@ -107,28 +107,34 @@ class Transform : public Component {
   // A stale transform's descendants are all stale (reading one refreshes its
   // ancestors first), so marking stops at one already stale; a watched
   // transform is kept fresh once listed, so every later move reaches it.
+  // The world rotation and scale go stale and are refreshed apart from the
+  // world matrix, so a move that reads only the rotation (a translate along
+  // the object's own axes) never builds a matrix.
   void Touch() { MarkWorldStale(); }
   void MarkWorldStale() {
-    if (worldStale_) return;
-    worldStale_ = true;
+    if (worldStale_ && rotationStale_) return;
+    worldStale_ = rotationStale_ = true;
     if (watchers_ > 0) List();
     for (Transform* child : children_) child->MarkWorldStale();
   }
   void RefreshWorld() const;
+  void RefreshRotation() const;
   void List();
   void Unlist();
 
-  mutable Matrix4 world_{1.0f};
-  mutable Quaternion worldRotation_ = IdentityRotation();
-  mutable Vector3 worldScale_{1, 1, 1};
+  // What a move reads and writes comes first, so it shares cache lines.
   mutable bool worldStale_ = true;
+  mutable bool rotationStale_ = true;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = IdentityRotation();
+  mutable Quaternion worldRotation_ = IdentityRotation();
   Vector3 localScale_{1, 1, 1};
+  mutable Vector3 worldScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   int watchers_ = 0;
   int movedIndex_ = -1;  // place in moved_, or -1
+  mutable Matrix4 world_{1.0f};
   static inline std::vector<Transform*> moved_;
 };
 

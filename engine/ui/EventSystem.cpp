@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,158 +13,117 @@
 namespace engine {
 namespace {
 
-struct CanvasInfo {
-  bool hitTested = false;
-  bool overlay = true;
-  Camera* camera = nullptr;
-  float cameraDepth = 0;
-  int sortingOrder = 0;
-};
+// Where a walk of the whole hierarchy (the loaded scenes in order, then the
+// survivors' scene) meets the graphic, as a key that sorts in that order:
+// the scene's place, the root's place, each child's place plus one down to
+// the object, then 0 and the graphic's place among the object's components,
+// so an object's graphics come before its children's. False for an object
+// in no walked scene.
+bool HierarchyOrder(Engine& engine, const Graphic* graphic, std::vector<size_t>& order) {
+  order.clear();
+  const std::vector<Component*>& components = graphic->gameObject()->components();
+  order.push_back(static_cast<size_t>(std::find(components.begin(), components.end(), graphic) - components.begin()));
+  order.push_back(0);
+  const Transform* t = graphic->transform();
+  for (; t->parent(); t = t->parent()) {
+    const std::vector<Transform*>& siblings = t->parent()->children();
+    order.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()) + 1);
+  }
+  const GameObject* root = t->gameObject();
+  const Scene* scene = root->scene();
+  const auto& scenes = engine.scenes();
+  size_t sceneAt = 0;
+  while (sceneAt < scenes.size() && scenes[sceneAt].get() != scene) ++sceneAt;
+  if (sceneAt == scenes.size() && scene != engine.survivorScene()) return false;
+  const std::vector<GameObject*>& roots = scene->rootObjects();
+  const auto rootAt = std::find(roots.begin(), roots.end(), root);
+  if (rootAt == roots.end()) return false;
+  order.push_back(static_cast<size_t>(rootAt - roots.begin()));
+  order.push_back(sceneAt);
+  std::reverse(order.begin(), order.end());
+  return true;
+}
 
-CanvasInfo Describe(const Canvas* canvas) {
-  CanvasInfo info;
+}  // namespace
+
+EventSystem& EventSystem::current() { return Engine::Current().Service<EventSystem>(); }
+
+void EventSystem::RegisterGraphic(Graphic* graphic) {
+  if (graphic->hitListed_) return;
+  graphic->hitListed_ = true;
+  graphics_.emplace_back(graphic);
+}
+
+const EventSystem::CanvasInfo& EventSystem::Describe(const Canvas* canvas) const {
+  for (const CanvasInfo& info : described_)
+    if (info.canvas == canvas) return info;
+  CanvasInfo info{canvas, false, true, nullptr, 0, 0};
   for (const Canvas* c = canvas; c && !info.hitTested; c = c->parentCanvas())
-    for (const GraphicRaycaster* r : c->gameObject()->GetComponents<GraphicRaycaster>())
-      if (r->enabled()) info.hitTested = true;
+    for (Component* component : c->gameObject()->components())
+      if (auto* r = ComponentAs<GraphicRaycaster>(component); r && r->enabled()) info.hitTested = true;
   info.camera = canvas->eventCamera();
   info.overlay = info.camera == nullptr;
   // A world canvas with no camera to see it through cannot be hit.
   if (canvas->rootCanvas()->renderMode() == RenderMode::WorldSpace && !info.camera) info.hitTested = false;
   if (info.camera) info.cameraDepth = info.camera->depth;
   info.sortingOrder = canvas->effectiveSortingOrder();
-  return info;
+  described_.push_back(info);
+  return described_.back();
 }
 
-struct Hit {
-  RaycastResult result;
-  bool overlay;
-  float cameraDepth;
-};
-
-class HitCollector {
- public:
-  explicit HitCollector(const Vector2& point) : point_(point) {}
-
-  void Visit(GameObject* object) {
-    if (!object->activeInHierarchy()) return;
-    // Walks the live lists (hit-testing changes no hierarchy), so a hit test
-    // allocates nothing per object.
-    for (Component* c : object->components()) {
-      auto* g = ComponentAs<Graphic>(c);
-      if (!g) continue;
-      const int depth = drawIndex_++;
-      if (!g->raycastTarget() || !g->isActiveAndEnabled()) continue;
-      Canvas* canvas = Canvas::Of(object);
-      if (!canvas) continue;
-      auto it = canvases_.find(canvas);
-      if (it == canvases_.end()) it = canvases_.emplace(canvas, Describe(canvas)).first;
-      const CanvasInfo& info = it->second;
-      if (!info.hitTested || !g->Raycast(point_, info.camera)) continue;
-      hits.push_back({{object, info.camera, info.sortingOrder, depth, point_}, info.overlay, info.cameraDepth});
-    }
-    const std::vector<Transform*>& children = object->transform()->children();
-    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject());
-  }
-
-  // Visits the trees under the canvases, in hierarchy order: every graphic
-  // that a canvas draws lies in one, so the walk meets the same graphics in
-  // the same order as a walk over the whole hierarchy, at the cost of the
-  // UI alone.
-  void VisitCanvasTrees(Engine& engine, const std::vector<Ref<Canvas>>& canvases) {
-    // Kept from one hit test to the next, so that they allocate nothing once grown.
-    thread_local std::vector<GameObject*> holders;
-    thread_local std::vector<Top> tops;
-    holders.clear();
-    for (const Ref<Canvas>& ref : canvases)
-      if (const Canvas* c = ref.Get(); c && c->isActiveAndEnabled()) holders.push_back(c->gameObject());
-    const auto inAnother = [](const GameObject* object) {
-      for (const Transform* t = object->transform()->parent(); t; t = t->parent())
-        if (std::find(holders.begin(), holders.end(), t->gameObject()) != holders.end()) return true;
-      return false;
-    };
-    size_t count = 0;
-    for (GameObject* object : holders) {
-      // A tree inside another's is walked with it.
-      if (inAnother(object)) continue;
-      if (count == tops.size()) tops.emplace_back();
-      tops[count].object = object;
-      if (HierarchyOrder(engine, object, tops[count].order)) ++count;
-    }
-    const auto end = tops.begin() + static_cast<std::ptrdiff_t>(count);
-    std::sort(tops.begin(), end, [](const Top& a, const Top& b) { return a.order < b.order; });
-    GameObject* last = nullptr;
-    for (auto top = tops.begin(); top != end; ++top)
-      if (top->object != last) Visit(last = top->object);
-  }
-
-  std::vector<Hit> hits;
-
- private:
-  struct Top {
-    GameObject* object;
-    std::vector<size_t> order;  // see HierarchyOrder
-  };
-
-  // Where a whole-hierarchy walk meets the object: the scene's place (the
-  // survivors' scene last), the root's place in it, then each sibling index
-  // down to the object. False for an object in no walked scene.
-  static bool HierarchyOrder(Engine& engine, const GameObject* object, std::vector<size_t>& order) {
-    order.clear();
-    const Transform* t = object->transform();
-    for (; t->parent(); t = t->parent()) {
-      const std::vector<Transform*>& siblings = t->parent()->children();
-      order.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
-    }
-    const GameObject* root = t->gameObject();
-    const Scene* scene = root->scene();
-    const auto& scenes = engine.scenes();
-    size_t sceneAt = 0;
-    while (sceneAt < scenes.size() && scenes[sceneAt].get() != scene) ++sceneAt;
-    if (sceneAt == scenes.size() && scene != engine.survivorScene()) return false;
-    const std::vector<GameObject*>& roots = scene->rootObjects();
-    const auto rootAt = std::find(roots.begin(), roots.end(), root);
-    if (rootAt == roots.end()) return false;
-    order.push_back(static_cast<size_t>(rootAt - roots.begin()));
-    order.push_back(sceneAt);
-    std::reverse(order.begin(), order.end());
-    return true;
-  }
-
-  Vector2 point_;
-  int drawIndex_ = 0;
-  std::unordered_map<const Canvas*, CanvasInfo> canvases_;
-};
-
-}  // namespace
-
-EventSystem& EventSystem::current() { return Engine::Current().Service<EventSystem>(); }
-
-std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) const {
+void EventSystem::CollectHits(const Vector2& screenPoint) const {
   Engine& engine = Engine::Current();
-  HitCollector collector(screenPoint);
-  if (const auto* registry = engine.FindService<CanvasUpdateRegistry>())
-    collector.VisitCanvasTrees(engine, registry->canvases());
-  std::vector<Hit>& hits = collector.hits;
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+  std::erase_if(graphics_, [](const Ref<Graphic>& ref) {
+    Graphic* g = ref.Get();
+    if (g && !g->isActiveAndEnabled()) g->hitListed_ = false;
+    return !g || !g->hitListed_;
+  });
+  described_.clear();
+  hitCount_ = 0;
+  const size_t count = graphics_.size();  // a raycast filter may enable graphics; they count from the next test
+  for (size_t i = 0; i < count; ++i) {
+    Graphic* g = graphics_[i].Get();
+    if (!g || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
+    Canvas* canvas = Canvas::Of(g->gameObject());
+    if (!canvas) continue;
+    const CanvasInfo& info = Describe(canvas);
+    if (!info.hitTested || !g->Raycast(screenPoint, info.camera)) continue;
+    if (hitCount_ == hits_.size()) hits_.emplace_back();
+    Hit& hit = hits_[hitCount_];
+    if (!HierarchyOrder(engine, g, hit.order)) continue;
+    hit.result = {g->gameObject(), info.camera, info.sortingOrder, 0, screenPoint};
+    hit.overlay = info.overlay;
+    hit.cameraDepth = info.cameraDepth;
+    ++hitCount_;
+  }
+  const auto end = hits_.begin() + static_cast<std::ptrdiff_t>(hitCount_);
+  // The draw order is the order of a walk of the whole hierarchy.
+  std::sort(hits_.begin(), end, [](const Hit& a, const Hit& b) { return a.order < b.order; });
+  for (size_t i = 0; i < hitCount_; ++i) hits_[i].result.depth = static_cast<int>(i);
+  std::sort(hits_.begin(), end, [](const Hit& a, const Hit& b) {
     if (a.overlay != b.overlay) return a.overlay;
     if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
     if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
     return a.result.depth > b.result.depth;
   });
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) const {
+  CollectHits(screenPoint);
   std::vector<RaycastResult> out;
-  out.reserve(hits.size());
-  for (const Hit& h : hits) out.push_back(h.result);
+  out.reserve(hitCount_);
+  for (size_t i = 0; i < hitCount_; ++i) out.push_back(hits_[i].result);
   return out;
 }
 
 RaycastResult EventSystem::Top(const Vector2& screenPoint) const {
-  std::vector<RaycastResult> hits = RaycastAll(screenPoint);
-  if (hits.empty()) {
+  CollectHits(screenPoint);
+  if (hitCount_ == 0) {
     RaycastResult none;
     none.screenPosition = screenPoint;
     return none;
   }
-  return hits.front();
+  return hits_.front().result;
 }
 
 GameObject* EventSystem::ObjectAt(const Vector2& screenPoint) const { return Top(screenPoint).gameObject.Get(); }

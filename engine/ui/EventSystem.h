@@ -34,6 +34,10 @@
 
 namespace engine {
 
+class Camera;
+class Canvas;
+class Graphic;
+
 class EventSystem final : public EngineService {
  public:
   static constexpr ServiceSlot kSlot = ServiceSlot::EventSystem;
@@ -62,14 +66,40 @@ class EventSystem final : public EngineService {
   // Sends the update-selected event to the selected object.
   void UpdateSelected();
 
+  // Called by graphics when enabled; dead or disabled ones drop out at the
+  // next hit test. A hit test visits only these, not the canvases' trees.
+  void RegisterGraphic(Graphic* graphic);
+
  private:
   struct PointerState {
     PointerEventData data;
     bool pressed = false;
   };
+  struct Hit {
+    RaycastResult result;
+    bool overlay;
+    float cameraDepth;
+    std::vector<size_t> order;  // where a walk of the whole hierarchy meets it
+  };
+  struct CanvasInfo {
+    const Canvas* canvas;
+    bool hitTested;
+    bool overlay;
+    Camera* camera;
+    float cameraDepth;
+    int sortingOrder;
+  };
+  // Fills hits_, top first. Kept between hit tests, so that a hit test
+  // allocates nothing once they have grown.
+  void CollectHits(const Vector2& screenPoint) const;
+  const CanvasInfo& Describe(const Canvas* canvas) const;
   RaycastResult Top(const Vector2& screenPoint) const;
   void ProcessDrag(PointerEventData& data);
 
+  mutable std::vector<Ref<Graphic>> graphics_;  // every active, enabled graphic is among them
+  mutable std::vector<Hit> hits_;
+  mutable size_t hitCount_ = 0;
+  mutable std::vector<CanvasInfo> described_;
   std::map<int, PointerState> pointers_;
   Ref<GameObject> selected_;
   bool selecting_ = false;

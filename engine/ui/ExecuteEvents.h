@@ -23,15 +23,26 @@ class ExecuteEvents {
   template <typename H>
   static bool Execute(GameObject* target, typename H::Data& data) {
     if (!target || !target->alive()) return false;
-    std::vector<Ref<Component>> handlers;
+    // The handlers as they are before any runs (a handler may add or remove
+    // components); kept on the stack unless an object has very many.
+    constexpr size_t kInline = 8;
+    Ref<Component> inlined[kInline];
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
     for (Component* c : target->components())
-      if (dynamic_cast<H*>(c) && Receives(c)) handlers.emplace_back(c);
-    for (const Ref<Component>& ref : handlers) {
-      Component* c = ref.Get();
+      if (ComponentAs<H>(c) && Receives(c)) {
+        if (count < kInline)
+          inlined[count] = c;
+        else
+          more.emplace_back(c);
+        ++count;
+      }
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = (i < kInline ? inlined[i] : more[i - kInline]).Get();
       if (!c || !Receives(c)) continue;
-      CallContained("UI event", c, [c, &data] { H::Send(*dynamic_cast<H*>(c), data); });
+      CallContained("UI event", c, [c, &data] { H::Send(*ComponentAs<H>(c), data); });
     }
-    return !handlers.empty();
+    return count > 0;
   }
 
   // Delivers to the nearest object at or above root with such a handler and
@@ -54,13 +65,13 @@ class ExecuteEvents {
   template <typename H>
   static bool CanHandle(const GameObject* object) {
     for (Component* c : object->components())
-      if (dynamic_cast<H*>(c) && Receives(c)) return true;
+      if (ComponentAs<H>(c) && Receives(c)) return true;
     return false;
   }
 
  private:
   static bool Receives(const Component* c) {
-    if (const auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+    if (const auto* b = ComponentAs<Behaviour>(const_cast<Component*>(c))) return b->isActiveAndEnabled();
     return c->gameObject()->activeInHierarchy();
   }
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -53,7 +54,10 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
   CrossFadeColor(target, duration, ignoreTimeScale, true);
 }
 
-void Graphic::OnEnable() { LayoutRebuilder::SetDirty(rectTransform()); }
+void Graphic::OnEnable() {
+  LayoutRebuilder::SetDirty(rectTransform());
+  if (auto* events = Engine::Current().FindService<EventSystem>()) events->RegisterGraphic(this);
+}
 void Graphic::OnDisable() { LayoutRebuilder::SetDirty(rectTransform()); }
 
 RectTransform* Graphic::rectTransform() const { return gameObject()->rectTransform(); }
@@ -90,10 +94,10 @@ bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) con
   for (const Transform* t = transform(); t; t = t->parent()) {
     bool stop = false;
     for (Component* c : t->gameObject()->components()) {
-      if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->overrideSorting()) stop = true;
-      const auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(c);
+      if (auto* canvas = ComponentAs<Canvas>(c); canvas && canvas->overrideSorting()) stop = true;
+      const auto* filter = ComponentAs<ICanvasRaycastFilter>(c);
       if (!filter) continue;
-      if (auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+      if (auto* group = ComponentAs<CanvasGroup>(c)) {
         if (!group->enabled() || ignoreParentGroups) continue;
         if (group->ignoreParentGroups()) ignoreParentGroups = true;
       }

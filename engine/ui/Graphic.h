@@ -58,7 +58,9 @@ class Graphic : public Behaviour {
   // overrides sorting.
   bool Raycast(const Vector2& screenPoint, const Camera* eventCamera) const;
 
-  // A text's or image's sizes count in a layout only while enabled.
+  // A text's or image's sizes count in a layout only while enabled, and the
+  // event system hit-tests only enabled graphics: a subclass that overrides
+  // these calls them.
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -77,6 +79,8 @@ class Graphic : public Behaviour {
   mutable VertexHelper mesh_;
   mutable bool meshDirty_ = true;
   mutable Vector2 meshSize_{-1, -1};
+  friend class EventSystem;
+  bool hitListed_ = false;  // in the event system's list
 };
 
 }  // namespace engine

@@ -87,14 +87,14 @@ const std::string& Input::inputString() { return Current().inputString_; }
 
 void Input::OnInput() {
   BeginFrame();
-  const std::vector<Action> actions = std::move(queued_);
-  queued_.clear();
-  const bool pointing = std::any_of(actions.begin(), actions.end(), [](const Action& a) {
+  applying_.clear();
+  applying_.swap(queued_);
+  const bool pointing = std::any_of(applying_.begin(), applying_.end(), [](const Action& a) {
     return a.kind == Action::Kind::Press || a.kind == Action::Kind::Move || a.kind == Action::Kind::Release;
   });
   // Hits see the rectangles as they are now.
   if (pointing) CanvasUpdateRegistry::Current().Update();
-  for (const Action& a : actions) Apply(a);
+  for (const Action& a : applying_) Apply(a);
   EventSystem::current().UpdateSelected();
 }
 

@@ -90,6 +90,7 @@ class Input final : public EngineService {
   void Apply(const Action& action);
 
   std::vector<Action> queued_;
+  std::vector<Action> applying_;  // this frame's, swapped with queued_ so neither gives up its buffer
   std::vector<KeyCode> releaseNextFrame_;
   std::map<int, Pointer> pointers_;  // down, or released this frame
   std::set<int> dropped_;            // pointers ignored with multi-touch off

@@ -1,0 +1,60 @@
+// A running level allocates nothing frame after frame once it has warmed
+// up: only the frames of its events (a key point reached, a spawn, a paint
+// stamp, an object made or destroyed) may. Every operator new of the
+// process is counted; this folder is a test program of its own so that the
+// counting operator new replaces the standard one there alone (see
+// CountingNew.h). STEADY_TRACES=N prints where the first N news came from.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "CountingNew.h"
+#include "tests/level/GameSceneFixture.h"
+
+namespace {
+
+class SteadyFrameTest : public GameSceneFixture {
+ protected:
+  // How many of `frames` frames of step(i) allocate anything.
+  template <typename Step>
+  int AllocatingFrames(int frames, Step&& step) {
+    const char* traces = std::getenv("STEADY_TRACES");
+    int allocating = 0;
+    for (int i = 0; i < frames; ++i) {
+      steady::StartCounting(traces && i == 0 ? std::atoi(traces) : 0);
+      step(i);
+      if (steady::StopCounting() > 0) ++allocating;
+    }
+    return allocating;
+  }
+  // Ten seconds of frames, after three of warm-up; events are rare among them.
+  static constexpr int kFrames = 640;
+  static constexpr int kEventFrames = kFrames / 32;
+};
+
+TEST_F(SteadyFrameTest, ALevelRunningAllocatesOnlyInTheFramesOfItsEvents) {
+  TapScreen();  // the level runs
+  Seconds(3);
+  EXPECT_LE(AllocatingFrames(kFrames, [this](int) { Frames(1); }), kEventFrames);
+}
+
+TEST_F(SteadyFrameTest, AFingerHeldAndDraggedAllocatesOnlyInTheFramesOfTheLevelsEvents) {
+  TapScreen();
+  Seconds(3);
+  const engine::Vector2 at{540, 960};
+  engine::Input::PressAt(at);
+  Frames(1);
+  // Back and forth, as a player aims: every frame moves the finger, hit-tests
+  // the UI and turns the camera.
+  const auto drag = [this, at](int i) {
+    const int step = i % 16 < 8 ? i % 8 : 8 - i % 8;
+    engine::Input::DragTo(at + engine::Vector2(static_cast<float>(step) * 10, 0));
+    Frames(1);
+  };
+  for (int i = 0; i < 64; ++i) drag(i);
+  EXPECT_LE(AllocatingFrames(kFrames, drag), kEventFrames);
+  engine::Input::ReleaseAt(at);
+  Frames(1);
+}
+
+}  // namespace
