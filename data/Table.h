@@ -117,7 +117,8 @@ class Table {
                              i + 1, record.fieldCount(), Row::kColumns);
         continue;
       }
-      if (msData.Contains(record.key())) {
+      const size_t place = msData.Place(record.key());
+      if (msData.Taken(place)) {
         engine::Log::Warning("{} record {}: the key '{}' is taken; the record is skipped", Row::kTableName, i + 1,
                              record.key());
         continue;
@@ -130,7 +131,7 @@ class Table {
       if (record.malformed())
         block->pop_back();
       else
-        msData.Add(RowRef<Row>(block, &row));
+        msData.AddAt(place, RowRef<Row>(block, &row));
     }
   }
 
