@@ -107,7 +107,9 @@ class Table {
     auto block = std::make_shared<std::vector<Row>>();
     block->reserve(most);
     msData.Reserve(most);
-    TableRecord record(Row::kTableName, {});
+    std::vector<std::string_view> fields;
+    fields.reserve(Row::kColumns + 1);
+    TableRecord record(Row::kTableName, std::move(fields));
     std::string_view rest = *text;
     bool more = true;
     for (size_t i = 0; more; ++i) {
