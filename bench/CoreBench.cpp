@@ -2,6 +2,7 @@
 // measured in the same run so figures compare across machines.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "bench/BenchEngine.h"
@@ -18,31 +19,30 @@ namespace {
 
 using bench::QuietEngine;
 
-// Reference for table loading: a raw scan of the same text for separators.
-void BM_TableParseReference(benchmark::State& state) {
-  QuietEngine e;
-  const std::string text = engine::Resources::Load<engine::TextAsset>("WeaponLevelTemplate")->text();
-  for (auto _ : state) {
-    size_t fields = 0;
-    for (size_t at = text.find("%^%"); at != std::string::npos; at = text.find("%^%", at + 3)) ++fields;
-    benchmark::DoNotOptimize(fields);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_TableParseReference);
-
-// The same text handed to its table and parsed into rows.
+// The text of a table handed to it and parsed into rows, against a raw scan
+// of the same text for its field separators ("scan_us"), timed in the same
+// iterations so that both see the machine's load alike.
 void BM_TableParse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   QuietEngine e;
   ConfigManager::Initialize();
   const std::string text = engine::Resources::Load<engine::TextAsset>("WeaponLevelTemplate")->text();
+  double scanTime = 0;
   for (auto _ : state) {
+    Clock::time_point start = Clock::now();
     WeaponLevelTemplate::SetSerializeCsv(text);
     benchmark::DoNotOptimize(WeaponLevelTemplate::Dic().size());
+    const Clock::time_point parsed = Clock::now();
+    size_t fields = 0;
+    for (size_t at = text.find("%^%"); at != std::string::npos; at = text.find("%^%", at + 3)) ++fields;
+    benchmark::DoNotOptimize(fields);
+    scanTime += std::chrono::duration<double>(Clock::now() - parsed).count();
+    state.SetIterationTime(std::chrono::duration<double>(parsed - start).count());
   }
+  state.counters["scan_us"] = scanTime / static_cast<double>(state.iterations()) * 1e6;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_TableParse);
+BENCHMARK(BM_TableParse)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateScene(benchmark::State& state) {
   QuietEngine e;

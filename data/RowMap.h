@@ -26,12 +26,22 @@ class RowMap {
   bool Contains(std::string_view key) const { return !slots_.empty() && slots_[Slot(key)] != kEmpty; }
   // False, and nothing added, when the key is taken.
   bool Add(RowRef<Row> row) {
-    if ((rows_.size() + 1) * 2 > slots_.size()) Grow();
-    uint32_t& slot = slots_[Slot(row->key)];
-    if (slot != kEmpty) return false;
-    slot = static_cast<uint32_t>(rows_.size());
-    rows_.push_back(std::move(row));
+    const size_t place = Place(row->key);
+    if (Taken(place)) return false;
+    AddAt(place, std::move(row));
     return true;
+  }
+  // Where the key is or would go, found once for a check and an add: the
+  // map grows first if a row more would need it.
+  size_t Place(std::string_view key) {
+    if ((rows_.size() + 1) * 2 > slots_.size()) Grow();
+    return Slot(key);
+  }
+  bool Taken(size_t place) const { return slots_[place] != kEmpty; }
+  // The row of the key whose place this is, with nothing added since.
+  void AddAt(size_t place, RowRef<Row> row) {
+    slots_[place] = static_cast<uint32_t>(rows_.size());
+    rows_.push_back(std::move(row));
   }
   void Clear() {
     rows_.clear();

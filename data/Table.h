@@ -107,7 +107,9 @@ class Table {
     auto block = std::make_shared<std::vector<Row>>();
     block->reserve(most);
     msData.Reserve(most);
-    TableRecord record(Row::kTableName, {});
+    std::vector<std::string_view> fields;
+    fields.reserve(Row::kColumns + 1);
+    TableRecord record(Row::kTableName, std::move(fields));
     std::string_view rest = *text;
     bool more = true;
     for (size_t i = 0; more; ++i) {
@@ -117,7 +119,8 @@ class Table {
                              i + 1, record.fieldCount(), Row::kColumns);
         continue;
       }
-      if (msData.Contains(record.key())) {
+      const size_t place = msData.Place(record.key());
+      if (msData.Taken(place)) {
         engine::Log::Warning("{} record {}: the key '{}' is taken; the record is skipped", Row::kTableName, i + 1,
                              record.key());
         continue;
@@ -130,7 +133,7 @@ class Table {
       if (record.malformed())
         block->pop_back();
       else
-        msData.Add(RowRef<Row>(block, &row));
+        msData.AddAt(place, RowRef<Row>(block, &row));
     }
   }
 

@@ -11,15 +11,6 @@ bool TableRecord::CutFrom(std::string_view& text) {
   return TableText::CutRecord(text, fields_);
 }
 
-std::string_view TableRecord::Next() {
-  // The loader checks the field count first; past the end reads as empty.
-  if (next_ >= fields_.size()) {
-    ++next_;
-    return {};
-  }
-  return fields_[next_++];
-}
-
 void TableRecord::Warn(std::string_view column, std::string_view field, std::string_view problem) {
   engine::Log::Warning("{} row '{}' column {}: '{}' {}", table_, key(), column, field, problem);
 }

@@ -83,7 +83,15 @@ class TableRecord {
   }
 
  private:
-  std::string_view Next();
+  // The next field; the loader checks the field count first, so past the
+  // end reads as empty. Inline: every column read takes it.
+  std::string_view Next() {
+    if (next_ >= fields_.size()) {
+      ++next_;
+      return {};
+    }
+    return fields_[next_++];
+  }
   bool ReadFloats(std::string_view column, std::span<float> out, std::string_view kind);
   void Warn(std::string_view column, std::string_view field, std::string_view problem);
 

@@ -33,14 +33,7 @@ std::string_view TableValue::Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<int32_t> TableValue::ParseInt(std::string_view text) {
-  // Most fields are a few plain digits; nine cannot overflow.
-  if (!text.empty() && text.size() <= 9) {
-    int32_t value = 0;
-    size_t i = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    if (i == text.size()) return value;
-  }
+std::optional<int32_t> TableValue::ParseSignedInt(std::string_view text) {
   text = Trim(text);
   if (!StripPlus(text) || text.empty()) return std::nullopt;
   int32_t value = 0;

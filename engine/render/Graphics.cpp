@@ -1,9 +1,12 @@
 #include "engine/render/Graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -54,12 +57,14 @@ struct QuadFrame {
 // [-half, half), widened by one on each side; the caller trims the ends with
 // the exact test. The ends stay floats (a steep row can put them far beyond
 // int's range) and the row is empty once lo passes hi.
-inline void NarrowRow(float start, float step, float half, float& lo, float& hi) {
+// The step's inverse is the caller's, worked out once a stamp (a division a
+// row costs more than the rest of the row's narrowing).
+inline void NarrowRow(float start, float step, float inverse, float half, float& lo, float& hi) {
   if (std::abs(step) < 1e-12f) {
     if (!(start >= -half && start < half)) hi = lo - 1;
     return;
   }
-  float t0 = (-half - start) / step, t1 = (half - start) / step;
+  float t0 = (-half - start) * inverse, t1 = (half - start) * inverse;
   if (step < 0) std::swap(t0, t1);
   lo = std::max(lo, std::floor(t0) - 1);
   hi = std::min(hi, std::ceil(t1) + 1);
@@ -88,6 +93,12 @@ struct TexelWalk {
   }
   int32_t at, step, last;
 };
+
+// The walk's position i pixels on, wrapping as the walk's own sum does.
+int32_t Advanced(const TexelWalk& walk, int32_t i) {
+  const uint32_t sum = static_cast<uint32_t>(walk.at) + static_cast<uint32_t>(i) * static_cast<uint32_t>(walk.step);
+  return static_cast<int32_t>(sum);
+}
 
 // One axis of a texture across the quad, the same for every row: texel
 // u = (local + half) * size / (2 * half) for local = start + x * step.
@@ -196,6 +207,7 @@ struct RowSpan {
 [[gnu::always_inline]] inline int CoveredSpansOf(const QuadFrame& f, int x0, int x1, int y0, int y1,
                                                  RowSpan* spans) {
   int count = 0;
+  const float inverseCos = 1 / f.cos, inverseSin = 1 / f.sin;
   for (int y = y0; y <= y1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - f.cy;
     // Local coordinates along the row: lx = lxRow + x * cos, ly = lyRow + x * sin.
@@ -205,8 +217,8 @@ struct RowSpan {
       return lx >= -f.halfW && lx < f.halfW && ly >= -f.halfH && ly < f.halfH;
     };
     float from = static_cast<float>(x0), to = static_cast<float>(x1);
-    NarrowRow(lxRow, f.cos, f.halfW, from, to);
-    NarrowRow(lyRow, f.sin, f.halfH, from, to);
+    NarrowRow(lxRow, f.cos, inverseCos, f.halfW, from, to);
+    NarrowRow(lyRow, f.sin, inverseSin, f.halfH, from, to);
     if (from > to) continue;
     int lo = static_cast<int>(from), hi = static_cast<int>(to);
     // Both local coordinates change monotonically along the row, so the
@@ -269,6 +281,115 @@ class LastStampSpans {
   std::vector<RowSpan> spans_;
 };
 
+// The brush's alpha as a convex outline: for each of kShapeDirections
+// directions, the least and greatest projection onto it of the texel
+// squares whose alpha is above 0 (in texels). Worked out once per brush
+// from its rows narrowed to where they have alpha, and kept under the
+// texture's version, so a brush whose pixels change is worked out again.
+// The directions: across, along the diagonals and down.
+constexpr int kShapeDirections = 4;
+constexpr float kDirectionCos[kShapeDirections] = {1, 0.70710678f, 0, -0.70710678f};
+constexpr float kDirectionSin[kShapeDirections] = {0, 0.70710678f, 1, 0.70710678f};
+struct BrushShape {
+  uint64_t version = 0;
+  bool clear = true;  // no texel has alpha
+  float lo[kShapeDirections], hi[kShapeDirections];
+};
+
+void WorkOut(BrushShape& shape, const Texture& brush) {
+  const uint8_t* p = brush.pixels().data();
+  const int w = brush.width(), h = brush.height();
+  shape.clear = true;
+  std::fill(std::begin(shape.lo), std::end(shape.lo), INFINITY);
+  std::fill(std::begin(shape.hi), std::end(shape.hi), -INFINITY);
+  for (int v = 0; v < h; ++v) {
+    const uint8_t* row = p + static_cast<size_t>(v) * static_cast<size_t>(w) * 4;
+    int first = 0, last = w - 1;
+    while (first < w && row[first * 4 + 3] == 0) ++first;
+    if (first == w) continue;
+    while (row[last * 4 + 3] == 0) --last;
+    shape.clear = false;
+    // The corners of the row's texel squares from first to last.
+    const float us[2] = {static_cast<float>(first), static_cast<float>(last + 1)};
+    const float vs[2] = {static_cast<float>(v), static_cast<float>(v + 1)};
+    for (int k = 0; k < kShapeDirections; ++k)
+      for (float u : us)
+        for (float vv : vs) {
+          const float projection = u * kDirectionCos[k] + vv * kDirectionSin[k];
+          shape.lo[k] = std::min(shape.lo[k], projection);
+          shape.hi[k] = std::max(shape.hi[k], projection);
+        }
+  }
+}
+
+const BrushShape& ShapeOf(const Texture& brush) {
+  thread_local std::array<BrushShape, 4> kept;
+  thread_local size_t next = 0;
+  brush.pixels();  // draws still queued on it change it first
+  for (const BrushShape& s : kept)
+    if (s.version == brush.version()) return s;
+  BrushShape& s = kept[next++ % kept.size()];
+  WorkOut(s, brush);
+  s.version = brush.version();
+  return s;
+}
+
+// A brush's outline across one stamp: the pixels of a row that may reach a
+// texel with alpha, from the row's local coordinates. Projection k of the
+// texel position under pixel x is a[k] + x * b[k]; the positions the texel
+// walks take lie within a small part of a texel of it, which the margin
+// covers, and the pixel bounds are rounded outwards by more than a pixel.
+class ShapeAcross {
+ public:
+  // None: every covered pixel may be painted.
+  ShapeAcross() = default;
+  ShapeAcross(const BrushShape& shape, const QuadFrame& f, int width, int height, int x1, int y1) {
+    const float su = static_cast<float>(width) / (2 * f.halfW), sv = static_cast<float>(height) / (2 * f.halfH);
+    // Far outside the brush's scale the floats are too coarse to narrow by.
+    const float reach = (std::abs(f.cx) + std::abs(f.cy) + f.halfW + f.halfH + static_cast<float>(x1 + y1) + 2) *
+                        std::max(su, sv);
+    if (!(reach < kMostProjection)) return;
+    active_ = true;
+    clear_ = shape.clear;
+    for (int k = 0; k < kShapeDirections; ++k) {
+      const float c = kDirectionCos[k] * su, s = kDirectionSin[k] * sv;
+      cu_[k] = c, cv_[k] = s;
+      a0_[k] = f.halfW * c + f.halfH * s;
+      // Along the row the projection may not change at all: a tiny step
+      // keeps the bounds finite and far outside the row, or spanning it.
+      const float b = f.cos * c + f.sin * s;
+      rb_[k] = 1 / std::copysign(std::max(std::abs(b), 1e-12f), b);
+      lo_[k] = shape.lo[k] - kMargin;
+      hi_[k] = shape.hi[k] + kMargin;
+    }
+  }
+
+  void Narrow(float lxRow, float lyRow, int& lo, int& hi) const {
+    if (!active_) return;
+    float from = static_cast<float>(lo), to = static_cast<float>(hi);
+    for (int k = 0; k < kShapeDirections; ++k) {
+      const float a = a0_[k] + lxRow * cu_[k] + lyRow * cv_[k];
+      const float t0 = (lo_[k] - a) * rb_[k], t1 = (hi_[k] - a) * rb_[k];
+      from = std::max(from, std::min(t0, t1) - 2);
+      to = std::min(to, std::max(t0, t1) + 2);
+    }
+    if (clear_ || !(from <= to)) {
+      hi = lo - 1;
+      return;
+    }
+    // from is at least lo (so not negative) and to at most hi.
+    lo = static_cast<int>(from);
+    hi = std::min(hi, static_cast<int>(to) + 1);
+  }
+
+ private:
+  static constexpr float kMargin = 1.5f;
+  static constexpr float kMostProjection = 1e6f;
+  bool active_ = false, clear_ = false;
+  float cu_[kShapeDirections], cv_[kShapeDirections], a0_[kShapeDirections], rb_[kShapeDirections];
+  float lo_[kShapeDirections], hi_[kShapeDirections];
+};
+
 // What every row of a stamp shares.
 struct StampPlan {
   uint8_t* pixels;
@@ -283,24 +404,63 @@ struct StampPlan {
   Tint tint;
 };
 
-// Where a row's run reads its source and mask.
+// The pixels of a row a stamp paints, from `lo` on, and where they read
+// their source and mask.
 struct RowWalks {
   TexelRun source, mask;
+  int y, lo, n;
+  uint8_t* Target(const StampPlan& plan, int bpp) const {
+    return plan.pixels + (static_cast<size_t>(y) * plan.width + static_cast<size_t>(lo)) * static_cast<size_t>(bpp);
+  }
 };
 
-// The walks of every row of a stamp, worked out before any wide form runs:
+// The walks of every row of a stamp, each narrowed to the pixels the shape
+// of the brush's alpha may reach, worked out before any wide form runs:
 // those are compiled for instruction sets with fused multiply-add, which
-// would round the positions differently from the plain form. The buffer
-// only grows, so steady painting allocates nothing.
-const RowWalks* RowWalksOf(const StampPlan& plan, const RowSpan* spans, int count) {
-  thread_local std::vector<RowWalks> walks;
-  if (walks.size() < static_cast<size_t>(count)) walks.resize(static_cast<size_t>(count));
+// would round the positions differently from the plain form. Rows left
+// empty are dropped. The buffer only grows, so steady painting allocates
+// nothing.
+[[gnu::always_inline]] inline int RowWalksInto(RowWalks* walks, const StampPlan& plan, const RowSpan* spans,
+                                                int count, const ShapeAcross& shape) {
+  int kept = 0;
   for (int r = 0; r < count; ++r) {
     const RowSpan& row = spans[r];
-    walks[static_cast<size_t>(r)] = {
-        {plan.source, plan.sourceWidth, plan.sourceU.From(row.lxRow, row.lo), plan.sourceV.From(row.lyRow, row.lo)},
-        {plan.mask, plan.maskWidth, plan.maskU.From(row.lxRow, row.lo), plan.maskV.From(row.lyRow, row.lo)}};
+    int lo = row.lo, hi = row.hi;
+    shape.Narrow(row.lxRow, row.lyRow, lo, hi);
+    if (lo > hi) continue;
+    // The walks start at the row's first covered pixel; the narrowed run
+    // takes them up where it starts, as an index into the row would.
+    auto from = [&](const TexelAxis& axis, float start) {
+      TexelWalk walk = axis.From(start, row.lo);
+      walk.at = Advanced(walk, lo - row.lo);
+      return walk;
+    };
+    TexelRun source{plan.source, plan.sourceWidth, from(plan.sourceU, row.lxRow), from(plan.sourceV, row.lyRow)};
+    TexelRun mask{plan.mask, plan.maskWidth, {}, {}};
+    if (plan.mask) mask = {plan.mask, plan.maskWidth, from(plan.maskU, row.lxRow), from(plan.maskV, row.lyRow)};
+    walks[kept++] = {source, mask, row.y, lo, hi - lo + 1};
   }
+  return kept;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// As the spans, with one-instruction floors where the machine has them.
+__attribute__((target("sse4.1"))) int RowWalksSse41(RowWalks* walks, const StampPlan& plan, const RowSpan* spans,
+                                                    int count, const ShapeAcross& shape) {
+  return RowWalksInto(walks, plan, spans, count, shape);
+}
+#endif
+
+const RowWalks* RowWalksOf(const StampPlan& plan, const RowSpan* spans, int& count, const ShapeAcross& shape) {
+  thread_local std::vector<RowWalks> walks;
+  if (walks.size() < static_cast<size_t>(count)) walks.resize(static_cast<size_t>(count));
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kHasSse41) {
+    count = RowWalksSse41(walks.data(), plan, spans, count, shape);
+    return walks.data();
+  }
+#endif
+  count = RowWalksInto(walks.data(), plan, spans, count, shape);
   return walks.data();
 }
 
@@ -499,8 +659,8 @@ SHOOTER_AVX2_STEP void PaintRunWide(const WideStamp& stamp, uint8_t* dst, int32_
 }
 
 template <int TargetBpp, int MaskBpp>
-__attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const RowSpan* spans,
-                                                    const RowWalks* walks, int count) {
+__attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const RowWalks* walks,
+                                                    int count) {
   const Tint& tint = plan.tint;
   const WideStamp stamp{
       Widen(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
@@ -510,10 +670,8 @@ __attribute__((target("avx2"))) void PaintSpansWide(const StampPlan& plan, const
                                                                uint64_t{256} << 48))
                      : _mm256_set1_epi32(static_cast<int32_t>(tint.r))};
   for (int r = 0; r < count; ++r) {
-    const RowSpan& row = spans[r];
-    const auto& [src, msk] = walks[r];
-    uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
-    PaintRunWide<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
+    const RowWalks& row = walks[r];
+    PaintRunWide<TargetBpp, MaskBpp>(stamp, row.Target(plan, TargetBpp), row.n, row.source, row.mask);
   }
 }
 
@@ -654,8 +812,8 @@ SHOOTER_AVX512_STEP void PaintRun16(const Stamp16& stamp, uint8_t* dst, int32_t 
 }
 
 template <int TargetBpp, int MaskBpp>
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const StampPlan& plan, const RowSpan* spans,
-                                                                       const RowWalks* walks, int count) {
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const StampPlan& plan, const RowWalks* walks,
+                                                                       int count) {
   const Tint& tint = plan.tint;
   const Stamp16 stamp{
       Widen16(plan.source, plan.sourceWidth, plan.sourceU, plan.sourceV),
@@ -666,10 +824,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void PaintSpans16(const Sta
                      : _mm512_set1_epi32(static_cast<int32_t>(tint.r)),
       plan.maskWidth == plan.sourceWidth && plan.maskHeight == plan.sourceHeight};
   for (int r = 0; r < count; ++r) {
-    const RowSpan& row = spans[r];
-    const auto& [src, msk] = walks[r];
-    uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
-    PaintRun16<TargetBpp, MaskBpp>(stamp, dst, row.hi - row.lo + 1, src, msk);
+    const RowWalks& row = walks[r];
+    PaintRun16<TargetBpp, MaskBpp>(stamp, row.Target(plan, TargetBpp), row.n, row.source, row.mask);
   }
 }
 #if defined(__GNUC__) && !defined(__clang__)
@@ -690,20 +846,18 @@ StampForm WidestStampForm() {
 StampForm gStampForm = WidestStampForm();
 
 template <int TargetBpp, int SourceBpp, int MaskBpp>
-void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count) {
-  const RowWalks* const walks = RowWalksOf(plan, spans, count);
+void PaintSpans(const StampPlan& plan, const RowSpan* spans, int count, const ShapeAcross& shape) {
+  const RowWalks* const walks = RowWalksOf(plan, spans, count, shape);
 #if SHOOTER_AVX2
   if constexpr (SourceBpp == 4 && MaskBpp != 1) {
-    if (gStampForm == StampForm::Avx512) return PaintSpans16<TargetBpp, MaskBpp>(plan, spans, walks, count);
-    if (gStampForm == StampForm::Avx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, spans, walks, count);
+    if (gStampForm == StampForm::Avx512) return PaintSpans16<TargetBpp, MaskBpp>(plan, walks, count);
+    if (gStampForm == StampForm::Avx2) return PaintSpansWide<TargetBpp, MaskBpp>(plan, walks, count);
   }
 #endif
   GatheredRun run{};
   for (int r = 0; r < count; ++r) {
-    const RowSpan& row = spans[r];
-    const auto& [src, msk] = walks[r];
-    uint8_t* dst = plan.pixels + (static_cast<size_t>(row.y) * plan.width + static_cast<size_t>(row.lo)) * TargetBpp;
-    PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, dst, row.hi - row.lo + 1, src, msk);
+    const RowWalks& row = walks[r];
+    PaintRun<TargetBpp, SourceBpp, MaskBpp>(plan, run, row.Target(plan, TargetBpp), row.n, row.source, row.mask);
   }
 }
 
@@ -725,8 +879,44 @@ void Stamp(RenderTexture& target, const QuadFrame& f, int x0, int y0, int x1, in
                        TexelAxis(f.cos, f.halfW, mw),
                        TexelAxis(f.sin, f.halfH, mh),
                        tint};
+  // The texture whose alpha is painted by gives the shape to narrow rows to;
+  // a single channel reads as opaque everywhere.
+  ShapeAcross shape;
+  if constexpr (MaskBpp == 4 || (MaskBpp == 0 && SourceBpp == 4)) {
+    const Texture& alpha = MaskBpp == 4 ? *mask : source;
+    shape = ShapeAcross(ShapeOf(alpha), f, alpha.width(), alpha.height(), x1, y1);
+  }
   const std::vector<RowSpan>& spans = LastStampSpans::Of(f, x0, y0, x1, y1);
-  PaintSpans<TargetBpp, SourceBpp, MaskBpp>(plan, spans.data(), static_cast<int>(spans.size()));
+  PaintSpans<TargetBpp, SourceBpp, MaskBpp>(plan, spans.data(), static_cast<int>(spans.size()), shape);
+}
+
+// A source drawn through a mask of its own size draws as one texture of the
+// source's colour and the mask's alpha: the same pixels for one texel read
+// a pixel instead of two. Kept under both textures' versions, so either
+// changing makes it anew; the kept textures are reused, so steady painting
+// allocates nothing.
+const Texture& ThroughMask(const Texture& source, const Texture& mask) {
+  struct Kept {
+    uint64_t source = 0, mask = 0;
+    std::unique_ptr<Texture> texture;
+  };
+  thread_local std::array<Kept, 2> kept;
+  thread_local size_t next = 0;
+  const uint8_t* s = source.pixels().data();  // draws still queued on them change them first
+  const uint8_t* m = mask.pixels().data();
+  for (const Kept& k : kept)
+    if (k.texture && k.source == source.version() && k.mask == mask.version()) return *k.texture;
+  Kept& k = kept[next++ % kept.size()];
+  if (!k.texture || k.texture->width() != source.width() || k.texture->height() != source.height())
+    k.texture = std::make_unique<Texture>(source.width(), source.height());
+  std::vector<uint8_t>& out = k.texture->pixels();
+  for (size_t i = 0; i < out.size(); i += 4) {
+    std::memcpy(&out[i], s + i, 3);
+    out[i + 3] = m[i + 3];
+  }
+  k.source = source.version();
+  k.mask = mask.version();
+  return *k.texture;
 }
 
 template <int TargetBpp, int SourceBpp>
@@ -736,6 +926,8 @@ void StampWithMask(RenderTexture& target, const QuadFrame& f, int x0, int y0, in
     Stamp<TargetBpp, SourceBpp, 0>(target, f, x0, y0, x1, y1, source, tint, nullptr);
   else if (mask->bytesPerPixel() == 1)
     Stamp<TargetBpp, SourceBpp, 1>(target, f, x0, y0, x1, y1, source, tint, mask);
+  else if (SourceBpp == 4 && mask->width() == source.width() && mask->height() == source.height())
+    Stamp<TargetBpp, 4, 0>(target, f, x0, y0, x1, y1, ThroughMask(source, *mask), tint, nullptr);
   else
     Stamp<TargetBpp, SourceBpp, 4>(target, f, x0, y0, x1, y1, source, tint, mask);
 }

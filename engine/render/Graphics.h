@@ -10,8 +10,12 @@
 // centre once the quad's rotation is undone (u across, v down the source
 // image, so an unrotated quad shows the source upright).
 //
-// Cost: DrawTexture touches the pixels of the quad's bounding box only and
-// allocates nothing; Blit touches every pixel of the target.
+// Cost: DrawTexture touches the pixels of the quad's bounding box only, and
+// of those only the part of each row that the outline of the brush's alpha
+// (worked out once for each version of the brush) may reach. A source
+// drawn through a mask of its own size is drawn from one texture holding
+// both, made once for each pair of versions into a kept texture, so steady
+// painting allocates nothing. Blit touches every pixel of the target.
 #include "engine/core/Math.h"
 #include "engine/core/Rect.h"
 

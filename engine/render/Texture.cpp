@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -47,6 +48,11 @@ namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); }
 
 }  // namespace
+
+uint64_t Texture::NextVersion() {
+  static std::atomic<uint64_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(std::max(width, 1)),
@@ -108,6 +114,7 @@ Texture& Texture::operator=(const Texture& other) {
   height_ = other.height_;
   format_ = other.format_;
   pixels_ = from;
+  Changed();
   return *this;
 }
 
@@ -128,6 +135,7 @@ void Texture::SetPixel(int x, int y, const Color& color) {
 
 void Texture::Fill(const Color& color) {
   DiscardPending();
+  Changed();
   if (format_ == TextureFormat::R8) {
     std::fill(pixels_.begin(), pixels_.end(), ToByte(color.r));
     return;

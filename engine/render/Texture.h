@@ -44,8 +44,14 @@ class Texture {
   }
   std::vector<uint8_t>& pixels() {
     Settle();
+    Changed();
     return pixels_;
   }
+  // Changes whenever the pixels may have: on every call that can write them
+  // (a write through pixels() counts as made at the call). Never the same
+  // for two states of any textures of the process, so what was worked out
+  // from a texture's pixels can be kept under it without going stale.
+  uint64_t version() const { return version_; }
 
   // Points outside the texture read as transparent black and are not
   // written. An R8 texel reads as an opaque grey and keeps a colour's red.
@@ -85,12 +91,15 @@ class Texture {
   }
 
  private:
+  void Changed() { version_ = NextVersion(); }
+  static uint64_t NextVersion();
 
   int width_;
   int height_;
   TextureFormat format_;
   std::vector<uint8_t> pixels_;
   mutable bool pending_ = false;
+  uint64_t version_ = NextVersion();
 };
 
 }  // namespace engine

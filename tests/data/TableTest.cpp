@@ -110,11 +110,16 @@ TEST_F(TableTest, RecordsEndOnlyAtTheSeparatorFollowedByALineFeed) {
 }
 
 // The one-pass cut gives exactly the records of the text, each split into
-// fields, also where separators overlap.
+// fields, also where separators overlap, and wherever they fall in the
+// eight-byte words the text is searched in.
 TEST(TableText, CuttingRecordsGivesTheFieldsOfEachRecord) {
-  for (const std::string text :
-       {"", "a", "a%^%b", "a%-%\nb", "a%^%-%\nb", "%^%%^%", "x%^%^%y", "a%-%\n", "%-%\n%-%\n", "a%^%b%-%\nc%^%d",
-        "a%-%b%^%c", "%^%-%\n%^%", "a%%^%%-%\n", "%^%-%\n", "%-%-%\n", "%^%^%-%\n", "%", "%^", "%-%", "a\r\n%-%\r\n"}) {
+  std::vector<std::string> texts = {"", "a", "a%^%b", "a%-%\nb", "a%^%-%\nb", "%^%%^%", "x%^%^%y", "a%-%\n",
+                                    "%-%\n%-%\n", "a%^%b%-%\nc%^%d", "a%-%b%^%c", "%^%-%\n%^%", "a%%^%%-%\n", "%^%-%\n",
+                                    "%-%-%\n", "%^%^%-%\n", "%", "%^", "%-%", "a\r\n%-%\r\n", "%%%%%%%%%^%%%%%%%%%-%\n%%"};
+  for (size_t lead = 0; lead < 17; ++lead)
+    for (const char* tail : {"%^%1234567%-%\nlong field%^%", "%-%\n%^%%^%%", "%-%"})
+      texts.push_back(std::string(lead, 'x') + tail);
+  for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     std::vector<std::vector<std::string_view>> expected;
     for (std::string_view record : TableText::Records(text)) expected.push_back(TableText::Fields(record));

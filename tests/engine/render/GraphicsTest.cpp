@@ -248,6 +248,17 @@ TEST_P(GraphicsStampForm, StampsGiveThePixelsOfThePlainPerPixelForm) {
               format);
     // Clear, opaque and partly clear texels, in runs as a splat has them.
     for (uint8_t& b : t.pixels()) b = std::array<uint8_t, 4>{0, 255, 0, static_cast<uint8_t>(random())}[random() % 4];
+    // Mostly a blob with clear texels round it (none at all now and then),
+    // which stamps narrow their rows to.
+    const float radius = std::array<float, 4>{0, 0.15f, 0.3f, 0.5f}[random() % 4];
+    const float cu = uniform(0.2f, 0.8f) * static_cast<float>(t.width());
+    const float cv = uniform(0.2f, 0.8f) * static_cast<float>(t.height());
+    if (t.bytesPerPixel() == 4 && radius > 0)
+      for (int v = 0; v < t.height(); ++v)
+        for (int u = 0; u < t.width(); ++u)
+          if (std::hypot((static_cast<float>(u) - cu) / static_cast<float>(t.width()),
+                         (static_cast<float>(v) - cv) / static_cast<float>(t.height())) > radius)
+            t.pixels()[static_cast<size_t>(v * t.width() + u) * 4 + 3] = 0;
     return t;
   };
   const TextureFormat formats[] = {TextureFormat::RGBA32, TextureFormat::R8};
@@ -268,6 +279,40 @@ TEST_P(GraphicsStampForm, StampsGiveThePixelsOfThePlainPerPixelForm) {
     PlainStamp(plain, quad, radians, source, tint, mask);
     ASSERT_EQ(fast.pixels(), plain.pixels()) << "stamp " << i;
   }
+}
+
+// What a stamp keeps of its brush's shape follows the brush's pixels:
+// after the brush changes, by any of the ways that write it, the stamp
+// paints what the brush then holds.
+TEST(Graphics, ABrushChangedAfterItsShapeWasKeptStampsWhatItNowHolds) {
+  Texture brush(16, 16), bump(16, 16);  // a mask of its source's size draws with it as one texture
+  for (size_t i = 0; i < bump.pixels().size(); ++i) bump.pixels()[i] = static_cast<uint8_t>(i * 37);
+  auto stampMatchesPlain = [&](const std::string& after) {
+    for (const float radians : {0.0f, 0.7f}) {
+      RenderTexture fast(48, 48, 0, TextureFormat::RGBA32), plain(48, 48, 0, TextureFormat::RGBA32);
+      RenderTexture fastHeight(48, 48, 0, TextureFormat::R8), plainHeight(48, 48, 0, TextureFormat::R8);
+      const Rect quad{4, 4, 40, 40};
+      Graphics::DrawTexture(fast, quad, radians, brush, Color(1, 0.5f, 0.25f, 1));
+      PlainStamp(plain, quad, radians, brush, Color(1, 0.5f, 0.25f, 1), nullptr);
+      Graphics::DrawTexture(fastHeight, quad, radians, bump, Color(1), &brush);
+      PlainStamp(plainHeight, quad, radians, bump, Color(1), &brush);
+      EXPECT_EQ(fast.pixels(), plain.pixels()) << after << ", turned by " << radians;
+      EXPECT_EQ(fastHeight.pixels(), plainHeight.pixels()) << after << ", as a mask, turned by " << radians;
+    }
+  };
+  brush.SetPixel(2, 3, Color(1, 1, 1, 1));  // one opaque texel near a corner
+  stampMatchesPlain("one texel");
+  brush.SetPixel(13, 12, Color(0, 1, 0, 1));
+  stampMatchesPlain("a texel set at the far corner");
+  brush.pixels()[(14 * 16 + 1) * 4 + 3] = 200;
+  stampMatchesPlain("a texel written through the pixels");
+  brush.Fill(Color(0, 0, 0, 0));
+  brush.SetPixel(8, 8, Color(1, 0, 0, 1));
+  stampMatchesPlain("filled clear, one texel set");
+  Texture other(16, 16);
+  other.Fill(Color(0, 0, 1, 1));
+  brush = other;
+  stampMatchesPlain("assigned an opaque brush");
 }
 
 // Queued stamps give, at every read and whoever reads, the pixels of the
