@@ -45,7 +45,7 @@ class TargetFollowing final : public engine::Behaviour {
   engine::Ref<engine::Camera> viewCamera;
   engine::Ref<engine::Transform> kept;
   engine::Vector3 keptPoint{0, 0, 0};
-  float viewMargin = 0.05f;
+  float viewMargin = 0.02f;
 
   engine::Vector3 mLastPosition{0, 0, 0};
   engine::Quaternion mLastRotation = engine::IdentityRotation();

@@ -48,7 +48,7 @@ class GameSceneTouchTest : public GameSceneFixture {
   static constexpr engine::Vector3 kHeroMiddle{0, 0.8f, 0};  // the centre of the hero's capsule
   // The camera's margin round the hero, less the sway of the camera's idle
   // breathing and of a shake, which the rig does not steer.
-  static constexpr float kInside = 0.04f;
+  static constexpr float kInside = 0.01f;
   // A press, a drag by `by` pixels over a few frames, with the finger kept down.
   void PressAndDrag(Vector2 from, Vector2 by) {
     engine::Input::PressAt(from);
