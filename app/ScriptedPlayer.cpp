@@ -72,6 +72,14 @@ bool ScriptedPlayer::RevivesFall(uint32_t seed, int32_t levelNumber, int32_t tri
   return (seed + static_cast<uint32_t>(levelNumber) + static_cast<uint32_t>(triesBefore)) % 2 == 1;
 }
 
+// The last level of the campaign's chain tagged as a boss fight; -1 if none.
+int32_t ScriptedPlayer::LastBossIndex() {
+  const auto& levels = LevelManager::instance().levels();
+  for (int32_t i = static_cast<int32_t>(levels.size()) - 1; i >= 0; --i)
+    if (levels[i]->template_ && levels[i]->template_->icon == "level_tag_boss") return i;
+  return -1;
+}
+
 // The result screen's video is taken on every third level number, counted from the seed.
 bool ScriptedPlayer::TakesVideo(uint32_t seed, int32_t levelNumber) {
   return (seed + static_cast<uint32_t>(levelNumber)) % 3 == 0;
@@ -125,6 +133,12 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     finger_.Press(ScreenCentre());
     return;
   }
+  // Left alone, the hero falls to the boss: the revive popup's two answers
+  // are then given on every seed, however well the run went before.
+  if (level_.letsFall && runFalls_ < 2) {
+    finger_.Release();
+    return;
+  }
   if (UseSkill(scene)) return;
   // Once a run, in the first fight, a look at the pause menu.
   if (!pausedOnce_ && level_.kills > 0 && scene->ccpause()) {
@@ -147,11 +161,14 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   }
   if (!rulesStated_) {
     rulesStated_ = true;
+    lastBossIndex_ = LastBossIndex();
     Line(DesktopFormat("rules of seed {}: the run's first fall is declined and its second revived, after which "
                        "a fall is revived when seed + level + failed tries is odd, once a try; "
                        "the result's video is taken when seed + level is a multiple of 3; "
                        "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
-                       "never while the daily sign-in is due nor before the shop visit",
+                       "never while the daily sign-in is due nor before the shop visit; "
+                       "a run that has fallen fewer than twice by the last boss fight puts the finger down there "
+                       "until it has",
                        options_.seed));
   }
   coverage_->BeginLevel();
@@ -165,6 +182,7 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
     triedLevel_ = level_.index;
     failedTries_ = 0;
   }
+  level_.letsFall = level_.index == lastBossIndex_ && runFalls_ < 2;
   level_.startGameTime = engine::Time::time();
   level_.startWallSeconds = wallSeconds;
   level_.startCoins = coins_ = GameManager::coin();
@@ -332,13 +350,15 @@ void ScriptedPlayer::AnswerFall(engine::Transform& popup) {
   if (revive) {
     if (!TapButton(&popup, "revive")) return;
     ++level_.revives;
-    Line("the hero fell: revive");
+    Line(level_.letsFall ? "the hero, left alone, fell: revive" : "the hero fell: revive");
   } else {
     // The installation's free revive offers no way to decline but its countdown.
     const bool waits = GameSceneContinue::sFirstContinue();
     if (!waits && !TapButton(&popup, "nothanks")) return;
-    Line(waits ? "the hero fell: no thanks (the countdown runs out), the level is failed"
-               : "the hero fell: no thanks, the level is failed");
+    const char* fell = level_.letsFall ? "the hero, left alone, fell" : "the hero fell";
+    Line(DesktopFormat("{}: {}", fell,
+                       waits ? "no thanks (the countdown runs out), the level is failed"
+                             : "no thanks, the level is failed"));
   }
   ++level_.falls;
   ++runFalls_;

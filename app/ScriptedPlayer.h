@@ -78,6 +78,7 @@ class ScriptedPlayer {
   // the tries of that level before this one and the falls of the run before.
   static bool RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore, int32_t runFalls);
   static bool TakesVideo(uint32_t seed, int32_t levelNumber);
+  static int32_t LastBossIndex();
 
  private:
   struct LevelRecord {
@@ -93,6 +94,7 @@ class ScriptedPlayer {
     int32_t revivePayments = 0;  // coin payments of the revive popup
     bool resultShown = false;
     bool takesVideo = false;  // the result screen's video multiple is taken
+    bool letsFall = false;    // the hero is left to fall: no touch while the run has fallen fewer than twice
     int32_t rewardShown = 0;  // coins the result screen offers, paid by its plain button
     int32_t coinsAtResult = 0;
     int32_t sceneCoinsAfterResult = 0;  // scene rewards that landed after the result showed
@@ -137,6 +139,7 @@ class ScriptedPlayer {
   int32_t triedLevel_ = -1;  // the level index of the last try, and how many tries of it failed
   int32_t failedTries_ = 0;
   int32_t runFalls_ = 0;  // falls of the run so far
+  int32_t lastBossIndex_ = -1;  // the campaign's last boss fight, where a run short of falls lets the hero fall
   ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
   engine::Ref<Player> hero_;  // the hero last seen, and its hit points then
   int32_t heroHp_ = 0;
