@@ -124,23 +124,14 @@ void Monster::Init(RowRef<MonsterTemplate> t) {
 }
 
 void Monster::AddStates() {
-  // Each hook holds the monster and an index into this table, two words, so
-  // a function keeps it in place and a state's raise copies it every frame
-  // without allocating (a member pointer would make it three).
-  using Step = void (Monster::*)();
-  static constexpr Step kSteps[] = {
-      &Monster::OnSpawnEnter,  &Monster::OnSpawnUpdate,  &Monster::OnSpawnExit,  &Monster::OnIdleEnter,
-      &Monster::OnIdleUpdate,  &Monster::OnIdleExit,     &Monster::OnMovingEnter, &Monster::OnMovingUpdate,
-      &Monster::OnMovingExit,  &Monster::OnAttackEnter,  &Monster::OnAttackUpdate, &Monster::OnAttackExit,
-      &Monster::OnHurtEnter,   &Monster::OnHurtUpdate,   &Monster::OnHurtExit,    &Monster::OnDeathEnter,
-      &Monster::OnDeathUpdate, &Monster::OnDeathExit};
-  const auto hook = [this](std::size_t step) { return [this, step](LiteFSMState&) { (this->*kSteps[step])(); }; };
   LiteFSM& fsm = liteFSM();
-  std::size_t step = 0;
-  for (const char* state : {"spawn", "idle", "moving", "attack", "hurt", "death"}) {
-    fsm.Add(state, hook(step), hook(step + 1), hook(step + 2));
-    step += 3;
-  }
+  const auto hook = [this](void (Monster::*fn)()) { return [this, fn](LiteFSMState&) { (this->*fn)(); }; };
+  fsm.Add("spawn", hook(&Monster::OnSpawnEnter), hook(&Monster::OnSpawnUpdate), hook(&Monster::OnSpawnExit));
+  fsm.Add("idle", hook(&Monster::OnIdleEnter), hook(&Monster::OnIdleUpdate), hook(&Monster::OnIdleExit));
+  fsm.Add("moving", hook(&Monster::OnMovingEnter), hook(&Monster::OnMovingUpdate), hook(&Monster::OnMovingExit));
+  fsm.Add("attack", hook(&Monster::OnAttackEnter), hook(&Monster::OnAttackUpdate), hook(&Monster::OnAttackExit));
+  fsm.Add("hurt", hook(&Monster::OnHurtEnter), hook(&Monster::OnHurtUpdate), hook(&Monster::OnHurtExit));
+  fsm.Add("death", hook(&Monster::OnDeathEnter), hook(&Monster::OnDeathUpdate), hook(&Monster::OnDeathExit));
 }
 
 bool Monster::isStrongState() const {

@@ -29,7 +29,8 @@ class SteadyFrameTest : public GameSceneFixture {
   }
   // Two seconds of frames, after three of warm-up and before the level's
   // first fight: a fight's frames make bullets and splats from their
-  // templates, which allocate (they are not pooled).
+  // templates, which allocate (they are not pooled), and a monster's state
+  // hooks are functions too large to be copied without allocating.
   static constexpr int kFrames = 128;
   static constexpr int kEventFrames = kFrames / 32;
 };
