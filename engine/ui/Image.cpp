@@ -113,10 +113,17 @@ void AddQuad(VertexHelper& mesh, const Color& c, Vector2 p0, Vector2 p1, Vector2
                         UIVertex{{p1.x, p1.y, 0}, c, uv1}, UIVertex{{p1.x, p0.y, 0}, c, {uv1.x, uv0.y}}});
 }
 
-// Nine quads: the corners keep the sprite's border sizes (shrunk alike when
-// the rect is smaller than both borders), the edges and the centre stretch.
-void AddSliced(VertexHelper& mesh, const Color& c, const Rect& r, const Rect& uv, const Sprite& s) {
+// The lines of a sprite's nine cells over a rect: the corners keep the
+// sprite's border sizes (times `borderScale`, shrunk alike when the rect is
+// smaller than both borders), and their texture parts.
+struct NineCells {
+  float xs[4], ys[4], us[4], vs[4];
+};
+
+NineCells Cells(const Rect& r, const Rect& uv, const Sprite& s, float borderScale) {
   Vector2 lo(s.border.x, s.border.y), hi(s.border.z, s.border.w);
+  lo *= borderScale;
+  hi *= borderScale;
   for (int axis = 0; axis < 2; ++axis) {
     const float total = lo[axis] + hi[axis];
     if (total > r.size()[axis] && total > 0) {
@@ -125,12 +132,17 @@ void AddSliced(VertexHelper& mesh, const Color& c, const Rect& r, const Rect& uv
     }
   }
   const Vector2 spriteSize = s.rect.size();
-  const float xs[4] = {r.x, r.x + lo.x, r.x + r.width - hi.x, r.x + r.width};
-  const float ys[4] = {r.y, r.y + lo.y, r.y + r.height - hi.y, r.y + r.height};
-  const float us[4] = {uv.x, uv.x + uv.width * s.border.x / spriteSize.x,
-                       uv.x + uv.width * (1 - s.border.z / spriteSize.x), uv.x + uv.width};
-  const float vs[4] = {uv.y, uv.y + uv.height * s.border.y / spriteSize.y,
-                       uv.y + uv.height * (1 - s.border.w / spriteSize.y), uv.y + uv.height};
+  return {{r.x, r.x + lo.x, r.x + r.width - hi.x, r.x + r.width},
+          {r.y, r.y + lo.y, r.y + r.height - hi.y, r.y + r.height},
+          {uv.x, uv.x + uv.width * s.border.x / spriteSize.x, uv.x + uv.width * (1 - s.border.z / spriteSize.x),
+           uv.x + uv.width},
+          {uv.y, uv.y + uv.height * s.border.y / spriteSize.y, uv.y + uv.height * (1 - s.border.w / spriteSize.y),
+           uv.y + uv.height}};
+}
+
+// Nine quads: the corners keep their size, the edges and the centre stretch.
+void AddSliced(VertexHelper& mesh, const Color& c, const Rect& r, const Rect& uv, const Sprite& s) {
+  const auto [xs, ys, us, vs] = Cells(r, uv, s, 1);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
       if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
@@ -170,23 +182,8 @@ void AddTiles(VertexHelper& mesh, const Color& c, const TileAxis& x, const TileA
 // edges repeat along their length and the centre both ways.
 void AddTiled(VertexHelper& mesh, const Color& c, const Rect& r, const Rect& uv, const Sprite& s) {
   const float scale = s.pixelsPerUnit > 0 ? 100 / s.pixelsPerUnit : 1;
-  Vector2 lo(s.border.x, s.border.y), hi(s.border.z, s.border.w);
-  lo *= scale;
-  hi *= scale;
-  for (int axis = 0; axis < 2; ++axis) {
-    const float total = lo[axis] + hi[axis];
-    if (total > r.size()[axis] && total > 0) {
-      lo[axis] *= r.size()[axis] / total;
-      hi[axis] *= r.size()[axis] / total;
-    }
-  }
+  const auto [xs, ys, us, vs] = Cells(r, uv, s, scale);
   const Vector2 spriteSize = s.rect.size();
-  const float xs[4] = {r.x, r.x + lo.x, r.x + r.width - hi.x, r.x + r.width};
-  const float ys[4] = {r.y, r.y + lo.y, r.y + r.height - hi.y, r.y + r.height};
-  const float us[4] = {uv.x, uv.x + uv.width * s.border.x / spriteSize.x,
-                       uv.x + uv.width * (1 - s.border.z / spriteSize.x), uv.x + uv.width};
-  const float vs[4] = {uv.y, uv.y + uv.height * s.border.y / spriteSize.y,
-                       uv.y + uv.height * (1 - s.border.w / spriteSize.y), uv.y + uv.height};
   // The middle part repeats every (sprite less borders) units; the border
   // parts are one tile each.
   const float tileW = (spriteSize.x - s.border.x - s.border.z) * scale;
