@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "data/GameManager.h"
 #include "data/TableText.h"
 #include "data/tables/MonsterTemplate.h"
 #include "data/tables/ObstacleTemplate.h"
@@ -15,6 +17,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -26,19 +30,29 @@
 #include "level/workflow/MonsterSpawn.h"
 #include "level/workflow/MovementPlatform.h"
 #include "level/workflow/ObstacleSpawn.h"
+#include "level/workflow/PlayerSpeed.h"
 #include "level/workflow/SpringBoard.h"
 #include "level/workflow/SwitchTrigger.h"
 #include "level/workflow/Talk.h"
 #include "level/workflow/Task.h"
+#include "level/workflow/Wait.h"
 
 namespace {
 
-// The reach within which a spawn node finds the mesh under it.
-constexpr float kOnMeshReach = 0.1f;
 // The reach within which the hero, as an agent, finds the mesh under a place.
 constexpr float kWalkerReach = 2;
-// The most monsters one spawn may make, its split parts and theirs included.
+// The most monsters one spawn node may make, its split parts and theirs included.
 constexpr size_t kMostMonstersOfOneSpawn = 1000;
+// The longest one step of a script may hold its stage: a wait, a talk, a
+// spawn's delay, interval or whole plan. A level plays in minutes.
+constexpr double kLongestStepSeconds = 300;
+// Where shots start, above a place the hero stands at: the companion's gun
+// and the camera behind it.
+constexpr float kShotHeights[] = {1, 5};
+// A shot that lands this near an object may still catch it in its splash.
+constexpr float kNearMiss = 0.5f;
+// What a shot passes through.
+constexpr int32_t kShotMask = ~GameManager::LayerMask_Bomb;
 
 // Every node below the node, as its key point connected them.
 void AddBelow(const BehaviorWorkflow::Node* node, std::vector<const BehaviorWorkflow::Node*>& below) {
@@ -70,7 +84,9 @@ LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameO
   Visit(map_.transform(), false);
   if (keyPoints_ == 0) Problem("it holds no key point");
   ReadStages();
+  CheckEnds();
   CheckWalks();
+  CheckShots();
   CheckWaits();
 }
 
@@ -131,9 +147,6 @@ void LevelMapCheck::CheckNode(const BehaviorWorkflow::Node& node, bool belowNode
     }
     if (n->upperLimit <= 0 && n->amount != 0 && !n->pool.empty())
       Problem(at, fmt::format("its upperLimit is {}, so it never spawns and never ends", n->upperLimit));
-    engine::NavMeshHit hit;
-    if (!engine::NavMesh::SamplePosition(n->transform()->position(), hit, kOnMeshReach, engine::NavMesh::AllAreas))
-      Problem(at, "the spawn point stands off the navigation mesh");
   } else if (const auto* n = dynamic_cast<const ObstacleSpawn*>(&node)) {
     if (!ObstacleTemplate::Tem(n->obstacleId)) Problem(at, fmt::format("no obstacle row '{}'", n->obstacleId));
   } else if (const auto* n = dynamic_cast<const Talk*>(&node)) {
@@ -175,15 +188,15 @@ void LevelMapCheck::ReadStages() {
       const auto [node, interruptible] = open.back();
       open.pop_back();
       if (interruptible) interruptible_.insert(node);
+      if (node != stage) nodes_.push_back(node);
+      stageOf_[node] = stage->transform();
       if (dynamic_cast<const SpringBoard*>(node) || dynamic_cast<const MovementPlatform*>(node))
         carryingStages_.insert(stage->transform());
-      if (dynamic_cast<const ComeHere*>(node))
-        walks_.push_back({PathOf(node->transform()), node->transform(), stage->transform()});
+      if (dynamic_cast<const ComeHere*>(node)) walks_.push_back({node, stage->transform()});
       // Pushed last first, so that the map's order is kept.
       const std::vector<engine::Ref<Node>>& subs = node->subNodes();
       for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) {
         if (!*sub) continue;
-        nodes_.push_back(sub->Get());
         parentOf_[sub->Get()] = node;
         open.emplace_back(sub->Get(), interruptible || HasInterrupts(**sub));
       }
@@ -196,13 +209,124 @@ void LevelMapCheck::CheckWalks() {
   // elsewhere leaves the walks of that stage to the play.
   for (const Walk& walk : walks_) {
     if (carryingStages_.contains(walk.stage)) continue;
-    const engine::NavMeshPathStatus status = engine::NavMesh::CalculatePath(
-        walk.stage->position(), walk.target->position(), kWalkerReach, engine::NavMesh::AllAreas);
-    if (status == engine::NavMeshPathStatus::PathInvalid)
-      Problem(walk.at, fmt::format("it or its stage '{}' stands off the navigation mesh", PathOf(walk.stage)));
-    else if (status == engine::NavMeshPathStatus::PathPartial)
-      Problem(walk.at, fmt::format("no walk on the navigation mesh leads to it from its stage '{}'", PathOf(walk.stage)));
+    const std::string at = PathOf(walk.node->transform());
+    const engine::Vector3 target = walk.node->transform()->position();
+    const engine::NavMeshPathStatus status = engine::NavMesh::CalculatePath(walk.stage->position(), target,
+                                                                            kWalkerReach, engine::NavMesh::AllAreas);
+    if (status == engine::NavMeshPathStatus::PathInvalid) {
+      Problem(at, fmt::format("it or its stage '{}' stands off the navigation mesh", PathOf(walk.stage)));
+      continue;
+    }
+    if (status == engine::NavMeshPathStatus::PathPartial) {
+      Problem(at, fmt::format("no walk on the navigation mesh leads to it from its stage '{}'", PathOf(walk.stage)));
+      continue;
+    }
+    // One that is no terminus lets go only once the hero, on the mesh, is near it.
+    const auto& come = static_cast<const BehaviorWorkflow::ComeHere&>(*walk.node);
+    engine::NavMeshHit hit;
+    if (!come.isTerminus && engine::NavMesh::SamplePosition(target, hit, kWalkerReach, engine::NavMesh::AllAreas) &&
+        glm::distance(hit.position, target) >= BehaviorWorkflow::ComeHere::kPassingDistance)
+      Problem(at, fmt::format("the hero, on the navigation mesh, never comes within {:g} m of it (it stands {:.2f} m "
+                              "off the mesh), so it never lets go",
+                              BehaviorWorkflow::ComeHere::kPassingDistance, glm::distance(hit.position, target)));
   }
+}
+
+void LevelMapCheck::CheckEnds() {
+  for (const BehaviorWorkflow::Node* node : nodes_) CheckEnds(*node);
+}
+
+void LevelMapCheck::CheckEnds(const BehaviorWorkflow::Node& node) {
+  using namespace BehaviorWorkflow;
+  const std::string at = PathOf(node.transform());
+  if (const auto* n = dynamic_cast<const Wait*>(&node)) {
+    if (CheckFinite(at, "waitingSeconds", n->waitingSeconds))
+      CheckTime(at, node, "its waitingSeconds is", n->waitingSeconds);
+  } else if (const auto* n = dynamic_cast<const Talk*>(&node)) {
+    double seconds = 0;
+    bool finite = true;
+    for (size_t i = 0; i < n->informations.size(); ++i) {
+      const float duration = n->informations[i].duration;
+      finite = CheckFinite(at, fmt::format("line {}'s duration", i + 1), duration) && finite;
+      seconds += duration;
+    }
+    if (finite) CheckTime(at, node, "its lines' durations come to", seconds);
+  } else if (const auto* n = dynamic_cast<const PlayerSpeed*>(&node)) {
+    if (!std::isfinite(n->speed) || n->speed <= 0)
+      Problem(at, fmt::format("its speed is {}, at which the hero never walks on", n->speed));
+  } else if (const auto* n = dynamic_cast<const MonsterSpawn*>(&node)) {
+    if (n->pool.empty() || n->amount == 0 || n->amount < -1) return;  // it plans no spawn
+    const bool finite = CheckFinite(at, "delay", n->delay) & CheckFinite(at, "interval", n->interval);
+    if (interruptible_.contains(&node)) return;
+    if (n->amount == -1) {
+      Problem(at, "its amount is -1, so it spawns without end, and no interrupt clears it");
+      return;
+    }
+    size_t most = 0;
+    for (const std::string& key : n->pool) {
+      std::vector<std::string> chain;
+      most = std::max(most, CheckMonster(at, key, chain));
+    }
+    // A row past the bound on its own was refused already.
+    if (most <= kMostMonstersOfOneSpawn &&
+        static_cast<double>(n->amount) * static_cast<double>(most) > kMostMonstersOfOneSpawn)
+      Problem(at, fmt::format("its amount of {} spawns makes more than {} monsters in all", n->amount,
+                              kMostMonstersOfOneSpawn));
+    else if (finite)
+      CheckTime(at, node, fmt::format("its delay and interval over its amount of {} spawns come to", n->amount),
+                n->delay + (n->amount - 1.0) * n->interval);
+  }
+}
+
+bool LevelMapCheck::CheckFinite(const std::string& at, std::string_view field, float seconds) {
+  if (!std::isfinite(seconds)) Problem(at, fmt::format("its {} is {} s, which is no finite time", field, seconds));
+  return std::isfinite(seconds);
+}
+
+void LevelMapCheck::CheckTime(const std::string& at, const BehaviorWorkflow::Node& node, std::string_view what,
+                              double seconds) {
+  if (seconds > kLongestStepSeconds && !interruptible_.contains(&node))
+    Problem(at, fmt::format("{} {:g} s, more than the {:g} s one step of a level may hold it, and no interrupt cuts "
+                            "it short",
+                            what, seconds, kLongestStepSeconds));
+}
+
+void LevelMapCheck::CheckShots() {
+  for (const BehaviorWorkflow::Node* node : nodes_) {
+    const auto* n = dynamic_cast<const BehaviorWorkflow::SwitchTrigger*>(node);
+    if (!n || !n->target) continue;
+    const engine::Transform* stage = stageOf_.at(node);
+    if (carryingStages_.contains(stage)) continue;  // the hero shoots from where it is carried
+    if (!ShotReaches(stage, n->target->transform()))
+      Problem(PathOf(node->transform()),
+              fmt::format("no shot from where the hero stands in its stage '{}' reaches its target '{}'", PathOf(stage),
+                          PathOf(n->target->transform())));
+  }
+}
+
+bool LevelMapCheck::ShotReaches(const engine::Transform* stage, const engine::Transform* target) const {
+  std::vector<engine::Vector3> places{stage->position()};
+  for (const Walk& walk : walks_)
+    if (walk.stage == stage) places.push_back(walk.node->transform()->position());
+  const std::vector<engine::Collider*> bodies = target->gameObject()->GetComponentsInChildren<engine::Collider>();
+  for (const engine::Collider* body : bodies) {
+    const engine::Bounds bounds = body->bounds();
+    for (const engine::Vector3& place : places) {
+      for (const float height : kShotHeights) {
+        const engine::Vector3 from = place + engine::Vector3(0, height, 0);
+        const engine::Vector3 toward = bounds.center - from;
+        const float length = glm::length(toward);
+        if (length <= 0) return true;
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(engine::Ray(from, toward / length), hit, length + kNearMiss, kShotMask))
+          continue;
+        if (std::find(bodies.begin(), bodies.end(), hit.collider) != bodies.end()) return true;
+        const engine::Vector3 nearest = glm::clamp(hit.point, bounds.min(), bounds.max());
+        if (glm::distance(nearest, hit.point) <= kNearMiss) return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::vector<const BehaviorWorkflow::Node*> LevelMapCheck::WaitsOf(const BehaviorWorkflow::Node* node) const {
@@ -274,9 +398,14 @@ void LevelMapCheck::RequireText(const std::string& at, const std::string& key) {
 }
 
 std::string LevelMapCheck::PathOf(const engine::Transform* object) const {
+  if (object == map_.transform()) return "(the map's root)";
   std::string path;
-  for (; object && object != map_.transform(); object = object->parent())
-    path = path.empty() ? object->gameObject()->name() : object->gameObject()->name() + "/" + path;
+  for (; object && object != map_.transform(); object = object->parent()) {
+    // An unnamed object is named by its place among its siblings.
+    std::string name = object->gameObject()->name();
+    if (name.empty() && object->parent()) name = fmt::format("#{}", object->GetSiblingIndex());
+    path = path.empty() ? name : name + "/" + path;
+  }
   return path;
 }
 

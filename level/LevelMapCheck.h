@@ -2,13 +2,20 @@
 // The checks a level map passes before it is played, run on the map as
 // built and before its script sets up: it holds a key point, no key point
 // hangs below a node, every reference it writes resolves (objects of the map,
-// monster, obstacle and text rows), every monster spawn point stands on the
-// navigation mesh, and every node kind has the targets it cannot do without.
+// monster, obstacle and text rows), and every node kind has the targets it
+// cannot do without.
 // Nor may the level be one that can never be won: every monster it spawns
 // (and splits into) can be killed and splits into a bounded number of
-// others, not into itself; every spawn may keep a monster alive; a walk
-// leads from each stage to its walk targets; and no node waits, through its
-// pre-dependency, on itself.
+// others, not into itself; every spawn may keep a monster alive and makes a
+// bounded number of monsters; an endless spawn is one an interrupt can
+// clear; every time a node counts down is finite and, unless an interrupt
+// can cut it short, within the longest step a script may take; the hero's
+// speed lets it walk; a walk leads from each stage to its walk targets, and
+// to within passing reach of one that lets the hero walk on; a shot from
+// where the hero stands can reach each switch the script waits on; and no
+// node waits, through its pre-dependency, on itself.
+// What the game gives up on its own is not refused: a spawn point off the
+// navigation mesh spawns nothing and lets its stage go on.
 // The navigation mesh must be the map's own, built when it was made, with
 // settings in their ranges.
 #include <map>
@@ -39,8 +46,7 @@ class LevelMapCheck {
  private:
   LevelMapCheck(const engine::Template& source, const engine::GameObject& map);
   struct Walk {
-    std::string at;
-    const engine::Transform* target;
+    const BehaviorWorkflow::Node* node;
     const engine::Transform* stage;
   };
   void Visit(const engine::Transform* object, bool belowNode);
@@ -52,6 +58,17 @@ class LevelMapCheck {
   // Each stage's tree as its key point connected it.
   void ReadStages();
   void CheckWalks();
+  // The times and counts of nodes the script must see end.
+  void CheckEnds();
+  void CheckEnds(const BehaviorWorkflow::Node& node);
+  // False, with a problem, when the time is not finite.
+  bool CheckFinite(const std::string& at, std::string_view field, float seconds);
+  // A problem when the time, said as `what`, is longer than a step may be and no interrupt can cut it short.
+  void CheckTime(const std::string& at, const BehaviorWorkflow::Node& node, std::string_view what, double seconds);
+  void CheckShots();
+  // Whether a shot from one of the places the hero stands at in the stage
+  // reaches the object (or lands near enough to it).
+  bool ShotReaches(const engine::Transform* stage, const engine::Transform* target) const;
   void CheckWaits();
   // False when the node waits, through what it waits on, on itself; `loop`
   // then holds the nodes from it round to itself.
@@ -77,6 +94,7 @@ class LevelMapCheck {
   std::set<const BehaviorWorkflow::Node*> interruptible_;
   std::set<const engine::Transform*> carryingStages_;  // a node there carries the hero off the walk
   std::vector<Walk> walks_;
+  std::map<const BehaviorWorkflow::Node*, const engine::Transform*> stageOf_;
   std::map<std::string, size_t> monstersOfRow_;
   std::set<std::string> reportedRows_;
 };

@@ -9,7 +9,6 @@ namespace BehaviorWorkflow {
 namespace {
 constexpr const char* kEnterAgain = "OnEnter";
 constexpr float kEnterAgainDelay = 2;  // s after a resume
-constexpr float kPassingDistance = 1;
 }  // namespace
 
 void ComeHere::OnEnter() {

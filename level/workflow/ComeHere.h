@@ -11,6 +11,8 @@ namespace BehaviorWorkflow {
 class ComeHere : public Dependency {
  public:
   bool isTerminus = true;
+  // How near the hero comes before a node that is no terminus lets go.
+  static constexpr float kPassingDistance = 1;
   engine::Ref<TargetFollowing> mTargetFollowing;
   bool mHasPath = true;  // false once the walk has arrived
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ConfigManager.h"
@@ -68,10 +71,19 @@ std::vector<CheckCase> Cases() {
        Map(R"({"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
                 "interrupts": [{"ref": "stage/gone", "type": "BehaviorWorkflow.Dependency"}]}}]})"),
        {"a reference does not resolve", "node 'stage/wait': an interrupt names no node"}},
-      {"SpawnOffTheMesh",
-       Map(R"({"name": "spawn", "position": [30, 0, 0], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+      // The game gives up a spawn off the mesh, and its stage goes on.
+      {"SpawnPointsOffTheMesh",
+       Map(R"({"name": "above", "position": [2, 0.3, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"]}}]},
+              {"name": "away", "position": [30, 0, 0], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
                 "fields": {"pool": ["1001"]}}]})"),
-       {"node 'stage/spawn': the spawn point stands off the navigation mesh"}},
+       {}},
+      {"UnnamedObjectsAreNamedByTheirPlace",
+       R"({"name": "", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"tileSize": 2147483647}}}],
+           "children": [{"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+             {"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait"}]},
+             {"name": "", "components": [{"type": "BehaviorWorkflow.SwitchTrigger"}]}]}]})",
+       {"object '(the map's root)': its navigation settings are out of range", "node 'stage/#1': its target is not set"}},
       {"RowsThatDoNotExist",
        Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["1001", "9999"]}}]},
               {"name": "obstacle", "components": [{"type": "BehaviorWorkflow.ObstacleSpawn", "fields": {"obstacleId": "77"}}]},
@@ -105,12 +117,81 @@ std::vector<CheckCase> Cases() {
               {"name": "none", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {
                 "pool": ["1001"], "amount": 0, "upperLimit": 0}}]})"),
        {"node 'stage/spawn': its upperLimit is 0, so it never spawns and never ends"}},
+      {"StepsThatNeverEnd",
+       Map(R"({"name": "endless", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"], "amount": -1}}]},
+              {"name": "late", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"], "amount": 1, "delay": 1e30}}]},
+              {"name": "never", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"], "amount": 2, "interval": 1e39}}]},
+              {"name": "slow", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"], "amount": 302, "delay": 0, "interval": 1}}]},
+              {"name": "crowd", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001", "9011"], "amount": 31, "interval": 0}}]},
+              {"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1e30}}]},
+              {"name": "talk", "components": [{"type": "BehaviorWorkflow.Talk", "fields": {"informations": [
+                {"duration": 200, "stringID": "@18001"}, {"duration": 1e39, "stringID": "@18001"}]}}]},
+              {"name": "chat", "components": [{"type": "BehaviorWorkflow.Talk", "fields": {"informations": [
+                {"duration": 200, "stringID": "@18001"}, {"duration": 200, "stringID": "@18001"}]}}]},
+              {"name": "stand", "components": [{"type": "BehaviorWorkflow.PlayerSpeed", "fields": {"speed": 0}}]},
+              {"name": "crawl", "components": [{"type": "BehaviorWorkflow.PlayerSpeed", "fields": {"speed": -2}}]})"),
+       {"node 'stage/endless': its amount is -1, so it spawns without end, and no interrupt clears it",
+        "node 'stage/late': its delay and interval over its amount of 1 spawns come to 1e+30 s, more than the 300 s "
+        "one step of a level may hold it, and no interrupt cuts it short",
+        "node 'stage/never': its interval is inf s, which is no finite time",
+        "node 'stage/slow': its delay and interval over its amount of 302 spawns come to 301 s, more than the 300 s",
+        "node 'stage/crowd': its amount of 31 spawns makes more than 1000 monsters in all",
+        "node 'stage/wait': its waitingSeconds is 1e+30 s, more than the 300 s",
+        "node 'stage/talk': its line 2's duration is inf s, which is no finite time",
+        "node 'stage/chat': its lines' durations come to 400 s, more than the 300 s",
+        "node 'stage/stand': its speed is 0, at which the hero never walks on",
+        "node 'stage/crawl': its speed is -2"}},
+      // What an interrupt can clear may last as long as it likes; a spawn
+      // at its bounds, or one that plans none, ends.
+      {"StepsThatEnd",
+       Map(R"({"name": "endless", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"], "amount": -1,
+                  "interrupts": [{"ref": "stage/timer", "type": "BehaviorWorkflow.Dependency"}]}}]},
+              {"name": "timer", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 3}}]},
+              {"name": "hold", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+                "interrupts": [{"ref": "stage/timer", "type": "BehaviorWorkflow.Dependency"}]}}], "children": [
+                {"name": "long", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1e30}}]}]},
+              {"name": "none", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"], "amount": -5, "interval": 1e30}}]},
+              {"name": "most", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["9011"], "amount": 30, "delay": 0.5, "interval": 0.5}}]},
+              {"name": "talk", "components": [{"type": "BehaviorWorkflow.Talk", "fields": {"informations": [
+                {"duration": 150, "stringID": "@18001"}, {"duration": -1e30, "stringID": "@18001"}]}}]})"),
+       {}},
       {"WalkTargetsThatCannotBeReached",
        Map(R"({"name": "near", "position": [5, 0, 5], "components": [{"type": "BehaviorWorkflow.ComeHere"}]},
               {"name": "island", "position": [40, 0, 0], "components": [{"type": "BehaviorWorkflow.ComeHere"}]},
               {"name": "void", "position": [0, 0, 70], "components": [{"type": "BehaviorWorkflow.ComeHere"}]})"),
        {"node 'stage/island': no walk on the navigation mesh leads to it from its stage 'stage'",
         "node 'stage/void': it or its stage 'stage' stands off the navigation mesh"}},
+      // One that is no terminus lets go only once the hero is near it.
+      {"WalkTargetsTheHeroNeverComesNear",
+       Map(R"({"name": "high", "position": [5, 1.5, 5], "components": [{"type": "BehaviorWorkflow.ComeHere",
+                "fields": {"isTerminus": false}}]},
+              {"name": "low", "position": [5, 0.5, -5], "components": [{"type": "BehaviorWorkflow.ComeHere",
+                "fields": {"isTerminus": false}}]},
+              {"name": "end", "position": [-5, 1.5, 5], "components": [{"type": "BehaviorWorkflow.ComeHere"}]})"),
+       {"node 'stage/high': the hero, on the navigation mesh, never comes within 1 m of it"}},
+      // A switch is hit by a shot from where the hero stands: its stage, or a place the stage walks it to.
+      {"SwitchesNoShotReaches",
+       Map(R"({"name": "buried", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
+                "target": {"ref": "buried", "type": "InteractiveSwitchTrigger"}}}]},
+              {"name": "open", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
+                "target": {"ref": "open", "type": "InteractiveSwitchTrigger"}}}]},
+              {"name": "round", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
+                "target": {"ref": "behindWall", "type": "InteractiveSwitchTrigger"}}}]},
+              {"name": "walk", "position": [7, 0, 9.5], "components": [{"type": "BehaviorWorkflow.ComeHere"}]})",
+           R"(,
+    {"name": "buried", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, -5, 6], "scale": [10, 10, 10]},
+    {"name": "open", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, 1.2, 6], "scale": [10, 10, 10]},
+    {"name": "wall", "position": [0, 3, 8], "components": [{"type": "BoxCollider", "fields": {"size": [8, 6, 0.5]}}]},
+    {"name": "behindWall", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, 1.2, 9], "scale": [10, 10, 10]})"),
+       {"node 'stage/buried': no shot from where the hero stands in its stage 'stage' reaches its target 'buried'"}},
       {"ANodeThatWaitsOnItself",
        Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
                 "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}}}], "children": [
@@ -253,6 +334,98 @@ TEST_F(UnwinnableMapThroughTheLoadingScene, IsRefusedWithTheNodeNamedAndSkipped)
   EXPECT_NE(ErrorLines().find("level map 'Maps/Level01', node 'stage/spawn': its upperLimit is 0"), std::string::npos)
       << ErrorLines();
   EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built"), std::string::npos) << ErrorLines();
+}
+
+// The shipped garden map with one of its values changed, played as the
+// first level: a value the script could never finish with refuses the
+// level as it is built, naming the node and the field, and the level is
+// passed over; what the game gives up on its own leaves the level to play.
+struct GardenCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> edits;  // text replaced in the map
+  std::string refusal;                                       // empty: the level is played
+};
+
+std::string Garden(const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::ifstream in(engine::DefaultResourcesPath() / "Maps" / "Level02.json");
+  std::string map((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [from, to] : edits) {
+    const size_t at = map.find(from);
+    if (at == std::string::npos) return "";  // the test fails on the empty map
+    map.replace(at, from.size(), to);
+  }
+  return map;
+}
+
+const std::string kFirstSpawn = R"("delay": 0.5, "interval": 1.5, "upperLimit": 2, "amount": 3)";
+
+class GardenMap : public GameSceneFixture, public ::testing::WithParamInterface<GardenCase> {
+ protected:
+  GardenMap() : GameSceneFixture(Garden(GetParam().edits)) {}
+  void Load() override { LoadingScene::GotoScene("GameScene", "LoadingScene"); }
+};
+
+TEST_P(GardenMap, IsRefusedAtBuildOnlyForAValueItsScriptCannotFinishWith) {
+  const GardenCase& c = GetParam();
+  const std::string refused = "level map 'Maps/Level01', node '" + c.refusal;
+  if (c.refusal.empty()) {
+    ASSERT_TRUE(RunUntil([&] { return !LoadingScene::Loading && scene(); }, 10));
+    EXPECT_EQ(scene()->mUnbuiltReason, "") << ErrorLines();
+    EXPECT_EQ(ErrorLines().find("level map"), std::string::npos) << ErrorLines();
+    EXPECT_EQ(LevelManager::instance().levelIndex(), 0);
+    return;
+  }
+  const Level* second = LevelManager::instance().LevelAt(1);
+  ASSERT_TRUE(RunUntil([&] { return !LoadingScene::Loading && scene() && scene()->mLevel == second; }, 10))
+      << ErrorLines();
+  EXPECT_NE(ErrorLines().find(refused), std::string::npos) << ErrorLines();
+  EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built"), std::string::npos) << ErrorLines();
+  EXPECT_EQ(scene()->mUnbuiltReason, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GardenMap,
+    ::testing::Values(
+        GardenCase{"AsShipped", {}, ""},
+        GardenCase{"EndlessFirstSpawn",
+                   {{kFirstSpawn, R"("delay": 0.5, "interval": 1.5, "upperLimit": 2, "amount": -1)"}},
+                   "KeyPoint02/spawn': its amount is -1, so it spawns without end, and no interrupt clears it"},
+        GardenCase{"FirstSpawnDelayedForAges",
+                   {{kFirstSpawn, R"("delay": 1e30, "interval": 1.5, "upperLimit": 2, "amount": 3)"}},
+                   "KeyPoint02/spawn': its delay and interval over its amount of 3 spawns come to 1e+30 s"},
+        GardenCase{"AWaitOfAges", {{R"("waitingSeconds": 1})", R"("waitingSeconds": 1e30})"}},
+                   "KeyPoint04/spawn/rest': its waitingSeconds is 1e+30 s"},
+        GardenCase{"TheSpongeOutOfReach", {{R"("position": [0, 1.2, 33])", R"("position": [0, -50, 33])"}},
+                   "KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' reaches its "
+                   "target 'sponge'"},
+        GardenCase{"AWalkAboveTheGroundThatIsNoTerminus",
+                   {{R"("walkThrough", "position": [0, 0, 9])", R"("walkThrough", "position": [0, 1.5, 9])"},
+                    {R"("isTerminus": true)", R"("isTerminus": false)"}},
+                   "KeyPoint03/switch/open/walkThrough': the hero, on the navigation mesh, never comes within 1 m"},
+        GardenCase{"ASpawnPointAboveTheMesh",
+                   {{R"("spawn", "position": [0, 0, 6])", R"("spawn", "position": [0, 0.3, 6])"}},
+                   ""}),
+    [](const ::testing::TestParamInfo<GardenCase>& info) { return std::string(info.param.name); });
+
+// A spawn point off the mesh is given up by the game: its stage ends, and
+// the level is won.
+class SpawnAboveTheMesh : public GameSceneFixture {
+ protected:
+  SpawnAboveTheMesh()
+      : GameSceneFixture(Map(R"({"name": "spawn", "position": [2, 0.3, 2], "components": [
+            {"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["1001"], "amount": 3}}]},
+          {"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1}}]})")) {}
+  void BeforeLoad() override { QuietHome(); }
+};
+
+TEST_F(SpawnAboveTheMesh, IsGivenUpAndTheLevelIsWon) {
+  ASSERT_EQ(scene()->mUnbuiltReason, "") << ErrorLines();
+  TapScreen();
+  ASSERT_TRUE(scene()->mIsGamePlay);
+  EXPECT_TRUE(RunUntil([&] { return Find("GameSceneResult") != nullptr; }, 20)) << ErrorLines();
+  EXPECT_NE(ErrorLines().find("monster spawn 'spawn' stands off the navigation mesh and spawns nothing"),
+            std::string::npos)
+      << ErrorLines();
 }
 
 // A script the checks cannot refuse (a loop an interrupt could clear, but
