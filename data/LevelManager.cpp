@@ -42,6 +42,7 @@ LevelManager& LevelManager::instance() {
 
 void LevelManager::Build() {
   mLevelIndex = GameNumbers::StoredCount(Prefs::GetInt("levelIndex", 0));
+  mStoredIndex = mLevelIndex;
   if (const RowRef<MainTemplate>& config = GameManager::config()) {
     AddLevels(config->levelList, mLevels, true);
     AddLevels(config->loopLevelList, mLoopLevels, false);
@@ -51,6 +52,7 @@ void LevelManager::Build() {
 
 void LevelManager::SetLevelIndex(int32_t value) {
   mLevelIndex = GameNumbers::StoredCount(value);
+  mStoredIndex = mLevelIndex;
   Prefs::SetInt("levelIndex", mLevelIndex);
   Prefs::Save();
   ResetLevel();
@@ -71,6 +73,24 @@ void LevelManager::CompleteGame() {
 
 void LevelManager::JumpToPreLevel() {
   if (mLevelIndex > 0) SetLevelIndex(mLevelIndex - 1);
+}
+
+bool LevelManager::PassOver() {
+  if (mLevelIndex >= GameNumbers::kMaxCount) return false;
+  ++mLevelIndex;
+  ResetLevel();
+  return true;
+}
+
+void LevelManager::KeepPassedOver() {
+  mNoLevelBuilds = false;
+  if (mLevelIndex != mStoredIndex) SetLevelIndex(mLevelIndex);
+}
+
+void LevelManager::GiveUpPassingOver() {
+  mNoLevelBuilds = true;
+  mLevelIndex = mStoredIndex;
+  ResetLevel();
 }
 
 std::string LevelManager::IndexKey(const char* prefix) const { return prefix + engine::ToText(mLevelIndex); }

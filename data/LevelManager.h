@@ -2,7 +2,10 @@
 // The player's progress: the 0-based index of the level to play next,
 // counted over the normal levels and then on through the ring of loop
 // levels without bound, the level it resolves to, and the per-index flags
-// and counters. Every write is stored and saved at once.
+// and counters. Every write is stored and saved at once, but for levels
+// passed over because they cannot be built: those are stored only once a
+// level past them is built, so data in which no level can be built never
+// moves the stored level.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +34,18 @@ class LevelManager {
   // Back one index, not below 0.
   void JumpToPreLevel();
 
+  // The current level cannot be built: on to the next index, in memory
+  // only. False when there is no next index.
+  bool PassOver();
+  // Indices passed over since the stored one.
+  int32_t passedOver() const { return mLevelIndex - mStoredIndex; }
+  // The current level was built: the index passed over to is stored.
+  void KeepPassedOver();
+  // No level could be built: back to the stored index, which stays the
+  // player's, and so in this run until a level is built.
+  void GiveUpPassingOver();
+  bool noLevelBuilds() const { return mNoLevelBuilds; }
+
   // Failures at the current index.
   int32_t currentLevelfailedTimes() const;
   void SetCurrentLevelfailedTimes(int32_t value);
@@ -49,6 +64,8 @@ class LevelManager {
   std::string IndexKey(const char* prefix) const;
 
   int32_t mLevelIndex = 0;
+  int32_t mStoredIndex = 0;
+  bool mNoLevelBuilds = false;
   const Level* mLevel = nullptr;
   std::vector<std::unique_ptr<Level>> mLevels;
   std::vector<std::unique_ptr<Level>> mLoopLevels;

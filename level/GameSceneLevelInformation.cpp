@@ -109,6 +109,11 @@ void GameSceneLevelInformation::SetTriggerStateIcon(int index, const std::string
   state->SetNativeSize();
 }
 
+void GameSceneLevelInformation::ShowNoLevelBuilds() {
+  if (engine::Text* caption = cclevelDisplay() ? cclevelDisplay_Text() : nullptr)
+    caption->SetText(GameManager::GetText("@12003"));
+}
+
 void GameSceneLevelInformation::Show() {
   if (auto* group = ccGameSceneLevelInformation_CanvasGroup()) group->SetAlpha(1);
 }

@@ -39,6 +39,8 @@ class GameSceneLevelInformation : public engine::Behaviour {
   float levelProgress() const;
   void Show();
   void Hide();
+  // The caption says that the levels cannot be played.
+  void ShowNoLevelBuilds();
 
   void Awake() override;
 

@@ -1,23 +1,23 @@
 // A level whose map, stage, hero or weapon could not be made is not offered
 // to the player: it is passed over as a win would pass it, so a broken level
-// never holds the player for ever (nor pays for failing it).
+// never holds the player for ever (nor pays for failing it). The level
+// passed over to is stored only once it is built: when no level of the data
+// can be built, the player keeps the level reached, and the home screen
+// says that the levels cannot be played.
 #include "combat/Follower.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "level/GameScene.h"
+#include "level/GameSceneLevelInformation.h"
 #include "level/workflow/Runtime.h"
 #include "shell/LoadingScene.h"
 
 namespace {
 
-// Levels passed over since the last one that could be built.
-int32_t sSkippedInARow = 0;
 // Not the level's fault: every level would lack it.
 constexpr const char* kNoWeapon = "no weapon is in play";
-const bool kResetRegistered = engine::Engine::AddProcessReset([] { sSkippedInARow = 0; });
 
 }  // namespace
 
@@ -32,24 +32,36 @@ void GameScene::CheckBuilt() {
   else if (!mPlayer)
     mUnbuiltReason = "no hero could be made";
   else
-    sSkippedInARow = 0;
+    LevelManager::instance().KeepPassedOver();
 }
 
 void GameScene::SkipUnbuiltLevel() {
   LevelManager& levels = LevelManager::instance();
   const int32_t number = levels.levelIndex() + 1;
   const std::string map = mLevelTemplate ? mLevelTemplate->mapResPath : std::string();
-  // With every distinct level failed in turn, or a fault no level is
-  // without, skipping on would never end.
-  const size_t distinct = levels.levels().size() + levels.loopLevels().size();
-  if (mUnbuiltReason == kNoWeapon || static_cast<size_t>(sSkippedInARow) >= distinct) {
-    engine::Log::Error("level {} (map '{}') cannot be built: {}; no level can be built, so none starts", number,
-                       map, mUnbuiltReason);
+  if (levels.noLevelBuilds()) {
+    ShowNoLevelBuilds();
     return;
   }
-  ++sSkippedInARow;
+  // With every distinct level failed in turn, or a fault no level is
+  // without, passing over would never end.
+  const size_t distinct = levels.levels().size() + levels.loopLevels().size();
+  if (mUnbuiltReason == kNoWeapon || static_cast<size_t>(levels.passedOver()) >= distinct || !levels.PassOver()) {
+    engine::Log::Error("level {} (map '{}') cannot be built: {}; no level can be built, so none starts", number,
+                       map, mUnbuiltReason);
+    const bool moved = levels.passedOver() != 0;
+    levels.GiveUpPassingOver();
+    // The home screen of the level reached, not of the last one tried.
+    if (moved) LoadingScene::GotoScene("GameScene", "LoadingScene");
+    else ShowNoLevelBuilds();
+    return;
+  }
   engine::Log::Error("level {} (map '{}') cannot be built: {}; skipped to level {}", number, map, mUnbuiltReason,
                      number + 1);
-  levels.CompleteGame();
   LoadingScene::GotoScene("GameScene", "LoadingScene");
+}
+
+void GameScene::ShowNoLevelBuilds() {
+  cctaptostart()->SetActive(false);
+  if (mLevelInformation) mLevelInformation->ShowNoLevelBuilds();
 }

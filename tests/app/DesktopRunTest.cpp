@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
+#include "data/TableText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -327,6 +329,48 @@ TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGone) {
   EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
   EXPECT_NE(out_.find("level 2: map Maps/Level02"), std::string::npos) << out_;
   EXPECT_NE(out_.find("result: level won"), std::string::npos) << out_;
+}
+
+// A table fault every level holds (monster 1001, which every level spawns,
+// with no hit points) never moves the stored level, launch after launch,
+// and the next launch with mended data offers the level the player reached.
+TEST_F(DesktopRunTest, DataInWhichNoLevelBuildsNeverMovesTheStoredLevel) {
+  const fs::path resources = folder_.path() / "resources";
+  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  const fs::path monsters = resources / "MonsterTemplate.txt";
+  std::ifstream in(monsters);
+  const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string edited;
+  for (std::string_view record : TableText::Records(table)) {
+    std::vector<std::string_view> fields = TableText::Fields(record);
+    if (fields.size() > 8 && fields[0] == "1001") fields[8] = "0";  // its hit points
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) edited += TableText::kFieldSeparator;
+      edited += fields[i];
+    }
+    edited += TableText::kRecordSeparator;
+  }
+  ASSERT_NE(edited.find("mopper%^%%^%0%^%"), std::string::npos) << edited.substr(0, 200);
+  std::ofstream(monsters) << edited.substr(0, edited.size() - TableText::kRecordSeparator.size());
+  const fs::path store = folder_.path() / "data" / "prefs.sqlite";
+  fs::create_directories(store.parent_path());
+  { engine::PrefsStore(store).SetInt("levelIndex", 2); }
+
+  for (int launch = 1; launch <= 3; ++launch) {
+    SCOPED_TRACE(launch);
+    engine::LogCapture log;
+    DesktopOptions options = Options(120);
+    options.resources = resources;
+    EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "monster row '1001' has 0 hit points"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no level can be built, so none starts"));
+    EXPECT_NE(out_.find("home screen: level 3 (Maps/Level01)"), std::string::npos) << out_;
+    EXPECT_EQ(engine::PrefsStore(store).GetInt("levelIndex"), 2);
+  }
+  engine::LogCapture log;
+  EXPECT_EQ(Run(Options()), DesktopExit::Ok) << err_;
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "cannot be built"));
+  EXPECT_NE(out_.find("home screen: level 3 (Maps/Level01)"), std::string::npos) << out_;
 }
 
 // The promotion service is a setting: the client launches against it at

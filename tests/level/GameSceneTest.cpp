@@ -497,6 +497,8 @@ TEST_F(GameSceneWithoutWeapon, NoLevelStartsAndTheErrorSaysWhy) {
   EXPECT_FALSE(LoadingScene::Loading);
   EXPECT_EQ(LevelManager::instance().levelIndex(), 0);
   EXPECT_EQ(GameManager::coin(), coins);
+  EXPECT_EQ(Find("levelDisplay")->GetComponent<engine::Text>()->text(), GameManager::GetText("@12003"));
+  EXPECT_FALSE(Find("taptostart")->activeSelf());
 }
 
 class GameSceneHomeButton : public GameSceneFixture,
