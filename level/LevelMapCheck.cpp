@@ -43,9 +43,9 @@ namespace {
 constexpr float kWalkerReach = 2;
 // The most monsters one spawn node may make, its split parts and theirs included.
 constexpr size_t kMostMonstersOfOneSpawn = 1000;
-// The longest one step of a script may hold its stage: a wait, a talk, a
-// spawn's delay, interval or whole plan. A level plays in minutes.
-constexpr double kLongestStepSeconds = 300;
+// The longest one step of a script may hold its stage: a wait, a talk or a
+// spawn's whole plan. A level plays in minutes; no step holds it for an hour.
+constexpr double kLongestStepSeconds = 3600;
 // Where shots start, above a place the hero stands at: the companion's gun
 // and the camera behind it.
 constexpr float kShotHeights[] = {1, 5};

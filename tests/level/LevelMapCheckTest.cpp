@@ -125,25 +125,25 @@ std::vector<CheckCase> Cases() {
               {"name": "never", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
                 "fields": {"pool": ["1001"], "amount": 2, "interval": 1e39}}]},
               {"name": "slow", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
-                "fields": {"pool": ["1001"], "amount": 302, "delay": 0, "interval": 1}}]},
+                "fields": {"pool": ["1001"], "amount": 362, "delay": 0, "interval": 10}}]},
               {"name": "crowd", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
                 "fields": {"pool": ["1001", "9011"], "amount": 31, "interval": 0}}]},
               {"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1e30}}]},
               {"name": "talk", "components": [{"type": "BehaviorWorkflow.Talk", "fields": {"informations": [
                 {"duration": 200, "stringID": "@18001"}, {"duration": 1e39, "stringID": "@18001"}]}}]},
               {"name": "chat", "components": [{"type": "BehaviorWorkflow.Talk", "fields": {"informations": [
-                {"duration": 200, "stringID": "@18001"}, {"duration": 200, "stringID": "@18001"}]}}]},
+                {"duration": 2000, "stringID": "@18001"}, {"duration": 2000, "stringID": "@18001"}]}}]},
               {"name": "stand", "components": [{"type": "BehaviorWorkflow.PlayerSpeed", "fields": {"speed": 0}}]},
               {"name": "crawl", "components": [{"type": "BehaviorWorkflow.PlayerSpeed", "fields": {"speed": -2}}]})"),
        {"node 'stage/endless': its amount is -1, so it spawns without end, and no interrupt clears it",
-        "node 'stage/late': its delay and interval over its amount of 1 spawns come to 1e+30 s, more than the 300 s "
+        "node 'stage/late': its delay and interval over its amount of 1 spawns come to 1e+30 s, more than the 3600 s "
         "one step of a level may hold it, and no interrupt cuts it short",
         "node 'stage/never': its interval is inf s, which is no finite time",
-        "node 'stage/slow': its delay and interval over its amount of 302 spawns come to 301 s, more than the 300 s",
+        "node 'stage/slow': its delay and interval over its amount of 362 spawns come to 3610 s, more than the 3600 s",
         "node 'stage/crowd': its amount of 31 spawns makes more than 1000 monsters in all",
-        "node 'stage/wait': its waitingSeconds is 1e+30 s, more than the 300 s",
+        "node 'stage/wait': its waitingSeconds is 1e+30 s, more than the 3600 s",
         "node 'stage/talk': its line 2's duration is inf s, which is no finite time",
-        "node 'stage/chat': its lines' durations come to 400 s, more than the 300 s",
+        "node 'stage/chat': its lines' durations come to 4000 s, more than the 3600 s",
         "node 'stage/stand': its speed is 0, at which the hero never walks on",
         "node 'stage/crawl': its speed is -2"}},
       // What an interrupt can clear may last as long as it likes; a spawn
@@ -152,7 +152,7 @@ std::vector<CheckCase> Cases() {
        Map(R"({"name": "endless", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
                 "fields": {"pool": ["1001"], "amount": -1,
                   "interrupts": [{"ref": "stage/timer", "type": "BehaviorWorkflow.Dependency"}]}}]},
-              {"name": "timer", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 3}}]},
+              {"name": "timer", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 3600}}]},
               {"name": "hold", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
                 "interrupts": [{"ref": "stage/timer", "type": "BehaviorWorkflow.Dependency"}]}}], "children": [
                 {"name": "long", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1e30}}]}]},
