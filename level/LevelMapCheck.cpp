@@ -316,6 +316,7 @@ bool LevelMapCheck::ShotReaches(const engine::Transform* stage, const engine::Tr
         const engine::Vector3 from = place + engine::Vector3(0, height, 0);
         const engine::Vector3 toward = bounds.center - from;
         const float length = glm::length(toward);
+        if (!std::isfinite(length)) continue;  // no shot flies there
         if (length <= 0) return true;
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(engine::Ray(from, toward / length), hit, length + kNearMiss, kShotMask))
