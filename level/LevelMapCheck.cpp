@@ -292,37 +292,50 @@ void LevelMapCheck::CheckTime(const std::string& at, const BehaviorWorkflow::Nod
 }
 
 void LevelMapCheck::CheckShots() {
-  for (const BehaviorWorkflow::Node* node : nodes_) {
-    const auto* n = dynamic_cast<const BehaviorWorkflow::SwitchTrigger*>(node);
-    if (!n || !n->target) continue;
+  using namespace BehaviorWorkflow;
+  std::vector<const engine::Transform*> everyStage;
+  for (const Node* stage : stages_) everyStage.push_back(stage->transform());
+  for (const Node* node : nodes_) {
     const engine::Transform* stage = stageOf_.at(node);
     if (carryingStages_.contains(stage)) continue;  // the hero shoots from where it is carried
-    if (!ShotReaches(stage, n->target->transform()))
-      Problem(PathOf(node->transform()),
-              fmt::format("no shot from where the hero stands in its stage '{}' reaches its target '{}'", PathOf(stage),
-                          PathOf(n->target->transform())));
+    const std::string at = PathOf(node->transform());
+    if (const auto* n = dynamic_cast<const SwitchTrigger*>(node); n && n->target) {
+      // A switch takes a hit only once its node has woken it.
+      const std::vector<engine::Collider*> bodies =
+          n->target->gameObject()->GetComponentsInChildren<engine::Collider>();
+      std::vector<engine::Bounds> aims;
+      for (const engine::Collider* body : bodies) aims.push_back(body->bounds());
+      if (!ShotReaches({stage}, aims, bodies))
+        Problem(at, fmt::format("no shot from where the hero stands in its stage '{}' reaches its target '{}'",
+                                PathOf(stage), PathOf(n->target->transform())));
+    } else if (dynamic_cast<const ObstacleSpawn*>(node) && !interruptible_.contains(node)) {
+      // Obstacles stand from the level's start: a shot from any stage may break them.
+      if (!ShotReaches(everyStage, {engine::Bounds{node->transform()->position(), {0, 0, 0}}}, {}))
+        Problem(at, "no shot from where the hero stands in any stage reaches the place its obstacles stand");
+    }
   }
 }
 
-bool LevelMapCheck::ShotReaches(const engine::Transform* stage, const engine::Transform* target) const {
-  std::vector<engine::Vector3> places{stage->position()};
+bool LevelMapCheck::ShotReaches(const std::vector<const engine::Transform*>& stages,
+                                const std::vector<engine::Bounds>& aims,
+                                const std::vector<engine::Collider*>& bodies) const {
+  std::vector<engine::Vector3> places;
+  for (const engine::Transform* stage : stages) places.push_back(stage->position());
   for (const Walk& walk : walks_)
-    if (walk.stage == stage) places.push_back(walk.node->transform()->position());
-  const std::vector<engine::Collider*> bodies = target->gameObject()->GetComponentsInChildren<engine::Collider>();
-  for (const engine::Collider* body : bodies) {
-    const engine::Bounds bounds = body->bounds();
+    if (std::find(stages.begin(), stages.end(), walk.stage) != stages.end())
+      places.push_back(walk.node->transform()->position());
+  for (const engine::Bounds& aim : aims) {
     for (const engine::Vector3& place : places) {
       for (const float height : kShotHeights) {
         const engine::Vector3 from = place + engine::Vector3(0, height, 0);
-        const engine::Vector3 toward = bounds.center - from;
+        const engine::Vector3 toward = aim.center - from;
         const float length = glm::length(toward);
         if (!std::isfinite(length)) continue;  // no shot flies there
-        if (length <= 0) return true;
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(engine::Ray(from, toward / length), hit, length + kNearMiss, kShotMask))
-          continue;
+        if (length <= 0 || !engine::Physics::Raycast(engine::Ray(from, toward / length), hit, length, kShotMask))
+          return true;  // nothing stands in the way
         if (std::find(bodies.begin(), bodies.end(), hit.collider) != bodies.end()) return true;
-        const engine::Vector3 nearest = glm::clamp(hit.point, bounds.min(), bounds.max());
+        const engine::Vector3 nearest = glm::clamp(hit.point, aim.min(), aim.max());
         if (glm::distance(nearest, hit.point) <= kNearMiss) return true;
       }
     }

@@ -12,8 +12,8 @@
 // can cut it short, within the longest step a script may take; the hero's
 // speed lets it walk; a walk leads from each stage to its walk targets, and
 // to within passing reach of one that lets the hero walk on; a shot from
-// where the hero stands can reach each switch the script waits on; and no
-// node waits, through its pre-dependency, on itself.
+// where the hero stands can reach each switch and obstacle the script waits
+// on; and no node waits, through its pre-dependency, on itself.
 // What the game gives up on its own is not refused: a spawn point off the
 // navigation mesh spawns nothing and lets its stage go on.
 // The navigation mesh must be the map's own, built when it was made, with
@@ -24,7 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Bounds.h"
+
 namespace engine {
+class Collider;
 class GameObject;
 class Template;
 class Transform;
@@ -66,9 +69,11 @@ class LevelMapCheck {
   // A problem when the time, said as `what`, is longer than a step may be and no interrupt can cut it short.
   void CheckTime(const std::string& at, const BehaviorWorkflow::Node& node, std::string_view what, double seconds);
   void CheckShots();
-  // Whether a shot from one of the places the hero stands at in the stage
-  // reaches the object (or lands near enough to it).
-  bool ShotReaches(const engine::Transform* stage, const engine::Transform* target) const;
+  // Whether a shot from a place the hero stands at in the stages (each
+  // stage's place and the places its walks lead to) reaches one of the
+  // aims unblocked, hits one of the bodies, or lands near enough to an aim.
+  bool ShotReaches(const std::vector<const engine::Transform*>& stages, const std::vector<engine::Bounds>& aims,
+                   const std::vector<engine::Collider*>& bodies) const;
   void CheckWaits();
   // False when the node waits, through what it waits on, on itself; `loop`
   // then holds the nodes from it round to itself.

@@ -177,21 +177,29 @@ std::vector<CheckCase> Cases() {
                 "fields": {"isTerminus": false}}]},
               {"name": "end", "position": [-5, 1.5, 5], "components": [{"type": "BehaviorWorkflow.ComeHere"}]})"),
        {"node 'stage/high': the hero, on the navigation mesh, never comes within 1 m of it"}},
-      // A switch is hit by a shot from where the hero stands: its stage, or a place the stage walks it to.
-      {"SwitchesNoShotReaches",
+      // A switch is hit by a shot from where the hero stands: its stage, or a
+      // place the stage walks it to; obstacles, standing from the level's
+      // start, from any stage. An obstacle an interrupt can clear need not be broken.
+      {"ShotTargetsNoShotReaches",
        Map(R"({"name": "buried", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
                 "target": {"ref": "buried", "type": "InteractiveSwitchTrigger"}}}]},
               {"name": "open", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
                 "target": {"ref": "open", "type": "InteractiveSwitchTrigger"}}}]},
               {"name": "round", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
                 "target": {"ref": "behindWall", "type": "InteractiveSwitchTrigger"}}}]},
-              {"name": "walk", "position": [7, 0, 9.5], "components": [{"type": "BehaviorWorkflow.ComeHere"}]})",
+              {"name": "walk", "position": [7, 0, 9.5], "components": [{"type": "BehaviorWorkflow.ComeHere"}]},
+              {"name": "buriedCrates", "position": [0, -5, 6], "components": [{"type": "BehaviorWorkflow.ObstacleSpawn"}]},
+              {"name": "crates", "position": [2, 0, 6], "components": [{"type": "BehaviorWorkflow.ObstacleSpawn"}]},
+              {"name": "crateOnTheWall", "position": [0, 6.3, 8], "components": [{"type": "BehaviorWorkflow.ObstacleSpawn"}]},
+              {"name": "guardedCrates", "position": [0, -5, 6], "components": [{"type": "BehaviorWorkflow.ObstacleSpawn",
+                "fields": {"interrupts": [{"ref": "stage/walk", "type": "BehaviorWorkflow.Dependency"}]}}]})",
            R"(,
     {"name": "buried", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, -5, 6], "scale": [10, 10, 10]},
     {"name": "open", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, 1.2, 6], "scale": [10, 10, 10]},
     {"name": "wall", "position": [0, 3, 8], "components": [{"type": "BoxCollider", "fields": {"size": [8, 6, 0.5]}}]},
     {"name": "behindWall", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, 1.2, 9], "scale": [10, 10, 10]})"),
-       {"node 'stage/buried': no shot from where the hero stands in its stage 'stage' reaches its target 'buried'"}},
+       {"node 'stage/buried': no shot from where the hero stands in its stage 'stage' reaches its target 'buried'",
+        "node 'stage/buriedCrates': no shot from where the hero stands in any stage reaches the place its obstacles stand"}},
       {"ANodeThatWaitsOnItself",
        Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
                 "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}}}], "children": [
@@ -398,6 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
         GardenCase{"TheSpongeOutOfReach", {{R"("position": [0, 1.2, 33])", R"("position": [0, -50, 33])"}},
                    "KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' reaches its "
                    "target 'sponge'"},
+        GardenCase{"CratesUnderTheGround", {{R"("crates", "position": [-1.5, 0, 4])", R"("crates", "position": [-1.5, -50, 4])"}},
+                   "KeyPoint02/crates': no shot from where the hero stands in any stage reaches the place its obstacles stand"},
         GardenCase{"AWalkAboveTheGroundThatIsNoTerminus",
                    {{R"("walkThrough", "position": [0, 0, 9])", R"("walkThrough", "position": [0, 1.5, 9])"},
                     {R"("isTerminus": true)", R"("isTerminus": false)"}},
