@@ -44,6 +44,7 @@ class LevelManager {
   // No level could be built: back to the stored index, which stays the
   // player's, and so in this run until a level is built.
   void GiveUpPassingOver();
+  // Given up on in this run, until a level is built.
   bool noLevelBuilds() const { return mNoLevelBuilds; }
 
   // Failures at the current index.
