@@ -76,6 +76,12 @@ bool Unreachable(const std::string& kind) {
   return false;
 }
 
+// A reward row pays when it names what it gives and an amount of it.
+bool Pays(const SceneRewardTemplate* row) {
+  if (!row || row->rewardValue <= 0) return false;
+  return row->type != SplatRewardType::None && row->type != SplatRewardType::Quantity;
+}
+
 std::string Stem(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -155,14 +161,24 @@ PlayCoverage::PlayCoverage() {
   });
   GameScene::onPlayerRevived.Add(this, [this](GameScene*) { Count(kOutcomes, "revived"); });
   GameSceneContinue::onLevelFailed.Add(this, [this](GameSceneContinue*) { Count(kOutcomes, "failed"); });
-  const auto reward = [this](RowRef<SceneRewardTemplate>, engine::Transform* point) {
-    if (point) Count(kProps, MapElementKind(point->gameObject()));
+  const auto reward = [this](RowRef<SceneRewardTemplate> row, engine::Transform* point) {
+    if (point && Pays(row.get())) Count(kProps, MapElementKind(point->gameObject()));
   };
   InteractiveRewardBox::onRewardsGetted.Add(this, reward);
   InteractiveWindmill::onRewardsGetted.Add(this, reward);
-  SplatDecalProjection::onGetRewards.Add(this, [this](SplatDecalProjection*, engine::Vector3) { Count(kProps, kPicture); });
+  SplatDecalProjection::onGetRewards.Add(this, [this](SplatDecalProjection* picture, engine::Vector3) {
+    if (picture && Pays(picture->template_())) Count(kProps, kPicture);
+  });
+  Monster::onFelled.Add(this, [this](Monster* monster) {
+    const auto& row = monster->template_();
+    if (row && row->type != MonsterType::None)
+      Count(kMonsters, std::string(TableEnum<MonsterType>::names[static_cast<size_t>(row->type)]));
+  });
+  InteractiveBattery::onBoarded.Add(this, [this](InteractiveBattery* turret) { CountOnce(kTurrets, *turret); });
+  InteractiveManhole::onDamageDealt.Add(this, [this](InteractiveManhole* manhole) { CountOnce(kProps, *manhole); });
+  InteractiveSpray::onFire.Add(this, [this](InteractiveSpray* spray) { CountOnce(kProps, *spray); });
   PopupPanel::onPopupChanged.Add(this, [this](int) { popupsChanged_ = true; });
-  // A monster may die and go within one frame, between two looks.
+  // A prop may act and go within one frame, between two looks.
   Entity::onBeAttack.Add(this, [this](int32_t, Entity* entity) {
     if (entity) ObserveEntity(*entity);
   });
@@ -181,6 +197,10 @@ PlayCoverage::~PlayCoverage() {
   InteractiveRewardBox::onRewardsGetted.Remove(this);
   InteractiveWindmill::onRewardsGetted.Remove(this);
   SplatDecalProjection::onGetRewards.Remove(this);
+  Monster::onFelled.Remove(this);
+  InteractiveBattery::onBoarded.Remove(this);
+  InteractiveManhole::onDamageDealt.Remove(this);
+  InteractiveSpray::onFire.Remove(this);
   PopupPanel::onPopupChanged.Remove(this);
   Entity::onBeAttack.Remove(this);
 }
@@ -206,10 +226,10 @@ int32_t PlayCoverage::Played(const ShopData& weapon) const {
   return 0;
 }
 
+// What was counted stays counted: a handle is never used again, and the
+// level's first frame may have been looked at before its begin.
 void PlayCoverage::BeginLevel() {
-  acted_.clear();
   nodes_.clear();
-  popupsSeen_.clear();
   popupsChanged_ = true;
   engine::GameObject* art = engine::GameObject::Find("Art3D");
   if (!art) return;
@@ -225,34 +245,24 @@ std::string PlayCoverage::MapElementKind(const engine::GameObject* object) const
   return {};
 }
 
+void PlayCoverage::CountOnce(const char* group, const Entity& entity, const char* kind) {
+  if (!acted_.insert(entity.handle()).second) return;
+  Count(group, kind ? std::string(kind) : MapElementKind(entity.gameObject()));
+}
+
 void PlayCoverage::ObserveEntity(Entity& entity) {
   if (acted_.count(entity.handle())) return;
-  std::string group;
-  std::string kind;
-  bool acted = false;
-  if (auto* monster = dynamic_cast<Monster*>(&entity)) {
-    const auto& row = monster->template_();
-    acted = monster->hp() <= 0 && row && row->type != MonsterType::None;
-    if (acted) group = kMonsters, kind = TableEnum<MonsterType>::names[static_cast<size_t>(row->type)];
-  } else if (auto* turret = dynamic_cast<InteractiveBattery*>(&entity)) {
-    acted = turret->isShooting();
-    if (acted) group = kTurrets, kind = MapElementKind(entity.gameObject());
-  } else if (auto* mecha = dynamic_cast<PlayerMecha*>(&entity)) {
-    acted = Player::active() == mecha;
-    if (acted) group = kTurrets, kind = "mecha";
-  } else {
-    // The props whose act is a state they are put in and keep while acting.
-    if (auto* manhole = dynamic_cast<InteractiveManhole*>(&entity)) acted = manhole->mIsAttacking;
-    if (auto* spray = dynamic_cast<InteractiveSpray*>(&entity)) acted = spray->mIsAttacking;
-    if (auto* button = dynamic_cast<InteractiveSwitchTrigger*>(&entity))
-      acted = button->state() == InteractiveSwitchTrigger::State::active;
-    if (auto* platform = dynamic_cast<InteractiveMovementPlatform*>(&entity))
-      acted = platform->state() == InteractiveMovementPlatform::State::reached;
-    if (acted) group = kProps, kind = MapElementKind(entity.gameObject());
+  if (auto* mecha = dynamic_cast<PlayerMecha*>(&entity)) {
+    if (Player::active() == mecha) CountOnce(kTurrets, entity, "mecha");
+    return;
   }
-  if (!acted) return;
-  acted_.insert(entity.handle());
-  Count(group, kind);
+  // The props whose act is a state they are put in and keep.
+  bool acted = false;
+  if (auto* button = dynamic_cast<InteractiveSwitchTrigger*>(&entity))
+    acted = button->state() == InteractiveSwitchTrigger::State::active;
+  if (auto* platform = dynamic_cast<InteractiveMovementPlatform*>(&entity))
+    acted = platform->state() == InteractiveMovementPlatform::State::reached;
+  if (acted) CountOnce(kProps, entity);
 }
 
 void PlayCoverage::ObservePopups() {
@@ -269,7 +279,6 @@ void PlayCoverage::Frame() {
   if (engine::Scene* scene = engine::SceneManager::GetActiveScene(); scene && scene->name() != scene_) {
     scene_ = scene->name();
     if (scene_ == "WeaponScene") Count(kScreens, scene_);
-    popupsSeen_.clear();
     popupsChanged_ = true;
   }
   for (const engine::Ref<Entity>& ref : Entity::entities)

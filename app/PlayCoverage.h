@@ -7,8 +7,9 @@
 // (table rows, templates, registered classes, the names of the events the
 // game sends), so a new kind cannot go unplayed unseen. Each act is counted
 // from the game's own event of it (a shot, a blast, a break, a throw, a
-// revive, a failed level), and a map element by the template it was made
-// from, never from a state that may hold from the start.
+// kill, a boarding, damage dealt, a reward paid, a revive, a failed level),
+// and a map element by the template it was made from, never from a state
+// that may hold from the start.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -54,6 +55,8 @@ class PlayCoverage {
 
  private:
   void ObserveEntity(Entity& entity);
+  // Counts an entity's act once, under the kind given or else its map element's.
+  void CountOnce(const char* group, const Entity& entity, const char* kind = nullptr);
   void ObservePopups();
   // The map element kind of the template an object is part of; empty when none.
   std::string MapElementKind(const engine::GameObject* object) const;
@@ -61,14 +64,14 @@ class PlayCoverage {
   // group -> kind -> count; every kind of the data set is present from the start.
   std::map<std::string, std::map<std::string, int32_t>> counts_;
   std::map<std::string, std::string> mapElementKinds_;  // template path -> kind
-  std::set<engine::Handle> acted_;  // the entities whose act was counted
+  std::set<engine::Handle> acted_;  // the entities whose act was counted, over the run
   struct WatchedNode {
     engine::Ref<BehaviorWorkflow::Node> node;
     std::string kind;
     bool entered = false;
   };
   std::vector<WatchedNode> nodes_;
-  std::set<engine::Handle> popupsSeen_;
+  std::set<engine::Handle> popupsSeen_;  // over the run
   std::string scene_;
   bool popupsChanged_ = true;
 };

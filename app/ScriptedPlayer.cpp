@@ -11,6 +11,7 @@
 
 #include "app/DesktopPrint.h"
 #include "combat/Entity.h"
+#include "combat/Monster.h"
 #include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
@@ -56,12 +57,11 @@ ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
     : options_(std::move(options)), out_(out), coverage_(std::make_unique<PlayCoverage>()) {
   if (!options_.pictures.empty())
     pictures_ = std::make_unique<PlayPictures>(options_.pictures, options_.pictureWidth, options_.pictureHeight);
+  // A kill is the game's own: the hit that fells a monster, as the report counts it.
+  Monster::onFelled.Add(this, [this](Monster* monster) { NoteKill(*monster); });
 }
 
-ScriptedPlayer::~ScriptedPlayer() {
-  for (const engine::Ref<Entity>& ref : Entity::entities)
-    if (Entity* entity = ref.Get()) entity->onDestroyed.Remove(this);
-}
+ScriptedPlayer::~ScriptedPlayer() { Monster::onFelled.Remove(this); }
 
 // The run's first fall is declined, so a level is failed and played again,
 // and its second revived; after those a fall is revived on tries where the
@@ -85,6 +85,11 @@ bool ScriptedPlayer::TakesVideo(uint32_t seed, int32_t levelNumber) {
   return (seed + static_cast<uint32_t>(levelNumber)) % 3 == 0;
 }
 
+// The turret's upgrade is taken when seed + level number is even.
+bool ScriptedPlayer::TakesTurretUpgrade(uint32_t seed, int32_t levelNumber) {
+  return (seed + static_cast<uint32_t>(levelNumber)) % 2 == 0;
+}
+
 std::string ScriptedPlayer::RealTime(double seconds) { return fmt::format("({:.2f} s real)", seconds); }
 
 engine::Vector2 ScriptedPlayer::ScreenCentre() {
@@ -103,11 +108,11 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     finger_.Release();
     return;
   }
-  coverage_->Frame();
   if (pictures_) pictures_->Frame(level_.index + 1);
   engine::GameObject* sceneObject = engine::GameObject::Find("GameScene");
   GameScene* scene = sceneObject ? sceneObject->GetComponent<GameScene>() : nullptr;
   if (!scene) {
+    coverage_->Frame();
     if (homeVisit_.Frame(nullptr)) finger_.Release();
     return;
   }
@@ -117,6 +122,8 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     if (finished()) return;
     BeginLevel(scene, wallSeconds);
   }
+  // After the level's begin, and not once the run is over.
+  coverage_->Frame();
   Observe(scene);
   if (engine::Time::time() - level_.startGameTime > kLevelSeconds) {
     engine::Log::Error("level {} did not end within {} s of game time", level_.index + 1, kLevelSeconds);
@@ -168,12 +175,11 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
                        "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
                        "never while the daily sign-in is due nor before the shop visit; "
                        "a run that has fallen fewer than twice by the last boss fight puts the finger down there "
-                       "until it has",
+                       "until it has; the turret's upgrade is taken when seed + level is even",
                        options_.seed));
   }
   coverage_->BeginLevel();
   seen_.clear();
-  killed_.clear();
   finger_.Forget();
   aim_.BeginLevel();
   level_ = {};
@@ -249,15 +255,11 @@ void ScriptedPlayer::ObserveEntities() {
     if (seen_.insert(entity->handle()).second) {
       ++level_.spawns;
       Line(DesktopFormat("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
-      // A monster may die and go within one frame, between two looks.
-      entity->onDestroyed.Add(this, [this](Entity* gone) { NoteKill(*gone); });
     }
-    NoteKill(*entity);
   }
 }
 
-void ScriptedPlayer::NoteKill(const Entity& monster) {
-  if (monster.hp() > 0 || !killed_.insert(monster.handle()).second) return;
+void ScriptedPlayer::NoteKill(const Monster& monster) {
   ++level_.kills;
   Line(DesktopFormat("killed {}", monster.gameObject()->name()));
 }
@@ -327,7 +329,8 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
       TapButton(popup, level_.takesVideo ? "getfree" : "nothanks");
     } else if (object->GetComponent<GameSceneContinue>()) {
       if (object != fallAnswered_.Get()) AnswerFall(*popup);
-    } else if (object->GetComponent<BatteryUpgradePanel>() || object->GetComponent<MechaConfirmPanel>() ||
+    } else if ((object->GetComponent<BatteryUpgradePanel>() && TakesTurretUpgrade(options_.seed, level_.index + 1)) ||
+               object->GetComponent<MechaConfirmPanel>() ||
                (object->GetComponent<WeaponRecommendPanel>() &&
                 TakesTrial(*scene, object->GetComponent<WeaponRecommendPanel>()->mShopData))) {
       // Taken once: the offer stays open while its video plays.

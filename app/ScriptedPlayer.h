@@ -30,6 +30,7 @@
 #include "engine/core/Transform.h"
 
 class Entity;
+class Monster;
 class PlayPictures;
 class Player;
 class ShopData;
@@ -78,6 +79,9 @@ class ScriptedPlayer {
   // the tries of that level before this one and the falls of the run before.
   static bool RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore, int32_t runFalls);
   static bool TakesVideo(uint32_t seed, int32_t levelNumber);
+  // Whether the turret's upgrade is taken: on every other level number, so the
+  // turret as placed is sat in too.
+  static bool TakesTurretUpgrade(uint32_t seed, int32_t levelNumber);
   static int32_t LastBossIndex();
 
  private:
@@ -106,7 +110,7 @@ class ScriptedPlayer {
   void Observe(GameScene* scene);
   void ObserveHero();
   void ObserveEntities();
-  void NoteKill(const Entity& monster);
+  void NoteKill(const Monster& monster);
   void ObserveBalances();
   // Answers the popup on top, if any; true while one is open.
   bool AnswerPopup(GameScene* scene);
@@ -126,8 +130,7 @@ class ScriptedPlayer {
   engine::Ref<GameScene> scene_;
   engine::Ref<BehaviorWorkflow::Trigger> trigger_;
   // By handle, not address: a monster made where a dead one lay is another.
-  std::set<engine::Handle> seen_;    // entities already noted
-  std::set<engine::Handle> killed_;  // monsters noted as killed
+  std::set<engine::Handle> seen_;  // entities already noted
   LevelRecord level_;
   bool inLevel_ = false;
   int levelsDone_ = 0;

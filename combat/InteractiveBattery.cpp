@@ -7,6 +7,7 @@
 #include "data/GameNumbers.h"
 #include "data/LevelManager.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -48,6 +49,10 @@ void TweenToRest(Transform* part) {
 
 }  // namespace
 
+engine::Event<InteractiveBattery*> InteractiveBattery::onBoarded;
+
+const bool InteractiveBattery::kResetRegistered = engine::Engine::AddProcessReset([] { onBoarded.Clear(); });
+
 int32_t InteractiveBattery::realATK() const {
   return GameNumbers::TruncateToInt(static_cast<float>(atk) * MonsterHPFactor());
 }
@@ -67,7 +72,9 @@ void InteractiveBattery::Init(bool hasEnemy) {
 }
 
 void InteractiveBattery::PutPlayer(Player* player) {
-  if (player) TovUtils::AddChild(player->gameObject(), playerMountPoint());
+  if (!player) return;
+  TovUtils::AddChild(player->gameObject(), playerMountPoint());
+  if (!onBoarded.empty()) onBoarded.Raise(this);
 }
 
 void InteractiveBattery::Shoot(const engine::Vector2& offset) {

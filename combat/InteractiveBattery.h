@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/InteractiveObject.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,9 @@ class Player;
 
 class InteractiveBattery : public InteractiveObject {
  public:
+  // Raised when the hero is seated in a turret.
+  static engine::Event<InteractiveBattery*> onBoarded;
+
   static constexpr const char* kBatteryMonsterPath = "Entities/Character/monster_battery";
   // Every layer but the hero's, the bombs' and the paint check points'.
   static constexpr int32_t cRaycastLayerMask = -3585;
@@ -73,4 +77,5 @@ class InteractiveBattery : public InteractiveObject {
   engine::Ref<engine::Transform> mBarrel;
   engine::Ref<engine::Transform> mPlayerMountPoint;
   bool mIsShooting = false;
+  static const bool kResetRegistered;
 };

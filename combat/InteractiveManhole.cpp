@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 
 namespace {
@@ -11,6 +12,10 @@ constexpr int kTargetLayers = 257;  // the default layer and the monsters'
 const engine::Vector3 kDamageHalfExtents{0.5f, 2, 0.5f};
 
 }  // namespace
+
+engine::Event<InteractiveManhole*> InteractiveManhole::onDamageDealt;
+
+const bool InteractiveManhole::kResetRegistered = engine::Engine::AddProcessReset([] { onDamageDealt.Clear(); });
 
 void InteractiveManhole::BeAttack(int32_t ATK) {
   InteractiveObject::BeAttack(ATK);
@@ -24,9 +29,11 @@ void InteractiveManhole::BeAttack(int32_t ATK) {
 }
 
 void InteractiveManhole::OnTickAttacking() {
-  DamageAll(engine::Physics::OverlapBox(transform()->position(), kDamageHalfExtents, transform()->rotation(),
-                                        kTargetLayers),
-            LevelScaledDamage(atk));
+  const int32_t damage = LevelScaledDamage(atk);
+  const int32_t hit = DamageAll(engine::Physics::OverlapBox(transform()->position(), kDamageHalfExtents,
+                                                            transform()->rotation(), kTargetLayers),
+                                damage);
+  if (damage > 0 && hit > 0 && !onDamageDealt.empty()) onDamageDealt.Raise(this);
 }
 
 void InteractiveManhole::OnAttackOver() {

@@ -4,9 +4,13 @@
 #include <cstdint>
 
 #include "combat/InteractiveObject.h"
+#include "engine/core/Event.h"
 
 class InteractiveManhole : public InteractiveObject {
  public:
+  // Raised by a tick that hurt something.
+  static engine::Event<InteractiveManhole*> onDamageDealt;
+
   float duration = 10;  // s active after the latest hit
   int32_t atk = 100;  // per tick, before the level factor
   float interval = 0.3f;  // s between ticks
@@ -15,4 +19,7 @@ class InteractiveManhole : public InteractiveObject {
   void BeAttack(int32_t ATK) override;
   void OnTickAttacking();
   void OnAttackOver();
+
+ private:
+  static const bool kResetRegistered;
 };

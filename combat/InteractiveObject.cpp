@@ -34,7 +34,7 @@ int32_t InteractiveObject::LevelScaledDamage(int32_t atk) {
   return Entity::LevelScaledHP(atk, level && level->template_ ? level->template_->monsterHPfactor : 1);
 }
 
-void InteractiveObject::DamageAll(const std::vector<engine::Collider*>& colliders, int32_t damage) {
+int32_t InteractiveObject::DamageAll(const std::vector<engine::Collider*>& colliders, int32_t damage) {
   // An entity with several colliders is hit once.
   // Kept as Refs: a hit may destroy what a later one would reach.
   std::vector<Entity*> found;
@@ -47,6 +47,7 @@ void InteractiveObject::DamageAll(const std::vector<engine::Collider*>& collider
   }
   for (const engine::Ref<Entity>& entity : hit)
     if (Entity* e = entity.Get()) e->BeAttack(damage);
+  return static_cast<int32_t>(hit.size());
 }
 
 bool InteractiveObject::HitAcceptable(int32_t hitTimes, float lastHitTime, int32_t maxHitTimes,

@@ -32,8 +32,8 @@ class InteractiveObject : public Entity {
   // A prop's damage times the level's monster factor.
   static int32_t LevelScaledDamage(int32_t atk);
   // Hits once every entity that owns one of the colliders (on its object or
-  // an ancestor's), except this prop.
-  void DamageAll(const std::vector<engine::Collider*>& colliders, int32_t damage);
+  // an ancestor's), except this prop; returns how many it hit.
+  int32_t DamageAll(const std::vector<engine::Collider*>& colliders, int32_t damage);
   static bool HitAcceptable(int32_t hitTimes, float lastHitTime, int32_t maxHitTimes, float minHitInterval);
 
  private:

@@ -26,7 +26,11 @@
 
 using engine::Vector3;
 
+engine::Event<Monster*> Monster::onFelled;
+
 namespace {
+
+const bool kFelledResetRegistered = engine::Engine::AddProcessReset([] { Monster::onFelled.Clear(); });
 
 constexpr float kHitFade = 0.15f;
 constexpr float kTurnRate = 8;
@@ -182,6 +186,7 @@ void Monster::BeAttack(int32_t ATK) {
   SetHp(hp() - ATK);
   if (hp() <= 0) {
     liteFSM().SetNextState("death");
+    if (!onFelled.empty()) onFelled.Raise(this);
   } else if (isStrongState()) {
     OnBeAttackWhenStrongState();
   } else {

@@ -16,11 +16,16 @@
 #include "data/RowMap.h"
 #include "data/tables/MonsterTemplate.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Event.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 
 class Monster : public Roamer {
  public:
+  // Raised by the hit that takes a monster's last hit points: a kill. A
+  // bomber that sets itself off on the hero is no kill.
+  static engine::Event<Monster*> onFelled;
+
   // The kind the row's type names, made from its object template under
   // parent and initialised; none (logged once per row) for a missing row, a
   // type that is no kind or a missing object template.

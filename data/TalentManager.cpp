@@ -60,6 +60,12 @@ RowRef<TalentLotteryTimesTemplate> TalentManager::currentLotteryTimesTemplate() 
   return rows[static_cast<size_t>(std::clamp(mLotteryTimes, 0, maxLotteryTimes() - 1))];
 }
 
+bool TalentManager::canDraw() const {
+  if (!currentLotteryTimesTemplate() || mLotteryTimes >= maxLotteryTimes()) return false;
+  return std::any_of(mTalentDatas.begin(), mTalentDatas.end(),
+                     [](const std::unique_ptr<TalentData>& talent) { return talent->lotteryWeight() > 0; });
+}
+
 void TalentManager::DrawLottery() {
   mLotteryTimes = std::min(mLotteryTimes + 1, maxLotteryTimes());
   Prefs::SetInt(kLotteryTimesKey, mLotteryTimes);

@@ -22,6 +22,8 @@ class TalentManager {
   int32_t maxLotteryTimes() const;
   // The price row of the next draw; none when the root row lists none.
   RowRef<TalentLotteryTimesTemplate> currentLotteryTimesTemplate() const;
+  // A draw is left and can win something: some talent has a weight.
+  bool canDraw() const;
   // Counts one draw, up to maxLotteryTimes.
   void DrawLottery();
   // Reads the draw count and every talent's state from the store again.

@@ -41,7 +41,7 @@ void PlayHomeEffect(const char* name, engine::Transform* on) {
 
 bool CanDrawTalent() {
   const TalentManager& talents = TalentManager::instance();
-  if (talents.lotteryTimes() >= talents.maxLotteryTimes()) return false;
+  if (!talents.canDraw()) return false;
   const RowRef<TalentLotteryTimesTemplate> price = talents.currentLotteryTimesTemplate();
   return price && GameManager::coin() >= price->goldCost;
 }

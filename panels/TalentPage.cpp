@@ -84,7 +84,8 @@ void TalentPage::SetSelectedItem(TalentPageItem* item) {
 void TalentPage::RefreshLotteryState() {
   const TalentManager& talents = TalentManager::instance();
   const RowRef<TalentLotteryTimesTemplate> price = talents.currentLotteryTimesTemplate();
-  const bool drawsLeft = price && talents.lotteryTimes() != talents.maxLotteryTimes();
+  // A draw that can win nothing is not offered.
+  const bool drawsLeft = talents.canDraw();
   if (drawsLeft && cclotteryCost()) {
     const int32_t cost = price->goldCost;
     engine::Text* costText = cclotteryCost_Text();
@@ -127,7 +128,7 @@ void TalentPage::OnClickDrawLottery() {
   // The cover stops taps, but a second tap queued in the same frame must not
   // start a second draw against the same coins.
   const RowRef<TalentLotteryTimesTemplate> price = talents.currentLotteryTimesTemplate();
-  if (drawing() || mTalentPageItems.empty() || !price || talents.lotteryTimes() >= talents.maxLotteryTimes()) return;
+  if (drawing() || mTalentPageItems.empty() || !talents.canDraw()) return;
   const int32_t cost = price->goldCost;
   if (GameManager::coin() < cost) {
     CurrencyGetfreeBox::ShowGold();

@@ -3,7 +3,8 @@
 // the coin-paid lottery and the upgrade by video. A draw picks its winner by
 // weight at the tap and runs a highlight over the cells that slows before
 // it lands; the coins are taken together with the prize at the landing, so
-// a page that goes away mid-draw neither pays nor draws.
+// a page that goes away mid-draw neither pays nor draws. A draw that can win
+// nothing (every talent at its top level) is not offered.
 #include <cstdint>
 #include <vector>
 

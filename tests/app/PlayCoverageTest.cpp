@@ -1,17 +1,24 @@
 // The coverage report counts each kind from the game's own event of it
 // acting, by the template it was made from: a level of the test's own is
-// played in the game scene, and the props, the spring board, the revive
-// popup and the weapons act in it, or fail to, as they would in play.
+// played in the game scene, and the props, the turret, the spring board, the
+// revive popup, the monsters and the weapons act in it, or fail to, as they
+// would in play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/PlayCoverage.h"
 #include "combat/HiddenProps.h"
+#include "combat/InteractiveBattery.h"
 #include "combat/InteractiveBomb.h"
+#include "combat/InteractiveManhole.h"
+#include "combat/InteractiveSpray.h"
+#include "combat/InteractiveWindmill.h"
+#include "combat/MonsterBomber.h"
 #include "combat/Obstacle.h"
 #include "combat/Player.h"
 #include "combat/SecondaryWeapon.h"
@@ -28,8 +35,11 @@
 #include "shell/LoadingScene.h"
 #include "shell/ShellAnalytics.h"
 #include "shell/TovApplication.h"
+#include "shell/TovUtils.h"
+#include "shop/BatteryUpgradePanel.h"
 #include "support/EngineTest.h"
 #include "support/EntityKinds.h"
+#include "tests/combat/MonsterFixture.h"
 #include "tests/level/GameSceneFixture.h"
 
 namespace apptest {
@@ -39,6 +49,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 constexpr const char* kProps = "props and map elements acting";
+constexpr const char* kTurrets = "turrets and mecha boarded";
+constexpr const char* kScreens = "screens and popups opened";
 constexpr const char* kResults = "results";
 
 // Flat ground, a bomb that needs no hit, a hidden box (whose template has an
@@ -55,9 +67,27 @@ constexpr const char* kMap = R"({"name": "Level01",
       {"name": "jump", "components": [{"type": "BehaviorWorkflow.SpringBoard", "fields": {"target": {"ref": "board"}}}]},
       {"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1000}}]}]}]})";
 
+// A turret held by an enemy gunner; once it is freed the hero walks up, is
+// offered the upgrade, and sits in it for the rest of the stage.
+constexpr const char* kTurretMap = R"({"name": "Level01",
+  "children": [
+    {"name": "ground", "position": [0, -0.1, 10], "components": [
+      {"type": "NavMeshSurface", "fields": {"layerMask": 1, "settings": {"agentRadius": 0.4}}},
+      {"type": "BoxCollider", "fields": {"size": [40, 0.2, 40]}}]},
+    {"name": "turret", "template": "Entities/MapElement/Interactive/battery001", "position": [0, 0, 6]},
+    {"name": "stage0", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
+      {"name": "battery", "components": [{"type": "BehaviorWorkflow.Battery", "fields": {
+        "target": {"ref": "turret", "type": "InteractiveBattery"}, "hasEnemy": true,
+        "onMoveToBattery": {"ref": "stage0/battery/walk", "type": "BehaviorWorkflow.Dependency"},
+        "onEnterBattery": {"ref": "stage0/battery/seated", "type": "BehaviorWorkflow.Dependency"}}}],
+       "children": [
+        {"name": "walk", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 0}}]},
+        {"name": "seated", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 0}}],
+         "children": [{"name": "hold", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 1000}}]}]}]}]}]})";
+
 class PlayCoverageLevel : public GameSceneFixture {
  protected:
-  PlayCoverageLevel() : GameSceneFixture(kMap) {}
+  explicit PlayCoverageLevel(const char* map = kMap) : GameSceneFixture(map) {}
 
   void EditTables() override {
     // A crate row whose pieces have no hit points.
@@ -92,6 +122,7 @@ class PlayCoverageLevel : public GameSceneFixture {
     return condition();
   }
   int32_t Props(const char* kind) const { return coverage_->Total(kProps, kind); }
+  int32_t Turrets(const char* kind) const { return coverage_->Total(kTurrets, kind); }
   int32_t Results(const char* kind) const { return coverage_->Total(kResults, kind); }
 
   // A blow the hero cannot survive; its death opens the revive popup at once.
@@ -147,6 +178,63 @@ TEST_F(PlayCoverageLevel, PropsCountTheirBlastsAndBreaksByTheTemplateTheyWereMad
   EXPECT_EQ(Props("hiddenboxCopy"), 0);
 }
 
+// A prop counts from what it does, not from the hit that sets it going: a
+// manhole from the damage it deals, a spray from the bullets it fires, a
+// windmill from the rewards it pays.
+TEST_F(PlayCoverageLevel, AManholeASprayAndAWindmillCountFromTheirEffectNotFromTheHitTheyTake) {
+  struct Case {
+    const char* what;
+    const char* kind;  // the template under Entities/MapElement/Interactive
+    std::function<void(GameObject&)> edit;
+    bool monsterOnIt;
+    int32_t counted;
+  };
+  const auto manhole = [](GameObject& prop) -> InteractiveManhole& { return *prop.GetComponent<InteractiveManhole>(); };
+  const auto windmill = [](GameObject& prop) -> InteractiveWindmill& { return *prop.GetComponent<InteractiveWindmill>(); };
+  const Case cases[] = {
+      {"a manhole under a monster", "Manhole", nullptr, true, 1},
+      {"a manhole with nothing over it", "Manhole", nullptr, false, 0},
+      {"a manhole that never ticks", "Manhole", [&](GameObject& o) { manhole(o).interval = 0; }, true, 0},
+      {"a manhole that deals no damage", "Manhole", [&](GameObject& o) { manhole(o).atk = 0; }, true, 0},
+      {"a spray", "Spray", nullptr, false, 1},
+      {"a spray that never fires", "Spray", [](GameObject& o) { o.GetComponent<InteractiveSpray>()->interval = 0; }, false, 0},
+      {"a windmill", "Windmill", nullptr, false, 1},
+      {"a windmill that pays nothing", "Windmill",
+       [&](GameObject& o) { windmill(o).genericSceneRewardKey = windmill(o).superSceneRewardKey = ""; }, false, 0},
+  };
+  for (const Case& c : cases) {
+    GameObject* prop = TovUtils::Instantiate(std::string("Entities/MapElement/Interactive/") + c.kind);
+    ASSERT_TRUE(prop) << c.what;
+    prop->transform()->SetPosition({-12, 0, 12});
+    if (c.edit) c.edit(*prop);
+    GameObject* monster = nullptr;
+    if (c.monsterOnIt) {
+      monster = GameObject::Create("monster");
+      monster->transform()->SetPosition({-12, 0, 12});
+      monster->SetLayer(8);
+      monster->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1));
+      monster->AddComponent<testsupport::PlainMonster>()->SetHp(100000);
+    }
+    const int32_t before = Props(c.kind);
+    prop->GetComponent<InteractiveObject>()->BeAttack(10);
+    Look(1.5f);
+    EXPECT_EQ(Props(c.kind) - before, c.counted) << c.what;
+    engine::Destroy(prop);
+    if (monster) engine::Destroy(monster);
+    Look(0.5f);
+  }
+}
+
+// The scripted player looks at a level's first frame before it begins the
+// level: what is on the screen then is counted once.
+TEST_F(PlayCoverageLevel, WhatIsOnTheScreenInALevelsFirstFrameCountsOnce) {
+  BatteryUpgradePanel::Create(nullptr);
+  coverage_->Frame();
+  coverage_->BeginLevel();
+  Look(0.5f);
+  EXPECT_EQ(coverage_->Total(kScreens, "BatteryUpgradePanel"), 1);
+}
+
 TEST_F(PlayCoverageLevel, TheSpringBoardCountsWhenItThrowsTheHeroNotWhenItsNodeStarts) {
   auto* jump = GameObject::Find("jump")->GetComponent<BehaviorWorkflow::SpringBoard>();
   TapScreen();
@@ -189,6 +277,78 @@ TEST_F(PlayCoverageLevel, ARevivedCountsTheReviveDoneAndAFailedTheLevelFailed) {
   EXPECT_TRUE(LoadingScene::Loading);
   EXPECT_EQ(Results("failed"), 1);
   EXPECT_EQ(Results("revived"), 1);
+}
+
+// The turret counts when the hero sits in it, as placed or upgraded; never
+// while its enemy gunner fires from the level's start.
+class PlayCoverageTurret : public PlayCoverageLevel, public ::testing::WithParamInterface<bool> {
+ protected:
+  PlayCoverageTurret() : PlayCoverageLevel(kTurretMap) {}
+  BatteryUpgradePanel* Offer() const {
+    const std::vector<BatteryUpgradePanel*> open = scene()->ccCanvas()->GetComponentsInChildren<BatteryUpgradePanel>();
+    return open.empty() ? nullptr : open.front();
+  }
+};
+
+TEST_P(PlayCoverageTurret, ATurretCountsWhenTheHeroSitsInItNotWhileItsGunnerFires) {
+  const bool upgrade = GetParam();
+  native_->Answer(kUBridge, "IsIncentivizedAdAvailableForTag", true);
+  auto* turret = GameObject::Find("turret")->GetComponent<InteractiveBattery>();
+  TapScreen();
+  Look(1);
+  ASSERT_TRUE(turret->isShooting()) << "its gunner fires";
+  EXPECT_EQ(Turrets("battery001"), 0);
+
+  turret->BeAttack(1);  // the gunner falls
+  BatteryUpgradePanel* panel = nullptr;
+  ASSERT_TRUE(LookUntil([&] { return (panel = Offer()) != nullptr; }, 10));
+  Look(2.5f);  // its decline button pops in
+  EXPECT_EQ(Turrets("battery001") + Turrets("battery002"), 0) << "walking up is no boarding";
+  if (upgrade) {
+    Tap(panel->ccgetfree());
+    Native("callback_didCompleteAdWithTag");
+    Native("callback_didHideAdWithTag");
+  } else {
+    Tap(panel->ccnothanks());
+  }
+  ASSERT_TRUE(LookUntil([] { return Player::active() && Player::active()->parentBattery(); }, 2));
+  Look(1);
+  EXPECT_EQ(Turrets("battery001"), upgrade ? 0 : 1);
+  EXPECT_EQ(Turrets("battery002"), upgrade ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offer, PlayCoverageTurret, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Upgraded" : "AsPlaced"); });
+
+// A kill is the hit that fells a monster, as the transcript counts it: a
+// bomber that sets itself off on the hero is none.
+class PlayCoverageKills : public MonsterFixture {};
+
+TEST_F(PlayCoverageKills, ABomberThatBlowsItselfUpOnTheHeroIsNoKillAndOneShotDownIs) {
+  PlayCoverage coverage;
+  Hero({6, 0, 0});
+  const engine::Ref<Monster> blown = Spawn("1003", {0, 0, 0});
+  ASSERT_TRUE(blown);
+  int explosions = 0;
+  MonsterBomber::onSelfDestroy.Add(this, [&] { ++explosions; });
+  const auto look = [&](float seconds) {
+    for (float t = 0; t < seconds; t += kDt) {
+      coverage.Frame();
+      Frames(1);
+    }
+  };
+  for (int frame = 0; frame < 64 * 12 && explosions == 0; ++frame) look(kDt);
+  ASSERT_EQ(explosions, 1);
+  look(0.5f);
+  EXPECT_EQ(coverage.Total("monsters killed", "bomber"), 0);
+
+  Monster* shot = Spawn("1003", {-8, 0, 0});
+  look(0.2f);
+  shot->BeAttack(1000000);
+  look(2);
+  EXPECT_EQ(explosions, 2) << "a bomber shot down still goes off";
+  EXPECT_EQ(coverage.Total("monsters killed", "bomber"), 1);
+  MonsterBomber::onSelfDestroy.Remove(this);
 }
 
 // The drone and the mortar beside a hero, with a monster in range.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -118,6 +119,19 @@ int SkillsCast(const std::string& transcript) {
   return total;
 }
 
+// A group's line of the coverage report: kind -> count.
+std::map<std::string, int> ReportGroup(const std::string& transcript, const std::string& group) {
+  static const std::regex count(R"(([^ ,]+) (\d+)(,|$))");
+  const std::regex line("  " + group + ": ([^\n]*)");
+  std::map<std::string, int> kinds;
+  std::smatch match;
+  if (!std::regex_search(transcript, match, line)) return kinds;
+  const std::string counts = match[1].str();
+  for (std::sregex_iterator it(counts.begin(), counts.end(), count), end; it != end; ++it)
+    kinds[(*it)[1].str()] = std::stoi((*it)[2]);
+  return kinds;
+}
+
 int Count(const std::string& text, const std::string& part) {
   int count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -152,10 +166,10 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   ASSERT_FALSE(missing.empty()) << "no coverage report";
   EXPECT_EQ(missing[1].str(), "none");
 
-  // Every monster the game counts as killed in a won level is in the
-  // transcript: a monster made where one that is gone used to be is still a
-  // new one. (The game reports each fall as a failed end of play too, and
-  // counts only the hero's kills, not a bomber that blows itself up.)
+  // The transcript's kills of each won level are the game's own: a monster
+  // made where one that is gone used to be is still a new one, and a bomber
+  // that blows itself up is no kill in either. (The game reports each fall
+  // as a failed end of play too.)
   static const std::regex gameKills(R"re("event":"gt_end_play".*"result":"success".*"kill_num":"(\d+)")re");
   static const std::regex transcriptKills(R"( left: won, \d+ spawned, (\d+) killed)");
   std::vector<int> byGame, byTranscript;
@@ -165,7 +179,19 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
     byTranscript.push_back(std::stoi((*m)[1]));
   ASSERT_EQ(byTranscript.size(), byGame.size());
   for (size_t level = 0; level < byGame.size(); ++level)
-    EXPECT_GE(byTranscript[level], byGame[level]) << "won level " << level + 1 << " of the run";
+    EXPECT_EQ(byTranscript[level], byGame[level]) << "won level " << level + 1 << " of the run";
+
+  // The report counts what the transcript shows: each kill (the hit that
+  // fells a monster) and each showing of an offer the player answered.
+  for (const auto& [kind, kills] : ReportGroup(first.transcript, "monsters killed"))
+    EXPECT_EQ(kills, Count(first.transcript, "] killed " + kind + "\n")) << kind;
+  const std::map<std::string, int> screens = ReportGroup(first.transcript, "screens and popups opened");
+  for (const char* offer : {"WeaponRecommendPanel", "BatteryUpgradePanel", "MechaConfirmPanel"}) {
+    const int answered = Count(first.transcript, std::string("offer taken: ") + offer + "\n") +
+                         Count(first.transcript, std::string("popup closed: ") + offer + "\n");
+    EXPECT_GT(answered, 0) << offer;
+    EXPECT_EQ(screens.count(offer) ? screens.at(offer) : -1, answered) << offer;
+  }
 
   const Played second = PlayAll();
   const std::string again = FirstDifference(first.transcript, second.transcript);

@@ -195,6 +195,21 @@ TEST_F(GameSceneHome, ADeclinedOfferLeavesTheHomeScreenWithoutTheSignInThatIsDue
   EXPECT_EQ(PopupPanel::sPopupCount, 0);
 }
 
+// Draws and coins to spare, but every talent at its top level: a draw could
+// win nothing, so the talent button calls for none.
+TEST_F(GameSceneHome, TheTalentDotCallsForNoDrawThatCanWinNothing) {
+  ArriveQuietly(4);
+  GameManager::SetCoin(1000000);
+  ASSERT_TRUE(HasRedDot("talentBtn"));
+  for (const auto& talent : TalentManager::instance().talentDatas()) {
+    if (!talent->getted()) talent->Get();
+    while (!talent->isMaxLevel()) talent->Upgrade();
+  }
+  GameManager::SetCoin(1000001);
+  EXPECT_LT(TalentManager::instance().lotteryTimes(), TalentManager::instance().maxLotteryTimes());
+  EXPECT_FALSE(HasRedDot("talentBtn"));
+}
+
 TEST_F(GameSceneHome, APopupSlidesTheBarAwayAndItsCloseRedrawsTheRedDots) {
   ArriveQuietly(4);
   GameManager::SetCoin(1000000);

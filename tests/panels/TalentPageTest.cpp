@@ -229,21 +229,35 @@ TEST_F(TalentPageTest, APageGoneBeforeTheLandingTakesAndDrawsNothing) {
   EXPECT_EQ(Errors(), 0);
 }
 
-TEST_F(TalentPageTest, WithEveryWeightZeroTheDrawLandsOnTheFirstCellAndStillPays) {
-  for (size_t i = 0; i < 8; ++i) OwnAtTopLevel(i);
-  GameManager::SetCoin(200);
+// A draw that can win nothing is not offered: the last talent below its top
+// level reaches it with a draw, and the page then shows no draw left, to a
+// tap as to a later opening, with coins and draws to spare.
+TEST_F(TalentPageTest, ADrawThatCanWinNothingIsNotOfferedAndATapOnItTakesNothing) {
+  for (size_t i = 0; i < 7; ++i) OwnAtTopLevel(i);
+  TalentData& last = Talent(7);
+  last.Get();
+  while (last.level() + 1 < last.maxLevel()) last.Upgrade();
+  GameManager::SetCoin(100000);
   TalentPage* page = Open();
-  const float tapTime = TapDraw(page);
-  const auto moves = RunDraw(page, tapTime);
-  EXPECT_EQ(moves.size(), 24u);
-  EXPECT_EQ(page->selectedItem(), Cell(page, 0));
-  EXPECT_EQ(GameManager::coin(), 0);
+  ASSERT_TRUE(Shown(page->cclottery())) << "the last talent can still go up";
+  RunDraw(page, TapDraw(page));
+  ASSERT_TRUE(last.isMaxLevel());
+  const int32_t coins = GameManager::coin();
+  ASSERT_LT(TalentManager::instance().lotteryTimes(), TalentManager::instance().maxLotteryTimes());
+
+  EXPECT_FALSE(Shown(page->cclottery()));
+  EXPECT_TRUE(Shown(page->cclotterymax()));
+  page->OnClickDrawLottery();  // a tap queued before the button went
+  Frames(1);
+  EXPECT_FALSE(page->drawing());
+  Seconds(5);
+  EXPECT_EQ(GameManager::coin(), coins);
   EXPECT_EQ(TalentManager::instance().lotteryTimes(), 1);
-  EXPECT_EQ(Talent(0).level(), Talent(0).maxLevel());
-  EXPECT_EQ(EffectsUnder(page->ccTalentbgTransform()), 1);
-  EXPECT_TRUE(SampleSound2D::IsEffectPlaying("1008"));
-  EXPECT_TRUE(Shown(page->cctalentMaxLevel()));
-  EXPECT_FALSE(Shown(page->ccupgrade()));
+  page->Close();
+  Frames(1);
+  TalentPage* again = Open();
+  EXPECT_FALSE(Shown(again->cclottery()));
+  EXPECT_TRUE(Shown(again->cclotterymax()));
 }
 
 TEST_F(TalentPageTest, TheLastDrawUsesTheLastPriceAndLeavesTheMaxMarkForLaterOpenings) {
