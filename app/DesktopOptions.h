@@ -14,8 +14,8 @@ enum class DesktopExit : int {
   Folders = 2,      // the data or resources folder cannot be used
   NoGameScene = 3,  // the start-up did not reach "GameScene"
   PlayFailed = 4,   // the scripted player did not finish its levels
-  // SIGINT or SIGTERM ends the run through the quit path, then the program
-  // with 128 + the signal (130, 143).
+  // SIGHUP, SIGINT, SIGQUIT or SIGTERM ends the run through the quit path,
+  // then the program with 128 + the signal (129, 130, 131, 143).
 };
 
 struct DesktopOptions {

@@ -93,7 +93,6 @@ bool DesktopRun::LoadSettings() const {
 }
 
 DesktopExit DesktopRun::Run() {
-  const DesktopSignals signals;
   engine::Engine::ResetProcessState();
   if (const std::optional<std::string> problem = FolderProblem()) {
     // Its values are capped already; the reason after a long path stays.
@@ -172,7 +171,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   for (uint64_t frame = 1; frame <= frames; ++frame) {
     if (player) player->Frame(std::chrono::duration<double>(Clock::now() - start).count());
     // The last frame ends through the quit path, so the quit hooks run; so
-    // does a frame after SIGINT or SIGTERM.
+    // does a frame after a quitting signal.
     const bool last = frame == frames || DesktopSignals::Caught() != 0 || (player && PlayOver(player.get()));
     if (last) engine::Application::Quit();
     if (!engine.Step(static_cast<float>(dt))) {

@@ -4,7 +4,7 @@
 // given game time (as fast as it can, or paced to the wall clock), ends
 // through the application's quit path so the quit hooks run, and prints a
 // summary. The exit status tells whether the start-up reached "GameScene".
-// SIGINT and SIGTERM end it through the same quit path.
+// A quitting signal (see DesktopSignals) ends it through the same quit path.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -27,7 +27,7 @@ class DesktopRun {
   DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err);
   ~DesktopRun();
   DesktopExit Run();
-  // SIGINT or SIGTERM when one ended the run (through the quit path), else 0.
+  // The signal that ended the run (through the quit path), else 0.
   int signal() const { return signal_; }
 
  private:
