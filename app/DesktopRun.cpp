@@ -86,7 +86,13 @@ std::optional<std::string> DesktopRun::FolderProblem() {
 
 bool DesktopRun::LoadSettings() const {
   // The file's problem is in the log, placed by line and column.
-  if (!options_.settingsFile.empty() && !engine::Settings::LoadFile(options_.settingsFile)) return false;
+  if (!options_.settingsFile.empty()) {
+    if (!engine::Settings::LoadFile(options_.settingsFile)) return false;
+    if (const auto refused = DesktopWriteKill::RefuseFromFile(options_.settingsFile.string())) {
+      engine::Log::Error("{}", *refused);
+      return false;
+    }
+  }
   for (const std::string& assignment : options_.overrides)
     if (!engine::Settings::ApplyOverride(assignment)) return false;
   return true;
