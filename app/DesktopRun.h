@@ -43,13 +43,18 @@ class DesktopRun {
   // Why "GameScene" was not reached.
   std::string StartupFailure() const;
   void PrintSummary() const;
+  // Why the run's preferences or analytics were not all written, or empty.
+  std::string DataLoss() const;
 
   // What the summary reports, taken before the engine ends.
   struct Outcome {
     float gameTime = 0;
     int64_t frames = 0;
     double wallSeconds = 0;
-    bool prefsSaved = true;
+    bool prefsSaved = true;  // the store writes to its file
+    bool prefsWaiting = false;  // changes a failed write left unwritten
+    size_t analyticsHeld = 0;  // events that waited for those changes, never sent
+    int analyticsUnwritten = 0;  // events the analytics file refused
     bool applicationMade = false;
     int levelsPlayed = 0;
     int levelsWanted = 0;
