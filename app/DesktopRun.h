@@ -3,7 +3,8 @@
 // anything runs, boots the game from the first scene, steps it for the
 // given game time (as fast as it can, or paced to the wall clock), ends
 // through the application's quit path so the quit hooks run, and prints a
-// summary. The exit status tells whether the start-up reached "GameScene".
+// summary. The exit status tells whether the start-up reached "GameScene"
+// and whether the run's data were all written.
 // A quitting signal (see DesktopSignals) ends it through the same quit path.
 #include <cstdint>
 #include <cstdio>
