@@ -12,8 +12,8 @@
 //
 // A write that fails later (a full disk) leaves the file as it was before it:
 // that change and every later one are kept in memory and written, all in one
-// commit, with the next change that succeeds, so the file never holds a
-// state the game was not in.
+// commit, with the next change (or Save) that succeeds, so the file never
+// holds a state the game was not in.
 //
 // A batch ended as dropped (left by an exception) writes nothing: every value
 // it changed goes back in memory to what it was when the batch began.
