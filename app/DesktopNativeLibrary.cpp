@@ -206,7 +206,11 @@ std::function<void(const std::string&)>& TrackObserver() {
   static std::function<void(const std::string&)> observer;
   return observer;
 }
+int sUnwrittenLines = 0;
+const bool kResetRegistered = engine::Engine::AddProcessReset([] { sUnwrittenLines = 0; });
 }  // namespace
+
+int DesktopNativeLibrary::unwrittenLines() { return sUnwrittenLines; }
 
 void DesktopNativeLibrary::SetTrackObserver(std::function<void(const std::string& line)> observer) {
   TrackObserver() = std::move(observer);
@@ -216,8 +220,10 @@ void DesktopNativeLibrary::Track(const std::string& line) {
   if (TrackObserver()) TrackObserver()(line);
   // One write per line, so a killed process leaves only whole lines; never through a link.
   const engine::FileStore& files = engine::PersistentStorage::Current().files();
-  if (!files.Append(kAnalyticsFile, line + '\n'))
+  if (!files.Append(kAnalyticsFile, line + '\n')) {
+    ++sUnwrittenLines;
     engine::Log::Error("analytics event not written to {}", (files.root() / kAnalyticsFile).string());
+  }
   DesktopPrint(stdout, "analytics: {}\n", line);
   std::fflush(stdout);
 }

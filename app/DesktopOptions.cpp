@@ -28,7 +28,10 @@ std::string Footer() {
       "  2  the data or resources folder cannot be used (or another run holds the data folder)\n"
       "  3  the start-up did not reach \"GameScene\"\n"
       "  4  with --play: a level did not end in time, or the levels were not all played\n"
-      "  130, 143  stopped by SIGINT or SIGTERM (the game quit as it does at the end of a run)";
+      "  5  the run ended, but its preferences or analytics could not all be written (a full disk; the summary\n"
+      "     says what was lost)\n"
+      "  129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM (the game quit as it does at the end of\n"
+      "     a run)";
   return text;
 }
 

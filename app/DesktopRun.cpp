@@ -86,14 +86,19 @@ std::optional<std::string> DesktopRun::FolderProblem() {
 
 bool DesktopRun::LoadSettings() const {
   // The file's problem is in the log, placed by line and column.
-  if (!options_.settingsFile.empty() && !engine::Settings::LoadFile(options_.settingsFile)) return false;
+  if (!options_.settingsFile.empty()) {
+    if (!engine::Settings::LoadFile(options_.settingsFile)) return false;
+    if (const auto refused = DesktopWriteKill::RefuseFromFile(options_.settingsFile.string())) {
+      engine::Log::Error("{}", *refused);
+      return false;
+    }
+  }
   for (const std::string& assignment : options_.overrides)
     if (!engine::Settings::ApplyOverride(assignment)) return false;
   return true;
 }
 
 DesktopExit DesktopRun::Run() {
-  const DesktopSignals signals;
   engine::Engine::ResetProcessState();
   if (const std::optional<std::string> problem = FolderProblem()) {
     // Its values are capped already; the reason after a long path stays.
@@ -134,6 +139,10 @@ DesktopExit DesktopRun::Run() {
                  outcome_.levelsWanted, outcome_.playFailed ? ": a level did not end in time" : "");
     return DesktopExit::PlayFailed;
   }
+  if (const std::string loss = DataLoss(); !loss.empty()) {
+    DesktopPrint(err_, "error: the run's data in {} was not all written: {}\n", options_.data.string(), loss);
+    return DesktopExit::DataNotSaved;
+  }
   return DesktopExit::Ok;
 }
 
@@ -172,7 +181,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   for (uint64_t frame = 1; frame <= frames; ++frame) {
     if (player) player->Frame(std::chrono::duration<double>(Clock::now() - start).count());
     // The last frame ends through the quit path, so the quit hooks run; so
-    // does a frame after SIGINT or SIGTERM.
+    // does a frame after a quitting signal.
     const bool last = frame == frames || DesktopSignals::Caught() != 0 || (player && PlayOver(player.get()));
     if (last) engine::Application::Quit();
     if (!engine.Step(static_cast<float>(dt))) {
@@ -191,8 +200,13 @@ void DesktopRun::Play(engine::Engine& engine) {
   outcome_.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   outcome_.gameTime = engine::Time::time();
   outcome_.frames = engine::Time::frameCount();
-  const engine::PrefsStore* prefs = engine::Prefs::store();
+  // A last try for what a failed write left waiting, while those told of its commit still listen.
+  engine::PrefsStore* prefs = engine::Prefs::store();
+  if (prefs) prefs->Save();
   outcome_.prefsSaved = prefs && prefs->persistent();
+  outcome_.prefsWaiting = prefs && !prefs->saving();
+  outcome_.analyticsHeld = prefs ? prefs->waitingActions() : 0;
+  outcome_.analyticsUnwritten = DesktopNativeLibrary::unwrittenLines();
   outcome_.applicationMade = engine::GameObject::Find(kApplicationObject) != nullptr;
   outcome_.homeScreen = HomeScreenState();
   DesktopNativeLibrary::SetTrackObserver({});
@@ -256,6 +270,25 @@ void DesktopRun::PrintSummary() const {
   if (options_.play)
     DesktopPrint(out_, "  levels played: {} of {}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
                  outcome_.playFailed ? " (a level did not end in time)" : "");
-  DesktopPrint(out_, "  data: {}{}\n", options_.data.string(), outcome_.prefsSaved ? "" : " (preferences were not saved)");
-  DesktopPrint(out_, "  analytics: {}\n", (options_.data / DesktopNativeLibrary::kAnalyticsFile).string());
+  const char* prefsNote = !outcome_.prefsSaved     ? " (preferences were not saved)"
+                          : outcome_.prefsWaiting ? " (preferences were not saved: a write failed, and the changes "
+                                                    "since are lost)"
+                                                  : "";
+  DesktopPrint(out_, "  data: {}{}\n", options_.data.string(), prefsNote);
+  std::string analyticsNote;
+  if (outcome_.analyticsUnwritten > 0)
+    analyticsNote += fmt::format("; {} events could not be written to it", outcome_.analyticsUnwritten);
+  if (outcome_.analyticsHeld > 0)
+    analyticsNote += fmt::format("; {} events were lost with the preference changes they waited for",
+                                 outcome_.analyticsHeld);
+  if (!analyticsNote.empty()) analyticsNote = " (" + analyticsNote.substr(2) + ")";
+  DesktopPrint(out_, "  analytics: {}{}\n", (options_.data / DesktopNativeLibrary::kAnalyticsFile).string(),
+               analyticsNote);
+}
+
+std::string DesktopRun::DataLoss() const {
+  if (!outcome_.prefsSaved) return "the preferences were kept in memory only";
+  if (outcome_.prefsWaiting || outcome_.analyticsHeld > 0 || outcome_.analyticsUnwritten > 0)
+    return "a write failed (is the disk full?); the summary says what was lost";
+  return {};
 }

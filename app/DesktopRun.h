@@ -3,8 +3,9 @@
 // anything runs, boots the game from the first scene, steps it for the
 // given game time (as fast as it can, or paced to the wall clock), ends
 // through the application's quit path so the quit hooks run, and prints a
-// summary. The exit status tells whether the start-up reached "GameScene".
-// SIGINT and SIGTERM end it through the same quit path.
+// summary. The exit status tells whether the start-up reached "GameScene"
+// and whether the run's data were all written.
+// A quitting signal (see DesktopSignals) ends it through the same quit path.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -27,7 +28,7 @@ class DesktopRun {
   DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err);
   ~DesktopRun();
   DesktopExit Run();
-  // SIGINT or SIGTERM when one ended the run (through the quit path), else 0.
+  // The signal that ended the run (through the quit path), else 0.
   int signal() const { return signal_; }
 
  private:
@@ -43,13 +44,18 @@ class DesktopRun {
   // Why "GameScene" was not reached.
   std::string StartupFailure() const;
   void PrintSummary() const;
+  // Why the run's preferences or analytics were not all written, or empty.
+  std::string DataLoss() const;
 
   // What the summary reports, taken before the engine ends.
   struct Outcome {
     float gameTime = 0;
     int64_t frames = 0;
     double wallSeconds = 0;
-    bool prefsSaved = true;
+    bool prefsSaved = true;  // the store writes to its file
+    bool prefsWaiting = false;  // changes a failed write left unwritten
+    size_t analyticsHeld = 0;  // events that waited for those changes, never sent
+    int analyticsUnwritten = 0;  // events the analytics file refused
     bool applicationMade = false;
     int levelsPlayed = 0;
     int levelsWanted = 0;

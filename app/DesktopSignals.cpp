@@ -1,45 +1,45 @@
 #include "app/DesktopSignals.h"
 
+#include <atomic>
+
 namespace {
 
-volatile std::sig_atomic_t sCaught = 0;
+// Set from a handler on whichever thread the signal reaches.
+std::atomic<int> sCaught = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
-// Only async-signal-safe calls here.
+// Only async-signal-safe work here: the first quitting signal is kept, later
+// ones wait for the quit it started.
 void OnSignal(int signal) {
-  if (sCaught != 0) {
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-    return;
-  }
-  sCaught = signal;
-}
-
-void Install(int signal, struct sigaction& previous) {
-  struct sigaction action {};
-  action.sa_handler = &OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signal, &action, &previous);
+  if (signal == SIGPIPE) return;
+  int none = 0;
+  sCaught.compare_exchange_strong(none, signal);
 }
 
 }  // namespace
 
-DesktopSignals::DesktopSignals() {
+void DesktopSignals::Install() {
   sCaught = 0;
-  Install(SIGINT, previousInt_);
-  Install(SIGTERM, previousTerm_);
-}
-
-DesktopSignals::~DesktopSignals() {
-  sigaction(SIGINT, &previousInt_, nullptr);
-  sigaction(SIGTERM, &previousTerm_, nullptr);
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) {
+    struct sigaction action {};
+    action.sa_handler = &OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+    sigaddset(&handled, signal);
+  }
+  sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 int DesktopSignals::Caught() { return sCaught; }
 
 const char* DesktopSignals::Name(int signal) {
   switch (signal) {
+    case SIGHUP: return "SIGHUP";
     case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
     case SIGTERM: return "SIGTERM";
   }
   return "a signal";

@@ -1,23 +1,21 @@
 #pragma once
-// SIGINT and SIGTERM as the platform's quit: while an instance lives, either
-// signal only sets a flag, and the frame loop that reads it ends the run
-// through the application's quit path (its hooks, the last store write, the
-// summary). A second signal, if the quit itself hangs, ends the process.
+// The signals that end a process by default and can be caught (SIGHUP,
+// SIGINT, SIGQUIT, SIGTERM) as the platform's quit: once installed, each only
+// sets a flag, and the frame loop that reads it ends the run through the
+// application's quit path (its hooks, the last store write, the summary). A
+// second signal waits for that quit as the first does. SIGPIPE only tells a
+// write that its reader is gone: the write fails (EPIPE) and the game goes
+// on. main installs them first, and they stay for the process's life, so no
+// signal finds it without them, not even while it exits (stdio flushing the
+// summary, the sanitizers' checks); signals left blocked by whoever started
+// it are let through.
 #include <csignal>
 
 class DesktopSignals {
  public:
-  DesktopSignals();
-  ~DesktopSignals();
-  DesktopSignals(const DesktopSignals&) = delete;
-  DesktopSignals& operator=(const DesktopSignals&) = delete;
-
-  // The signal caught since the instance was made, or 0.
+  static void Install();
+  // The first quitting signal caught since they were installed, or 0.
   static int Caught();
-  // "SIGINT", "SIGTERM".
+  // "SIGHUP", "SIGINT", "SIGQUIT", "SIGTERM".
   static const char* Name(int signal);
-
- private:
-  struct sigaction previousInt_ {};
-  struct sigaction previousTerm_ {};
 };

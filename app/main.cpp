@@ -4,8 +4,13 @@
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
+#include "app/DesktopSignals.h"
 
 int main(int argc, char** argv) {
+  // First, so that a signal at any moment of the run ends it through the quit path.
+  DesktopSignals::Install();
+  // Line by line, so that a reader of a pipe (`| head -1`, a test) sees each line when it happens.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   DesktopOptions options;
   if (const auto exit = DesktopOptions::Parse(argc, argv, options, stdout, stderr)) return static_cast<int>(*exit);
   DesktopRun run(std::move(options), stdout, stderr);

@@ -179,6 +179,10 @@ void PrefsStore::EndBatch(bool keep) {
     RunActions();
 }
 
+void PrefsStore::Save() {
+  if (database_.writable() && batches_.empty() && (!pending_.empty() || pendingDeleteAll_)) Flush();
+}
+
 void PrefsStore::AfterCommit(std::function<void()> action) {
   const bool waiting = database_.writable() && (!pending_.empty() || pendingDeleteAll_);
   if (batches_.empty() && !waiting) {

@@ -12,8 +12,8 @@
 //
 // A write that fails later (a full disk) leaves the file as it was before it:
 // that change and every later one are kept in memory and written, all in one
-// commit, with the next change that succeeds, so the file never holds a
-// state the game was not in.
+// commit, with the next change (or Save) that succeeds, so the file never
+// holds a state the game was not in.
 //
 // A batch ended as dropped (left by an exception) writes nothing: every value
 // it changed goes back in memory to what it was when the batch began.
@@ -53,8 +53,9 @@ class PrefsStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Every change is already committed; kept for callers that save after writing.
-  void Save() {}
+  // Every change is committed as it is made; after a failed write (a full
+  // disk) this tries again to write what waits, outside a batch.
+  void Save();
 
   // The changes made until the outermost batch ends reach the file in one
   // commit: a crash in between keeps none of them. Batches nest. A batch
@@ -69,8 +70,10 @@ class PrefsStore {
   // end); never when the batch it was asked in is dropped, nor when the store
   // goes away first. A store kept in memory counts a batch's end as its
   // commit. For reports (analytics) that must not tell of a change the file
-  // never got.
+  // never got. Those waiting for a write that failed stay until one succeeds.
   void AfterCommit(std::function<void()> action);
+  // The actions still waiting for their commit: lost if the store ends now.
+  size_t waitingActions() const { return afterCommit_.size(); }
   // Raised after a dropped batch has put memory back, with the keys it
   // restored, so that copies of stored values are read again.
   Event<const std::vector<std::string>&> onReverted;

@@ -100,6 +100,40 @@ TEST_F(DesktopCrashHooks, TheKillAtAStoreWriteStopsTheGameInsideItsCommits) {
   EXPECT_NE(lines.back().find(" begin "), std::string::npos) << lines.back();
 }
 
+// A settings file is kept and shared: the kill never comes from one, in
+// any of the forms a file may give it, while the command line still sets it.
+TEST_F(DesktopCrashHooks, TheKillAtAStoreWriteIsTakenOnlyFromTheCommandLine) {
+  for (const char* file : {R"({"desktop": {"killAtWrite": 40}})", R"({"desktop": {"killAtWrite": "40"}})",
+                           R"({"desktop.killAtWrite": "1"})"}) {
+    SCOPED_TRACE(file);
+    std::ofstream(folder_.path() / "settings.json") << file;
+    DesktopOptions options;
+    options.seconds = 30;
+    options.data = folder_.path() / "data";
+    options.settingsFile = folder_.path() / "settings.json";
+    const int status = RunInChild(options);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(DesktopExit::Usage));
+    // Its reason, from a run in this process now that it is known not to kill.
+    engine::LogCapture log;
+    std::FILE* sink = std::tmpfile();
+    EXPECT_EQ(DesktopRun(options, sink, sink).Run(), DesktopExit::Usage);
+    std::fclose(sink);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "desktop.killAtWrite is taken only from the command line (--set), never from a settings file"));
+  }
+  // The file's other settings with the kill on the command line: killed.
+  std::ofstream(folder_.path() / "settings.json") << R"({"desktop": {"appTag": "zo_us"}})";
+  DesktopOptions options;
+  options.seconds = 30;
+  options.data = folder_.path() / "data";
+  options.settingsFile = folder_.path() / "settings.json";
+  options.overrides = {std::string(DesktopWriteKill::kSetting) + "=40"};
+  const int status = RunInChild(options);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
+
 TEST_F(DesktopCrashHooks, AKillAtNoWholeWriteIsRefusedBeforeTheRun) {
   for (const char* value : {"0", "-1", "3.5", "many", ""}) {
     SCOPED_TRACE(value);

@@ -111,7 +111,9 @@ TEST(DesktopOptions, HelpShowsDefaultsSettingsAndExitStatuses) {
   const Parsed help = Parse({"--help"});
   EXPECT_EQ(help.exit, DesktopExit::Ok);
   for (const char* part : {"--seconds SECONDS=5", "--fps FPS=60", "--realtime", "as fast as it can", "remoteConfig.host",
-                           "docs/PLATFORM.md", "Exit status", "3  the start-up did not reach \"GameScene\""})
+                           "docs/PLATFORM.md", "Exit status", "3  the start-up did not reach \"GameScene\"",
+                           "5  the run ended, but its preferences or analytics could not all be written",
+                           "129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
 
   const Parsed good = Parse({"--seconds", "2.5", "--fps", "30", "--realtime", "--set", "desktop.appTag=zo_us"});
@@ -421,7 +423,11 @@ TEST_F(DesktopRunTest, LinksInTheDataFolderNeverLeadAWriteOrDeletionOutside) {
   options.realtime = true;
   options.overrides = {"promo.host=" + service.host(), "promo.apiKey=k"};
   engine::LogCapture log;
-  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+  // Neither the store nor the analytics could be written, and the run says so.
+  EXPECT_EQ(Run(options), DesktopExit::DataNotSaved) << err_;
+  EXPECT_NE(out_.find("  data: " + data.string() + " (preferences were not saved)\n"), std::string::npos) << out_;
+  EXPECT_TRUE(std::regex_search(out_, std::regex("analytics: .* \\([1-9][0-9]* events could not be written to it\\)")))
+      << out_;
   EXPECT_TRUE(log.Contains("success to get moregame data.")) << "the client ran";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "symbolic link")) << "the store says it is not saving";
   EXPECT_EQ(snapshot(), before);

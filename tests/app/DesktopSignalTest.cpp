@@ -1,134 +1,120 @@
-// The built desktop edition stopped by SIGTERM or SIGINT: it ends through
-// the quit path (the quit hooks report, the summary is printed) and exits
-// with 128 + the signal.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// The built desktop edition stopped by a signal: each signal that ends a
+// process by default ends it through the quit path (the quit hooks report,
+// the summary is printed) and exits with 128 + the signal, from the first
+// instruction of main and however many follow; a closed standard output
+// stops only the printing.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/Json.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
+#include "SpawnedProgram.h"
 
 namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
 
-// The program running with its standard output read through a pipe.
-class Program {
- public:
-  explicit Program(std::vector<std::string> args, const fs::path& errFile) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    args.insert(args.begin(), SHOOTER_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, SHOOTER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Program() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) close(out_);
-  }
-  bool started() const { return pid_ > 0; }
-  // Reads the output until it holds the text or the time is up.
-  bool WaitFor(const std::string& text, std::chrono::seconds limit) {
-    const auto end = Clock::now() + limit;
-    while (output_.find(text) == std::string::npos && Clock::now() < end)
-      if (!Read(100)) break;
-    return output_.find(text) != std::string::npos;
-  }
-  void Signal(int signal) const { kill(pid_, signal); }
-  // The exit status once it ends (reading its output meanwhile), or -1.
-  int Wait(std::chrono::seconds limit) {
-    const auto end = Clock::now() + limit;
-    int status = 0;
-    while (Clock::now() < end) {
-      Read(50);
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        while (Read(0)) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-      }
-    }
-    return -1;
-  }
-  const std::string& output() const { return output_; }
+// The last event of the analytics stream: the quit hooks' play-time report when they ran.
+std::string LastEvent(const fs::path& data) {
+  std::ifstream in(data / "analytics.jsonl");
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  return last.empty() ? "" : engine::ParseJson(last).value_or(nullptr)["event"].get<std::string>();
+}
 
- private:
-  // False at the end of the output.
-  bool Read(int timeoutMs) {
-    pollfd p{out_, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return timeoutMs > 0;
-    char buffer[4096];
-    const ssize_t n = read(out_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<size_t>(n));
-    return true;
-  }
+void ExpectStoppedThroughTheQuitPath(const SpawnedProgram& program, const char* signalName) {
+  const std::string& out = program.output();
+  EXPECT_NE(out.find("summary:\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string("  stopped by ") + signalName + "\n"), std::string::npos) << out;
+  EXPECT_EQ(program.errors().find("error: the start-up did not reach"), std::string::npos)
+      << "a stop from outside is no failure";
+}
 
-  pid_t pid_ = -1;
-  int out_ = -1;
-  bool exited_ = false;
-  std::string output_;
+struct Quitting {
+  int signal;
+  const char* name;
 };
+const Quitting kQuitting[] = {{SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}, {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"}};
 
-TEST(DesktopSignals, SigtermAndSigintEndTheRunThroughTheQuitPath) {
-  struct Case {
-    int signal;
-    const char* signalName;
-    const char* after;  // the output line the signal waits for
-    int status;
-  };
-  for (const Case c : {Case{SIGTERM, "SIGTERM", "scene loaded: GameScene", 143},
-                       Case{SIGINT, "SIGINT", "desktop edition: data in", 130}}) {
-    SCOPED_TRACE(c.signalName);
+TEST(DesktopSignals, EachQuittingSignalEndsTheRunThroughTheQuitPath) {
+  for (const Quitting q : kQuitting) {
+    // Half of them while the game starts, half once it is up.
+    const bool inGame = q.signal == SIGTERM || q.signal == SIGHUP;
+    SCOPED_TRACE(q.name);
     TempFolder folder;
-    Program program({"--realtime", "--seconds", "120", "--data", (folder.path() / "data").string()},
-                    folder.path() / "err.txt");
+    SpawnedProgram program({"--realtime", "--seconds", "120", "--data", (folder.path() / "data").string()});
     ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.WaitFor(c.after, std::chrono::seconds(60))) << program.output();
-    program.Signal(c.signal);
-    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), c.status) << program.output();
-    const std::string& out = program.output();
-    EXPECT_NE(out.find("summary:\n"), std::string::npos) << out;
-    EXPECT_NE(out.find(std::string("  stopped by ") + c.signalName + "\n"), std::string::npos) << out;
-    std::ifstream errFile(folder.path() / "err.txt");
-    const std::string err((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(err.find("error: the start-up did not reach"), std::string::npos) << "a stop from outside is no failure";
-    if (c.signal == SIGTERM) {
-      // The quit hooks ran: the play-time report of the quit is the last event.
-      std::ifstream in(folder.path() / "data" / "analytics.jsonl");
-      std::string line, last;
-      while (std::getline(in, line)) last = line;
-      ASSERT_FALSE(last.empty());
-      EXPECT_EQ(engine::ParseJson(last).value_or(nullptr)["event"], "Event_GameRunTime") << last;
+    ASSERT_TRUE(program.WaitFor(inGame ? "scene loaded: GameScene" : "desktop edition: data in", seconds(60)))
+        << program.output();
+    program.Signal(q.signal);
+    EXPECT_EQ(program.Wait(seconds(30)), 128 + q.signal) << program.output();
+    ExpectStoppedThroughTheQuitPath(program, q.name);
+    if (inGame) {
+      EXPECT_EQ(LastEvent(folder.path() / "data"), "Event_GameRunTime");
     }
+  }
+}
+
+// Sent before main runs, kept pending by a blocked mask, the signal reaches
+// the program at its first instruction: it is the quit of a run that has not
+// yet begun, not the end of the process.
+TEST(DesktopSignals, ASignalAtTheFirstInstructionOfMainIsAQuit) {
+  for (const Quitting q : kQuitting) {
+    SCOPED_TRACE(q.name);
+    TempFolder folder;
+    SpawnedProgram program({"--data", (folder.path() / "data").string()}, {.blocked = {q.signal}});
+    ASSERT_TRUE(program.started());
+    program.Signal(q.signal);
+    EXPECT_EQ(program.Wait(seconds(60)), 128 + q.signal) << program.output();
+    ExpectStoppedThroughTheQuitPath(program, q.name);
+    EXPECT_NE(program.output().find("game time: 0.017 s in 1 frames"), std::string::npos)
+        << "the first frame is the last: " << program.output();
+  }
+}
+
+// Signals keep coming, from a few milliseconds after the first, while its
+// quit runs and while the process exits: each waits for it.
+TEST(DesktopSignals, LaterSignalsWaitForTheQuitTheFirstBegan) {
+  struct Case {
+    Quitting first;
+    int then;  // sent again at each interval until the process has ended
+    milliseconds every;
+  };
+  for (const Case c : {Case{{SIGTERM, "SIGTERM"}, SIGTERM, milliseconds(5)},
+                       Case{{SIGHUP, "SIGHUP"}, SIGINT, milliseconds(5)},
+                       Case{{SIGINT, "SIGINT"}, SIGQUIT, milliseconds(20)}}) {
+    SCOPED_TRACE(c.first.name);
+    TempFolder folder;
+    SpawnedProgram program({"--realtime", "--seconds", "120", "--data", (folder.path() / "data").string()});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.WaitFor("scene loaded: GameScene", seconds(60))) << program.output();
+    program.Signal(c.first.signal);
+    EXPECT_EQ(program.Wait(seconds(30), c.then, c.every), 128 + c.first.signal) << program.output();
+    ExpectStoppedThroughTheQuitPath(program, c.first.name);
+    EXPECT_EQ(LastEvent(folder.path() / "data"), "Event_GameRunTime");
+  }
+}
+
+// `| head -1`: the reader goes away, the writes fail, and the run plays its
+// time to the end through the quit path as it would have.
+TEST(DesktopSignals, AClosedStandardOutputStopsThePrintingNotTheGame) {
+  for (const char* closeAfter : {"desktop edition: data in", "scene loaded: GameScene"}) {
+    SCOPED_TRACE(closeAfter);
+    TempFolder folder;
+    SpawnedProgram program({"--realtime", "--seconds", "6", "--data", (folder.path() / "data").string()});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.WaitFor(closeAfter, seconds(60))) << program.output();
+    program.CloseOutput();
+    EXPECT_EQ(program.Wait(seconds(60)), 0) << program.errors();
+    EXPECT_EQ(LastEvent(folder.path() / "data"), "Event_GameRunTime");
   }
 }
 

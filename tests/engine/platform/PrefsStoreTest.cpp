@@ -407,5 +407,52 @@ TEST_F(PrefsStoreTest, WritesAfterAFailedOneWaitForItAndLandTogether) {
   EXPECT_EQ(store->GetInt("late"), 1);
 }
 
+// Reports that wait for a commit which failed stay (what they tell of is
+// still in memory) and go out, in order, with the commit that succeeds once
+// there is room, made by the next change or by Save; until then they are
+// counted as waiting.
+TEST_F(PrefsStoreTest, ReportsWaitingForAFailedCommitGoOutWithTheNextOneThatSucceeds) {
+  for (const bool bySave : {true, false}) {
+    SCOPED_TRACE(bySave ? "Save" : "the next change");
+    std::filesystem::remove_all(folder_.path());
+    std::filesystem::create_directory(folder_.path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      const int code = [&] {
+        PrefsStore store(file());
+        std::vector<std::string> told;
+        store.SetInt("coin", 10);
+        const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(file().string() + "-wal")), limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        store.BeginBatch();
+        store.SetString("weapons", std::string(20000, 'w'));
+        store.AfterCommit([&told] { told.push_back("bought"); });
+        store.EndBatch();
+        store.AfterCommit([&told] { told.push_back("spent"); });
+        store.Save();
+        if (store.saving() || !told.empty() || store.waitingActions() != 2) return 10;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (bySave)
+          store.Save();
+        else
+          store.SetInt("gem", 5);
+        if (!store.saving() || store.waitingActions() != 0) return 11;
+        if (told != std::vector<std::string>{"bought", "spent"}) return 12;
+        return 0;
+      }();
+      _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Open()->GetString("weapons").size(), 20000u);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// The built desktop edition as a process of its own, its standard output and
+// error read through pipes (never files, which a limit on the process's file
+// size would cut): for what only a whole process shows (signals, exit
+// statuses, a closed output, a full disk).
+#include <poll.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace apptest {
+
+class SpawnedProgram {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // How the process starts, beyond its arguments.
+  struct Start {
+    std::vector<int> blocked;  // signals blocked when it starts, as a parent may leave them
+    std::optional<rlim_t> fileSizeLimit;  // the most bytes it may write to any file, with SIGXFSZ ignored
+  };
+
+  explicit SpawnedProgram(std::vector<std::string> args, const Start& start = {}) {
+    int fds[2], errFds[2];
+    if (pipe(fds) != 0) return;
+    if (pipe(errFds) != 0) {
+      close(fds[0]);
+      close(fds[1]);
+      return;
+    }
+    args.insert(args.begin(), SHOOTER_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : start.blocked) sigaddset(&blocked, signal);
+    // Blocked before the fork, so a signal sent the moment it returns waits too.
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    pid_ = fork();
+    if (pid_ == 0) {
+      // Only async-signal-safe calls between fork and exec.
+      dup2(fds[1], STDOUT_FILENO);
+      dup2(errFds[1], STDERR_FILENO);
+      for (const int fd : {fds[0], fds[1], errFds[0], errFds[1]}) close(fd);
+      sigprocmask(SIG_SETMASK, &blocked, nullptr);
+      if (start.fileSizeLimit) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = *start.fileSizeLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      execv(SHOOTER_PROGRAM, argv.data());
+      _exit(127);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    close(fds[1]);
+    close(errFds[1]);
+    out_ = fds[0];
+    err_ = errFds[0];
+  }
+  ~SpawnedProgram() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    CloseOutput();
+    if (err_ >= 0) close(err_);
+  }
+  SpawnedProgram(const SpawnedProgram&) = delete;
+  SpawnedProgram& operator=(const SpawnedProgram&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // Reads until the output or the errors hold the text or the time is up.
+  bool WaitFor(const std::string& text, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    const auto found = [&] { return output_.find(text) != std::string::npos || errors_.find(text) != std::string::npos; };
+    while (!found() && Clock::now() < end)
+      if (!Read(100)) break;
+    return found();
+  }
+  void Signal(int signal) const { kill(pid_, signal); }
+  // Stops reading, as `| head -1` does once it has its line.
+  void CloseOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+  }
+  // The exit status once it ends (reading its output meanwhile), 1000 + the
+  // signal that killed it, or -1 when the time is up. With a signal, sends it
+  // after each interval until then.
+  int Wait(std::chrono::seconds limit, int signal = 0, std::chrono::milliseconds every = std::chrono::milliseconds(50)) {
+    const auto end = Clock::now() + limit;
+    int status = 0;
+    while (Clock::now() < end) {
+      if (!Read(static_cast<int>(every.count()))) std::this_thread::sleep_for(every);
+      if (signal != 0) Signal(signal);
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        while (Read(0)) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+      }
+    }
+    return -1;
+  }
+  const std::string& output() const { return output_; }
+  const std::string& errors() const { return errors_; }
+
+ private:
+  // Reads what either stream has; false at the end of both.
+  bool Read(int timeoutMs) {
+    pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    if (out_ < 0 && err_ < 0) return false;
+    if (poll(p, 2, timeoutMs) <= 0) return timeoutMs > 0;
+    bool more = false;
+    for (auto [fd, text] : {std::pair{&out_, &output_}, std::pair{&err_, &errors_}}) {
+      if (*fd < 0) continue;
+      const pollfd& polled = fd == &out_ ? p[0] : p[1];
+      if (!(polled.revents & (POLLIN | POLLHUP))) {
+        more = true;
+        continue;
+      }
+      char buffer[4096];
+      const ssize_t n = read(*fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(*fd);
+        *fd = -1;
+        continue;
+      }
+      text->append(buffer, static_cast<size_t>(n));
+      more = true;
+    }
+    return more;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  bool exited_ = false;
+  std::string output_;
+  std::string errors_;
+};
+
+}  // namespace apptest
