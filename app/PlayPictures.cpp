@@ -24,6 +24,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/ScreenPicture.h"
 #include "home/GameSceneBonusResult.h"
 #include "home/GameSceneResult.h"
@@ -67,6 +68,16 @@ bool Opened(PopupPanel& popup) {
     if (child->gameObject()->name() == "frame" && std::abs(child->localPosition().y) > 0.5f) return false;
   }
   return true;
+}
+
+// The home screen's buttons and quick upgrade bar slide in as it shows
+// (and back after a popup): a picture waits until they are in place.
+bool HomeSliding(GameScene& scene) {
+  const engine::Object* parts[] = {scene.mGameSceneQuickUpgradeBarRectTransform.Get(), scene.ccrightBtns_RectTransform(),
+                                   scene.ccleftBtns_RectTransform()};
+  for (const engine::Object* part : parts)
+    if (part && engine::Tweens::IsTweening(part)) return true;
+  return false;
 }
 
 // A scene's controller sits on one of its root objects; looking at the
@@ -136,7 +147,8 @@ void PlayPictures::Note(const std::string& line) { pending_.push_back(line); }
 void PlayPictures::Frame(int32_t levelNumber) {
   if (auto* shop = FindOnRoots<WeaponScene>()) {
     if (seen_.insert(shop->handle()).second) Take(levelNumber, "shop");
-  } else if (auto* scene = FindOnRoots<GameScene>(); scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0) {
+  } else if (auto* scene = FindOnRoots<GameScene>();
+             scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0 && !HomeSliding(*scene)) {
     if (homeTaken_.insert(levelNumber).second) Take(levelNumber, "home");
   }
   if (PopupPanel::sPopupCount > 0)
