@@ -31,19 +31,6 @@ namespace {
 // canvases match the screen's width, so these span the heights they lay out in.
 constexpr std::array<std::pair<int, int>, 4> kScreens{{{720, 1280}, {1080, 1920}, {1080, 2340}, {1440, 3200}}};
 
-// Popups still laid out for a canvas larger than a phone's (720 units wide,
-// 1280 high at 16:9): their tops lie under the coin bar. Their faults are
-// listed in the test's output without failing it; a name comes out of the
-// list once its popup is laid out for a phone.
-const std::set<std::string> kAwaitingLayout{"BatteryUpgradePanel", "RecommendBuyPanel", "SignintPage", "TalentPage",
-                                            "WeaponRecommendPanel"};
-
-bool AwaitsLayout(const std::string& fault) {
-  for (const std::string& name : kAwaitingLayout)
-    if (fault.find("PopupLayer/" + name + "/") != std::string::npos) return true;
-  return false;
-}
-
 // Lays the canvases out again for the device's screen as it is now.
 void LayOut() {
   engine::CanvasUpdateRegistry& ui = engine::CanvasUpdateRegistry::Current();
@@ -54,8 +41,7 @@ void LayOut() {
 
 // Faults on the screen as it is now, at each of kScreens, keyed by the
 // fault and the screen; the device is left as it was.
-void CheckScreens(const std::string& moment, std::map<std::string, std::string>& faults,
-                  std::map<std::string, std::string>& awaiting) {
+void CheckScreens(const std::string& moment, std::map<std::string, std::string>& faults) {
   engine::DeviceInfo& device = engine::Device::Current().info;
   const engine::DeviceInfo kept = device;
   for (const auto& [width, height] : kScreens) {
@@ -64,7 +50,7 @@ void CheckScreens(const std::string& moment, std::map<std::string, std::string>&
     device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     LayOut();
     for (const std::string& fault : ScreenOverlaps())
-      (AwaitsLayout(fault) ? awaiting : faults).try_emplace(fmt::format("{}x{}: {}", width, height, fault), moment);
+      faults.try_emplace(fmt::format("{}x{}: {}", width, height, fault), moment);
   }
   device = kept;
   LayOut();
@@ -81,13 +67,13 @@ TEST(ScreenTextOverlap, NoScreenOrPopupOfAPlayedCampaignOverlapsItsTexts) {
   options.pictures = pictures.path();
   options.pictureWidth = 9;  // the pictures are only the moments to look at
   options.pictureHeight = 16;
-  std::map<std::string, std::string> faults, awaiting;  // the first moment each was seen at
+  std::map<std::string, std::string> faults;  // the first moment each was seen at
   std::set<std::string> moments;
   PlayPictures::SetObserver([&](const std::string& file, const engine::Texture&) {
     // "NNN-levelLL-<moment>.png"
     const std::string moment = file.substr(12, file.size() - 16);
     moments.insert(moment.rfind("trigger-", 0) == 0 ? "trigger" : moment);
-    CheckScreens(file, faults, awaiting);
+    CheckScreens(file, faults);
   });
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -102,13 +88,9 @@ TEST(ScreenTextOverlap, NoScreenOrPopupOfAPlayedCampaignOverlapsItsTexts) {
   EXPECT_EQ(exit, DesktopExit::Ok);
   for (const char* moment : {"home", "shop", "trigger", "result-won", "result-bonus", "fall-revive-popup"})
     EXPECT_TRUE(moments.count(moment)) << "no picture of " << moment << " was checked";
-  const auto listed = [](const std::map<std::string, std::string>& found) {
-    std::string list;
-    for (const auto& [fault, moment] : found) list += moment + " at " + fault + "\n";
-    return list;
-  };
-  if (!awaiting.empty()) std::printf("overlaps of popups awaiting their layout:\n%s", listed(awaiting).c_str());
-  EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps:\n" << listed(faults);
+  std::string list;
+  for (const auto& [fault, moment] : faults) list += moment + " at " + fault + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps:\n" << list;
 }
 
 }  // namespace
