@@ -171,13 +171,13 @@ void PlayPictures::WatchMonsters(int32_t levelNumber, const GameScene& scene) {
     if (!monster || monster->hp() <= 0 || !monster->gameObject()->activeInHierarchy()) continue;
     const auto& row = monster->template_();
     if (!row || row->type == MonsterType::None) continue;
-    const std::string kind(TableEnum<MonsterType>::names[static_cast<size_t>(row->type)]);
     const bool boss = !bossKey_.empty() && row->key == bossKey_;
-    if ((!boss && monsterKinds_.count(kind)) || !ScriptedAim::Sees(*camera, *monster)) continue;
+    if ((!boss && monsterKinds_.count(row->type)) || !ScriptedAim::Sees(*camera, *monster)) continue;
     // The boss's picture shows its kind too.
-    monsterKinds_.insert(kind);
+    monsterKinds_.insert(row->type);
     if (boss) bossKey_.clear();
-    Take(levelNumber, (boss ? "boss-" : "monster-") + kind);
+    Take(levelNumber, std::string(boss ? "boss-" : "monster-") +
+                          std::string(TableEnum<MonsterType>::names[static_cast<size_t>(row->type)]));
     return;  // one a frame: another in view is taken in the next
   }
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/MonsterType.h"
 #include "engine/core/Ref.h"
 
 class GameScene;
@@ -77,7 +78,7 @@ class PlayPictures {
   int32_t popupCount_ = 0;             // the open popups when last searched
   float nextSearch_ = 0;               // unscaled time of the next search
   std::vector<engine::Ref<PopupPanel>> waiting_;  // found, not yet taken
-  std::set<std::string> monsterKinds_;  // kinds already taken in view
+  std::set<MonsterType> monsterKinds_;  // kinds already taken in view
   engine::Handle fight_;                 // the level the boss was looked for in
   std::string bossKey_;                  // its boss's monster row; empty: none, or taken
 };
