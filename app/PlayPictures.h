@@ -6,7 +6,8 @@
 // and the coverage report at the end.
 //
 // Moments: what the player asks for (each trigger), and what it watches for
-// itself each frame: the home screen before each level, the weapon shop,
+// itself each frame: the home screen before each level (once its buttons
+// have slid in), the weapon shop,
 // each result screen and each revive popup once its panel has finished
 // opening, every other popup the first time one of its name opens, each
 // monster kind the first time one comes into view in the run, and the boss
