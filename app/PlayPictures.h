@@ -7,12 +7,12 @@
 //
 // Moments: what the player asks for (each trigger), and what it watches for
 // itself each frame: the home screen before each level (once its buttons
-// have slid in), the weapon shop,
-// each result screen and each revive popup once its panel has finished
-// opening, every other popup the first time one of its name opens, each
-// monster kind the first time one comes into view in the run, and the boss
-// of each boss fight once it comes into view (in view as the scripted
-// player's aim judges it: on the screen and not hidden by the level).
+// have slid in), the weapon shop, each result screen and each revive popup
+// once its panel has finished opening, every other popup the first time one
+// of its name opens, each monster kind the first time one comes into view
+// in the run, and the boss of each boss fight once it comes into view (in
+// view as the scripted player's aim judges it: on the screen and not
+// hidden by the level).
 // Files are named "NNN-levelLL-<moment>.png", NNN counting up from 001.
 //
 // Looking changes nothing in the game: pictures are drawn from what the
