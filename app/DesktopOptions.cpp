@@ -98,7 +98,8 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   cli.add_option("--levels", levels, "Levels to play with --play (default: one of each level row)");
   std::string pictures;
   cli.add_option("--pictures", pictures,
-                 "With --play, write pictures of the screen at each trigger, result, popup, home screen and shop, "
+                 "With --play, write pictures of the screen at each trigger, result, popup, home screen, shop, "
+                 "monster kind's first sight and boss fight, "
                  "and a page of them (index.html), to this folder");
   std::string pictureSize;
   cli.add_option("--picture-size", pictureSize, "The pictures' size as WIDTHxHEIGHT (default: the screen's)");

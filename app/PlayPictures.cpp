@@ -10,18 +10,27 @@
 #include <memory>
 #include <utility>
 
+#include "app/ScriptedAim.h"
+#include "combat/Entity.h"
+#include "combat/Monster.h"
+#include "data/LevelManager.h"
+#include "data/tables/LevelTemplate.h"
+#include "data/tables/MonsterTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/ScreenPicture.h"
 #include "home/GameSceneBonusResult.h"
 #include "home/GameSceneResult.h"
 #include "level/GameScene.h"
 #include "level/GameSceneContinue.h"
+#include "level/workflow/MonsterSpawn.h"
 #include "shell/PopupPanel.h"
 #include "shop/WeaponScene.h"
 
@@ -61,6 +70,16 @@ bool Opened(PopupPanel& popup) {
   return true;
 }
 
+// The home screen's buttons and quick upgrade bar slide in as it shows
+// (and back after a popup): a picture waits until they are in place.
+bool HomeSliding(GameScene& scene) {
+  const engine::Object* parts[] = {scene.mGameSceneQuickUpgradeBarRectTransform.Get(), scene.ccrightBtns_RectTransform(),
+                                   scene.ccleftBtns_RectTransform()};
+  for (const engine::Object* part : parts)
+    if (part && engine::Tweens::IsTweening(part)) return true;
+  return false;
+}
+
 // A scene's controller sits on one of its root objects; looking at the
 // roots alone keeps the look cheap enough for every frame.
 template <typename T>
@@ -85,6 +104,22 @@ std::vector<PopupPanel*> OpenPopups() {
     for (engine::GameObject* root : scene->rootObjects()) collect(root);
   for (engine::GameObject* root : engine.survivorScene()->rootObjects()) collect(root);
   return out;
+}
+
+// The boss of a level tagged as a boss fight: of the monster rows its
+// spawns name, the one with the most hit points; empty for another level.
+std::string BossKey(const GameScene& scene) {
+  const Level* level = LevelManager::instance().level();
+  if (!level || !level->template_ || level->template_->icon != "level_tag_boss") return {};
+  std::string key;
+  int32_t most = 0;
+  for (const auto* spawn : scene.gameObject()->GetComponentsInChildren<BehaviorWorkflow::MonsterSpawn>(true))
+    for (const std::string& name : spawn->pool)
+      if (const auto row = MonsterTemplate::Tem(name); row && row->hp > most) {
+        most = row->hp;
+        key = row->key;
+      }
+  return key;
 }
 
 // Unscaled seconds between two searches for popups while some are open.
@@ -112,13 +147,39 @@ void PlayPictures::Note(const std::string& line) { pending_.push_back(line); }
 void PlayPictures::Frame(int32_t levelNumber) {
   if (auto* shop = FindOnRoots<WeaponScene>()) {
     if (seen_.insert(shop->handle()).second) Take(levelNumber, "shop");
-  } else if (auto* scene = FindOnRoots<GameScene>(); scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0) {
+  } else if (auto* scene = FindOnRoots<GameScene>();
+             scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0 && !HomeSliding(*scene)) {
     if (homeTaken_.insert(levelNumber).second) Take(levelNumber, "home");
   }
   if (PopupPanel::sPopupCount > 0)
     WatchPopups(levelNumber);
   else
     popupCount_ = 0;
+  if (auto* scene = FindOnRoots<GameScene>(); scene && scene->mIsGamePlay) WatchMonsters(levelNumber, *scene);
+}
+
+void PlayPictures::WatchMonsters(int32_t levelNumber, const GameScene& scene) {
+  // Each try of a level is a scene of its own, and a fight of its own.
+  if (scene.handle() != fight_) {
+    fight_ = scene.handle();
+    bossKey_ = BossKey(scene);
+  }
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera || (bossKey_.empty() && monsterKinds_.size() >= TableEnum<MonsterType>::names.size())) return;
+  for (const engine::Ref<Entity>& ref : Entity::entities) {
+    const auto* monster = dynamic_cast<const Monster*>(ref.Get());
+    if (!monster || monster->hp() <= 0 || !monster->gameObject()->activeInHierarchy()) continue;
+    const auto& row = monster->template_();
+    if (!row || row->type == MonsterType::None) continue;
+    const bool boss = !bossKey_.empty() && row->key == bossKey_;
+    if ((!boss && monsterKinds_.count(row->type)) || !ScriptedAim::Sees(*camera, *monster)) continue;
+    // The boss's picture shows its kind too.
+    monsterKinds_.insert(row->type);
+    if (boss) bossKey_.clear();
+    Take(levelNumber, std::string(boss ? "boss-" : "monster-") +
+                          std::string(TableEnum<MonsterType>::names[static_cast<size_t>(row->type)]));
+    return;  // one a frame: another in view is taken in the next
+  }
 }
 
 void PlayPictures::WatchPopups(int32_t levelNumber) {

@@ -6,9 +6,13 @@
 // and the coverage report at the end.
 //
 // Moments: what the player asks for (each trigger), and what it watches for
-// itself each frame: the home screen before each level, the weapon shop,
-// each result screen and each revive popup once its panel has finished
-// opening, and every other popup the first time one of its name opens.
+// itself each frame: the home screen before each level (once its buttons
+// have slid in), the weapon shop, each result screen and each revive popup
+// once its panel has finished opening, every other popup the first time one
+// of its name opens, each monster kind the first time one comes into view
+// in the run, and the boss of each boss fight once it comes into view (in
+// view as the scripted player's aim judges it: on the screen and not
+// hidden by the level).
 // Files are named "NNN-levelLL-<moment>.png", NNN counting up from 001.
 //
 // Looking changes nothing in the game: pictures are drawn from what the
@@ -21,8 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/MonsterType.h"
 #include "engine/core/Ref.h"
 
+class GameScene;
 class PngWriter;
 class PopupPanel;
 namespace engine {
@@ -60,6 +66,7 @@ class PlayPictures {
     std::vector<std::string> lines;  // since the picture before
   };
   void WatchPopups(int32_t levelNumber);
+  void WatchMonsters(int32_t levelNumber, const GameScene& scene);
 
   std::filesystem::path folder_;
   std::unique_ptr<PngWriter> writer_;
@@ -72,4 +79,7 @@ class PlayPictures {
   int32_t popupCount_ = 0;             // the open popups when last searched
   float nextSearch_ = 0;               // unscaled time of the next search
   std::vector<engine::Ref<PopupPanel>> waiting_;  // found, not yet taken
+  std::set<MonsterType> monsterKinds_;  // kinds already taken in view
+  engine::Handle fight_;                 // the level the boss was looked for in
+  std::string bossKey_;                  // its boss's monster row; empty: none, or taken
 };

@@ -1,6 +1,7 @@
 // The played run's pictures: what they show at the moments they are taken
 // (the crosshair and the skill button at a trigger, the result's panel and
-// reward at the result), checked while the scene is still there, and the
+// reward at the result, a monster in view at each kind's first sight and
+// at the boss fight), checked while the scene is still there, and the
 // page that lists them.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -20,9 +22,15 @@
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
 #include "app/PlayPictures.h"
+#include "app/ScriptedAim.h"
+#include "combat/Entity.h"
+#include "combat/Monster.h"
+#include "data/LevelManager.h"
+#include "data/tables/MonsterTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -33,6 +41,7 @@
 #include "level/GameScene.h"
 #include "level/GameSceneSightRange.h"
 #include "level/GameSceneSkillButton.h"
+#include "level/workflow/MonsterSpawn.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -81,12 +90,22 @@ T* Find() {
   return scene ? scene->GetComponentInChildren<T>() : nullptr;
 }
 
+// The row with the most hit points among those the level's spawns name.
+std::string HeaviestRow() {
+  std::string key;
+  int32_t most = 0;
+  for (const auto* spawn : engine::GameObject::Find("GameScene")->GetComponentsInChildren<BehaviorWorkflow::MonsterSpawn>(true))
+    for (const std::string& name : spawn->pool)
+      if (const auto row = MonsterTemplate::Tem(name); row && row->hp > most) most = row->hp, key = row->key;
+  return key;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageListsEveryPicture) {
+TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageListsEveryPicture) {
   TempFolder data, pictures;
   DesktopOptions options;
   options.play = true;
@@ -99,6 +118,8 @@ TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageLists
   options.pictureWidth = kWidth;
   options.pictureHeight = kHeight;
   std::vector<std::string> taken, checkedTriggers, checkedSkills, checkedResults;
+  std::map<std::string, int> monsterKinds;  // pictures of each kind's first sight
+  std::set<int32_t> bossLevels;             // level numbers with a picture of the boss
   PlayPictures::SetObserver([&](const std::string& file, const engine::Texture& picture) {
     taken.push_back(file);
     ASSERT_EQ(picture.width(), kWidth);
@@ -140,6 +161,27 @@ TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageLists
       }
       checkedResults.push_back(file);
     }
+    // A fight's picture shows a live monster of its kind (for the boss, of
+    // the level's heaviest row) that the player can see.
+    static const std::regex fight(R"(-(monster|boss)-(\w+)\.png$)");
+    if (std::smatch m; std::regex_search(file, m, fight)) {
+      const bool boss = m[1] == "boss";
+      if (boss) bossLevels.insert(LevelManager::instance().levelIndex() + 1);
+      else ++monsterKinds[m[2]];
+      const engine::Camera* camera = engine::Camera::main();
+      ASSERT_TRUE(camera) << file;
+      const std::string heaviest = boss ? HeaviestRow() : "";
+      bool inView = false;
+      for (const engine::Ref<Entity>& ref : Entity::entities) {
+        const auto* monster = dynamic_cast<const Monster*>(ref.Get());
+        if (!monster || monster->hp() <= 0 || !monster->template_()) continue;
+        const auto& row = *monster->template_();
+        if (row.type != MonsterType::None && TableEnum<MonsterType>::names[static_cast<size_t>(row.type)] == m[2].str() &&
+            (!boss || row.key == heaviest))
+          inView = inView || ScriptedAim::Sees(*camera, *monster);
+      }
+      EXPECT_TRUE(inView) << file << ": no such monster in view";
+    }
   });
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -155,6 +197,11 @@ TEST(PlayPictures, TriggersAndResultsShowTheHudAndTheResultScreenAndThePageLists
   EXPECT_FALSE(checkedTriggers.empty());
   EXPECT_FALSE(checkedSkills.empty());
   EXPECT_FALSE(checkedResults.empty());
+  // Every kind of monster is met in these levels, and the sixth is a boss fight.
+  std::map<std::string, int> once;
+  for (std::string_view kind : TableEnum<MonsterType>::names) once[std::string(kind)] = 1;
+  EXPECT_EQ(monsterKinds, once);
+  EXPECT_EQ(bossLevels, std::set<int32_t>{6});
 
   // The page names every picture written, in order, and nothing else.
   std::set<std::string> written;

@@ -1,0 +1,97 @@
+// No screen or popup the game opens draws a text over another text, or a
+// text and an image that is not its background over each other: checked in
+// a played run at each moment its pictures are taken, as the engine lays
+// the screen out with the font's real metrics, on phone screens of every
+// shape the canvases meet.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DesktopOptions.h"
+#include "app/DesktopRun.h"
+#include "app/PlayPictures.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
+#include "support/ScreenOverlaps.h"
+#include "support/TempFolder.h"
+
+namespace apptest {
+namespace {
+
+// Portrait phones from 16:9 to 20:9, at a low and a high density: the game's
+// canvases match the screen's width, so these span the heights they lay out in.
+constexpr std::array<std::pair<int, int>, 4> kScreens{{{720, 1280}, {1080, 1920}, {1080, 2340}, {1440, 3200}}};
+
+// Lays the canvases out again for the device's screen as it is now.
+void LayOut() {
+  engine::CanvasUpdateRegistry& ui = engine::CanvasUpdateRegistry::Current();
+  ui.Update();
+  ui.QueueAllLayouts();
+  ui.Update();
+}
+
+// Faults on the screen as it is now, at each of kScreens, keyed by the
+// fault and the screen; the device is left as it was.
+void CheckScreens(const std::string& moment, std::map<std::string, std::string>& faults) {
+  engine::DeviceInfo& device = engine::Device::Current().info;
+  const engine::DeviceInfo kept = device;
+  for (const auto& [width, height] : kScreens) {
+    device.screenWidth = width;
+    device.screenHeight = height;
+    device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    LayOut();
+    for (const std::string& fault : ScreenOverlaps())
+      faults.try_emplace(fmt::format("{}x{}: {}", width, height, fault), moment);
+  }
+  device = kept;
+  LayOut();
+}
+
+TEST(ScreenTextOverlap, NoScreenOrPopupOfAPlayedCampaignOverlapsItsTexts) {
+  TempFolder data, pictures;
+  DesktopOptions options;
+  options.play = true;
+  options.fps = 30;
+  options.seconds = 3600;
+  options.seed = 7;
+  options.data = data.path();
+  options.pictures = pictures.path();
+  options.pictureWidth = 9;  // the pictures are only the moments to look at
+  options.pictureHeight = 16;
+  std::map<std::string, std::string> faults;  // the first moment each was seen at
+  std::set<std::string> moments;
+  PlayPictures::SetObserver([&](const std::string& file, const engine::Texture&) {
+    // "NNN-levelLL-<moment>.png"
+    const std::string moment = file.substr(12, file.size() - 16);
+    moments.insert(moment.rfind("trigger-", 0) == 0 ? "trigger" : moment);
+    CheckScreens(file, faults);
+  });
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  DesktopExit exit;
+  {
+    engine::LogCapture log;
+    exit = DesktopRun(options, out, err).Run();
+  }
+  PlayPictures::SetObserver({});
+  std::fclose(out);
+  std::fclose(err);
+  EXPECT_EQ(exit, DesktopExit::Ok);
+  for (const char* moment : {"home", "shop", "trigger", "result-won", "result-bonus", "fall-revive-popup"})
+    EXPECT_TRUE(moments.count(moment)) << "no picture of " << moment << " was checked";
+  std::string list;
+  for (const auto& [fault, moment] : faults) list += moment + " at " + fault + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps:\n" << list;
+}
+
+}  // namespace
+}  // namespace apptest
