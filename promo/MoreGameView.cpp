@@ -1,18 +1,21 @@
 #include "promo/MoreGameView.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileStore.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "promo/MoreGameGroup.h"
+#include "promo/MoreGameRules.h"
 
 engine::Event<MoreGameGroup*, const std::string&> MoreGameView::onFeedback;
 engine::Event<MoreGameGroup*> MoreGameView::onDisplay;
@@ -67,11 +70,14 @@ engine::GameObject* MoreGameView::FindAll(const engine::GameObject* parent, std:
   return nullptr;
 }
 
-std::shared_ptr<engine::Texture> MoreGameView::LoadTexture(const std::string& diskPath) {
-  std::ifstream in(diskPath, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::shared_ptr<engine::Texture> MoreGameView::LoadTexture(const FileRes& image) {
+  // No more than an ad's media may hold; anything but a regular file of the cache is refused.
+  const std::optional<std::vector<uint8_t>> bytes =
+      image.file.empty() ? std::nullopt
+                         : engine::PersistentStorage::Current().files().ReadBytes(image.file, MoreGameRules::kMaxAdMediaBytes);
+  if (!bytes) return nullptr;
   std::string error;
-  std::shared_ptr<engine::Texture> texture = engine::Texture::Decode(bytes, &error);
+  std::shared_ptr<engine::Texture> texture = engine::Texture::Decode(*bytes, &error);
   if (!texture) engine::Log::Warning("a promotion image cannot be shown: {}", error);
   return texture;
 }
@@ -124,7 +130,7 @@ void MoreGameView::PlayContent() {
   rt->SetAnchoredPosition({0, 0});
 
   for (const FileRes& image : material.images)
-    if (std::shared_ptr<engine::Texture> texture = LoadTexture(image.diskPath))
+    if (std::shared_ptr<engine::Texture> texture = LoadTexture(image))
       mTextureSheet.push_back(std::move(texture));
   if (mTextureSheet.empty()) return;
 
