@@ -27,9 +27,8 @@ class MoreGameGroup : public engine::Behaviour {
   std::optional<MoreGameMaterial> material;
   std::optional<MoreGameAdFormatInfo> adFormatInfo;
   std::string url;
-  // Set by the video page when it prepares the package download.
-  // The package this ad's page downloads: its path in the data folder, and
-  // the full path handed to the installer.
+  // Set by the video page when it prepares the package download: its path in
+  // the data folder, and the full path handed to the installer.
   std::string apkFile;
   std::string apkDiskPath;
   std::string appid;

@@ -84,7 +84,7 @@ class MoreGameManager : public engine::Behaviour {
   // Asks for the buffer to be rewritten; it is written once, at the end of
   // the frame, however many groups changed in it.
   void UpdateBuffer();
-  // The cache paths of every group's media, which the cache keeps.
+  // The paths in the data folder of every group's media, which the cache keeps.
   std::vector<std::string> MediaInUse() const;
   engine::Routine Launch();
   void OnLaunch();

@@ -119,7 +119,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void Finish(HttpResult result, std::string error);
 
   HttpRequestData data_;
-  std::filesystem::path downloadPath_;  // for messages
+  std::filesystem::path downloadPath_;
   bool toFile_ = false;
   StoreFolder downloadFolder_;
   std::string downloadName_;

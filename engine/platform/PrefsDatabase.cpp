@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include "engine/platform/FileStore.h"
-
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+#include "engine/platform/FileStore.h"
 
 namespace engine {
 namespace {

@@ -44,6 +44,16 @@ std::string ReadText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// What a run wrote to a stream of its own.
+std::string TextOf(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string all;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) all.append(buffer, n);
+  return all;
+}
+
 // Every entry under a folder, links and all, with what it is.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> entries;
@@ -207,15 +217,7 @@ TEST(DataFolder, ALockThatCannotBeTakenEndsTheRunUnlessTheFolderCannotBeWrittenA
       std::FILE* out = std::tmpfile();
       std::FILE* err = std::tmpfile();
       const DesktopExit exit = DesktopRun(std::move(options), out, err).Run();
-      const auto text = [](std::FILE* f) {
-        std::fflush(f);
-        std::rewind(f);
-        std::string all;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) all.append(buffer, n);
-        return all;
-      };
-      return std::to_string(static_cast<int>(exit)) + "\n" + text(err) + "\nout:\n" + text(out);
+      return std::to_string(static_cast<int>(exit)) + "\n" + TextOf(err) + "\nout:\n" + TextOf(out);
     });
     fs::permissions(data, fs::perms::all);
     const int exit = std::stoi(result);
@@ -296,7 +298,12 @@ TEST(DataFolder, ALinkSwappedInForTheCacheFolderNeverSendsAWriteOrDeletionOutsid
     options.overrides = {"promo.host=" + service.host(), "promo.apiKey=k"};
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(DesktopRun(std::move(options), out, err).Run(), DesktopExit::Ok);
+    const DesktopExit exit = DesktopRun(std::move(options), out, err).Run();
+    // A folder emptied while the swap moves its entries may not end empty: the start then refuses it.
+    if (run % 2 == 1 && exit == DesktopExit::Folders)
+      EXPECT_NE(TextOf(err).find("cannot be emptied"), std::string::npos) << TextOf(err);
+    else
+      EXPECT_EQ(exit, DesktopExit::Ok) << TextOf(err);
     std::fclose(out);
     std::fclose(err);
     // The first start that reached outside is enough.
