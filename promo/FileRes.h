@@ -22,8 +22,8 @@ class FileRes {
 
   std::string url;
   // Its path in the data folder ("MoreGame/<cache name>"), through which it is
-  // checked, read and written; and the full path, for the video player and
-  // messages. Both empty when there is no cache folder.
+  // checked, read and written; and the full path, for messages. Both empty
+  // when there is no cache folder.
   std::string file;
   std::string diskPath;
 };

@@ -1,6 +1,10 @@
 #include "promo/MoreGameView.h"
 
+#include <ext/stdio_filebuf.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <istream>
 #include <optional>
 #include <vector>
 
@@ -82,6 +86,22 @@ std::shared_ptr<engine::Texture> MoreGameView::LoadTexture(const FileRes& image)
   return texture;
 }
 
+std::shared_ptr<const engine::VideoClip> MoreGameView::LoadVideo(const FileRes& video) {
+  const int fd = video.file.empty() ? -1
+                                    : engine::PersistentStorage::Current().files().OpenRead(
+                                          video.file, MoreGameRules::kMaxAdMediaBytes);
+  if (fd < 0) return nullptr;
+  // Owns the descriptor; only the parts of the file the clip needs are read.
+  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
+  std::istream in(&buffer);
+  try {
+    return engine::VideoClip::FromStream(std::filesystem::path(video.file).stem().string(), in);
+  } catch (const std::exception& e) {
+    engine::Log::Warning("a promotion video cannot be played: {}", e.what());
+    return nullptr;
+  }
+}
+
 void MoreGameView::PlayContent() {
   auto* raw = FindComponent<engine::RawImage>("VideoPlayer");
   MoreGameGroup* group = moreGameGroup.Get();
@@ -101,8 +121,8 @@ void MoreGameView::PlayContent() {
     raw->SetTexture(mVideoRT);
     videoPlayer = raw->GetComponent<engine::VideoPlayer>();
     if (engine::VideoPlayer* player = videoPlayer.Get()) {
-      player->source = engine::VideoSource::Url;
-      player->url = material.video->diskPath;
+      player->source = engine::VideoSource::VideoClip;
+      player->clip = LoadVideo(*material.video);
       player->playOnAwake = true;
       player->isLooping = true;
       player->aspectRatio = aspect;

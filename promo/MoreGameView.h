@@ -75,6 +75,9 @@ class MoreGameView : public engine::Behaviour {
   // The image file of the cache decoded into a texture, or none (logged)
   // when it is not one or the data folder refuses it (see FileStore).
   static std::shared_ptr<engine::Texture> LoadTexture(const FileRes& image);
+  // The video file of the cache as a clip, read through the data folder in
+  // the same way, or none (logged).
+  static std::shared_ptr<const engine::VideoClip> LoadVideo(const FileRes& video);
 
  protected:
   MoreGameView() = default;

@@ -414,6 +414,11 @@ std::optional<std::uint64_t> FileStore::FileSize(const fs::path& relative) const
   return parent ? parent->first.FileSize(parent->second) : std::nullopt;
 }
 
+int FileStore::OpenRead(const fs::path& relative, std::uint64_t maxBytes) const {
+  const auto parent = Parent(relative);
+  return parent ? parent->first.OpenRead(parent->second, maxBytes) : -1;
+}
+
 std::optional<std::vector<std::uint8_t>> FileStore::ReadBytes(const fs::path& relative, std::uint64_t maxBytes) const {
   std::optional<std::string> text = ReadText(relative, maxBytes);
   if (!text) return std::nullopt;

@@ -120,6 +120,8 @@ class FileStore {
 
   bool Exists(const std::filesystem::path& relative) const;
   std::optional<std::uint64_t> FileSize(const std::filesystem::path& relative) const;
+  // A descriptor for reading a file in parts (see StoreFolder::OpenRead).
+  int OpenRead(const std::filesystem::path& relative, std::uint64_t maxBytes) const;
   std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& relative,
                                                      std::uint64_t maxBytes = kDefaultReadLimit) const;
   std::optional<std::string> ReadText(const std::filesystem::path& relative,

@@ -247,7 +247,11 @@ TEST_F(MoreGameViews, AVideoAdPlaysItsCachedFileOnALoopIntoATextureOfTheAreasSiz
   ASSERT_TRUE(view);
   engine::VideoPlayer* player = view->videoPlayer.Get();
   ASSERT_TRUE(player);
-  EXPECT_EQ(player->url, group_->material->video->diskPath);
+  // The cached file, read through the data folder.
+  ASSERT_TRUE(player->clip);
+  EXPECT_EQ(player->source, engine::VideoSource::VideoClip);
+  EXPECT_EQ(player->clip->name(), "vclip");
+  EXPECT_EQ(player->clip->length(), 4.0f);
   EXPECT_TRUE(player->isLooping);
   EXPECT_TRUE(player->isPlaying());
   EXPECT_EQ(player->aspectRatio, engine::VideoAspectRatio::FitHorizontally);
