@@ -218,11 +218,14 @@ void DesktopNativeLibrary::SetTrackObserver(std::function<void(const std::string
 
 void DesktopNativeLibrary::Track(const std::string& line) {
   if (TrackObserver()) TrackObserver()(line);
-  // One write per line, so a killed process leaves only whole lines; never through a link.
+  // One write per line, so a killed process leaves only whole lines; only to
+  // a regular file of the folder with no other name (never through a link,
+  // a hard link or a FIFO). A refused file is said once, by the store.
   const engine::FileStore& files = engine::PersistentStorage::Current().files();
   if (!files.Append(kAnalyticsFile, line + '\n')) {
     ++sUnwrittenLines;
-    engine::Log::Error("analytics event not written to {}", (files.root() / kAnalyticsFile).string());
+    if (!files.Exists(kAnalyticsFile) || files.FileSize(kAnalyticsFile))
+      engine::Log::Error("analytics event not written to {}", (files.root() / kAnalyticsFile).string());
   }
   DesktopPrint(stdout, "analytics: {}\n", line);
   std::fflush(stdout);

@@ -66,19 +66,16 @@ std::optional<std::string> DesktopRun::FolderProblem() {
   lock_ = std::make_unique<engine::FolderLock>(files);
   if (lock_->state() == engine::FolderLock::State::Busy)
     return DesktopFormat("the data folder {} is in use by another run of the game; nothing was written", data.string());
-  // A folder that takes no lock file cannot be written either (the store then keeps its changes in memory).
+  // Only a folder that cannot be written at all runs unlocked (the store then keeps its changes in memory).
+  if (lock_->state() == engine::FolderLock::State::Unwritable)
+    DesktopPrint(err_, "warning: the data folder {} cannot be written, so it is not locked; nothing is saved there\n",
+                 data.string());
   if (lock_->state() == engine::FolderLock::State::Failed)
-    DesktopPrint(err_, "warning: the data folder {} cannot be locked; another run on it would not be noticed\n",
-               data.string());
-  if (options_.freshData) {
-    // Everything but the lock, which stays held.
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(files.root(), error), end; !error && it != end; it.increment(error))
-      if (it->path().filename() != engine::FolderLock::kFileName) entries.push_back(it->path());
-    for (const fs::path& entry : entries)
-      if (!error) fs::remove_all(entry, error);
-    if (error) return DesktopFormat("the data folder {} cannot be emptied: {}", data.string(), error.message());
-  }
+    return DesktopFormat("the data folder {} cannot be locked: its lock file {} cannot be used: {}", data.string(),
+                         engine::FolderLock::kFileName, lock_->problem());
+  // Everything but the lock, which stays held, removed through the folder held open.
+  if (options_.freshData && !files.Folder("").Empty(engine::FolderLock::kFileName))
+    return DesktopFormat("the data folder {} cannot be emptied", data.string());
   if (!options_.resources.empty() && !fs::is_directory(options_.resources, error))
     return DesktopFormat("the resources folder {} does not exist", options_.resources.string());
   return std::nullopt;

@@ -1,8 +1,9 @@
 #include "promo/FileRes.h"
 
-#include <filesystem>
 #include <stdexcept>
 
+#include "engine/platform/FileStore.h"
+#include "engine/platform/PersistentStorage.h"
 #include "promo/MoreGameManager.h"
 #include "promo/MoreGameRules.h"
 
@@ -11,7 +12,10 @@ FileRes::FileRes(std::string url_, std::string_view hash) : url(std::move(url_))
   if (!MoreGameRules::IsSafeFileName(name))
     throw std::invalid_argument("a media cache name that leaves the cache folder");
   // With no cache folder the file has no place: it is never there, nor fetched.
-  if (const std::optional<std::string> folder = MoreGameManager::moreGamePath()) diskPath = *folder + name;
+  if (const std::optional<std::string> folder = MoreGameManager::moreGamePath()) {
+    file = std::string(MoreGameManager::kCacheFolder) + "/" + name;
+    diskPath = *folder + name;
+  }
 }
 
 std::string FileRes::CacheName(std::string_view url, std::string_view hash) {
@@ -22,6 +26,5 @@ std::string FileRes::CacheName(std::string_view url, std::string_view hash) {
 }
 
 bool FileRes::Exist() const {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(diskPath, ec);
+  return !file.empty() && engine::PersistentStorage::Current().files().FileSize(file).has_value();
 }

@@ -17,8 +17,13 @@ class FileRes {
   // part included); no extension when there is no such dot or it ends the URL.
   static std::string CacheName(std::string_view url, std::string_view hash);
 
+  // A regular file of the cache (a link or any other kind is not).
   bool Exist() const;
 
   std::string url;
-  std::string diskPath;  // empty when there is no cache folder
+  // Its path in the data folder ("MoreGame/<cache name>"), through which it is
+  // checked, read and written; and the full path, for messages. Both empty
+  // when there is no cache folder.
+  std::string file;
+  std::string diskPath;
 };

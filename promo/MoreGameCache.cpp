@@ -1,58 +1,53 @@
 #include "promo/MoreGameCache.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileStore.h"
+#include "engine/platform/PersistentStorage.h"
 #include "promo/MoreGameManager.h"
 #include "promo/MoreGameMaterial.h"
 #include "promo/MoreGameRules.h"
 
-namespace fs = std::filesystem;
-
 uint64_t MoreGameCache::BytesPresent(const MoreGameMaterial& material) {
+  const engine::FileStore& files = engine::PersistentStorage::Current().files();
   std::set<std::string> counted;
   uint64_t bytes = 0;
   for (const FileRes* file : material.Files()) {
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(file->diskPath, ec);
-    if (!ec && counted.insert(file->diskPath).second) bytes += size;
+    if (file->file.empty() || !counted.insert(file->file).second) continue;
+    // Only a regular file of the cache counts; a link is never followed.
+    if (const std::optional<uint64_t> size = files.FileSize(file->file)) bytes += *size;
   }
   return bytes;
 }
 
 void MoreGameCache::Trim(const std::vector<std::string>& inUse) {
-  struct Entry {
-    fs::file_time_type written;
-    uint64_t bytes;
-    fs::path path;
-  };
-  const std::set<fs::path> kept(inUse.begin(), inUse.end());
-  std::vector<Entry> evictable;
-  uint64_t total = 0;
-  const std::optional<std::string> folder = MoreGameManager::moreGamePath();
+  if (!MoreGameManager::moreGamePath()) return;
+  // Listed and deleted through the folder held open, so a link swapped in
+  // for the folder meanwhile leads nowhere.
+  const engine::StoreFolder folder = engine::PersistentStorage::Current().files().Folder(MoreGameManager::kCacheFolder);
   if (!folder) return;
-  std::error_code ec;
-  for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code entryError;
-    // A link is neither counted nor followed; only files of the cache itself are.
-    if (!fs::is_regular_file(it->symlink_status(entryError))) continue;
+  const std::string prefix = std::string(MoreGameManager::kCacheFolder) + "/";
+  std::set<std::string> kept;
+  for (const std::string& file : inUse)
+    if (file.starts_with(prefix)) kept.insert(file.substr(prefix.size()));
+  std::vector<engine::StoreEntry> evictable;
+  uint64_t total = 0;
+  for (engine::StoreEntry& entry : folder.List()) {
     // The part file of a download under way.
-    if (it->path().filename().string().find(".part-") != std::string::npos) continue;
-    const uint64_t bytes = it->file_size(entryError);
-    const fs::file_time_type written = it->last_write_time(entryError);
-    if (entryError) continue;
-    total += bytes;
-    if (!kept.contains(it->path())) evictable.push_back({written, bytes, it->path()});
+    if (entry.name.find(".part-") != std::string::npos) continue;
+    total += entry.bytes;
+    if (!kept.contains(entry.name)) evictable.push_back(std::move(entry));
   }
   if (total <= MoreGameRules::kMaxCacheBytes) return;
-  std::sort(evictable.begin(), evictable.end(), [](const Entry& a, const Entry& b) { return a.written < b.written; });
+  std::sort(evictable.begin(), evictable.end(), [](const engine::StoreEntry& a, const engine::StoreEntry& b) {
+    return a.writtenNanoseconds < b.writtenNanoseconds;
+  });
   int removed = 0;
-  for (const Entry& entry : evictable) {
+  for (const engine::StoreEntry& entry : evictable) {
     if (total <= MoreGameRules::kMaxCacheBytes) break;
-    std::error_code removeError;
-    if (fs::remove(entry.path, removeError)) {
+    if (folder.DeleteFile(entry.name)) {
       total -= entry.bytes;
       ++removed;
     }

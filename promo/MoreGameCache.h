@@ -10,7 +10,8 @@ class MoreGameCache {
  public:
   // The bytes of the material's files already in the cache, each file once.
   static uint64_t BytesPresent(const MoreGameMaterial& material);
-  // Deletes the oldest cache files, never those in use, until the cache
-  // holds at most MoreGameRules::kMaxCacheBytes. Downloads under way are left alone.
+  // Deletes the oldest cache files, never those in use (paths in the data
+  // folder, as FileRes::file), until the cache holds at most
+  // MoreGameRules::kMaxCacheBytes. Downloads under way are left alone.
   static void Trim(const std::vector<std::string>& inUse);
 };

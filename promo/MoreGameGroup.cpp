@@ -66,6 +66,7 @@ bool MoreGameGroup::Load(const engine::Json& ad) {
     material = std::move(newMaterial);
     // Nothing of the previous ad carries over: its format info or its package.
     adFormatInfo = std::move(newInfo);
+    apkFile.clear();
     apkDiskPath.clear();
   } catch (const Reader::Error& error) {
     engine::Log::Warning("the promotion ad of site '{}' cannot be read: {}", MoreGameRules::ForLog(mSiteName),
@@ -127,12 +128,12 @@ engine::Routine MoreGameGroup::DownloadVideo() {
   const FileRes* missing = material ? material->GetMissingRes() : nullptr;
   if (!missing) co_return;
   // The cache folder may have been removed since the ad was read, or be refused.
-  if (!MoreGameManager::moreGamePath() || missing->diskPath.empty()) co_return;
+  if (!MoreGameManager::moreGamePath() || missing->file.empty()) co_return;
   // What is left of the ad's media allowance; a file over it is refused like a failed download.
   const uint64_t present = MoreGameCache::BytesPresent(*material);
   const uint64_t allowance = MoreGameRules::kMaxAdMediaBytes - std::min(present, MoreGameRules::kMaxAdMediaBytes);
   const auto request =
-      MoreGameService::Download(missing->url, missing->diskPath, MoreGameService::kMediaTimeout, allowance, true);
+      MoreGameService::Download(missing->url, missing->file, MoreGameService::kMediaTimeout, allowance, true);
   co_await request->Wait();
   if (MoreGameService::Failed(*request)) {
     RetryLater("OnDownloadVideo", &MoreGameGroup::OnDownloadVideo);

@@ -27,7 +27,9 @@ class MoreGameGroup : public engine::Behaviour {
   std::optional<MoreGameMaterial> material;
   std::optional<MoreGameAdFormatInfo> adFormatInfo;
   std::string url;
-  // Set by the video page when it prepares the package download.
+  // Set by the video page when it prepares the package download: its path in
+  // the data folder, and the full path handed to the installer.
+  std::string apkFile;
   std::string apkDiskPath;
   std::string appid;
   // The raw ad object, which the ad buffer stores.

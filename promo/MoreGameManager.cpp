@@ -67,8 +67,8 @@ MoreGameManager* MoreGameManager::Instance() {
 
 std::optional<std::string> MoreGameManager::moreGamePath() {
   engine::FileStore& files = engine::PersistentStorage::Current().files();
-  if (!files.MakeFolder("MoreGame")) return std::nullopt;
-  return (files.root() / "MoreGame").string() + "/";
+  if (!files.MakeFolder(kCacheFolder)) return std::nullopt;
+  return (files.root() / kCacheFolder).string() + "/";
 }
 
 void MoreGameManager::Awake() {
@@ -234,7 +234,7 @@ std::vector<std::string> MoreGameManager::MediaInUse() const {
   std::vector<std::string> paths;
   for (const auto& [site, group] : mAdGroups)
     if (group && group->material)
-      for (const FileRes* file : group->material->Files()) paths.push_back(file->diskPath);
+      for (const FileRes* file : group->material->Files()) paths.push_back(file->file);
   return paths;
 }
 
@@ -394,10 +394,9 @@ void MoreGameManager::OnTrackClick(MoreGameGroup* group) {
       break;
     case MoreGameTargetType::Downloadable_App:
       // Only a package this ad's own page downloaded; none is installed before that.
-      if (!group->apkDiskPath.empty() && onInstallApk) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(group->apkDiskPath, ec)) onInstallApk(group->apkDiskPath);
-      }
+      if (!group->apkFile.empty() && onInstallApk &&
+          engine::PersistentStorage::Current().files().FileSize(group->apkFile))
+        onInstallApk(group->apkDiskPath);
       break;
     case MoreGameTargetType::App_Store_App:
       if (onPresentStoreProductView) onPresentStoreProductView(group->appid);

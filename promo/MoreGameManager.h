@@ -57,6 +57,8 @@ class MoreGameManager : public engine::Behaviour {
   // when the data folder refuses it (a link, or a file in its place): then
   // nothing is cached, downloaded or deleted there.
   static std::optional<std::string> moreGamePath();
+  // The media cache folder's path in the data folder.
+  static constexpr const char* kCacheFolder = "MoreGame";
 
   // Only the first call in a run takes effect. A device-information text
   // that is not a JSON object counts as an empty object; a stored buffer
@@ -82,7 +84,7 @@ class MoreGameManager : public engine::Behaviour {
   // Asks for the buffer to be rewritten; it is written once, at the end of
   // the frame, however many groups changed in it.
   void UpdateBuffer();
-  // The cache paths of every group's media, which the cache keeps.
+  // The paths in the data folder of every group's media, which the cache keeps.
   std::vector<std::string> MediaInUse() const;
   engine::Routine Launch();
   void OnLaunch();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/platform/FileStore.h"
 #include "engine/platform/JsonInput.h"
+#include "engine/platform/PersistentStorage.h"
 #include "promo/MoreGameAdReader.h"
 #include "promo/MoreGameManager.h"
 
@@ -38,10 +40,10 @@ std::shared_ptr<engine::HttpRequest> MoreGameService::Report(const std::string& 
   return request;
 }
 
-std::shared_ptr<engine::HttpRequest> MoreGameService::Download(const std::string& url, const std::string& diskPath,
+std::shared_ptr<engine::HttpRequest> MoreGameService::Download(const std::string& url, const std::string& file,
                                                                float timeout, uint64_t maxBytes, bool followRedirects) {
   auto request = engine::HttpRequest::Get(url);
-  request->SetDownloadPath(diskPath).SetTimeout(timeout).SetMaxBodySize(maxBytes).SetLogFailure(false);
+  request->SetDownloadFile(engine::PersistentStorage::Current().files(), file).SetTimeout(timeout).SetMaxBodySize(maxBytes).SetLogFailure(false);
   request->SetFollowRedirects(followRedirects).SetSecureRedirectsOnly(true);
   request->Send();
   return request;

@@ -40,9 +40,10 @@ class MoreGameService {
   static std::shared_ptr<engine::HttpRequest> Post(const std::string& address, const Body& body);
   // The same for a report, which has no receiver: its reply is dropped unread.
   static std::shared_ptr<engine::HttpRequest> Report(const std::string& address, const Body& body);
-  // A plain GET streamed into the file (renamed into place only when whole),
-  // sent. Without redirects for packages, which could be led off https.
-  static std::shared_ptr<engine::HttpRequest> Download(const std::string& url, const std::string& diskPath,
+  // A plain GET streamed into the file of the data folder (renamed into place
+  // only when whole), sent. Without redirects for packages, which could be
+  // led off https.
+  static std::shared_ptr<engine::HttpRequest> Download(const std::string& url, const std::string& file,
                                                        float timeout, uint64_t maxBytes, bool followRedirects);
   // No complete 2xx response.
   static bool Failed(const engine::HttpRequest& request);

@@ -1,25 +1,25 @@
 #include "promo/MoreGameUrlResObject.h"
 
-#include <filesystem>
-
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/FileStore.h"
+#include "engine/platform/PersistentStorage.h"
 #include "promo/MoreGameService.h"
 
-MoreGameUrlResObject* MoreGameUrlResObject::Create(const std::string& url, const std::string& savePath,
+MoreGameUrlResObject* MoreGameUrlResObject::Create(const std::string& url, const std::string& file,
                                                    engine::Transform* parent) {
   engine::GameObject* object = engine::GameObject::Create("__moregame__urlres__object__");
   if (parent) object->transform()->SetParent(parent, false);
   auto* download = object->AddComponent<MoreGameUrlResObject>();
   download->url = url;
-  download->diskPath = savePath;
+  download->file = file;
+  download->diskPath = (engine::PersistentStorage::Current().files().root() / file).string();
   return download;
 }
 
 void MoreGameUrlResObject::Launch() {
   if (state != State::waitting) return;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(diskPath, ec)) {
+  if (engine::PersistentStorage::Current().files().FileSize(file)) {
     state = State::completed;
     onCompleted.Raise(this);
     return;
@@ -30,7 +30,7 @@ void MoreGameUrlResObject::Launch() {
 }
 
 engine::Routine MoreGameUrlResObject::StartDownload() {
-  mRequest = MoreGameService::Download(url, diskPath, MoreGameService::kPackageTimeout,
+  mRequest = MoreGameService::Download(url, file, MoreGameService::kPackageTimeout,
                                        MoreGameService::kMaxPackageBytes, false);
   const std::shared_ptr<engine::HttpRequest> request = mRequest;
   co_await request->Wait();

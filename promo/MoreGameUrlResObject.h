@@ -19,13 +19,15 @@ class MoreGameUrlResObject : public engine::Behaviour {
   enum class State { waitting = 0, downloading = 1, completed = 2 };
 
   // A new object "__moregame__urlres__object__" under the parent.
-  static MoreGameUrlResObject* Create(const std::string& url, const std::string& savePath, engine::Transform* parent);
+  // The file is a path in the data folder.
+  static MoreGameUrlResObject* Create(const std::string& url, const std::string& file, engine::Transform* parent);
 
   engine::Event<MoreGameUrlResObject*> onStart;
   // The file is there: downloaded, or found already present.
   engine::Event<MoreGameUrlResObject*> onCompleted;
   std::string url;
-  std::string diskPath;
+  std::string file;      // in the data folder
+  std::string diskPath;  // its full path, for messages
   State state = State::waitting;
   float progress = 0;
   float mNextFetchDelay = 2;

@@ -1,18 +1,25 @@
 #include "promo/MoreGameView.h"
 
+#include <ext/stdio_filebuf.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <vector>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileStore.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "promo/MoreGameGroup.h"
+#include "promo/MoreGameRules.h"
 
 engine::Event<MoreGameGroup*, const std::string&> MoreGameView::onFeedback;
 engine::Event<MoreGameGroup*> MoreGameView::onDisplay;
@@ -67,13 +74,32 @@ engine::GameObject* MoreGameView::FindAll(const engine::GameObject* parent, std:
   return nullptr;
 }
 
-std::shared_ptr<engine::Texture> MoreGameView::LoadTexture(const std::string& diskPath) {
-  std::ifstream in(diskPath, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::shared_ptr<engine::Texture> MoreGameView::LoadTexture(const FileRes& image) {
+  // No more than an ad's media may hold; anything but a regular file of the cache is refused.
+  const std::optional<std::vector<uint8_t>> bytes =
+      image.file.empty() ? std::nullopt
+                         : engine::PersistentStorage::Current().files().ReadBytes(image.file, MoreGameRules::kMaxAdMediaBytes);
+  if (!bytes) return nullptr;
   std::string error;
-  std::shared_ptr<engine::Texture> texture = engine::Texture::Decode(bytes, &error);
+  std::shared_ptr<engine::Texture> texture = engine::Texture::Decode(*bytes, &error);
   if (!texture) engine::Log::Warning("a promotion image cannot be shown: {}", error);
   return texture;
+}
+
+std::shared_ptr<const engine::VideoClip> MoreGameView::LoadVideo(const FileRes& video) {
+  const int fd = video.file.empty() ? -1
+                                    : engine::PersistentStorage::Current().files().OpenRead(
+                                          video.file, MoreGameRules::kMaxAdMediaBytes);
+  if (fd < 0) return nullptr;
+  // Owns the descriptor; only the parts of the file the clip needs are read.
+  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
+  std::istream in(&buffer);
+  try {
+    return engine::VideoClip::FromStream(std::filesystem::path(video.file).stem().string(), in);
+  } catch (const std::exception& e) {
+    engine::Log::Warning("a promotion video cannot be played: {}", e.what());
+    return nullptr;
+  }
 }
 
 void MoreGameView::PlayContent() {
@@ -95,8 +121,8 @@ void MoreGameView::PlayContent() {
     raw->SetTexture(mVideoRT);
     videoPlayer = raw->GetComponent<engine::VideoPlayer>();
     if (engine::VideoPlayer* player = videoPlayer.Get()) {
-      player->source = engine::VideoSource::Url;
-      player->url = material.video->diskPath;
+      player->source = engine::VideoSource::VideoClip;
+      player->clip = LoadVideo(*material.video);
       player->playOnAwake = true;
       player->isLooping = true;
       player->aspectRatio = aspect;
@@ -124,7 +150,7 @@ void MoreGameView::PlayContent() {
   rt->SetAnchoredPosition({0, 0});
 
   for (const FileRes& image : material.images)
-    if (std::shared_ptr<engine::Texture> texture = LoadTexture(image.diskPath))
+    if (std::shared_ptr<engine::Texture> texture = LoadTexture(image))
       mTextureSheet.push_back(std::move(texture));
   if (mTextureSheet.empty()) return;
 

@@ -22,6 +22,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
+class FileRes;
 class MoreGameGroup;
 
 class MoreGameView : public engine::Behaviour {
@@ -71,8 +72,12 @@ class MoreGameView : public engine::Behaviour {
 
   void OnDestroy() override;
 
-  // The image file decoded into a texture, or none (logged) when it is not one.
-  static std::shared_ptr<engine::Texture> LoadTexture(const std::string& diskPath);
+  // The image file of the cache decoded into a texture, or none (logged)
+  // when it is not one or the data folder refuses it (see FileStore).
+  static std::shared_ptr<engine::Texture> LoadTexture(const FileRes& image);
+  // The video file of the cache as a clip, read through the data folder in
+  // the same way, or none (logged).
+  static std::shared_ptr<const engine::VideoClip> LoadVideo(const FileRes& video);
 
  protected:
   MoreGameView() = default;

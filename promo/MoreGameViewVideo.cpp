@@ -96,8 +96,8 @@ void MoreGameViewVideo::Display(MoreGameGroup* group) {
   MoreGameView::Display(group);
   const MoreGameMaterial& material = *group->material;
   const MoreGameAdFormatInfo& info = *group->adFormatInfo;
-  mAppIcon = LoadTexture(material.icon->diskPath);
-  mEndingBackground = LoadTexture(material.endingBackground->diskPath);
+  mAppIcon = LoadTexture(*material.icon);
+  mEndingBackground = LoadTexture(*material.endingBackground);
   ccSound()->SetActive(videoPlayer.Get() != nullptr);
   mPlayTime = static_cast<float>(info.duration);
   if (group->adFormat == MoreGameFormat::RewardVideo)
@@ -114,9 +114,9 @@ void MoreGameViewVideo::Display(MoreGameGroup* group) {
   // A package folder the data folder refuses (a link) gets no download.
   if (group->targetType == MoreGameTargetType::Downloadable_App && files.MakeFolder(kPackageFolder)) {
     const int64_t ticks = engine::WallClock::NowUnix() * 10000000 + kTicksAtUnixEpoch;
-    group->apkDiskPath = fmt::format("{0}/{1}_{2}", (files.root() / kPackageFolder).string(), ticks,
-                                     engine::Random::Range(0, 2147483647));
-    download = MoreGameUrlResObject::Create(group->url, group->apkDiskPath, transform());
+    group->apkFile = fmt::format("{0}/{1}_{2}", kPackageFolder, ticks, engine::Random::Range(0, 2147483647));
+    group->apkDiskPath = (files.root() / group->apkFile).string();
+    download = MoreGameUrlResObject::Create(group->url, group->apkFile, transform());
     download->onCompleted.Add(this, [self = engine::Ref<MoreGameViewVideo>(this)](MoreGameUrlResObject* d) {
       if (MoreGameViewVideo* page = self.Get()) page->OnInstallApk(d);
     });

@@ -2,8 +2,6 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/audio/AudioListener.h"
@@ -260,13 +258,16 @@ void TovApplication::Share(const std::optional<std::string>& text, const engine:
 
 std::shared_ptr<const engine::Texture> TovApplication::appIcon() {
   if (mAppIcon) return mAppIcon;
-  const fs::path path = PersistentFile("appicon.png");
-  std::error_code ec;
-  if (!fs::exists(path, ec)) SaveAppIcon2Png(path.string());
-  if (!fs::exists(path, ec)) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::shared_ptr<engine::Texture> icon = engine::Texture::Decode(bytes);
+  constexpr const char* kIconFile = "appicon.png";
+  // An icon is small; a bigger file is not one.
+  constexpr uint64_t kMaxIconBytes = uint64_t{4} << 20;
+  const engine::FileStore& files = engine::PersistentStorage::Current().files();
+  // Made only where nothing is (a link there is refused, once, and left alone).
+  if (!files.Exists(kIconFile) && files.Resolve(kIconFile)) SaveAppIcon2Png(PersistentFile(kIconFile).string());
+  // Only a regular file of the folder is read; anything else is refused with a warning naming it.
+  const std::optional<std::vector<uint8_t>> bytes = files.ReadBytes(kIconFile, kMaxIconBytes);
+  if (!bytes) return nullptr;
+  std::shared_ptr<engine::Texture> icon = engine::Texture::Decode(*bytes);
   if (!icon) {
     Log::Warning("the app icon file is not an image");
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -49,15 +50,237 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// O_NOFOLLOW answers a link with ELOOP; O_DIRECTORY answers a link or a file with ENOTDIR.
-bool IsLink(int dir, const std::string& name) {
-  struct stat status {};
-  return ::fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+// O_NOFOLLOW answers a link with ELOOP; O_DIRECTORY answers a link or a file
+// with ENOTDIR; O_NONBLOCK keeps a FIFO from holding the open.
+constexpr int kNoFollow = O_NOFOLLOW | O_CLOEXEC;
+constexpr int kFileFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+bool Stat(int dir, const std::string& name, struct stat& status) {
+  return ::fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-constexpr int kNoFollow = O_NOFOLLOW | O_CLOEXEC;
+bool IsLink(int dir, const std::string& name) {
+  struct stat status {};
+  return Stat(dir, name, status) && S_ISLNK(status.st_mode);
+}
+
+// What keeps an entry from being used as a file of the store, or none.
+std::optional<std::string> KindProblem(const struct stat& status, std::uint64_t maxBytes) {
+  if (S_ISLNK(status.st_mode)) return "it is a symbolic link";
+  if (S_ISDIR(status.st_mode)) return "it is a folder";
+  if (S_ISFIFO(status.st_mode)) return "it is a FIFO";
+  if (S_ISSOCK(status.st_mode)) return "it is a socket";
+  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "it is a device";
+  if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+  // A hard link's other name may lie outside the folder.
+  if (status.st_nlink > 1) return fmt::format("it is a file with {} hard links", status.st_nlink);
+  if (static_cast<std::uint64_t>(status.st_size) > maxBytes)
+    return fmt::format("it is larger than the {} bytes such a file may hold", maxBytes);
+  return std::nullopt;
+}
+
+constexpr std::uint64_t kNoBound = ~std::uint64_t{0};
+
+// Removes everything in the folder but the entry named keep (none when empty).
+bool EmptyFolder(int dir, const std::string& keep);
+
+// Removes a folder of dir with what it holds; a link is removed, never followed.
+bool RemoveTree(int dir, const std::string& name) {
+  Fd sub(::openat(dir, name.c_str(), kFolderFlags));
+  if (sub.get() < 0) return (errno == ENOTDIR || errno == ELOOP) && ::unlinkat(dir, name.c_str(), 0) == 0;
+  if (!EmptyFolder(sub.get(), {})) return false;
+  return ::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+// The names in a folder, read through a descriptor of its own.
+std::optional<std::vector<std::string>> Names(int dir) {
+  const int own = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) return std::nullopt;
+  DIR* listing = ::fdopendir(own);
+  if (!listing) {
+    ::close(own);
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return names;
+}
+
+bool EmptyFolder(int dir, const std::string& keep) {
+  const std::optional<std::vector<std::string>> names = Names(dir);
+  if (!names) return false;
+  bool all = true;
+  for (const std::string& name : *names) {
+    if (name == keep) continue;
+    struct stat status {};
+    if (!Stat(dir, name, status)) continue;
+    all &= S_ISDIR(status.st_mode) ? RemoveTree(dir, name) : ::unlinkat(dir, name.c_str(), 0) == 0;
+  }
+  return all;
+}
 
 }  // namespace
+
+void FileRefusals::Warn(const std::string& what, const std::string& why) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!said_.insert(what + '\n' + why).second) return;
+  }
+  Log::Warning("files: refusing \"{}\": {}", what, why);
+}
+
+// --- StoreFolder
+
+StoreFolder::StoreFolder(int fd, std::string label, std::shared_ptr<FileRefusals> refusals)
+    : fd_(fd), label_(std::move(label)), refusals_(std::move(refusals)) {}
+
+StoreFolder::~StoreFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+StoreFolder::StoreFolder(StoreFolder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), label_(std::move(other.label_)), refusals_(std::move(other.refusals_)) {}
+
+StoreFolder& StoreFolder::operator=(StoreFolder&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    label_ = std::move(other.label_);
+    refusals_ = std::move(other.refusals_);
+  }
+  return *this;
+}
+
+std::string StoreFolder::PathOf(const std::string& name) const {
+  return label_.empty() ? name : label_ + "/" + name;
+}
+
+bool StoreFolder::ValidName(const std::string& name) const {
+  if (fd_ < 0) return false;
+  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    Log::Warning("files: refusing name \"{}\" in {}: not a name of the folder", name, label_.empty() ? "the data folder" : label_);
+    return false;
+  }
+  return true;
+}
+
+std::vector<StoreEntry> StoreFolder::List() const {
+  std::vector<StoreEntry> entries;
+  if (fd_ < 0) return entries;
+  for (std::string& name : Names(fd_).value_or(std::vector<std::string>{})) {
+    struct stat status {};
+    if (!Stat(fd_, name, status) || KindProblem(status, kNoBound)) continue;
+    entries.push_back({std::move(name), static_cast<std::uint64_t>(status.st_size),
+                       std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec});
+  }
+  return entries;
+}
+
+std::optional<std::uint64_t> StoreFolder::FileSize(const std::string& name) const {
+  if (!ValidName(name)) return std::nullopt;
+  struct stat status {};
+  if (!Stat(fd_, name, status)) return std::nullopt;
+  if (const std::optional<std::string> problem = KindProblem(status, kNoBound)) {
+    refusals_->Warn(PathOf(name), *problem);
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+int StoreFolder::OpenRead(const std::string& name, std::uint64_t maxBytes) const {
+  if (!ValidName(name)) return -1;
+  struct stat status {};
+  // Checked before the open too, so a device or FIFO is never opened at all.
+  if (!Stat(fd_, name, status)) return -1;
+  std::optional<std::string> problem = KindProblem(status, maxBytes);
+  Fd file(problem ? -1 : ::openat(fd_, name.c_str(), O_RDONLY | kFileFlags));
+  if (!problem && file.get() < 0) {
+    problem = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+  } else if (!problem) {
+    // What was opened may have been put there after the check.
+    if (::fstat(file.get(), &status) != 0) problem = std::strerror(errno);
+    else problem = KindProblem(status, maxBytes);
+  }
+  if (problem) {
+    refusals_->Warn(PathOf(name), *problem);
+    return -1;
+  }
+  return file.release();
+}
+
+std::optional<std::string> StoreFolder::Read(const std::string& name, std::uint64_t maxBytes) const {
+  const Fd file(OpenRead(name, maxBytes));
+  if (file.get() < 0) return std::nullopt;
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got == 0) return text;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      Log::Warning("files: cannot read {}: {}", PathOf(name), std::strerror(errno));
+      return std::nullopt;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+    // A file that grows while it is read is held to its bound too.
+    if (text.size() > maxBytes) {
+      refusals_->Warn(PathOf(name), fmt::format("it is larger than the {} bytes such a file may hold", maxBytes));
+      return std::nullopt;
+    }
+  }
+}
+
+int StoreFolder::Create(const std::string& name) const {
+  if (!ValidName(name)) return -1;
+  struct stat status {};
+  // Whatever is at the name goes, a link or a hard link included, so the new
+  // file never writes into another; a folder stays.
+  if (Stat(fd_, name, status) && !S_ISDIR(status.st_mode)) ::unlinkat(fd_, name.c_str(), 0);
+  const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFileFlags, 0644);
+  if (fd < 0) Log::Warning("files: cannot make {}: {}", PathOf(name), std::strerror(errno));
+  return fd;
+}
+
+bool StoreFolder::Rename(const std::string& from, const std::string& to) const {
+  if (!ValidName(from) || !ValidName(to)) return false;
+  if (::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return true;
+  Log::Warning("files: cannot rename {} to {}: {}", PathOf(from), to, std::strerror(errno));
+  return false;
+}
+
+bool StoreFolder::DeleteFile(const std::string& name) const {
+  if (!ValidName(name)) return false;
+  struct stat status {};
+  if (!Stat(fd_, name, status) || S_ISDIR(status.st_mode)) return false;
+  return ::unlinkat(fd_, name.c_str(), 0) == 0;
+}
+
+bool StoreFolder::DeleteFolder(const std::string& name) const {
+  if (!ValidName(name)) return false;
+  struct stat status {};
+  if (!Stat(fd_, name, status)) return false;
+  if (!S_ISDIR(status.st_mode)) {
+    if (S_ISLNK(status.st_mode)) refusals_->Warn(PathOf(name), "it is a symbolic link");
+    return false;
+  }
+  const bool removed = RemoveTree(fd_, name);
+  if (!removed) Log::Warning("files: cannot delete folder {}: {}", PathOf(name), std::strerror(errno));
+  return removed;
+}
+
+bool StoreFolder::Empty(const std::string& keep) const {
+  if (fd_ < 0) return false;
+  const bool emptied = EmptyFolder(fd_, keep);
+  if (!emptied) Log::Warning("files: cannot empty {}: {}", label_.empty() ? "the data folder" : label_, std::strerror(errno));
+  return emptied;
+}
+
+// --- FileStore
 
 FileStore::FileStore(const fs::path& root) {
   std::error_code error;
@@ -68,6 +291,12 @@ FileStore::FileStore(const fs::path& root) {
   const fs::path real = fs::weakly_canonical(absolute, error);
   root_ = error ? absolute.lexically_normal() : real;
   if (!root_.has_filename()) root_ = root_.parent_path();
+  rootFd_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd_ < 0) Log::Warning("files: cannot open the data folder {}: {}", root_.string(), std::strerror(errno));
+}
+
+FileStore::~FileStore() {
+  if (rootFd_ >= 0) ::close(rootFd_);
 }
 
 std::optional<FileStore::Parts> FileStore::Split(const fs::path& relative) const {
@@ -94,19 +323,40 @@ std::optional<FileStore::Parts> FileStore::Split(const fs::path& relative) const
 }
 
 int FileStore::OpenFolder(const std::vector<std::string>& folders, bool make, const fs::path& relative) const {
-  Fd dir(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd dir(rootFd_ < 0 ? -1 : ::openat(rootFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   for (const std::string& name : folders) {
     if (dir.get() < 0) return -1;
-    int next = ::openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | kNoFollow);
+    int next = ::openat(dir.get(), name.c_str(), kFolderFlags);
     if (next < 0 && errno == ENOENT && make && ::mkdirat(dir.get(), name.c_str(), 0755) == 0)
-      next = ::openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | kNoFollow);
+      next = ::openat(dir.get(), name.c_str(), kFolderFlags);
     if (next < 0 && IsLink(dir.get(), name)) {
-      Log::Warning("files: refusing path \"{}\": it passes through a symbolic link", relative.native());
+      refusals_->Warn(relative.native(), "it passes through a symbolic link");
       return -1;
     }
     dir.reset(next);
   }
   return dir.release();
+}
+
+StoreFolder FileStore::Folder(const fs::path& relative, bool make) const {
+  std::optional<Parts> parts = Split(relative);
+  if (!parts) return {};
+  if (!parts->name.empty()) parts->folders.push_back(parts->name);
+  const int fd = OpenFolder(parts->folders, make, relative);
+  if (fd < 0) return {};
+  std::string label;
+  for (const std::string& name : parts->folders) label += (label.empty() ? "" : "/") + name;
+  return StoreFolder(fd, std::move(label), refusals_);
+}
+
+std::optional<std::pair<StoreFolder, std::string>> FileStore::Parent(const fs::path& relative) const {
+  std::optional<Parts> parts = Split(relative);
+  if (!parts || parts->name.empty()) return std::nullopt;
+  const int fd = OpenFolder(parts->folders, false, relative);
+  if (fd < 0) return std::nullopt;
+  std::string label;
+  for (const std::string& name : parts->folders) label += (label.empty() ? "" : "/") + name;
+  return std::pair{StoreFolder(fd, std::move(label), refusals_), std::move(parts->name)};
 }
 
 std::optional<fs::path> FileStore::Resolve(const fs::path& relative) const {
@@ -115,16 +365,17 @@ std::optional<fs::path> FileStore::Resolve(const fs::path& relative) const {
   const Fd dir(OpenFolder(parts->folders, false, relative));
   // A folder that does not exist yet holds no link.
   if (dir.get() >= 0 && !parts->name.empty() && IsLink(dir.get(), parts->name)) {
-    Log::Warning("files: refusing path \"{}\": it is a symbolic link", relative.native());
+    refusals_->Warn(relative.native(), "it is a symbolic link");
     return std::nullopt;
   }
   if (dir.get() < 0) {
     // Only a missing folder is harmless; a refused one was said above.
-    fs::path walked = root_;
+    int walked = rootFd_ < 0 ? -1 : ::openat(rootFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Fd at(walked);
     for (const std::string& name : parts->folders) {
-      walked /= name;
-      std::error_code error;
-      if (fs::is_symlink(fs::symlink_status(walked, error))) return std::nullopt;
+      if (at.get() < 0) break;
+      if (IsLink(at.get(), name)) return std::nullopt;
+      at.reset(::openat(at.get(), name.c_str(), kFolderFlags));
     }
   }
   fs::path full = root_;
@@ -133,50 +384,50 @@ std::optional<fs::path> FileStore::Resolve(const fs::path& relative) const {
   return full;
 }
 
+std::optional<std::string> FileStore::EntryProblem(const fs::path& path, std::uint64_t maxBytes) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+  return KindProblem(status, maxBytes);
+}
+
+bool FileStore::Writable() const {
+  return rootFd_ >= 0 && ::faccessat(rootFd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool FileStore::Exists(const fs::path& relative) const {
   const std::optional<Parts> parts = Split(relative);
   if (!parts) return false;
   const Fd dir(OpenFolder(parts->folders, false, relative));
   if (dir.get() < 0) return false;
   if (parts->name.empty()) return true;
-  if (IsLink(dir.get(), parts->name)) {
-    Log::Warning("files: refusing path \"{}\": it is a symbolic link", relative.native());
+  struct stat status {};
+  if (!Stat(dir.get(), parts->name, status)) return false;
+  if (S_ISLNK(status.st_mode)) {
+    refusals_->Warn(relative.native(), "it is a symbolic link");
     return false;
   }
-  struct stat status {};
-  return ::fstatat(dir.get(), parts->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+  return true;
 }
 
-std::optional<std::vector<std::uint8_t>> FileStore::ReadBytes(const fs::path& relative) const {
-  std::optional<std::string> text = ReadText(relative);
+std::optional<std::uint64_t> FileStore::FileSize(const fs::path& relative) const {
+  const auto parent = Parent(relative);
+  return parent ? parent->first.FileSize(parent->second) : std::nullopt;
+}
+
+int FileStore::OpenRead(const fs::path& relative, std::uint64_t maxBytes) const {
+  const auto parent = Parent(relative);
+  return parent ? parent->first.OpenRead(parent->second, maxBytes) : -1;
+}
+
+std::optional<std::vector<std::uint8_t>> FileStore::ReadBytes(const fs::path& relative, std::uint64_t maxBytes) const {
+  std::optional<std::string> text = ReadText(relative, maxBytes);
   if (!text) return std::nullopt;
   return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-std::optional<std::string> FileStore::ReadText(const fs::path& relative) const {
-  const std::optional<Parts> parts = Split(relative);
-  if (!parts || parts->name.empty()) return std::nullopt;
-  const Fd dir(OpenFolder(parts->folders, false, relative));
-  if (dir.get() < 0) return std::nullopt;
-  const Fd file(::openat(dir.get(), parts->name.c_str(), O_RDONLY | kNoFollow));
-  struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    if (file.get() < 0 && errno == ELOOP)
-      Log::Warning("files: refusing path \"{}\": it is a symbolic link", relative.native());
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got == 0) return text;
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      Log::Warning("files: cannot read {}: {}", relative.native(), std::strerror(errno));
-      return std::nullopt;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+std::optional<std::string> FileStore::ReadText(const fs::path& relative, std::uint64_t maxBytes) const {
+  const auto parent = Parent(relative);
+  return parent ? parent->first.Read(parent->second, maxBytes) : std::nullopt;
 }
 
 bool FileStore::WriteBytes(const fs::path& relative, std::span<const std::uint8_t> bytes) const {
@@ -192,12 +443,13 @@ bool FileStore::Write(const fs::path& relative, const char* data, std::size_t si
   if (!parts) return false;
   const Fd dir(parts->name.empty() ? -1 : OpenFolder(parts->folders, false, relative));
   struct stat status {};
-  if (dir.get() < 0 || (::fstatat(dir.get(), parts->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        !S_ISREG(status.st_mode))) {
-    if (dir.get() >= 0 && S_ISLNK(status.st_mode))
-      Log::Warning("files: refusing path \"{}\": it is a symbolic link", relative.native());
-    else
-      Log::Warning("files: cannot write {}: no such folder or not a file name", relative.native());
+  if (dir.get() < 0) {
+    Log::Warning("files: cannot write {}: no such folder or not a file name", relative.native());
+    return false;
+  }
+  // A rename would replace a link or a FIFO put there; it is refused instead, as a read is.
+  if (Stat(dir.get(), parts->name, status) && !S_ISREG(status.st_mode)) {
+    refusals_->Warn(relative.native(), KindProblem(status, kNoBound).value_or("it is not a regular file"));
     return false;
   }
 
@@ -206,7 +458,7 @@ bool FileStore::Write(const fs::path& relative, const char* data, std::size_t si
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temp = fmt::format(".{}.tmp-{}-{}", parts->name, ::getpid(), counter++);
-    fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoFollow, 0644);
+    fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFileFlags, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -216,7 +468,7 @@ bool FileStore::Write(const fs::path& relative, const char* data, std::size_t si
   const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
   const int savedErrno = errno;
   const bool closed = ::close(fd) == 0;
-  // A rename replaces a link at the name; it never writes through one.
+  // A rename replaces the name; it never writes through it.
   if (!written || !closed || ::renameat(dir.get(), temp.c_str(), dir.get(), parts->name.c_str()) != 0) {
     Log::Warning("files: cannot write {}: {}", relative.native(), std::strerror(written && closed ? errno : savedErrno));
     ::unlinkat(dir.get(), temp.c_str(), 0);
@@ -227,26 +479,52 @@ bool FileStore::Write(const fs::path& relative, const char* data, std::size_t si
   return true;
 }
 
-int FileStore::OpenFile(const fs::path& relative) const {
+int FileStore::OpenFile(const fs::path& relative, std::string* problem) const {
   const std::optional<Parts> parts = Split(relative);
-  if (!parts || parts->name.empty()) return -1;
-  const Fd dir(OpenFolder(parts->folders, false, relative));
-  if (dir.get() < 0) return -1;
-  const int fd = ::openat(dir.get(), parts->name.c_str(), O_RDWR | O_CREAT | kNoFollow, 0644);
-  if (fd < 0)
-    Log::Warning("files: cannot open \"{}\": {}", relative.native(),
-                 errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
-  return fd;
+  std::string why;
+  Fd file;
+  if (!parts || parts->name.empty()) {
+    why = "not a file name";
+  } else {
+    const Fd dir(OpenFolder(parts->folders, false, relative));
+    if (dir.get() < 0) {
+      why = "its folder cannot be reached";
+    } else {
+      file.reset(::openat(dir.get(), parts->name.c_str(), O_RDWR | O_CREAT | kFileFlags, 0644));
+      const int openErrno = errno;
+      struct stat status {};
+      if (file.get() < 0) {
+        why = Stat(dir.get(), parts->name, status) ? KindProblem(status, kNoBound).value_or(std::strerror(openErrno))
+                                                    : std::string(std::strerror(openErrno));
+      } else if (::fstat(file.get(), &status) != 0) {
+        why = std::strerror(errno);
+      } else {
+        why = KindProblem(status, kNoBound).value_or("");
+      }
+    }
+  }
+  if (why.empty()) return file.release();
+  refusals_->Warn(relative.native(), why);
+  if (problem) *problem = why;
+  return -1;
 }
 
 bool FileStore::Append(const fs::path& relative, std::string_view text) const {
-  const std::optional<Parts> parts = Split(relative);
-  if (!parts || parts->name.empty()) return false;
-  const Fd dir(OpenFolder(parts->folders, false, relative));
-  if (dir.get() < 0) return false;
-  const Fd file(::openat(dir.get(), parts->name.c_str(), O_WRONLY | O_CREAT | O_APPEND | kNoFollow, 0644));
+  const auto parent = Parent(relative);
+  if (!parent) return false;
+  const auto& [folder, name] = *parent;
+  const Fd file(::openat(folder.fd_, name.c_str(), O_WRONLY | O_CREAT | O_APPEND | kFileFlags, 0644));
+  const int openErrno = errno;
+  struct stat status {};
+  std::optional<std::string> problem;
   if (file.get() < 0) {
-    if (errno == ELOOP) Log::Warning("files: refusing path \"{}\": it is a symbolic link", relative.native());
+    problem = Stat(folder.fd_, name, status) ? KindProblem(status, kNoBound).value_or(std::strerror(openErrno))
+                                             : std::string(std::strerror(openErrno));
+  } else {
+    problem = ::fstat(file.get(), &status) == 0 ? KindProblem(status, kNoBound) : std::strerror(errno);
+  }
+  if (problem) {
+    refusals_->Warn(relative.native(), *problem);
     return false;
   }
   for (;;) {
@@ -256,38 +534,21 @@ bool FileStore::Append(const fs::path& relative, std::string_view text) const {
   }
 }
 
-bool FileStore::MakeFolder(const fs::path& relative) const {
-  std::optional<Parts> parts = Split(relative);
-  if (!parts) return false;
-  if (!parts->name.empty()) parts->folders.push_back(parts->name);
-  const Fd dir(OpenFolder(parts->folders, true, relative));
-  return dir.get() >= 0;
-}
+bool FileStore::MakeFolder(const fs::path& relative) const { return static_cast<bool>(Folder(relative, true)); }
 
 bool FileStore::DeleteFolder(const fs::path& relative) const {
-  const std::optional<Parts> parts = Split(relative);
-  if (!parts || parts->name.empty()) return false;
-  std::optional<fs::path> path = Resolve(relative);
-  std::error_code error;
-  // remove_all deletes the links it meets, never what they point to.
-  if (!path || !fs::is_directory(fs::symlink_status(*path, error))) return false;
-  fs::remove_all(*path, error);
-  if (error) Log::Warning("files: cannot delete folder {}: {}", path->string(), error.message());
-  return !error;
+  const auto parent = Parent(relative);
+  return parent && parent->first.DeleteFolder(parent->second);
 }
 
 bool FileStore::DeleteFile(const fs::path& relative) const {
-  const std::optional<Parts> parts = Split(relative);
-  if (!parts || parts->name.empty()) return false;
-  const Fd dir(OpenFolder(parts->folders, false, relative));
-  struct stat status {};
-  if (dir.get() < 0 || ::fstatat(dir.get(), parts->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (S_ISLNK(status.st_mode)) {
-    Log::Warning("files: refusing path \"{}\": it is a symbolic link", relative.native());
+  const auto parent = Parent(relative);
+  if (!parent) return false;
+  if (IsLink(parent->first.fd_, parent->second)) {
+    refusals_->Warn(relative.native(), "it is a symbolic link");
     return false;
   }
-  if (S_ISDIR(status.st_mode)) return false;
-  return ::unlinkat(dir.get(), parts->name.c_str(), 0) == 0;
+  return parent->first.DeleteFile(parent->second);
 }
 
 }  // namespace engine

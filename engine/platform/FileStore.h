@@ -1,15 +1,22 @@
 #pragma once
 // Files under one root folder (the persistent data folder). Paths are relative
 // to the root; one that is absolute, would lead outside it (through "..") or
-// passes through a symbolic link is refused with a warning. Every file and
-// folder is reached from the root one name at a time without following a
-// link (openat with O_NOFOLLOW), so a link put in the folder, even after a
-// check, never sends a read, write or deletion elsewhere. Writes go to a
+// passes through a symbolic link is refused with a warning. The root is held
+// open from the start and every file and folder is reached from it one name
+// at a time without following a link (openat with O_NOFOLLOW), so a link put
+// in the folder, even after a check, never sends a read, write or deletion
+// elsewhere; a StoreFolder holds one folder open for work done in it in
+// several steps. Only regular files with a single link are opened, without
+// blocking (a FIFO never hangs the game), and read up to a bound the caller
+// gives; anything else is refused with one warning naming it. Writes go to a
 // temporary file in the same folder, are flushed, then renamed into place,
 // so a crash leaves either the old file or the new one.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,20 +24,108 @@
 
 namespace engine {
 
+// Refusals already said, so a file refused on every use is warned of once.
+class FileRefusals {
+ public:
+  void Warn(const std::string& what, const std::string& why);
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> said_;
+};
+
+// One regular file of a folder, as listed.
+struct StoreEntry {
+  std::string name;
+  std::uint64_t bytes = 0;
+  std::int64_t writtenNanoseconds = 0;  // last modification, since the epoch
+};
+
+// A folder of the store held open by its descriptor: what is made, read,
+// renamed or deleted in it stays in it, whatever is renamed or linked in its
+// place meanwhile. Names are single names of the folder ("a.png", never
+// "x/a.png" nor ".."). Move-only; an empty one (no folder) refuses everything.
+class StoreFolder {
+ public:
+  StoreFolder() = default;
+  ~StoreFolder();
+  StoreFolder(StoreFolder&& other) noexcept;
+  StoreFolder& operator=(StoreFolder&& other) noexcept;
+  StoreFolder(const StoreFolder&) = delete;
+  StoreFolder& operator=(const StoreFolder&) = delete;
+
+  explicit operator bool() const { return fd_ >= 0; }
+  // The folder's path relative to the root, for messages.
+  const std::string& label() const { return label_; }
+
+  // The regular files directly in the folder with one link each; links,
+  // folders and other kinds are left out.
+  std::vector<StoreEntry> List() const;
+  // The size of a regular file with one link, else none (a refused kind is warned of).
+  std::optional<std::uint64_t> FileSize(const std::string& name) const;
+  // A descriptor for reading a regular file with one link of at most
+  // maxBytes, or -1 (missing, or refused with a warning).
+  int OpenRead(const std::string& name, std::uint64_t maxBytes) const;
+  std::optional<std::string> Read(const std::string& name, std::uint64_t maxBytes) const;
+  // A new empty file for writing, replacing a regular file of that name: a
+  // descriptor the caller closes, or -1 with a warning.
+  int Create(const std::string& name) const;
+  // Renames within the folder, replacing what is at the new name.
+  bool Rename(const std::string& from, const std::string& to) const;
+  // Removes one file, or a link itself (never a folder).
+  bool DeleteFile(const std::string& name) const;
+  // Removes a folder in it with everything inside, never following a link.
+  bool DeleteFolder(const std::string& name) const;
+  // Removes everything in the folder but the entry of that name.
+  bool Empty(const std::string& keep) const;
+
+ private:
+  friend class FileStore;
+  StoreFolder(int fd, std::string label, std::shared_ptr<FileRefusals> refusals);
+  bool ValidName(const std::string& name) const;
+  std::string PathOf(const std::string& name) const;
+
+  int fd_ = -1;
+  std::string label_;
+  std::shared_ptr<FileRefusals> refusals_;
+};
+
 class FileStore {
  public:
-  // Creates the root folder when it is missing. The root itself may be
-  // reached through links: it is taken as its real path.
+  // Largest file ReadText and ReadBytes take unless told otherwise.
+  static constexpr std::uint64_t kDefaultReadLimit = std::uint64_t{16} << 20;
+
+  // Creates the root folder when it is missing and holds it open. The root
+  // itself may be reached through links: it is taken as its real path.
   explicit FileStore(const std::filesystem::path& root);
+  ~FileStore();
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
-  // The full path of a relative one, or nothing when it would leave the root
-  // or passes through a link (what exists of it is checked).
+  // The full path of a relative one, for messages and hand-offs, or nothing
+  // when it would leave the root or passes through a link (what exists of it
+  // is checked). Never a way in: the store's own calls are.
   std::optional<std::filesystem::path> Resolve(const std::filesystem::path& relative) const;
+  // Whether the root can be written at all (a read-only folder or file system cannot).
+  bool Writable() const;
+  // For a file a library must open by its name: what keeps the entry at the
+  // path from being used as a file of at most maxBytes ("it is a FIFO"...),
+  // without following a link; none when it is fine or missing.
+  static std::optional<std::string> EntryProblem(const std::filesystem::path& path, std::uint64_t maxBytes);
+
+  // The folder (the root for ""), held open; its missing folders made when
+  // make is set. Empty (with a warning) when it cannot be reached.
+  StoreFolder Folder(const std::filesystem::path& relative, bool make = false) const;
 
   bool Exists(const std::filesystem::path& relative) const;
-  std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& relative) const;
-  std::optional<std::string> ReadText(const std::filesystem::path& relative) const;
+  std::optional<std::uint64_t> FileSize(const std::filesystem::path& relative) const;
+  // A descriptor for reading a file in parts (see StoreFolder::OpenRead).
+  int OpenRead(const std::filesystem::path& relative, std::uint64_t maxBytes) const;
+  std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& relative,
+                                                     std::uint64_t maxBytes = kDefaultReadLimit) const;
+  std::optional<std::string> ReadText(const std::filesystem::path& relative,
+                                      std::uint64_t maxBytes = kDefaultReadLimit) const;
   // The folder holding the file must exist.
   bool WriteBytes(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes) const;
   bool WriteText(const std::filesystem::path& relative, std::string_view text) const;
@@ -38,8 +133,9 @@ class FileStore {
   // killed process leaves only whole appends.
   bool Append(const std::filesystem::path& relative, std::string_view text) const;
   // Opens a file of the store for reading and writing, made when missing (a
-  // descriptor the caller closes; -1 with a warning when it cannot be).
-  int OpenFile(const std::filesystem::path& relative) const;
+  // descriptor the caller closes; -1 with a warning when it cannot be, the
+  // reason in *problem when asked).
+  int OpenFile(const std::filesystem::path& relative, std::string* problem = nullptr) const;
   // Makes the folder and any missing parents; true when it exists afterwards.
   bool MakeFolder(const std::filesystem::path& relative) const;
   // Removes a folder with everything in it; the root itself is never removed.
@@ -58,9 +154,13 @@ class FileStore {
   // A descriptor of the folder, walked from the root without following a
   // link, its missing folders made when make is set; -1 when it cannot be.
   int OpenFolder(const std::vector<std::string>& folders, bool make, const std::filesystem::path& relative) const;
+  // The folder holding the path's last name, with that name.
+  std::optional<std::pair<StoreFolder, std::string>> Parent(const std::filesystem::path& relative) const;
   bool Write(const std::filesystem::path& relative, const char* data, std::size_t size) const;
 
   std::filesystem::path root_;
+  int rootFd_ = -1;
+  std::shared_ptr<FileRefusals> refusals_ = std::make_shared<FileRefusals>();
 };
 
 }  // namespace engine

@@ -4,16 +4,31 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace engine {
 
-FolderLock::FolderLock(const FileStore& files) : fd_(files.OpenFile(kFileName)) {
-  if (fd_ < 0) return;
+FolderLock::FolderLock(const FileStore& files) {
+  fd_ = files.OpenFile(kFileName, &problem_);
+  if (fd_ < 0) {
+    // Only a folder nothing can be written to may go unlocked: the game then writes nothing there.
+    if (!files.Writable()) {
+      state_ = State::Unwritable;
+      problem_.clear();
+    }
+    return;
+  }
   int locked;
   do {
     locked = ::flock(fd_, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
-  state_ = locked == 0 ? State::Held : errno == EWOULDBLOCK ? State::Busy : State::Failed;
+  if (locked == 0) {
+    state_ = State::Held;
+  } else if (errno == EWOULDBLOCK) {
+    state_ = State::Busy;
+  } else {
+    problem_ = std::strerror(errno);
+  }
 }
 
 // Closing the file lets the lock go.

@@ -1,6 +1,5 @@
 #include "engine/platform/HttpRequest.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,8 +57,7 @@ std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, std::string body
 HttpRequest::~HttpRequest() {
   if (partFile_) {
     std::fclose(partFile_);
-    std::error_code ec;
-    std::filesystem::remove(partPath_, ec);
+    downloadFolder_.DeleteFile(partName_);
   }
 }
 
@@ -108,8 +106,11 @@ HttpRequest& HttpRequest::SetLogFailure(bool log) {
   return *this;
 }
 
-HttpRequest& HttpRequest::SetDownloadPath(std::filesystem::path path) {
-  downloadPath_ = std::move(path);
+HttpRequest& HttpRequest::SetDownloadFile(const FileStore& files, const std::filesystem::path& relative) {
+  toFile_ = true;
+  downloadPath_ = files.root() / relative;
+  downloadFolder_ = files.Folder(relative.parent_path(), true);
+  downloadName_ = relative.filename().string();
   return *this;
 }
 
@@ -157,14 +158,10 @@ std::string HttpRequest::responseHeader(std::string_view name) const {
 }
 
 bool HttpRequest::OpenDownload(HttpTransport::Id id) {
-  if (downloadPath_.empty()) return true;
-  std::error_code ec;
-  if (downloadPath_.has_parent_path()) std::filesystem::create_directories(downloadPath_.parent_path(), ec);
+  if (!toFile_) return true;
   // A name of its own per request, so two downloads of one file never share a part file.
-  partPath_ = downloadPath_;
-  partPath_ += ".part-" + std::to_string(id);
-  // Never through a link put at the part file's name.
-  const int fd = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  partName_ = downloadName_ + ".part-" + std::to_string(id);
+  const int fd = downloadFolder_ ? downloadFolder_.Create(partName_) : -1;
   partFile_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (fd >= 0 && !partFile_) ::close(fd);
   if (!partFile_) {
@@ -215,20 +212,17 @@ void HttpRequest::Finish(HttpResult result, std::string error) {
   if (partFile_) {
     const bool flushed = std::fclose(partFile_) == 0;
     partFile_ = nullptr;
-    std::error_code ec;
     if (result == HttpResult::Success && !flushed) {
       result = HttpResult::DataError;
       error = "cannot write " + downloadPath_.string();
     }
     const bool keep = result == HttpResult::Success && status_ >= 200 && status_ < 300;
-    if (keep) {
-      std::filesystem::rename(partPath_, downloadPath_, ec);
-      if (ec) {
-        result = HttpResult::DataError;
-        error = "cannot write " + downloadPath_.string() + ": " + ec.message();
-      }
+    // Within the folder held open since the request was made.
+    if (keep && !downloadFolder_.Rename(partName_, downloadName_)) {
+      result = HttpResult::DataError;
+      error = "cannot write " + downloadPath_.string();
     }
-    if (!keep || result != HttpResult::Success) std::filesystem::remove(partPath_, ec);
+    if (!keep || result != HttpResult::Success) downloadFolder_.DeleteFile(partName_);
   }
   // Only a complete response keeps its body (an error status explains itself
   // in it); what arrived of a cut-off or refused one is never read as a reply.

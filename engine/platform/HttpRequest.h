@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/core/Routine.h"
+#include "engine/platform/FileStore.h"
 #include "engine/platform/HttpTransport.h"
 
 namespace engine {
@@ -58,10 +59,11 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // Redirects lead only to https, or to plain http on the loopback host; a
   // redirect elsewhere is a ConnectionError and its target is never asked.
   HttpRequest& SetSecureRedirectsOnly(bool secure);
-  // Streams the body to this file: written beside it under a temporary name
-  // and renamed into place only when the request succeeds with a 2xx status
-  // (the body of a 3xx reply is not the resource asked for).
-  HttpRequest& SetDownloadPath(std::filesystem::path path);
+  // Streams the body to this file of the store (its folder made when
+  // missing, then held open): written beside it under a temporary name and
+  // renamed into place only when the request succeeds with a 2xx status (the
+  // body of a 3xx reply is not the resource asked for).
+  HttpRequest& SetDownloadFile(const FileStore& files, const std::filesystem::path& relative);
   // Largest body accepted, in memory or in the download file (64 MiB unless
   // set). A larger one, announced or received, ends the request as DataError
   // and nothing of it is kept: a cut-off body is never taken for a reply.
@@ -97,6 +99,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // The body kept in memory: of a complete response only (a success or an
   // error status), never of a cut-off one; empty for downloads to a file.
   const std::string& body() const { return body_; }
+  // The download file's full path, for messages.
   const std::filesystem::path& downloadPath() const { return downloadPath_; }
   // Empty on success.
   const std::string& error() const { return error_; }
@@ -117,7 +120,10 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   HttpRequestData data_;
   std::filesystem::path downloadPath_;
-  std::filesystem::path partPath_;
+  bool toFile_ = false;
+  StoreFolder downloadFolder_;
+  std::string downloadName_;
+  std::string partName_;
   std::FILE* partFile_ = nullptr;
   uint64_t maxBodySize_ = uint64_t{64} << 20;
   CompleteFn onComplete_;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/platform/FileStore.h"
+
 namespace engine {
 namespace {
 
@@ -59,6 +61,18 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
   Close();
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+  // SQLite opens them by name, for reading and writing, and would wait on a
+  // FIFO for ever: each is checked first and the store is not opened at all
+  // when one is not a regular file of its own.
+  refusal_.clear();
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::path file = path;
+    file += suffix;
+    if (const std::optional<std::string> problem = FileStore::EntryProblem(file, kMaxFileBytes)) {
+      refusal_ = file.filename().string() + ": " + *problem;
+      return OpenResult::Refused;
+    }
+  }
   OpenResult result = OpenWritable(path);
   if (result == OpenResult::Link) {
     Close();

@@ -27,6 +27,7 @@ class PrefsDatabase {
     Damaged,   // not a readable store of ours
     Failed,    // cannot be opened at all
     Link,      // the path holds a symbolic link, which is never followed
+    Refused,   // the file or a journal of it is no regular file of its own (see refusal())
   };
 
   PrefsDatabase() = default;
@@ -53,6 +54,10 @@ class PrefsDatabase {
   bool Commit();
   void Rollback();
   std::string lastError() const;
+  // After Refused: which file, and what it is.
+  const std::string& refusal() const { return refusal_; }
+  // Largest store file (or journal) opened.
+  static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
 
  private:
   enum class Kind : int { Int = 1, Float = 2, String = 3 };
@@ -65,6 +70,7 @@ class PrefsDatabase {
   bool BindKey(sqlite3_stmt* statement, std::string_view key);
   static PrefsValue Read(sqlite3_stmt* row);
 
+  std::string refusal_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;

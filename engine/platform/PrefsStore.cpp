@@ -45,6 +45,10 @@ void PrefsStore::Open() {
     Log::Warning("preferences file {} cannot be written (a read-only file or folder); its values are used, "
                  "but changes will not be saved after this session",
                  path_.string());
+  } else if (result == Result::Refused) {
+    Log::Error("preferences file {} is not opened: {}; values are kept in memory for this session and will not be "
+               "saved",
+               path_.string(), database_.refusal());
   } else if (result == Result::Link) {
     Log::Error("preferences file {} is reached through a symbolic link, which is not followed; values are kept in "
                "memory for this session and will not be saved",

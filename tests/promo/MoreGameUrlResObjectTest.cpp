@@ -27,7 +27,7 @@ class MoreGameDownload : public testsupport::PromoTest {
     service_->ServeFile("game.apk", std::string(300000, 'p'));
   }
   MoreGameUrlResObject* Make(const std::string& url) {
-    return MoreGameUrlResObject::Create(url, (folder_ / "1_2").string(), GameObject::Create("page")->transform());
+    return MoreGameUrlResObject::Create(url, "temp_apk/1_2", GameObject::Create("page")->transform());
   }
   // A "download" node with its "value" image and "desc" text, made a button.
   MoreGameViewVideoDownloadButton* Button(MoreGameUrlResObject* download) {

@@ -1,4 +1,9 @@
 // The view base and the native card: media, events, reports and the client's show and hide.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -13,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameManager.h"
+#include "promo/MoreGameRules.h"
 #include "promo/MoreGameViewNative.h"
 #include "support/PromoTest.h"
 
@@ -158,6 +164,53 @@ TEST_F(MoreGameViews, AnImageThatClaimsAHugeSizeIsNotDecoded) {
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "image size out of range"));
 }
 
+// A cache name made something else by the data folder's user: a link or a
+// hard link to an image outside is no file of the cache, so the image is
+// fetched anew into a file of the cache's own and the one outside is neither
+// shown nor changed; a file past an ad's media allowance is never read.
+TEST_F(MoreGameViews, ACacheNameThatIsNoFileOfTheCacheNeverShowsWhatLiesOutside) {
+  namespace fs = std::filesystem;
+  const fs::path outside = dataDir_ / "outside.png";
+  const std::vector<uint8_t> png = engine::Texture(3, 5).EncodePng();
+  std::ofstream(outside, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& at, const fs::path& outside);
+    int width;  // of the image shown; 0 for none
+  };
+  const Case cases[] = {
+      {"a link", [](const fs::path& at, const fs::path& o) { fs::create_symlink(o, at); }, 8},
+      {"a hard link", [](const fs::path& at, const fs::path& o) { fs::create_hard_link(o, at); }, 8},
+      {"a file past the allowance",
+       [](const fs::path& at, const fs::path&) {
+         std::ofstream(at).close();
+         fs::resize_file(at, MoreGameRules::kMaxAdMediaBytes + 1);  // sparse
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartEngine(true);
+    canvas_ = nullptr;
+    const fs::path at = dataDir_ / "data" / "MoreGame" / "hout.png";
+    fs::create_directories(at.parent_path());
+    c.make(at, outside);
+    MoreGameViewNative* view = Show(Ad("Native", Material({ServeImage("out", 8, 8)})));
+    ASSERT_TRUE(view);
+    if (c.width > 0) {
+      ASSERT_TRUE(Media(view)->texture());
+      EXPECT_EQ(Media(view)->texture()->width(), c.width);
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at)));
+      EXPECT_EQ(fs::hard_link_count(at), 1u);
+    } else {
+      EXPECT_FALSE(Media(view)->texture());
+      EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "MoreGame/hout.png\": it is larger than"));
+    }
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), png);
+  }
+}
+
 TEST_F(MoreGameViews, ASlideshowShowsEachImageForASecondThenCrossFadesEvenWhilePaused) {
   MoreGameViewNative* view =
       Show(Ad("Native", Material({ServeImage("s0", 40, 20), ServeImage("s1", 40, 20), ServeImage("s2", 40, 20)})));
@@ -194,7 +247,11 @@ TEST_F(MoreGameViews, AVideoAdPlaysItsCachedFileOnALoopIntoATextureOfTheAreasSiz
   ASSERT_TRUE(view);
   engine::VideoPlayer* player = view->videoPlayer.Get();
   ASSERT_TRUE(player);
-  EXPECT_EQ(player->url, group_->material->video->diskPath);
+  // The cached file, read through the data folder.
+  ASSERT_TRUE(player->clip);
+  EXPECT_EQ(player->source, engine::VideoSource::VideoClip);
+  EXPECT_EQ(player->clip->name(), "vclip");
+  EXPECT_EQ(player->clip->length(), 4.0f);
   EXPECT_TRUE(player->isLooping);
   EXPECT_TRUE(player->isPlaying());
   EXPECT_EQ(player->aspectRatio, engine::VideoAspectRatio::FitHorizontally);

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -136,6 +141,87 @@ TEST_F(FileStoreTest, PathsLeavingTheRootAreRefused) {
   EXPECT_FALSE(fs::exists(temp_.path() / "made-outside"));
   std::ifstream in(outside() / "secret.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "secret");
+}
+
+// Only a regular file with no other name, within the bound asked for, is
+// opened; anything else is refused with one warning naming it and what it
+// is, however often the game comes back to it, and is never changed. A FIFO
+// is never waited on.
+TEST_F(FileStoreTest, OnlyARegularFileOfItsOwnWithinItsBoundIsOpened) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& at)> make;
+    const char* says;
+    bool refusedForWrites;  // a size bound holds for reads only
+    bool replacedByAWrite;  // a whole write takes the name, never writing through it
+  };
+  const fs::path secret = outside() / "secret.txt";
+  const std::vector<Case> cases{
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, "it is a FIFO", true, false},
+      {"a hard link to a file outside", [&](const fs::path& at) { fs::create_hard_link(secret, at); },
+       "it is a file with 2 hard links", true, true},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "it is a folder", true, false},
+      {"a link", [&](const fs::path& at) { fs::create_symlink(secret, at); }, "it is a symbolic link", true, false},
+      {"a file past the bound", [](const fs::path& at) { std::ofstream(at) << std::string(11, 'x'); },
+       "it is larger than the 10 bytes", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path at = files_.root() / "x.txt";
+    fs::remove_all(at);
+    c.make(at);
+    FileStore files(files_.root());
+    LogCapture capture;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(files.ReadText("x.txt", 10), std::nullopt);
+      EXPECT_LT(files.OpenRead("x.txt", 10), 0);
+      if (c.refusedForWrites) {
+        EXPECT_EQ(files.FileSize("x.txt"), std::nullopt);
+        EXPECT_FALSE(files.Append("x.txt", "appended"));
+        EXPECT_LT(files.OpenFile("x.txt"), 0);
+      }
+    }
+    int said = 0;
+    for (const LogLine& line : capture.lines())
+      if (line.text.find("\"x.txt\"") != std::string::npos && line.text.find(c.says) != std::string::npos) ++said;
+    EXPECT_EQ(said, 1) << (capture.lines().empty() ? "" : capture.lines().front().text);
+    EXPECT_EQ(files.WriteText("x.txt", "written"), c.replacedByAWrite);
+    std::ifstream in(secret);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "secret");
+  }
+}
+
+// A folder held open keeps its work in it: once it is renamed away and a
+// link to a folder outside put at its name, files made, renamed, listed and
+// deleted through it all stay in the folder itself, and emptying or deleting
+// a folder removes a link met inside, never what it leads to.
+TEST_F(FileStoreTest, AFolderHeldOpenKeepsItsWorkInItWhateverTakesItsName) {
+  ASSERT_TRUE(files_.MakeFolder("cache"));
+  const StoreFolder cache = files_.Folder("cache");
+  ASSERT_TRUE(cache);
+  fs::rename(files_.root() / "cache", files_.root() / "moved");
+  fs::create_directory_symlink(outside(), files_.root() / "cache");
+  const int fd = cache.Create("a.part");
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "abc", 3), 3);
+  ::close(fd);
+  EXPECT_TRUE(cache.Rename("a.part", "a.bin"));
+  ASSERT_EQ(cache.List().size(), 1u);
+  EXPECT_EQ(cache.List()[0].name, "a.bin");
+  EXPECT_EQ(cache.List()[0].bytes, 3u);
+  EXPECT_EQ(cache.Read("a.bin", 10), "abc");
+  EXPECT_TRUE(cache.DeleteFile("a.bin"));
+  EXPECT_FALSE(files_.Folder("cache")) << "the link at its name is refused";
+  EXPECT_EQ(Entries(outside()), std::vector<std::string>{"secret.txt"});
+
+  fs::create_directories(files_.root() / "moved" / "deep");
+  fs::create_directory_symlink(outside(), files_.root() / "moved" / "deep" / "out");
+  std::ofstream(files_.root() / "moved" / "deep" / "f.txt") << "f";
+  EXPECT_TRUE(files_.Folder("").Empty("moved"));
+  EXPECT_EQ(Entries(files_.root()), std::vector<std::string>{"moved"});
+  EXPECT_TRUE(files_.DeleteFolder("moved"));
+  EXPECT_TRUE(Entries(files_.root()).empty());
+  EXPECT_EQ(Entries(outside()), std::vector<std::string>{"secret.txt"});
 }
 
 TEST_F(FileStoreTest, TheRootItselfIsNeverDeleted) {

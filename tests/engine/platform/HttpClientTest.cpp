@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/FileStore.h"
 #include "engine/platform/HttpRequest.h"
 #include "engine/platform/HttpService.h"
 #include "support/EngineTest.h"
@@ -95,6 +96,7 @@ TEST_F(HttpClientTest, StatusCodesSetTheResult) {
 }
 
 TEST_F(HttpClientTest, ALargeBodyStreamsToItsFileWithProgress) {
+  const engine::FileStore store(dataDir_);
   std::string payload(300000, '\0');
   for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 7 + i / 251);
   server_.Route("/media.bin", LoopbackServer::Reply{200, payload, "application/octet-stream"});
@@ -102,11 +104,11 @@ TEST_F(HttpClientTest, ALargeBodyStreamsToItsFileWithProgress) {
   const fs::path folder = dataDir_ / "cache";
   std::vector<std::pair<uint64_t, uint64_t>> progress;
   auto request = HttpRequest::Get(server_.Url("/media.bin"));
-  request->SetDownloadPath(folder / "media.bin");
+  request->SetDownloadFile(store, fs::path(folder.filename()) / "media.bin");
   request->OnProgress([&](uint64_t received, uint64_t total) { progress.emplace_back(received, total); });
   request->Send();
   auto gone = HttpRequest::Get(server_.Url("/gone.bin"));
-  gone->SetDownloadPath(folder / "gone.bin").Send();
+  gone->SetDownloadFile(store, fs::path(folder.filename()) / "gone.bin").Send();
   ASSERT_TRUE(RunUntilDone(*request));
   ASSERT_TRUE(RunUntilDone(*gone));
 
@@ -306,6 +308,7 @@ bool IsRedirectStatus(int status) {
 // followed, any other is the response itself, so a host elsewhere is never
 // asked, for a body kept in memory or streamed to a file.
 TEST_F(HttpClientTest, EveryThreeHundredStatusIsJudgedBeforeItsTargetIsAsked) {
+  const engine::FileStore store(dataDir_);
   LoopbackServer elsewhere("127.0.0.2");
   elsewhere.Route("/cfg", LoopbackServer::Reply{200, "elsewhere"});
   server_.Route("/hello", LoopbackServer::Reply{200, "hello"});
@@ -318,7 +321,7 @@ TEST_F(HttpClientTest, EveryThreeHundredStatusIsJudgedBeforeItsTargetIsAsked) {
     auto away = HttpRequest::Get(server_.Url("/away/" + code));
     away->SetSecureRedirectsOnly(true).Send();
     auto file = HttpRequest::Get(server_.Url("/away/" + code));
-    file->SetSecureRedirectsOnly(true).SetDownloadPath(folder / code).Send();
+    file->SetSecureRedirectsOnly(true).SetDownloadFile(store, fs::path(folder.filename()) / code).Send();
     auto home = HttpRequest::Get(server_.Url("/home/" + code));
     home->SetSecureRedirectsOnly(true).Send();
     ASSERT_TRUE(RunUntilDone(*away));
@@ -416,11 +419,12 @@ TEST_F(HttpClientTest, TheTimeOutCoversTheWholeChainOfRedirects) {
 }
 
 TEST_F(HttpClientTest, ATransferStillRunningWhenTheEngineEndsIsAbortedCleanly) {
+  const engine::FileStore store(dataDir_);
   server_.Hang("/slow");
   bool called = false;
   auto request = HttpRequest::Get(server_.Url("/slow"));
   const fs::path folder = dataDir_ / "downloads";
-  request->SetDownloadPath(folder / "slow.bin").OnComplete([&](HttpRequest&) { called = true; });
+  request->SetDownloadFile(store, fs::path(folder.filename()) / "slow.bin").OnComplete([&](HttpRequest&) { called = true; });
   request->Send();
   Frames(3);
   RestartEngine();

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FileStore.h"
 #include "engine/platform/HttpRequest.h"
 #include "engine/platform/HttpService.h"
 #include "support/EngineTest.h"
@@ -151,6 +152,7 @@ TEST_F(HttpServiceTest, ResultsFollowTheStatusAndTheFailure) {
 }
 
 TEST_F(HttpServiceTest, ABodyLargerThanTheLimitIsAFailureAndNothingOfItIsKept) {
+  const engine::FileStore store(dataDir_);
   struct Case {
     const char* what;
     std::string body;
@@ -170,7 +172,7 @@ TEST_F(HttpServiceTest, ABodyLargerThanTheLimitIsAFailureAndNothingOfItIsKept) {
     SCOPED_TRACE(cases[i].what);
     auto request = HttpRequest::Get("http://example.com/big");
     request->SetMaxBodySize(10);
-    if (cases[i].toFile) request->SetDownloadPath(dataDir_ / "big.bin");
+    if (cases[i].toFile) request->SetDownloadFile(store, "big.bin");
     request->Send();
     http_->Respond(i, {200, cases[i].body, cases[i].headers});
     Frames(1);
@@ -251,13 +253,14 @@ TEST_F(HttpServiceTest, AbortEndsAtOnceCallsBackInTheNextDeliveryAndIgnoresALate
 }
 
 TEST_F(HttpServiceTest, DownloadsAreRenamedIntoPlaceOnlyOnSuccess) {
+  const engine::FileStore store(dataDir_);
   const fs::path folder = dataDir_ / "media";
   auto good = HttpRequest::Get("http://example.com/good");
-  good->SetDownloadPath(folder / "good.bin").Send();
+  good->SetDownloadFile(store, fs::path(folder.filename()) / "good.bin").Send();
   auto missing = HttpRequest::Get("http://example.com/missing");
-  missing->SetDownloadPath(folder / "missing.bin").Send();
+  missing->SetDownloadFile(store, fs::path(folder.filename()) / "missing.bin").Send();
   auto cut = HttpRequest::Get("http://example.com/cut");
-  cut->SetDownloadPath(folder / "cut.bin").Send();
+  cut->SetDownloadFile(store, fs::path(folder.filename()) / "cut.bin").Send();
   http_->SetChunkSize(1000);
   const std::string payload(5000, 'p');
   http_->Respond(0, 200, payload);
@@ -279,11 +282,12 @@ TEST_F(HttpServiceTest, DownloadsAreRenamedIntoPlaceOnlyOnSuccess) {
 }
 
 TEST_F(HttpServiceTest, ADownloadThatCannotBeWrittenFailsAsADataError) {
+  const engine::FileStore store(dataDir_);
   // A file where the download's folder should be.
   std::ofstream(dataDir_ / "blocker") << "x";
   bool called = false;
   auto request = HttpRequest::Get("http://example.com/x");
-  request->SetDownloadPath(dataDir_ / "blocker" / "x.bin").OnComplete([&](HttpRequest&) { called = true; });
+  request->SetDownloadFile(store, fs::path("blocker") / "x.bin").OnComplete([&](HttpRequest&) { called = true; });
   request->Send();
   EXPECT_TRUE(http_->requests().empty());
   EXPECT_EQ(request->result(), HttpResult::DataError);
@@ -292,10 +296,11 @@ TEST_F(HttpServiceTest, ADownloadThatCannotBeWrittenFailsAsADataError) {
 }
 
 TEST_F(HttpServiceTest, RequestsStillRunningWhenTheEngineEndsAreAbortedWithoutCallingBack) {
+  const engine::FileStore store(dataDir_);
   bool called = false;
   auto request = HttpRequest::Get("http://example.com/slow");
   // Capturing the request in its own callback must not keep it alive forever.
-  request->SetDownloadPath(dataDir_ / "slow.bin").OnComplete([&called, request](HttpRequest&) { called = true; });
+  request->SetDownloadFile(store, "slow.bin").OnComplete([&called, request](HttpRequest&) { called = true; });
   request->Send();
   std::weak_ptr<HttpRequest> watch = request;
   Frames(1);
