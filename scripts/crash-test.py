@@ -287,6 +287,8 @@ class Folder:
         under_way = self.ledger.read_run()
         if quit_path and under_way is not None:
             problems.append(f"{after}: the quit path left a commit under way: {under_way!r}")
+        if quit_path and any(os.path.exists(os.path.join(self.data, j)) for j in JOURNALS):
+            problems.append(f"{after}: the quit path left the store's journal, so it was not closed")
         self.ledger.values, landed, lost = judge(rows, self.ledger.values, under_way)
         if under_way is not None:
             figures["stops inside a commit"] += 1
@@ -379,18 +381,24 @@ class Game:
 
 
 class Writes:
-    """The range a run's store writes are drawn from: it widens to twice the
-    furthest write a run was seen to reach, so draws come to cover every
-    write a run makes, up to its quit path."""
+    """The range a run's store writes are drawn from, learnt from the runs:
+    half as much again as the furthest write a run died at, and brought down
+    by a draw that no run reached, so draws come to cover every write a run
+    makes, up to its quit path."""
 
     def __init__(self, first):
         self.reach = first
+        self.furthest = 0
 
     def draw(self, rng):
         return rng.randint(1, self.reach)
 
     def died_at(self, n):
-        self.reach = max(self.reach, 2 * n)
+        self.furthest = max(self.furthest, n)
+        self.reach = max(self.reach, n + n // 2)
+
+    def missed(self, n):
+        self.reach = max(self.furthest + self.furthest // 2, n * 3 // 4, 2)
 
 
 def main():
@@ -401,7 +409,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--most-delay", type=float, default=2.5,
                         help="longest time after reaching GameScene before a stop, in seconds")
-    parser.add_argument("--first-writes", type=int, default=400,
+    parser.add_argument("--first-writes", type=int, default=200,
                         help="the store writes drawn from at first (the range widens as runs reach further)")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
@@ -435,6 +443,8 @@ def main():
             status, reached = game.run(kill_after_scene=0)  # a draw past its start-up ends with it
             if status == -signal.SIGKILL and not game.killed:
                 first_writes.died_at(at_write)
+            elif reached:
+                first_writes.missed(at_write)
         else:
             status, reached = game.run(kill_after_start=rng.uniform(0, first_startup), kill_after_scene=0)
         if status not in (-signal.SIGKILL,):
@@ -468,8 +478,9 @@ def main():
         if way == STARTUP:
             status, reached = game.run(kill_after_start=rng.uniform(0, startup))
         elif way == WRITE:
-            # A draw past its play's writes falls in the quit path that a SIGTERM starts.
-            status, reached = game.run(term_after_scene=delay, kill_after_term=10 * quit_time)
+            # Every run as long, so that the range learnt is one run's; a draw
+            # past its play's writes falls in the quit path a SIGTERM starts.
+            status, reached = game.run(term_after_scene=args.most_delay, kill_after_term=10 * quit_time)
         elif way == QUIT:
             status, reached = game.run(term_after_scene=delay, kill_after_term=rng.uniform(0, quit_time))
         elif way == TERM:
@@ -495,6 +506,8 @@ def main():
             figures["write kills in the quit path"] += game.termed_at is not None
         elif game.termed_at:
             ended_by = TERM
+            if way == WRITE:
+                writes.missed(at_write)
             if status != TERM_STATUS or not game.quit_path:
                 problems.append(f"{what}: SIGTERM ended it with status {status}"
                                 + ("" if game.quit_path else ", not through its quit path") + f" (see {transcript})")
