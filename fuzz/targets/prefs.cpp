@@ -14,9 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input = fuzzing::Text(data, size);
   constexpr std::string_view kWal("\0WAL\0", 5);
   const size_t split = input.find(kWal);
-  const std::filesystem::path file = fuzz.dataFolder() / "fuzz-prefs.db";
+  // A folder of its own, emptied each time: what the last input left (its
+  // journal, the damaged files moved aside) would be opened or searched again.
+  const std::filesystem::path folder = fuzz.dataFolder() / "fuzz-prefs";
   std::error_code ec;
-  for (const char* left : {"-wal", "-shm"}) std::filesystem::remove(file.string() + left, ec);
+  std::filesystem::remove_all(folder, ec);
+  const std::filesystem::path file = folder / "prefs.db";
   fuzzing::WriteFile(file, input.substr(0, split));
   if (split != std::string_view::npos) fuzzing::WriteFile(file.string() + "-wal", input.substr(split + kWal.size()));
   engine::PrefsStore store(file);
