@@ -409,7 +409,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--most-delay", type=float, default=2.5,
                         help="longest time after reaching GameScene before a stop, in seconds")
-    parser.add_argument("--first-writes", type=int, default=200,
+    parser.add_argument("--first-writes", type=int, default=400,
                         help="the store writes drawn from at first (the range widens as runs reach further)")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
@@ -536,7 +536,8 @@ def main():
     folder.check("the last restart", figures, problems)
 
     print(f"kills: {', '.join(f'{v} {k}' for k, v in kills.items())}")
-    print(f"store writes drawn from: 1 to {writes.reach} in a run, 1 to {first_writes.reach} in the very first")
+    print(f"store writes drawn from: 1 to {writes.reach} in a run, 1 to {first_writes.reach} in the very first; "
+          f"furthest write killed at: {max(writes.furthest, first_writes.furthest)}")
     print(", ".join(f"{v} {k}" for k, v in figures.items()) + f" in {time.monotonic() - started:.0f} s")
     print(f"watched keys committed: {', '.join(sorted(folder.ledger.seen)) or 'none'}")
     for p in problems[:40]:
