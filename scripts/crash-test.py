@@ -2,7 +2,8 @@
 
 Plays the data set with the scripted player and stops the game, restarting it
 each time from the same data folder. Each run is stopped one of these ways,
-picked by a seeded generator (the seed is printed): SIGKILL at a random
+each once in every round of them in an order drawn by a seeded generator
+(the seed is printed): SIGKILL at a random
 moment after it reached "GameScene" or of its start-up; by itself just
 before a random write to its preferences store, drawn over every write a
 run makes (start-up, play and the quit path that a SIGTERM at a random
@@ -398,7 +399,7 @@ class Writes:
         self.reach = max(self.reach, n + n // 2)
 
     def missed(self, n):
-        self.reach = max(self.furthest + self.furthest // 2, n * 3 // 4, 2)
+        self.reach = max(self.furthest + self.furthest // 2, n // 2, 2)
 
 
 def main():
@@ -462,11 +463,17 @@ def main():
                                                        "did not reach GameScene") + f" (see {restart.out.name})")
         side.check(f"the restart after {what}", figures, problems)
 
-    run = 0
+    run, deck = 0, []
     while sum(kills.values()) < args.kills:
         run += 1
-        # The first run measures the start-ups that later ones are stopped in.
-        way = PLAY if startup is None else rng.choice(list(kills))
+        # The first run measures the start-ups that later ones are stopped in;
+        # then each way once in every round of them, in a random order.
+        if startup is None:
+            way = PLAY
+        else:
+            if not deck:
+                deck = rng.sample(list(kills), len(kills))
+            way = deck.pop()
         if way == FIRST:
             first_start_up(run)
             kills[FIRST] += 1
