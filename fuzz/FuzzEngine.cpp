@@ -25,18 +25,20 @@
 namespace fuzzing {
 namespace {
 
-// One scratch folder per process, removed at exit.
+// One scratch folder per process, removed at exit. The path is never
+// destroyed: the exit handler runs after the function statics' destructors.
 const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path made = std::filesystem::temp_directory_path() / ("shooter-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made);
+  static const std::filesystem::path* const folder = [] {
+    auto* made = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                           ("shooter-fuzz-" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*made);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(ScratchFolder(), ec);
     });
     return made;
   }();
-  return folder;
+  return *folder;
 }
 
 void Fix() {

@@ -1,22 +1,31 @@
 """The crash campaign behind scripts/crash-test.
 
-Plays the data set with the scripted player and kills the game with SIGKILL,
-restarting it each time from the same data folder. Each run is killed one of
-three ways, picked by a seeded generator (the seed is printed): at a random
-moment after it reached "GameScene", at a random moment of its start-up, or
-by itself just before a random write to its preferences store (the setting
-desktop.killAtWrite), so inside a commit.
+Plays the data set with the scripted player and stops the game, restarting it
+each time from the same data folder. Each run is stopped one of these ways,
+each once in every round of them in an order drawn by a seeded generator
+(the seed is printed): SIGKILL at a random
+moment after it reached "GameScene" or of its start-up; by itself just
+before a random write to its preferences store, drawn over every write a
+run makes (start-up, play and the quit path that a SIGTERM at a random
+moment after "GameScene" starts), so inside a commit; SIGTERM and then
+SIGKILL at a random moment of the quit path; SIGTERM alone, after which the
+run must end through its quit path with status 143 and its store whole; and
+SIGKILL or a write kill in the very first start-up, on an empty folder of
+its own (restarted once afterwards).
 
-After every kill it checks a copy of the store (the database with its journal
-and shared memory, copied as the kill left them, so that the folder stays for
-the restarted game to recover): that it passes SQLite's integrity check, that
-every key holds the last value the game committed before the kill, and that
-the analytics stream holds only whole lines. The game logs each commit to a
-file: a line per key before the write and one once it is committed, with the
-commit's number, so the keys of a batch under way at the kill must hold
-either all their new values or all their old ones. Each restart must not
-find its store damaged, and one that is not killed early must reach
-"GameScene" and play on.
+After every stop it checks a copy of the store (the database with its
+journals and shared memory, copied as the stop left them, so that the folder
+stays for the restarted game to recover): that it passes SQLite's integrity
+check, that every key holds the last value the game committed before the
+stop, as the game reads it (its type with its value), that the analytics
+stream holds only whole lines, and that every analytics event telling of a
+stored change (coins and gems got or spent, a weapon got or upgraded, a
+talent got or upgraded) tells of a value a commit of that run made, in the
+commits' order. The game logs each commit to a file: a line per key before
+the write and one once it is committed, with the commit's number, so the
+keys of a batch under way at the stop must hold either all their new values
+or all their old ones. Each restart must not find its store damaged, and
+one that is not stopped early must reach "GameScene" and play on.
 """
 import argparse
 import json
@@ -36,8 +45,22 @@ import time
 # sign-in day and the weapons owned.
 WATCHED = re.compile(r"coin|gem|levelIndex|__signin__times__|(Primary|Secondary|Skill)Weapon\d+")
 KIND_INT, KIND_FLOAT, KIND_STRING = 1, 2, 3
-STORE_FILES = ("prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm")
-PLAY, STARTUP, WRITE = "after GameScene", "during start-up", "at a store write"
+INT32 = range(-(1 << 31), 1 << 31)
+FLOAT_MAX = 3.4028234663852886e38
+STORE = "prefs.sqlite"
+JOURNALS = (STORE + "-wal", STORE + "-journal")
+STORE_FILES = (STORE, *JOURNALS, STORE + "-shm")
+ANALYTICS = "analytics.jsonl"
+PLAY, STARTUP, WRITE, QUIT, TERM, FIRST = ("after GameScene", "during start-up", "at a store write",
+                                           "in the quit path", "by SIGTERM alone", "in the very first start-up")
+# Ended by SIGTERM through the quit path: the status a shell gives a process the signal ended.
+TERM_STATUS = 128 + signal.SIGTERM
+
+
+def kill_at_write(n):
+    """How a run is told to kill itself just before its nth store write: the
+    arguments added to its command line and the variables to its environment."""
+    return ["--set", f"desktop.killAtWrite={n}"], {}
 
 
 def applied(values, changes):
@@ -61,10 +84,12 @@ class Ledger:
         self.offset = 0
         self.values = {}
         self.seen = set()
+        self.commits = []  # the changes of each commit of the last run read, in order
 
     def read_run(self):
         """Takes in the commits of the run since the last call; returns the
         changes of the commit under way at its end (or None)."""
+        self.commits = []
         if not os.path.exists(self.path):
             return None
         with open(self.path, "rb") as f:
@@ -87,6 +112,7 @@ class Ledger:
             elif n not in done:
                 done.add(n)
                 self.values = applied(self.values, changes.get(n, []))
+                self.commits.append(changes.get(n, []))
         self.seen.update(k for k in self.values if WATCHED.fullmatch(k))
         under_way = [n for n in order if n not in done]
         if len(under_way) > 1:
@@ -94,14 +120,36 @@ class Ledger:
         return changes[under_way[0]] if under_way else None
 
 
+class Unreadable:
+    """A row the game cannot read as its kind says: it reads the key's default."""
+
+    def __init__(self, kind, value):
+        self.kind, self.value = kind, value
+
+    def __repr__(self):
+        return f"{self.value!r} under kind {self.kind}, which the game reads as the key's default"
+
+
+def as_read(kind, value):
+    """The value the game reads from a row of the store (PrefsDatabase::Read)."""
+    if kind == KIND_INT and type(value) is int and value in INT32:
+        return value
+    if kind == KIND_FLOAT:
+        if value is None:
+            return float("nan")  # SQLite keeps NaN as NULL
+        if type(value) in (int, float) and not (math.isfinite(value) and abs(value) > FLOAT_MAX):
+            return float(value)
+    if kind == KIND_STRING and type(value) is str:
+        return value
+    return Unreadable(kind, value)
+
+
 def same(stored, logged):
     if logged is None or stored is None:
         return stored is logged
-    if isinstance(logged, float) or isinstance(stored, float):
-        if not isinstance(stored, (int, float)):
-            return False
-        return float(stored) == float(logged) or (math.isnan(stored) and math.isnan(logged))
-    return type(stored) is type(logged) and stored == logged
+    if type(stored) is not type(logged):
+        return False
+    return stored == logged or isinstance(stored, float) and math.isnan(stored) and math.isnan(logged)
 
 
 def differences(rows, values):
@@ -125,58 +173,162 @@ def judge(rows, values, under_way):
 
 
 def stored_values(data, scratch):
-    """The rows of a copy of the store, and its integrity check's verdict."""
+    """The rows of a copy of the store, as the game reads them, and its
+    integrity check's verdict."""
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     for name in STORE_FILES:
         if os.path.exists(os.path.join(data, name)):
             shutil.copy2(os.path.join(data, name), os.path.join(scratch, name))
-    copy = os.path.join(scratch, STORE_FILES[0])
+    copy = os.path.join(scratch, STORE)
     if not os.path.exists(copy):
         return "ok", {}
     db = sqlite3.connect(copy)
     try:
         verdict = db.execute("PRAGMA integrity_check").fetchone()[0]
-        rows = {}
-        for key, kind, value in db.execute("SELECT key, kind, value FROM prefs"):
-            if kind == KIND_FLOAT:
-                value = float("nan") if value is None else float(value)
-            rows[key] = value
+        # A store killed before its table was made holds nothing yet.
+        if not db.execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'").fetchone():
+            return verdict, {}
+        rows = {key: as_read(kind, value) for key, kind, value in db.execute("SELECT key, kind, value FROM prefs")}
         return verdict, rows
+    except sqlite3.DatabaseError as error:
+        return str(error), {}
     finally:
         db.close()
 
 
-def broken_lines(stream):
-    if not os.path.exists(stream):
-        return 0
-    with open(stream, "rb") as f:
-        data = f.read()
-    broken = 0 if data.endswith(b"\n") or not data else 1
-    for line in data.split(b"\n")[:-1]:
-        try:
-            json.loads(line)
-        except ValueError:
-            broken += 1
-    return broken
+def told(event):
+    """The stored key and value an analytics event tells of, as text (or None)."""
+    name, params = event.get("event"), event.get("params")
+    if not isinstance(params, dict):
+        return None
+    if name in ("gt_get_coins", "gt_cost_coins"):
+        key = {"coin": "coin", "diamond": "gem"}.get(params.get("coin_type"))
+        return (key, params.get("coin_left")) if key else None
+    weapon = f"{params.get('equ_position')}{params.get('equ_id')}"
+    if name == "gt_get_equ":
+        return weapon, "1"
+    if name == "gt_equ_growup":
+        return weapon + "level", params.get("equ_lev")
+    talent = f"TalentData_{params.get('talent_id')}"
+    if name == "gt_talent":
+        return (talent, "1") if params.get("type") == "lottery" else (talent + "level", params.get("talent_lev"))
+    return None
+
+
+def holds(changes, key, text):
+    value = dict(changes).get(key)
+    return type(value) is int and str(value) == text
+
+
+def unfounded(events, commits):
+    """The events that tell of a value no commit of the run made: each must
+    find it in the commit its event before found it in or a later one, as
+    an event goes out only once its commit is made."""
+    problems, at = [], 0
+    for event in events:
+        claim = told(event)
+        if claim is None:
+            continue
+        found = next((i for i in range(at, len(commits)) if holds(commits[i], *claim)), None)
+        if found is None:
+            problems.append(f"analytics tell of {claim[0]} = {claim[1]} ({event.get('event')}), "
+                            "which no commit of the run made after the one the event before told of")
+        else:
+            at = found
+    return problems
+
+
+class Stream:
+    """The analytics stream of a data folder, read one run at a time."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+
+    def read_run(self):
+        """The events the run since the last call wrote, and how many of its lines are not whole."""
+        if not os.path.exists(self.path):
+            return [], 0
+        with open(self.path, "rb") as f:
+            f.seek(self.offset)
+            data = f.read()
+        self.offset += len(data)
+        events, broken = [], 0 if data.endswith(b"\n") or not data else 1
+        for line in data.split(b"\n")[:-1]:
+            try:
+                events.append(json.loads(line))
+            except ValueError:
+                broken += 1
+        return events, broken
+
+
+class Folder:
+    """A data folder of the campaign, with its commit log and what was judged of it."""
+
+    def __init__(self, path):
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
+        self.data = path
+        self.ledger = Ledger(path + "-commits.jsonl")
+        if os.path.exists(self.ledger.path):
+            os.remove(self.ledger.path)
+        self.stream = Stream(os.path.join(path, ANALYTICS))
+        self.scratch = path + "-check"
+
+    def check(self, after, figures, problems, quit_path=False):
+        """Judges what the last run left; a run that ended through its quit
+        path must leave nothing under way."""
+        if any(os.path.exists(p) and os.path.getsize(p) > 0 for p in (os.path.join(self.data, j) for j in JOURNALS)):
+            figures["stops that left a journal to recover"] += 1
+        verdict, rows = stored_values(self.data, self.scratch)
+        if verdict != "ok":
+            figures["damaged stores"] += 1
+            problems.append(f"{after}: integrity check says {verdict}")
+        under_way = self.ledger.read_run()
+        if quit_path and under_way is not None:
+            problems.append(f"{after}: the quit path left a commit under way: {under_way!r}")
+        if quit_path and any(os.path.exists(os.path.join(self.data, j)) for j in JOURNALS):
+            problems.append(f"{after}: the quit path left the store's journal, so it was not closed")
+        self.ledger.values, landed, lost = judge(rows, self.ledger.values, under_way)
+        if under_way is not None:
+            figures["stops inside a commit"] += 1
+            figures["of which landed whole"] += landed
+        figures["committed values lost"] += len(lost)
+        problems.extend(f"{after}: lost {entry}" for entry in lost)
+        events, broken = self.stream.read_run()
+        figures["broken lines"] += broken
+        if broken:
+            problems.append(f"{after}: {broken} broken analytics lines")
+        false = unfounded(events, self.ledger.commits)
+        figures["analytics events told of stored changes"] += sum(told(e) is not None for e in events)
+        figures["false analytics events"] += len(false)
+        problems.extend(f"{after}: {entry}" for entry in false)
 
 
 class Game:
     """One run of the game; its transcript is read as it comes."""
 
-    def __init__(self, program, data, commit_log, seed, transcript, kill_at_write=None):
+    def __init__(self, program, folder, seed, transcript, kill_at=None):
         self.started = time.monotonic()
         self.reached_at = None
         self.reached = threading.Event()
+        self.termed_at = None
         self.lines_after = 0
         self.damaged = False
+        self.quit_path = False
         self.killed = False
+        self.gave_up = False
         self.out = open(transcript, "w", encoding="utf-8")
-        command = [program, "--play", "--data", data, "--seed", str(seed), "--set", f"desktop.commitLog={commit_log}"]
-        if kill_at_write:
-            command += ["--set", f"desktop.killAtWrite={kill_at_write}"]
+        command = [program, "--play", "--data", folder.data, "--seed", str(seed),
+                   "--set", f"desktop.commitLog={folder.ledger.path}"]
+        environment = dict(os.environ)
+        if kill_at:
+            arguments, variables = kill_at_write(kill_at)
+            command += arguments
+            environment.update(variables)
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                        errors="replace")
+                                        errors="replace", env=environment)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -185,6 +337,8 @@ class Game:
             self.out.write(line)
             if "is damaged" in line:
                 self.damaged = True
+            if "stopped by SIGTERM" in line:
+                self.quit_path = True
             if self.reached.is_set():
                 self.lines_after += 1
             elif "scene loaded: GameScene" in line:
@@ -201,21 +355,51 @@ class Game:
         self.out.close()
         return status
 
-    def run(self, kill_after_start=None, kill_after_scene=None, give_up=120):
-        """Waits for the game to end, killing it at the first moment given
-        (seconds after its start, or after it reached GameScene); returns its
-        status and whether it had reached GameScene when it ended."""
+    def run(self, kill_after_start=None, kill_after_scene=None, term_after_scene=None, kill_after_term=None,
+            give_up=120):
+        """Waits for the game to end, stopping it at the moments given
+        (seconds after its start, after it reached GameScene, after the
+        SIGTERM); returns its status and whether it reached GameScene."""
         while self.process.poll() is None:
             now = time.monotonic()
             reached_at = self.reached_at
+            if term_after_scene is not None and self.termed_at is None and reached_at \
+                    and now >= reached_at + term_after_scene:
+                self.termed_at = now
+                self.process.send_signal(signal.SIGTERM)
             if (kill_after_start is not None and now >= self.started + kill_after_start
                     or kill_after_scene is not None and reached_at and now >= reached_at + kill_after_scene
-                    or now >= self.started + give_up):
+                    or kill_after_term is not None and self.termed_at and now >= self.termed_at + kill_after_term):
+                self.kill()
+                break
+            if now >= self.started + give_up:
+                self.gave_up = True
                 self.kill()
                 break
             time.sleep(0.002)
         status = self.finish()
         return status, self.reached_at is not None
+
+
+class Writes:
+    """The range a run's store writes are drawn from, learnt from the runs:
+    half as much again as the furthest write a run died at, and brought down
+    by a draw that no run reached, so draws come to cover every write a run
+    makes, up to its quit path."""
+
+    def __init__(self, first):
+        self.reach = first
+        self.furthest = 0
+
+    def draw(self, rng):
+        return rng.randint(1, self.reach)
+
+    def died_at(self, n):
+        self.furthest = max(self.furthest, n)
+        self.reach = max(self.reach, n + n // 2)
+
+    def missed(self, n):
+        self.reach = max(self.furthest + self.furthest // 2, n // 2, 2)
 
 
 def main():
@@ -225,87 +409,130 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--most-delay", type=float, default=2.5,
-                        help="longest time after reaching GameScene before a kill, in seconds")
-    parser.add_argument("--most-writes", type=int, default=200,
-                        help="the highest store write a run may kill itself at")
+                        help="longest time after reaching GameScene before a stop, in seconds")
+    parser.add_argument("--first-writes", type=int, default=400,
+                        help="the store writes drawn from at first (the range widens as runs reach further)")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
     rng = random.Random(seed)
     print(f"crash test: {args.kills} kills, seed {seed} (scripts/crash-test {args.kills} --seed {seed} repeats it)")
 
     shutil.rmtree(args.work, ignore_errors=True)
-    data = os.path.join(args.work, "data")
-    scratch = os.path.join(args.work, "check")
-    os.makedirs(data)
-    ledger = Ledger(os.path.join(args.work, "commits.jsonl"))
-    stream = os.path.join(data, "analytics.jsonl")
-    kills = {PLAY: 0, STARTUP: 0, WRITE: 0}
+    os.makedirs(args.work)
+    folder = Folder(os.path.join(args.work, "data"))
+    kills = {way: 0 for way in (PLAY, STARTUP, WRITE, QUIT, TERM, FIRST)}
     figures = {"damaged stores": 0, "committed values lost": 0, "broken lines": 0,
-               "kills that left a journal to recover": 0, "kills inside a commit": 0,
-               "of which landed whole": 0, "restarts without GameScene": 0, "runs that ended by themselves": 0}
+               "analytics events told of stored changes": 0, "false analytics events": 0,
+               "stops that left a journal to recover": 0, "stops inside a commit": 0, "of which landed whole": 0,
+               "write kills in the quit path": 0, "restarts without GameScene": 0,
+               "runs that ended by themselves": 0}
     problems = []
     started = time.monotonic()
-    startup = None  # how long the last start-up took to reach GameScene
+    writes, first_writes = Writes(args.first_writes), Writes(args.first_writes)
+    startup = first_startup = None  # how long the last start-up, and the very first, took to reach GameScene
+    quit_time = 1.0  # how long the quit path takes after SIGTERM, measured on the runs it ended
 
-    def check(after):
-        wal = os.path.join(data, STORE_FILES[1])
-        if os.path.exists(wal) and os.path.getsize(wal) > 0:
-            figures["kills that left a journal to recover"] += 1
-        verdict, rows = stored_values(data, scratch)
-        if verdict != "ok":
-            figures["damaged stores"] += 1
-            problems.append(f"{after}: integrity check says {verdict}")
-        under_way = ledger.read_run()
-        ledger.values, landed, lost = judge(rows, ledger.values, under_way)
-        if under_way is not None:
-            figures["kills inside a commit"] += 1
-            figures["of which landed whole"] += landed
-        figures["committed values lost"] += len(lost)
-        problems.extend(f"{after}: lost {entry}" for entry in lost)
-        broken = broken_lines(stream)
-        if broken > figures["broken lines"]:
-            problems.append(f"{after}: {broken - figures['broken lines']} broken analytics lines")
-            figures["broken lines"] = broken
+    def first_start_up(run):
+        """A stop in the very first start-up on an empty folder of its own, then a restart from what it left."""
+        side = Folder(os.path.join(args.work, "first"))
+        by_write = rng.random() < 0.5
+        at_write = first_writes.draw(rng) if by_write else None
+        what = f"run {run}, {FIRST}" + (f" at write {at_write}" if by_write else "")
+        game = Game(args.program, side, rng.randrange(1 << 30), os.path.join(args.work, f"run-{run:03}-first.log"),
+                    at_write)
+        if by_write:
+            status, reached = game.run(kill_after_scene=0)  # a draw past its start-up ends with it
+            if status == -signal.SIGKILL and not game.killed:
+                first_writes.died_at(at_write)
+            elif reached:
+                first_writes.missed(at_write)
+        else:
+            status, reached = game.run(kill_after_start=rng.uniform(0, first_startup), kill_after_scene=0)
+        if status not in (-signal.SIGKILL,):
+            problems.append(f"{what}: ended with status {status} (see {game.out.name})")
+        if game.gave_up:
+            problems.append(f"{what}: did not reach GameScene (see {game.out.name})")
+        side.check(f"kill {sum(kills.values()) + 1} ({what})", figures, problems)
+        restart = Game(args.program, side, rng.randrange(1 << 30),
+                       os.path.join(args.work, f"run-{run:03}-first-restart.log"))
+        _, reached = restart.run(kill_after_scene=0)
+        if not reached or restart.damaged:
+            figures["restarts without GameScene"] += not reached
+            figures["damaged stores"] += restart.damaged
+            problems.append(f"{what}: the restart " + ("found its store damaged" if restart.damaged else
+                                                       "did not reach GameScene") + f" (see {restart.out.name})")
+        side.check(f"the restart after {what}", figures, problems)
 
-    run = 0
+    run, deck = 0, []
     while sum(kills.values()) < args.kills:
         run += 1
+        # The first run measures the start-ups that later ones are stopped in;
+        # then each way once in every round of them, in a random order.
+        if startup is None:
+            way = PLAY
+        else:
+            if not deck:
+                deck = rng.sample(list(kills), len(kills))
+            way = deck.pop()
+        if way == FIRST:
+            first_start_up(run)
+            kills[FIRST] += 1
+            continue
         transcript = os.path.join(args.work, f"run-{run:03}.log")
-        # The first run measures the start-up that later ones are killed in.
-        way = PLAY if startup is None else rng.choice([PLAY, STARTUP, WRITE])
-        at_write = rng.randint(1, args.most_writes) if way == WRITE else None
-        game = Game(args.program, data, ledger.path, rng.randrange(1 << 30), transcript, at_write)
+        at_write = writes.draw(rng) if way == WRITE else None
+        game = Game(args.program, folder, rng.randrange(1 << 30), transcript, at_write)
         delay = rng.uniform(0, args.most_delay)
         if way == STARTUP:
             status, reached = game.run(kill_after_start=rng.uniform(0, startup))
         elif way == WRITE:
-            status, reached = game.run()  # its writes go on until the one it dies at
+            # Every run as long, so that the range learnt is one run's; a draw
+            # past its play's writes falls in the quit path a SIGTERM starts.
+            status, reached = game.run(term_after_scene=args.most_delay, kill_after_term=10 * quit_time)
+        elif way == QUIT:
+            status, reached = game.run(term_after_scene=delay, kill_after_term=rng.uniform(0, quit_time))
+        elif way == TERM:
+            status, reached = game.run(term_after_scene=delay)
         else:
             status, reached = game.run(kill_after_scene=delay)
         if reached:
             startup = game.reached_at - game.started
+            first_startup = first_startup or startup
+        if game.termed_at and status == TERM_STATUS:
+            quit_time = time.monotonic() - game.termed_at
         what = f"run {run}, {way}" + (f" {at_write}" if at_write else "")
-        if game.killed and not reached and way != STARTUP:
+        if game.gave_up or game.killed and not reached and way != STARTUP:
             figures["restarts without GameScene"] += 1
             problems.append(f"{what}: did not reach GameScene (see {transcript})")
             break
+        ended_by = None
         if game.killed:
-            kills[PLAY if reached else STARTUP] += 1
+            ended_by = QUIT if game.termed_at else PLAY if reached else STARTUP
         elif status == -signal.SIGKILL and way == WRITE:
-            kills[WRITE] += 1
+            ended_by = WRITE
+            writes.died_at(at_write)
+            figures["write kills in the quit path"] += game.termed_at is not None
+        elif game.termed_at:
+            ended_by = TERM
+            if way == WRITE:
+                writes.missed(at_write)
+            if status != TERM_STATUS or not game.quit_path:
+                problems.append(f"{what}: SIGTERM ended it with status {status}"
+                                + ("" if game.quit_path else ", not through its quit path") + f" (see {transcript})")
         else:
             figures["runs that ended by themselves"] += 1
             if status != 0:
                 problems.append(f"{what}: ended with status {status} (see {transcript})")
+        if ended_by:
+            kills[ended_by] += 1
         if game.damaged:
             figures["damaged stores"] += 1
             problems.append(f"{what}: the game found its store damaged (see {transcript})")
-        if game.killed and reached and game.lines_after == 0 and delay > 0.5:
+        if reached and game.lines_after == 0 and delay > 0.5 and ended_by in (PLAY, QUIT, TERM):
             problems.append(f"{what}: nothing happened after GameScene in {delay:.2f} s (see {transcript})")
-        check(f"kill {sum(kills.values())} ({what})")
+        folder.check(f"kill {sum(kills.values())} ({what})", figures, problems, quit_path=ended_by == TERM)
 
     # The last restart must find everything as the checks did.
-    final = Game(args.program, data, ledger.path, rng.randrange(1 << 30), os.path.join(args.work, "run-final.log"))
+    final = Game(args.program, folder, rng.randrange(1 << 30), os.path.join(args.work, "run-final.log"))
     _, reached = final.run(kill_after_scene=0)
     if not reached:
         figures["restarts without GameScene"] += 1
@@ -313,11 +540,13 @@ def main():
     if final.damaged:
         figures["damaged stores"] += 1
         problems.append("the last restart found its store damaged")
-    check("the last restart")
+    folder.check("the last restart", figures, problems)
 
     print(f"kills: {', '.join(f'{v} {k}' for k, v in kills.items())}")
+    print(f"store writes drawn from: 1 to {writes.reach} in a run, 1 to {first_writes.reach} in the very first; "
+          f"furthest write killed at: {max(writes.furthest, first_writes.furthest)}")
     print(", ".join(f"{v} {k}" for k, v in figures.items()) + f" in {time.monotonic() - started:.0f} s")
-    print(f"watched keys committed: {', '.join(sorted(ledger.seen)) or 'none'}")
+    print(f"watched keys committed: {', '.join(sorted(folder.ledger.seen)) or 'none'}")
     for p in problems[:40]:
         print("  " + p)
     ok = not problems and sum(kills.values()) == args.kills

@@ -3,6 +3,7 @@
 // after the first "\0WAL\0" its write-ahead log.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/platform/PrefsStore.h"
@@ -13,10 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzEngine& fuzz = fuzzing::FuzzEngine::Shared(fuzzing::FuzzEngine::Physics::Without);
   const std::string_view input = fuzzing::Text(data, size);
   constexpr std::string_view kWal("\0WAL\0", 5);
-  const size_t split = input.find(kWal);
-  const std::filesystem::path file = fuzz.dataFolder() / "fuzz-prefs.db";
+  // One search call: a file of zeros would make a comparison at each byte,
+  // each of them traced by the fuzzer.
+  const void* wal = ::memmem(input.data(), input.size(), kWal.data(), kWal.size());
+  const size_t split = wal ? static_cast<size_t>(static_cast<const char*>(wal) - input.data()) : std::string_view::npos;
+  // A folder of its own, emptied each time: what the last input left (its
+  // journal, the damaged files moved aside) would be opened or searched again.
+  // One damaged file kept aside already, so a damaged input's is named past it.
+  const std::filesystem::path folder = fuzz.dataFolder() / "fuzz-prefs";
   std::error_code ec;
-  for (const char* left : {"-wal", "-shm"}) std::filesystem::remove(file.string() + left, ec);
+  std::filesystem::remove_all(folder, ec);
+  const std::filesystem::path file = folder / "prefs.db";
+  fuzzing::WriteFile(file.string() + ".damaged", {});
   fuzzing::WriteFile(file, input.substr(0, split));
   if (split != std::string_view::npos) fuzzing::WriteFile(file.string() + "-wal", input.substr(split + kWal.size()));
   engine::PrefsStore store(file);

@@ -64,12 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   MoreGameManager* client = MoreGameManager::Instance();
   client->Setup(R"({"os": "Linux"})", nullptr, [](const std::string&) {}, [](const std::string&) {}, [](bool) {});
-  // Until the exchanges are over (every reply comes at the next frame).
-  for (int frame = 0, quiet = 0; frame < 64 && quiet < 3; ++frame) {
+  // Until the exchanges are over (every reply comes at the next frame; a
+  // reply's handler may start the next exchange a frame later).
+  for (int frame = 0, quiet = 0; frame < 64 && quiet < 2; ++frame) {
     fuzz.Frames(1);
     quiet = http.pending() == 0 ? quiet + 1 : 0;
   }
+  // One frame draws the card's media; more would draw the same again.
   client->ShowNative(nullptr);
-  fuzz.Frames(4);
+  fuzz.Frames(1);
   return 0;
 }

@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return testsupport::FakeHttp::Answer{.body = input};
   });
   auto* app = engine::GameObject::Create("bridge")->AddComponent<TovApplicationImp>();
-  fuzz.Frames(4);
+  // The reply comes the frame after the request the object makes as it
+  // wakes; one more frame for what the reply starts.
+  fuzz.Frames(2);
   for (const char* key : {"ads", "game_run", "interval", "version", "rate"}) {
     app->GetRemoteBool(key, true);
     app->GetRemoteInt(key, 1);

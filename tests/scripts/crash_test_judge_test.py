@@ -1,8 +1,12 @@
 """The crash campaign's judge: a commit under way at the kill (a batch of
-several keys among them) must have landed whole or not at all."""
+several keys among them) must have landed whole or not at all; a stored row
+counts as the game reads it, its type with its value; and the analytics
+stream may tell only of changes a commit made."""
 import importlib.util
 import json
 import os
+import shutil
+import sqlite3
 import sys
 import tempfile
 import unittest
@@ -66,6 +70,139 @@ class Judge(unittest.TestCase):
         under_way = self.run_of(line(1, "begin", "gem", 7), line(1, "done", "gem", 7))
         self.assertEqual(self.judged({"coin": 100, "PrimaryWeapon2": 1, "gem": 7}, under_way), (False, []))
         self.assertEqual(len(self.judged({"coin": 500, "gem": 7}, None)[1]), 2)
+
+
+def store(path, rows, journal_mode="WAL"):
+    """A store as the game makes it, holding (key, kind, value) rows."""
+    db = sqlite3.connect(path)
+    db.execute(f"PRAGMA journal_mode={journal_mode}")
+    db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")
+    db.executemany("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)", rows)
+    db.commit()
+    return db
+
+
+def event(name, **params):
+    return json.dumps({"event": name, "params": {k: str(v) for k, v in params.items()}}) + "\n"
+
+
+class Folders(unittest.TestCase):
+    """Hand-built data folders, judged as the campaign judges one after a kill."""
+
+    def setUp(self):
+        self.work = tempfile.TemporaryDirectory()
+        self.fresh("data")
+
+    def tearDown(self):
+        self.work.cleanup()
+
+    def fresh(self, name):
+        self.folder = crash_test.Folder(os.path.join(self.work.name, name))
+        self.store = os.path.join(self.folder.data, crash_test.STORE)
+
+    def judged(self, commits=(), events=(), rows=None):
+        """The problems the check finds; the store holds the rows given, else what the commits made."""
+        with open(self.folder.ledger.path, "a", encoding="utf-8") as f:
+            f.writelines(commits)
+        with open(self.folder.stream.path, "a", encoding="utf-8") as f:
+            f.writelines(events)
+        if rows is None:
+            values = crash_test.Ledger(self.folder.ledger.path)
+            values.read_run()
+            rows = [(k, crash_test.KIND_INT if isinstance(v, int) else crash_test.KIND_STRING, v)
+                    for k, v in values.values.items()]
+        if rows or not os.path.exists(self.store):
+            store(self.store, rows).close()
+        figures, problems = {key: 0 for key in FIGURES}, []
+        self.folder.check("kill 1", figures, problems)
+        return problems
+
+    # Gems 50, then a purchase: 30 gems for weapon 4, then 5 more coins.
+    COMMITS = [line(1, "begin", "gem", 50), line(1, "done", "gem", 50),
+               line(2, "begin", "gem", 20), line(2, "begin", "PrimaryWeapon4", 1),
+               line(2, "done", "gem", 20), line(2, "done", "PrimaryWeapon4", 1),
+               line(3, "begin", "coin", 105), line(3, "done", "coin", 105)]
+    PURCHASE = [event("gt_cost_coins", coin_type="diamond", method="buy", coin_num=30, coin_left=20),
+                event("gt_get_equ", equ_id=4, equ_position="PrimaryWeapon", method="buy")]
+    COINS = event("gt_get_coins", coin_type="coin", method="level", coin_num=5, coin_left=105)
+
+    def test_the_analytics_tell_only_of_what_a_commit_made_in_its_order(self):
+        cases = [
+            ("each event after its commit", self.COMMITS, self.PURCHASE + [self.COINS], 0),
+            ("a gem purchase the store never made", self.COMMITS[:2],
+             [event("gt_cost_coins", coin_type="diamond", method="buy", coin_num=30, coin_left=20)], 1),
+            ("a weapon never stored as got", self.COMMITS[:2],
+             [event("gt_get_equ", equ_id=4, equ_position="PrimaryWeapon", method="buy")], 1),
+            ("sent while its commit was under way", self.COMMITS[:4], self.PURCHASE, 2),
+            ("the purchase told after a later commit's event", self.COMMITS, [self.COINS] + self.PURCHASE, 2),
+            ("an upgrade and a talent as stored", [line(1, "begin", "SkillWeapon2level", 3),
+                                                   line(1, "begin", "TalentData_hplevel", 2),
+                                                   line(1, "done", "SkillWeapon2level", 3),
+                                                   line(1, "done", "TalentData_hplevel", 2)],
+             [event("gt_equ_growup", type="gem", equ_id=2, equ_position="SkillWeapon", equ_lev=3),
+              event("gt_talent", type="assign", talent_id="hp", talent_lev=2)], 0),
+            ("an upgrade to a level never stored", [line(1, "begin", "SkillWeapon2level", 3),
+                                                    line(1, "done", "SkillWeapon2level", 3)],
+             [event("gt_equ_growup", type="gem", equ_id=2, equ_position="SkillWeapon", equ_lev=4)], 1),
+        ]
+        for what, commits, events, false in cases:
+            with self.subTest(what):
+                self.fresh(what)
+                problems = self.judged(commits, events)
+                told = [p for p in problems if "analytics tell of" in p]
+                self.assertEqual(len(told), false, problems)
+                self.assertEqual(problems, told)
+
+    def test_a_row_counts_as_the_game_reads_its_type(self):
+        committed = [line(1, "begin", "coin", 640), line(1, "done", "coin", 640),
+                     line(2, "begin", "sensitivity", 2.0), line(2, "done", "sensitivity", 2.0)]
+        cases = [
+            ("as written", [("coin", 1, 640), ("sensitivity", 2, 2.0)], 0),
+            ("the coins' type made text", [("coin", 3, 640), ("sensitivity", 2, 2.0)], 1),
+            ("the coins' type made a float", [("coin", 2, 640), ("sensitivity", 2, 2.0)], 1),
+            ("the coins stored as text", [("coin", 1, "640"), ("sensitivity", 2, 2.0)], 1),
+            ("a kind the game has not", [("coin", 7, 640), ("sensitivity", 2, 2.0)], 1),
+            ("a float kept as a whole number", [("coin", 1, 640), ("sensitivity", 2, 2)], 0),
+            ("the float's type made whole", [("coin", 1, 640), ("sensitivity", 1, 2)], 1),
+        ]
+        for what, rows, lost in cases:
+            with self.subTest(what):
+                self.fresh(what)
+                problems = self.judged(committed, rows=rows)
+                self.assertEqual(len(problems), lost, problems)
+
+    def test_a_store_killed_before_its_table_holds_nothing(self):
+        sqlite3.connect(self.store).execute("PRAGMA journal_mode=WAL").fetchall()
+        self.assertEqual(self.judged(rows=[]), [])
+        self.assertTrue(self.judged([line(1, "begin", "coin", 5), line(1, "done", "coin", 5)], rows=[]))
+
+    def test_a_rollback_journal_is_copied_with_the_store(self):
+        # A transaction that spilled into the file before it was committed:
+        # only its journal gives back what was committed.
+        store(self.store, [(f"filler{i:03}", 3, "x" * 1000) for i in range(200)] + [("coin", 1, 500)],
+              journal_mode="DELETE").close()
+        db = sqlite3.connect(self.store, isolation_level=None)
+        db.execute("PRAGMA cache_size=2")
+        db.execute("BEGIN")
+        db.execute("UPDATE prefs SET value = 100 WHERE key = 'coin'")
+        db.execute("UPDATE prefs SET value = 'y' || value WHERE kind = 3")
+        killed = os.path.join(self.work.name, "killed")
+        os.makedirs(killed)
+        for name in (self.store, self.store + "-journal"):
+            shutil.copy2(name, killed)
+        db.rollback()
+        db.close()
+        shutil.rmtree(self.folder.data)
+        shutil.copytree(killed, self.folder.data)
+        committed = [line(1, "begin", "coin", 500), line(1, "done", "coin", 500)]
+        committed += [line(2, "begin", f"filler{i:03}", "x" * 1000) for i in range(200)]
+        committed += [line(2, "done", f"filler{i:03}", "x" * 1000) for i in range(200)]
+        self.assertEqual(self.judged(committed, rows=[]), [])
+
+
+FIGURES = ("damaged stores", "committed values lost", "broken lines", "analytics events told of stored changes",
+           "false analytics events", "stops that left a journal to recover", "stops inside a commit",
+           "of which landed whole")
 
 
 if __name__ == "__main__":
