@@ -129,9 +129,9 @@ DesktopExit DesktopRun::Run() {
     DesktopPrint(err_, "error: the start-up did not reach \"{}\": {}\n", kGameScene, StartupFailure());
     return DesktopExit::NoGameScene;
   }
-  if (options_.play && (outcome_.playFailed || outcome_.levelsPlayed < outcome_.levelsWanted)) {
+  if (options_.play && (!outcome_.playFailure.empty() || outcome_.levelsPlayed < outcome_.levelsWanted)) {
     DesktopPrint(err_, "error: the scripted player finished {} of {} levels{}\n", outcome_.levelsPlayed,
-                 outcome_.levelsWanted, outcome_.playFailed ? ": a level did not end in time" : "");
+                 outcome_.levelsWanted, outcome_.playFailure.empty() ? "" : ": " + outcome_.playFailure);
     return DesktopExit::PlayFailed;
   }
   return DesktopExit::Ok;
@@ -211,7 +211,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   if (player) {
     outcome_.levelsPlayed = player->levelsDone();
     outcome_.levelsWanted = player->levelsWanted();
-    outcome_.playFailed = player->failed();
+    outcome_.playFailure = player->failure();
   }
 }
 
@@ -255,7 +255,7 @@ void DesktopRun::PrintSummary() const {
   if (!outcome_.homeScreen.empty()) DesktopPrint(out_, "  home screen: {}\n", outcome_.homeScreen);
   if (options_.play)
     DesktopPrint(out_, "  levels played: {} of {}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
-                 outcome_.playFailed ? " (a level did not end in time)" : "");
+                 outcome_.playFailure.empty() ? "" : " (" + outcome_.playFailure + ")");
   DesktopPrint(out_, "  data: {}{}\n", options_.data.string(), outcome_.prefsSaved ? "" : " (preferences were not saved)");
   DesktopPrint(out_, "  analytics: {}\n", (options_.data / DesktopNativeLibrary::kAnalyticsFile).string());
 }
