@@ -188,7 +188,7 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
                        "the result's video is taken when seed + level is a multiple of 3; "
                        "a weapon trial is taken for a weapon not yet played, else when the trial coin of "
                        "(seed, level, try) falls heads, "
-                       "never while the daily sign-in is due nor before the shop visit; "
+                       "never while the daily sign-in is due nor before the first shop visit; "
                        "a run that has fallen fewer than twice by the last boss fight puts the finger down there "
                        "until it has",
                        options_.seed));
