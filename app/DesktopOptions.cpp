@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "app/DesktopPrint.h"
 #include "engine/platform/Settings.h"
@@ -27,7 +28,8 @@ std::string Footer() {
       "  1  a wrong option or setting\n"
       "  2  the data or resources folder cannot be used (or another run holds the data folder)\n"
       "  3  the start-up did not reach \"GameScene\"\n"
-      "  4  with --play: a level did not end in time, or the levels were not all played\n"
+      "  4  with --play: a level did not end in time or failed too many tries in a row, or the levels were not all "
+      "played\n"
       "  5  the run ended, but its preferences or analytics could not all be written (a full disk; the summary\n"
       "     says what was lost)\n"
       "  129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM (the game quit as it does at the end of\n"
@@ -50,14 +52,16 @@ std::optional<double> PositiveSeconds(const std::string& text) {
 // behind the clock).
 constexpr int kMinFps = 10;
 constexpr int kMaxFps = 240;
+constexpr uint32_t kMostSeed = std::numeric_limits<uint32_t>::max();
 // The largest picture side, as large as a texture may be.
 constexpr int kMostPictureSide = 8192;
 constexpr const char* kSlowFramesReason =
     ": at fewer frames a second the game's once-a-frame moves, aims and hits are too coarse for the levels to play "
     "to their end";
 
-// Only a whole decimal number, with nothing after it.
-bool WholeNumber(const std::string& text, int& value) {
+// Only a whole decimal number in the value's range, with nothing after it.
+template <typename Number>
+bool WholeNumber(const std::string& text, Number& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
 }
@@ -95,21 +99,30 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   cli.add_flag("--play", options.play,
                "Play levels with the scripted player, from the first touch to each result (default: boot and idle)");
   std::string levels = "0";
-  cli.add_option("--levels", levels, "Levels to play with --play (default: one of each level row)");
+  cli.add_option("--levels", levels, "Levels to play with --play (default: one of each level row)")
+      ->type_name("LEVELS");
   std::string pictures;
   cli.add_option("--pictures", pictures,
                  "With --play, write pictures of the screen at each trigger, result, popup, home screen, shop, "
                  "monster kind's first sight and boss fight, "
-                 "and a page of them (index.html), to this folder");
+                 "and a page of them (index.html), to this folder")
+      ->type_name("FOLDER");
   std::string pictureSize;
-  cli.add_option("--picture-size", pictureSize, "The pictures' size as WIDTHxHEIGHT (default: the screen's)");
-  cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
+  cli.add_option("--picture-size", pictureSize, "The pictures' size as WIDTHxHEIGHT (default: the screen's)")
+      ->type_name("WIDTHxHEIGHT");
+  std::string seed = std::to_string(options.seed);
+  cli.add_option("--seed", seed, fmt::format("Seed of the game's random numbers, 0 to {}", kMostSeed))
+      ->type_name("SEED")
+      ->capture_default_str();
   cli.add_option("--data", data,
                  fmt::format("Persistent data folder (with --play: {}, emptied first)", DefaultPlayFolder().string()))
+      ->type_name("FOLDER")
       ->capture_default_str();
-  cli.add_option("--resources", resources, "Resources folder (default: the repository's)");
-  cli.add_option("--settings", settingsFile, "Settings file (JSON): server addresses, keys, edition");
-  cli.add_option("--set", options.overrides, "A setting as key=value (after the file; repeatable)");
+  cli.add_option("--resources", resources, "Resources folder (default: the repository's)")->type_name("FOLDER");
+  cli.add_option("--settings", settingsFile, "Settings file (JSON): server addresses, keys, edition")
+      ->type_name("FILE");
+  cli.add_option("--set", options.overrides, "A setting as key=value (after the file; repeatable)")
+      ->type_name("KEY=VALUE");
   cli.footer(Footer());
   try {
     cli.parse(argc, argv);
@@ -135,6 +148,8 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
     return refuse(fmt::format("--fps must be a whole number of frames per second from {} to {}, not '{}'{}", kMinFps,
                               kMaxFps, fps, tooSlow ? kSlowFramesReason : ""));
   }
+  if (!WholeNumber(seed, options.seed))
+    return refuse(fmt::format("--seed must be a whole number from 0 to {}, not '{}'", kMostSeed, seed));
   if (!WholeNumber(levels, options.levels) || options.levels < 0)
     return refuse("--levels must be a whole number of levels, 0 (one of each level row) or more, not '" + levels + "'");
   for (const std::string& assignment : options.overrides) {

@@ -131,9 +131,9 @@ DesktopExit DesktopRun::Run() {
     DesktopPrint(err_, "error: the start-up did not reach \"{}\": {}\n", kGameScene, StartupFailure());
     return DesktopExit::NoGameScene;
   }
-  if (options_.play && (outcome_.playFailed || outcome_.levelsPlayed < outcome_.levelsWanted)) {
+  if (options_.play && (!outcome_.playFailure.empty() || outcome_.levelsPlayed < outcome_.levelsWanted)) {
     DesktopPrint(err_, "error: the scripted player finished {} of {} levels{}\n", outcome_.levelsPlayed,
-                 outcome_.levelsWanted, outcome_.playFailed ? ": a level did not end in time" : "");
+                 outcome_.levelsWanted, outcome_.playFailure.empty() ? "" : ": " + outcome_.playFailure);
     return DesktopExit::PlayFailed;
   }
   if (const std::string loss = DataLoss(); !loss.empty()) {
@@ -222,7 +222,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   if (player) {
     outcome_.levelsPlayed = player->levelsDone();
     outcome_.levelsWanted = player->levelsWanted();
-    outcome_.playFailed = player->failed();
+    outcome_.playFailure = player->failure();
   }
 }
 
@@ -266,7 +266,7 @@ void DesktopRun::PrintSummary() const {
   if (!outcome_.homeScreen.empty()) DesktopPrint(out_, "  home screen: {}\n", outcome_.homeScreen);
   if (options_.play)
     DesktopPrint(out_, "  levels played: {} of {}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
-                 outcome_.playFailed ? " (a level did not end in time)" : "");
+                 outcome_.playFailure.empty() ? "" : " (" + outcome_.playFailure + ")");
   const char* prefsNote = !outcome_.prefsSaved     ? " (preferences were not saved)"
                           : outcome_.prefsWaiting ? " (preferences were not saved: a write failed, and the changes "
                                                     "since are lost)"

@@ -59,7 +59,7 @@ class DesktopRun {
     bool applicationMade = false;
     int levelsPlayed = 0;
     int levelsWanted = 0;
-    bool playFailed = false;
+    std::string playFailure;  // why the scripted player gave up; empty when it did not
     std::string homeScreen;  // what the home screen shows at the end, when it is up
   };
 

@@ -191,8 +191,8 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
   }
   if (engine::GameObject* target = FingerTarget()) {
     // The finger's cover takes every other tap: follow it.
-    if (target == scene.ccweaponBtn() || target == scene.ccsecondaryWeaponBtn() || target == scene.ccskillBtn()) {
-      GoToShop(target);
+    if (const std::optional<ShopData::Type> kind = ShopOf(scene, target)) {
+      GoToShop(target, *kind);
     } else if (auto* slot = target->GetComponent<GameSceneQuickUpgradeBarItem>()) {
       if (TapSlot(*slot)) upgradedLevel_ = levelIndex;
     } else {
@@ -200,9 +200,13 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
     }
     return true;
   }
-  if (trip_ == Trip::none && Shown(scene.ccweaponBtn())) {
-    GoToShop(scene.ccweaponBtn());
-    return true;
+  // Once a run to each kind's shop as its button shows, to equip the best of it.
+  for (engine::GameObject* button : {scene.ccweaponBtn(), scene.ccsecondaryWeaponBtn(), scene.ccskillBtn()}) {
+    const ShopData::Type kind = *ShopOf(scene, button);
+    if (!shopsVisited_.contains(kind) && Shown(button)) {
+      GoToShop(button, kind);
+      return true;
+    }
   }
   // Before the upgrade, which its reward may pay for; once a home screen,
   // so a page that cannot open is not asked for again.
@@ -237,8 +241,16 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
   return false;
 }
 
-void ScriptedHomeVisit::GoToShop(engine::GameObject* weaponButton) {
+std::optional<ShopData::Type> ScriptedHomeVisit::ShopOf(GameScene& scene, const engine::GameObject* button) {
+  if (button == scene.ccweaponBtn()) return ShopData::Type::PrimaryWeapon;
+  if (button == scene.ccsecondaryWeaponBtn()) return ShopData::Type::SecondaryWeapon;
+  if (button == scene.ccskillBtn()) return ShopData::Type::SkillWeapon;
+  return std::nullopt;
+}
+
+void ScriptedHomeVisit::GoToShop(engine::GameObject* weaponButton, ShopData::Type kind) {
   if (!Tap(weaponButton)) return;
+  shopsVisited_.insert(kind);
   trip_ = Trip::going;
   tripAskedAt_ = Now();
   scanning_ = true;

@@ -3,23 +3,26 @@
 // the input layer: on each home screen it follows the tutorial finger, goes
 // once a run to the weapon shop, takes a few quick upgrades it can pay, the
 // daily sign-in when it is due and a talent draw when one is offered, and
-// looks once a run at the settings. In the shop it looks through the weapons
-// from the one it opens on, equips the best it owns or can buy with its gems
-// and goes back. It only pays what the screen shows it can afford.
+// looks once a run at the settings. It goes once a run to each kind's shop
+// (primary and secondary weapons, skills) once its home button shows; in a
+// shop it looks through the weapons from the one it opens on, equips the
+// best it owns or can buy with its gems and goes back. It only pays what the screen shows it can afford.
 //
 // Each step waits for the answer of its tap before the next, so it stays
 // busy (and the player keeps its finger off the screen) until the home
 // screen has nothing more to offer.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 
+#include "data/ShopData.h"
 #include "engine/core/Ref.h"
 
 class CurrencyGetfreeBox;
 class GameScene;
 class GameSceneQuickUpgradeBarItem;
-class ShopData;
 class SignintPage;
 class TalentPage;
 class WeaponScene;
@@ -40,7 +43,7 @@ class ScriptedHomeVisit {
   // True once, for the first home screen after the shop: the same level's,
   // not a new one.
   bool ReturnFromShop();
-  // The run's trip to the shop has begun.
+  // The run's first trip to a shop has begun.
   bool shopVisited() const { return trip_ != Trip::none; }
 
  private:
@@ -70,13 +73,16 @@ class ScriptedHomeVisit {
   // Taps the first slot whose paid step the balance covers; false when none does.
   bool TapQuickUpgrade(GameScene& scene);
   bool TapSlot(GameSceneQuickUpgradeBarItem& slot);
-  // Taps one of the home screen's three weapon buttons, each opening its kind's shop.
-  void GoToShop(engine::GameObject* weaponButton);
+  // The kind of shop one of the home screen's three weapon buttons opens; none for another object.
+  static std::optional<ShopData::Type> ShopOf(GameScene& scene, const engine::GameObject* button);
+  // Taps one of those buttons.
+  void GoToShop(engine::GameObject* weaponButton, ShopData::Type kind);
   void Await(Pending pending);
 
   LineWriter line_;
   engine::Ref<GameScene> home_;  // the home screen last seen
   Trip trip_ = Trip::none;
+  std::set<ShopData::Type> shopsVisited_;  // the kinds whose shop a trip has been asked for
   float tripAskedAt_ = 0;  // unscaled time of a weapon button's tap
   // Quick upgrades taken on one home screen at most.
   static constexpr int kUpgradesPerHome = 3;

@@ -51,6 +51,9 @@ engine::Transform* FindChild(engine::Transform* parent, std::string_view name) {
   return nullptr;
 }
 
+// A level tagged as a boss fight in the progress bar.
+bool BossFight(const LevelTemplate& level) { return level.icon == "level_tag_boss"; }
+
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
@@ -63,26 +66,43 @@ ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
 
 ScriptedPlayer::~ScriptedPlayer() { Monster::onFelled.Remove(this); }
 
+// A fair coin for one rule at one try of a level: a hash of the four, so
+// that no rule's choice follows another's.
+bool ScriptedPlayer::Coin(uint32_t seed, int32_t levelNumber, int32_t triesBefore, Rule rule) {
+  const auto mix = [](uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+  };
+  uint64_t hash = mix(seed);
+  for (const uint64_t part : {static_cast<uint64_t>(static_cast<uint32_t>(levelNumber)),
+                              static_cast<uint64_t>(static_cast<uint32_t>(triesBefore)), static_cast<uint64_t>(rule)})
+    hash = mix(hash ^ part);
+  return (hash >> 63) != 0;
+}
+
 // The run's first fall is declined, so a level is failed and played again,
-// and its second revived; after those a fall is revived on tries where the
-// seed, the level number and the failed tries before add up odd, and only the
-// first fall of a try, so a declined try is followed by one that revives.
+// and its second revived; after those only the first fall of a try may be
+// revived: on a level's first try by the revive coin, on a try after a
+// failed one always, so the level is not failed for want of a revive twice.
 bool ScriptedPlayer::RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore, int32_t runFalls) {
   if (runFalls < 2) return runFalls == 1;
-  return (seed + static_cast<uint32_t>(levelNumber) + static_cast<uint32_t>(triesBefore)) % 2 == 1;
+  return triesBefore > 0 || Coin(seed, levelNumber, triesBefore, Rule::revive);
 }
 
 // The last level of the campaign's chain tagged as a boss fight; -1 if none.
 int32_t ScriptedPlayer::LastBossIndex() {
   const auto& levels = LevelManager::instance().levels();
   for (int32_t i = static_cast<int32_t>(levels.size()) - 1; i >= 0; --i)
-    if (levels[i]->template_ && levels[i]->template_->icon == "level_tag_boss") return i;
+    if (levels[i]->template_ && BossFight(*levels[i]->template_)) return i;
   return -1;
 }
 
 // The result screen's video is taken on every third level number, counted from the seed.
 bool ScriptedPlayer::TakesVideo(uint32_t seed, int32_t levelNumber) {
-  return (seed + static_cast<uint32_t>(levelNumber)) % 3 == 0;
+  // Summed wide: a seed at the top of its range must not wrap round to a multiple.
+  return (static_cast<uint64_t>(seed) + static_cast<uint64_t>(levelNumber)) % 3 == 0;
 }
 
 // The turret's upgrade is taken when seed + level number is even.
@@ -103,7 +123,7 @@ void ScriptedPlayer::Line(const std::string& text) const {
 }
 
 void ScriptedPlayer::Frame(double wallSeconds) {
-  if (finished() || failed_) return;
+  if (finished() || failed()) return;
   if (LoadingScene::Loading) {
     finger_.Release();
     return;
@@ -126,8 +146,8 @@ void ScriptedPlayer::Frame(double wallSeconds) {
   coverage_->Frame();
   Observe(scene);
   if (engine::Time::time() - level_.startGameTime > kLevelSeconds) {
-    engine::Log::Error("level {} did not end within {} s of game time", level_.index + 1, kLevelSeconds);
-    failed_ = true;
+    failure_ = DesktopFormat("level {} did not end within {} s of game time", level_.index + 1, kLevelSeconds);
+    engine::Log::Error("{}", failure_);
     return;
   }
   if (!scene->mIsGamePlay && homeVisit_.Frame(scene)) return;
@@ -170,10 +190,12 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
     rulesStated_ = true;
     lastBossIndex_ = LastBossIndex();
     Line(DesktopFormat("rules of seed {}: the run's first fall is declined and its second revived, after which "
-                       "a fall is revived when seed + level + failed tries is odd, once a try; "
+                       "the first fall of a try is revived on a level's first try when the revive coin of "
+                       "(seed, level, try) falls heads, on a later try always; "
                        "the result's video is taken when seed + level is a multiple of 3; "
-                       "a weapon trial is taken for a weapon not yet played, else when seed + level is even, "
-                       "never while the daily sign-in is due nor before the shop visit; "
+                       "a weapon trial is taken for a weapon not yet played, else when the trial coin of "
+                       "(seed, level, try) falls heads, "
+                       "never while the daily sign-in is due nor before the first shop visit; "
                        "a run that has fallen fewer than twice by the last boss fight puts the finger down there "
                        "until it has; the turret's upgrade is taken when seed + level is even",
                        options_.seed));
@@ -195,7 +217,9 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   level_.startGems = gems_ = GameManager::gem();
   inLevel_ = true;
   const std::string map = scene->mLevelTemplate ? scene->mLevelTemplate->mapResPath : std::string("none");
-  Line(DesktopFormat("level {}: map {}, coins {}, gems {}", level_.index + 1, map, coins_, gems_));
+  const bool boss = scene->mLevelTemplate && BossFight(*scene->mLevelTemplate);
+  Line(DesktopFormat("level {}: map {}{}, coins {}, gems {}", level_.index + 1, map, boss ? " (boss fight)" : "",
+                     coins_, gems_));
 }
 
 void ScriptedPlayer::EndLevel(double wallSeconds) {
@@ -212,8 +236,8 @@ void ScriptedPlayer::EndLevel(double wallSeconds) {
                        level_.falls);
   if (!level_.resultShown) {
     if (++failedTries_ >= kTriesPerLevel) {
-      engine::Log::Error("level {} failed {} times in a row", level_.index + 1, failedTries_);
-      failed_ = true;
+      failure_ = DesktopFormat("level {} failed {} times in a row", level_.index + 1, failedTries_);
+      engine::Log::Error("{}", failure_);
     }
     return;
   }
@@ -287,15 +311,15 @@ void ScriptedPlayer::NoteAnalytics(const std::string& line) {
 }
 
 // A trial starts the level at once, before the home screen's upgrades and
-// sign-in: it is taken for a weapon not yet played in this run, or else on
-// every other level number counted from the seed; never while the daily
-// sign-in is due, nor before the run's visit to the shop.
+// sign-in: it is taken for a weapon not yet played in this run, or else by
+// the trial coin of the try; never while the daily sign-in is due, nor
+// before the run's visit to the shop.
 bool ScriptedPlayer::TakesTrial(GameScene& scene, const ShopData* weapon) const {
   engine::GameObject* button = scene.ccsigninBtn();
   if (button && button->activeInHierarchy() && GameManager::canSignin()) return false;
   if (!homeVisit_.shopVisited()) return false;
   if (weapon && coverage_->Played(*weapon) == 0) return true;
-  return (options_.seed + static_cast<uint32_t>(level_.index + 1)) % 2 == 0;
+  return Coin(options_.seed, level_.index + 1, failedTries_, Rule::trial);
 }
 
 bool ScriptedPlayer::AnswerPopup(GameScene* scene) {

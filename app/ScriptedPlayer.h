@@ -63,8 +63,10 @@ class ScriptedPlayer {
   void Frame(double wallSeconds);
   // Every level asked for has reached its result and been left.
   bool finished() const { return options_.levels > 0 && levelsDone_ >= options_.levels; }
-  // A level took longer than kLevelSeconds (logged as an error).
-  bool failed() const { return failed_; }
+  // The run gave up: a level took longer than kLevelSeconds or failed
+  // kTriesPerLevel tries in a row (logged as an error; failure() says which).
+  bool failed() const { return !failure_.empty(); }
+  const std::string& failure() const { return failure_; }
   int levelsDone() const { return levelsDone_; }
   int levelsWanted() const { return options_.levels; }
   // How the transcript shows real time, the one part that differs between two runs.
@@ -78,6 +80,9 @@ class ScriptedPlayer {
   // The fixed rules of its choices, by the seed, the level number (from 1),
   // the tries of that level before this one and the falls of the run before.
   static bool RevivesFall(uint32_t seed, int32_t levelNumber, int32_t triesBefore, int32_t runFalls);
+  // Each choice that may go either way tosses a coin of its own.
+  enum class Rule : uint32_t { revive = 1, trial = 2 };
+  static bool Coin(uint32_t seed, int32_t levelNumber, int32_t triesBefore, Rule rule);
   static bool TakesVideo(uint32_t seed, int32_t levelNumber);
   // Whether the turret's upgrade is taken: on every other level number, so the
   // turret as placed is sat in too.
@@ -134,7 +139,7 @@ class ScriptedPlayer {
   LevelRecord level_;
   bool inLevel_ = false;
   int levelsDone_ = 0;
-  bool failed_ = false;
+  std::string failure_;  // why the run gave up; empty while it has not
   std::unique_ptr<PlayPictures> pictures_;
   std::unique_ptr<PlayCoverage> coverage_;
   bool rulesStated_ = false;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -87,6 +89,9 @@ TEST(DesktopOptions, WrongOptionsAreRefusedInWords) {
       {{"--levels", "-1"}, "--levels must be a whole number of levels, 0 (one of each level row) or more, not '-1'"},
       {{"--levels", "2.5"}, "--levels must be a whole number of levels, 0 (one of each level row) or more, not '2.5'"},
       {{"--levels", "1e400"}, "--levels must be a whole number of levels"},
+      {{"--seed", "-1"}, "--seed must be a whole number from 0 to 4294967295, not '-1'"},
+      {{"--seed", "4294967296"}, "--seed must be a whole number from 0 to 4294967295, not '4294967296'"},
+      {{"--seed", "7x"}, "--seed must be a whole number from 0 to 4294967295, not '7x'"},
       {{"--set", "remoteConfig.hots=https://x"},
        "unknown setting 'remoteConfig.hots'; known settings: desktop.appTag, desktop.channel, desktop.commitLog, "
        "desktop.killAtWrite, promo.apiKey, promo.host, remoteConfig.host"},
@@ -113,8 +118,13 @@ TEST(DesktopOptions, HelpShowsDefaultsSettingsAndExitStatuses) {
   for (const char* part : {"--seconds SECONDS=5", "--fps FPS=60", "--realtime", "as fast as it can", "remoteConfig.host",
                            "docs/PLATFORM.md", "Exit status", "3  the start-up did not reach \"GameScene\"",
                            "5  the run ended, but its preferences or analytics could not all be written",
-                           "129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM"})
+                           "129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM",
+                           "--levels LEVELS", "--seed SEED=1", "0 to 4294967295", "--picture-size WIDTHxHEIGHT",
+                           "--set KEY=VALUE"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  // Every option names what it takes.
+  EXPECT_EQ(help.out.find(" TEXT"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find(" UINT"), std::string::npos) << help.out;
 
   const Parsed good = Parse({"--seconds", "2.5", "--fps", "30", "--realtime", "--set", "desktop.appTag=zo_us"});
   EXPECT_FALSE(good.exit);
@@ -122,6 +132,8 @@ TEST(DesktopOptions, HelpShowsDefaultsSettingsAndExitStatuses) {
   EXPECT_EQ(good.options.fps, 30);
   EXPECT_TRUE(good.options.realtime);
   EXPECT_EQ(good.options.overrides, std::vector<std::string>{"desktop.appTag=zo_us"});
+  for (const auto& [text, seed] : {std::pair{"0", 0u}, std::pair{"4294967295", 4294967295u}})
+    EXPECT_EQ(Parse({"--seed", text}).options.seed, seed) << text;
 }
 
 TEST(DesktopOptions, APlayedRunWithoutADataFolderPlaysAsANewPlayerInAFolderOfItsOwn) {
@@ -373,6 +385,65 @@ TEST_F(DesktopRunTest, DataInWhichNoLevelBuildsNeverMovesTheStoredLevel) {
   EXPECT_EQ(Run(Options()), DesktopExit::Ok) << err_;
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "cannot be built"));
   EXPECT_NE(out_.find("home screen: level 3 (Maps/Level01)"), std::string::npos) << out_;
+}
+
+// One field of one row of a text table (fields "%^%"-separated, rows ended by "%-%").
+void SetField(const fs::path& table, const std::string& key, size_t field, const std::string& value) {
+  std::string text = (std::stringstream() << std::ifstream(table).rdbuf()).str();
+  size_t row = 0;
+  while (row < text.size() && text.compare(row, key.size() + 3, key + "%^%") != 0) {
+    const size_t next = text.find("%-%", row);
+    row = next == std::string::npos ? text.size() : text.find_first_not_of('\n', next + 3);
+  }
+  ASSERT_LT(row, text.size()) << key;
+  size_t at = row;
+  for (size_t i = 0; i < field; ++i) at = text.find("%^%", at) + 3;
+  const size_t end = std::min(text.find("%^%", at), text.find("%-%", at));
+  text.replace(at, end - at, value);
+  std::ofstream(table) << text;
+}
+
+// A played run that gives up says why, in its error and its summary: a level
+// failed try after try, or one that never ends.
+TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
+  struct Edit {
+    const char* table;
+    const char* key;
+    size_t field;
+    const char* value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Edit> edits;
+    const char* reason;
+  };
+  // The first level's hero hit points are field 10 of its row, its monster
+  // factor field 12; a monster's damage is field 9 of its row.
+  const Case cases[] = {
+      {"a hero that falls at the first hit", {{"LevelTemplate", "101", 10, "1"}}, "level 1 failed 8 times in a row"},
+      {"slimes that neither hurt nor fall",
+       {{"LevelTemplate", "101", 12, "10000"}, {"MonsterTemplate", "1005", 9, "0"}},
+       "level 1 did not end within 600 s of game time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path resources = folder_.path() / "resources";
+    fs::remove_all(resources);
+    fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+    for (const Edit& edit : c.edits)
+      SetField(resources / (std::string(edit.table) + ".txt"), edit.key, edit.field, edit.value);
+    DesktopOptions options = Options(24 * 3600);
+    options.resources = resources;
+    options.play = true;
+    options.levels = 1;
+    options.fps = 10;
+    options.freshData = true;
+    EXPECT_EQ(Run(options), DesktopExit::PlayFailed) << err_;
+    EXPECT_NE(err_.find(std::string("error: the scripted player finished 0 of 1 levels: ") + c.reason + "\n"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(out_.find(std::string("levels played: 0 of 1 (") + c.reason + ")\n"), std::string::npos) << out_;
+  }
 }
 
 // The promotion service is a setting: the client launches against it at

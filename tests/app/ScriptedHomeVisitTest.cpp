@@ -1,6 +1,6 @@
-// Between two levels the scripted player visits the shop and equips the best
-// weapon it can have, takes a quick upgrade and the due sign-in, and never
-// pays what the screen shows it cannot afford.
+// Between two levels the scripted player visits each kind's shop and equips
+// the best weapon it can have, takes a quick upgrade and the due sign-in,
+// and never pays what the screen shows it cannot afford.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -72,7 +72,7 @@ int Count(const std::string& text, const std::regex& pattern) {
   return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
 }
 
-TEST(ScriptedHomeVisit, TwoLevelsVisitTheShopOnceUpgradeAndSignInPayingOnlyWhatIsAffordable) {
+TEST(ScriptedHomeVisit, TwoLevelsVisitEachKindsShopOnceUpgradeAndSignInPayingOnlyWhatIsAffordable) {
   const std::regex shop(R"(\] shop: equipped \S+)");
   const std::regex bought(R"(\] shop: bought \S+ for \d+ gems)");
   const std::regex upgrade(R"(\] quick upgrade: .+ to level \d+ for \d+ (coins|gems))");
@@ -98,9 +98,12 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitTheShopOnceUpgradeAndSignInPayingOnlyWhatI
     EXPECT_TRUE(played.errors.empty()) << "first error: " << (played.errors.empty() ? "" : played.errors.front());
     // The first home screen spends only the stored balances.
     const std::string firstHome = played.transcript.substr(0, played.transcript.find("] result: "));
-    // Once of its own accord; later only where the tutorial finger leads
-    // (the free gems it asked for there may pay for the next weapon).
-    EXPECT_EQ(Count(firstHome, shop), 1) << played.transcript;
+    // Each kind's shop once of its own accord as its button shows (the primary
+    // and secondary weapons' here, the skills' on the next home screen);
+    // again only where the tutorial finger leads (the free gems it asked for
+    // there may pay for the next weapon).
+    EXPECT_EQ(Count(firstHome, shop), 2) << played.transcript;
+    EXPECT_GE(Count(played.transcript, shop), 3) << played.transcript;
     EXPECT_EQ(Count(firstHome, bought), c.buys ? 1 : 0) << played.transcript;
     EXPECT_EQ(Count(firstHome, upgrade), c.upgrades ? 1 : 0) << played.transcript;
     EXPECT_EQ(Count(played.transcript, std::regex(R"(\] sign-in: )")), 1) << played.transcript;

@@ -12,7 +12,8 @@ SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "play-ca
 
 # Stands in for the game: its report by seed and frame rate. Seed 2 at
 # 240 fps leaves a kind unexercised, seed 1 at 10 fps stalls on level 2,
-# seed 3 at 30 fps never falls; every other run passes.
+# seed 3 at 30 fps never falls; seed 3 at 60 fps fails a level outside a boss
+# fight and a boss fight, and is left alone to fall; every other run passes.
 FAKE_GAME = textwrap.dedent("""\
     #!/usr/bin/env bash
     while [ $# -gt 0 ]; do
@@ -23,6 +24,11 @@ FAKE_GAME = textwrap.dedent("""\
       1@10) echo "level 2 did not end within 600 s of game time" >&2; echo "  not exercised: none"; exit 4 ;;
       2@240) echo "[ 1.00s] the hero fell: revive"; echo "  not exercised: sniper, Bomb" ;;
       3@30) echo "  not exercised: none" ;;
+      3@60) printf '%s\n' "[ 1.00s] level 3: map Maps/Level01, coins 0, gems 0" "[ 2.00s] the hero fell: no thanks" \
+              "[ 3.00s] level 3 left: failed, 1 spawned" "[ 4.00s] level 6: map Maps/Level07 (boss fight), coins 0" \
+              "[ 5.00s] level 6 left: failed, 1 spawned" "[ 6.00s] level 6: map Maps/Level07 (boss fight), coins 0" \
+              "[ 7.00s] the hero, left alone, fell: revive" "[ 8.00s] level 6 left: won, 1 spawned" \
+              "  not exercised: none" ;;
       *) echo "[ 1.00s] the hero fell: revive"; echo "  not exercised: none" ;;
     esac
     """)
@@ -61,6 +67,13 @@ class PlayCampaign(unittest.TestCase):
             "FAILED seed 2 at 240 fps: not exercised: sniper, Bomb",
             "FAILED seed 3 at 30 fps: the hero never fell",
         ])
+
+    def test_each_row_shows_falls_levels_failed_outside_boss_fights_and_the_left_alone_rule(self):
+        result = self.play("60:3")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        rows = {tuple(line.split()[:2]): line.split()[2:6] for line in result.stdout.splitlines()[1:]}
+        self.assertEqual(rows[("3", "60")], ["0", "1", "3", "yes"])
+        self.assertEqual(rows[("1", "60")], ["0", "1", "-", "no"])
 
     def test_runs_that_all_pass_pass(self):
         result = self.play("60:3 120:1")
