@@ -116,32 +116,33 @@ TEST(DataFolder, FilesThatAreNotWhatTheySeemAreRefusedOnceAndTheRunGoesOn) {
     std::function<void(const fs::path& data, const fs::path& outside)> make;
     std::string file;    // named in the warning
     std::string reason;  // what the warning says it is
+    int status;          // 5 where the store or the analytics could not be written, which the run says
   };
   const std::vector<Case> cases{
       {"a FIFO as the analytics stream", [](const fs::path& d, const fs::path&) { mkfifo((d / "analytics.jsonl").c_str(), 0644); },
-       "analytics.jsonl", "FIFO"},
+       "analytics.jsonl", "FIFO", 5},
       {"a FIFO as the icon", [](const fs::path& d, const fs::path&) { mkfifo((d / "appicon.png").c_str(), 0644); },
-       "appicon.png", "FIFO"},
+       "appicon.png", "FIFO", 0},
       {"a FIFO as the store", [](const fs::path& d, const fs::path&) { mkfifo((d / "prefs.sqlite").c_str(), 0644); },
-       "prefs.sqlite", "FIFO"},
+       "prefs.sqlite", "FIFO", 5},
       {"a FIFO as the store's journal",
        [](const fs::path& d, const fs::path&) { mkfifo((d / "prefs.sqlite-wal").c_str(), 0644); }, "prefs.sqlite-wal",
-       "FIFO"},
+       "FIFO", 5},
       {"the icon a link to an endless device",
        [](const fs::path& d, const fs::path&) { fs::create_symlink("/dev/zero", d / "appicon.png"); }, "appicon.png",
-       "symbolic link"},
+       "symbolic link", 0},
       {"the icon a file of 3 GB",
        [](const fs::path& d, const fs::path&) {
          std::ofstream(d / "appicon.png").close();
          fs::resize_file(d / "appicon.png", uint64_t{3} << 30);  // sparse
        },
-       "appicon.png", "larger than"},
+       "appicon.png", "larger than", 0},
       {"the analytics stream a hard link to a file outside",
        [](const fs::path& d, const fs::path& o) { fs::create_hard_link(o / "kept.txt", d / "analytics.jsonl"); },
-       "analytics.jsonl", "2 hard links"},
+       "analytics.jsonl", "2 hard links", 5},
       {"the store's journal a link outside",
        [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "kept.txt", d / "prefs.sqlite-wal"); },
-       "prefs.sqlite-wal", "symbolic link"},
+       "prefs.sqlite-wal", "symbolic link", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,8 +154,11 @@ TEST(DataFolder, FilesThatAreNotWhatTheySeemAreRefusedOnceAndTheRunGoesOn) {
     c.make(data, outside);
     const auto before = Snapshot(outside);
     const Ran ran = RunProgram({"--data", data.string(), "--seconds", "5"}, folder.path(), std::chrono::seconds(90));
-    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.status, c.status) << ran.err;
     EXPECT_NE(ran.out.find("summary:"), std::string::npos) << "the run ended through its quit path";
+    if (c.status == 5) {
+      EXPECT_NE(ran.err.find("error: the run's data in"), std::string::npos) << "the loss is said: " << ran.err;
+    }
     // One line names the file and what it is, however often the game comes back to it.
     const std::string named = "\"" + c.file + "\"";
     size_t lines = 0;
