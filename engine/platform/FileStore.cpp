@@ -181,6 +181,11 @@ std::vector<StoreEntry> StoreFolder::List() const {
   return entries;
 }
 
+bool StoreFolder::Exists(const std::string& name) const {
+  struct stat status {};
+  return ValidName(name) && Stat(fd_, name, status);
+}
+
 std::optional<std::uint64_t> StoreFolder::FileSize(const std::string& name) const {
   if (!ValidName(name)) return std::nullopt;
   struct stat status {};
