@@ -265,8 +265,12 @@ bool PrefsDatabase::Begin() { return db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE",
 bool PrefsDatabase::Commit() { return db_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // SQLite may already have rolled back on its own (a full disk does that).
+// Only committed changes are folded in, and a checkpoint cut short leaves
+// the journal whole, so nothing committed is lost either way.
 void PrefsDatabase::Rollback() {
-  if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!db_) return;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 std::string PrefsDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "the file is not open for writing"; }

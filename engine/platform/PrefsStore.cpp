@@ -99,6 +99,7 @@ void PrefsStore::Changed(std::string_view key) {
       return;
     }
     Failed(value ? "write" : "delete");
+    database_.Rollback();
     pending_.emplace_back(key);
     return;
   }

@@ -55,16 +55,16 @@ struct Played {
 };
 
 // Three levels played, as the campaign plays them; with `limit`, no file may
-// grow beyond it, and `room` lifts the limit once the store has failed.
-Played Play(const fs::path& folder, std::optional<rlim_t> limit, bool room = false) {
+// grow beyond it, and once the output shows `when` the limit becomes `then`.
+Played Play(const fs::path& folder, std::optional<rlim_t> limit, const char* when = nullptr, rlim_t then = 0) {
   SpawnedProgram program({"--play", "--levels", "3", "--data", (folder / "data").string()},
                          {.fileSizeLimit = limit});
   Played played;
   if (!program.started()) return played;
-  if (room) {
-    EXPECT_TRUE(program.WaitFor("preferences: write failed", seconds(120)));
-    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-    EXPECT_EQ(prlimit(program.pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0);
+  if (when) {
+    EXPECT_TRUE(program.WaitFor(when, seconds(120)));
+    const rlimit changed{then, RLIM_INFINITY};
+    EXPECT_EQ(prlimit(program.pid(), RLIMIT_FSIZE, &changed, nullptr), 0);
   }
   played.status = program.Wait(seconds(300));
   played.out = program.output();
@@ -79,23 +79,30 @@ TEST(DesktopFullDisk, WhatCouldNotBeWrittenIsSaidAndNoEventGoesUnaccounted) {
   ASSERT_EQ(whole.status, 0) << whole.err;
   ASSERT_GT(whole.inFile, 20);
   EXPECT_EQ(whole.out.find("were not saved"), std::string::npos);
+  const int reached = engine::PrefsStore(roomy.path() / "data" / "prefs.sqlite").GetInt("levelIndex", -1);
+  ASSERT_EQ(reached, 3);
 
+  // A store whose journal fills what room there is empties it into the file
+  // and goes on; one that has no room for even that loses what it could not write.
   struct Case {
     const char* what;
     rlim_t limit;
-    bool room;  // the limit is lifted once the store has failed
+    const char* when;  // once the output shows it, the limit becomes `then`
+    rlim_t then;
     const char* prefsNote;  // empty: none
   };
   for (const Case c : {
-           Case{"no room for the store nor for all analytics", 4 << 10, false, "(preferences were not saved)"},
-           Case{"no room for the store", 24 << 10, false, "(preferences were not saved)"},
-           Case{"the store fills up early", 40 << 10, false, "(preferences were not saved: a write failed"},
-           Case{"the store fills up later", 256 << 10, false, "(preferences were not saved: a write failed"},
-           Case{"the store fills up, then there is room again", 40 << 10, true, ""},
+           Case{"no room for the store nor for all analytics", 4 << 10, nullptr, 0, "(preferences were not saved)"},
+           Case{"no room for the store", 24 << 10, nullptr, 0, "(preferences were not saved)"},
+           Case{"the store's journal fills up early", 40 << 10, nullptr, 0, ""},
+           Case{"the store's journal fills up later", 256 << 10, nullptr, 0, ""},
+           Case{"the store fills up, then there is room again", 40 << 10, "preferences: write failed", RLIM_INFINITY, ""},
+           Case{"the disk fills up in the second level", 1 << 30, "level 2: map", 4 << 10,
+                "(preferences were not saved: a write failed"},
        }) {
     SCOPED_TRACE(c.what);
     const TempFolder folder;
-    const Played run = Play(folder.path(), c.limit, c.room);
+    const Played run = Play(folder.path(), c.limit, c.when, c.then);
     const int refused = Counted(run.out, "events could not be written to it");
     const int held = Counted(run.out, "events were lost with the preference changes they waited for");
     EXPECT_EQ(run.inFile + refused + held, whole.inFile) << run.out;
@@ -110,6 +117,10 @@ TEST(DesktopFullDisk, WhatCouldNotBeWrittenIsSaidAndNoEventGoesUnaccounted) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_NE(run.out.find(dataLine + "\n"), std::string::npos) << run.out;
       EXPECT_EQ(run.inFile, whole.inFile) << "the events held back went out with the store's next commit";
+      EXPECT_EQ(engine::PrefsStore(folder.path() / "data" / "prefs.sqlite").GetInt("levelIndex", -1), reached);
+    }
+    if (c.limit >= 32 << 10) {  // room for the store's shared memory: it opened for writing, then ran out
+      EXPECT_NE(run.err.find("preferences: write failed"), std::string::npos) << run.err;
     }
     EXPECT_NE(run.out.find("levels played: 3 of 3"), std::string::npos) << "the game went on";
   }
