@@ -35,8 +35,8 @@ void PrefsStore::Open() {
   }
   if (result == Result::ReadOnly) {
     database_.Close();
-    Log::Warning("preferences file {} cannot be written (a read-only file or folder, or a full disk); its values are used, "
-                 "but changes will not be saved after this session",
+    Log::Warning("preferences file {} cannot be written (a read-only file or folder, or a full disk); its values "
+                 "are used, but changes will not be saved after this session",
                  path_.string());
   } else if (result == Result::Refused) {
     Log::Error("preferences file {} is not opened: {}; values are kept in memory for this session and will not be "

@@ -96,7 +96,8 @@ TEST(DesktopFullDisk, WhatCouldNotBeWrittenIsSaidAndNoEventGoesUnaccounted) {
            Case{"no room for the store", 24 << 10, nullptr, 0, "(preferences were not saved)"},
            Case{"the store's journal fills up early", 40 << 10, nullptr, 0, ""},
            Case{"the store's journal fills up later", 256 << 10, nullptr, 0, ""},
-           Case{"the store fills up, then there is room again", 40 << 10, "preferences: write failed", RLIM_INFINITY, ""},
+           Case{"the store fills up, then there is room again", 40 << 10, "preferences: write failed", RLIM_INFINITY,
+                ""},
            Case{"the disk fills up in the second level", 1 << 30, "level 2: map", 4 << 10,
                 "(preferences were not saved: a write failed"},
        }) {

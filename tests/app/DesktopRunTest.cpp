@@ -522,10 +522,11 @@ TEST_F(DesktopRunTest, ADamagedStoreGoesAsideWithItsJournalAndNoLinkIsFollowed) 
 
   engine::LogCapture log;
   EXPECT_EQ(Run(Options()), DesktopExit::Ok) << err_;
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "damaged file kept as " + (data / "prefs.sqlite.damaged.2").string()));
+  const std::string aside = (data / "prefs.sqlite.damaged.2").string();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "damaged file kept as " + aside));
   for (const auto& [name, text] : damaged) {
-    const std::string aside = "prefs.sqlite.damaged.2" + name.substr(std::string("prefs.sqlite").size());
-    EXPECT_EQ((std::stringstream() << std::ifstream(data / aside).rdbuf()).str(), text) << aside;
+    const std::string kept = "prefs.sqlite.damaged.2" + name.substr(std::string("prefs.sqlite").size());
+    EXPECT_EQ((std::stringstream() << std::ifstream(data / kept).rdbuf()).str(), text) << kept;
   }
   EXPECT_TRUE(fs::is_symlink(data / "prefs.sqlite.damaged"));
   EXPECT_TRUE(fs::is_symlink(data / "prefs.sqlite.damaged.1"));
