@@ -181,6 +181,11 @@ std::vector<StoreEntry> StoreFolder::List() const {
   return entries;
 }
 
+bool StoreFolder::Exists(const std::string& name) const {
+  struct stat status {};
+  return ValidName(name) && Stat(fd_, name, status);
+}
+
 std::optional<std::uint64_t> StoreFolder::FileSize(const std::string& name) const {
   if (!ValidName(name)) return std::nullopt;
   struct stat status {};
@@ -530,7 +535,12 @@ bool FileStore::Append(const fs::path& relative, std::string_view text) const {
   for (;;) {
     const ssize_t written = ::write(file.get(), text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
-    return written == static_cast<ssize_t>(text.size());
+    if (written == static_cast<ssize_t>(text.size())) return true;
+    // A write cut short (a full disk, a size limit) would leave part of an
+    // append: the file goes back to its size before it.
+    if (written > 0 && ::ftruncate(file.get(), status.st_size) != 0)
+      Log::Warning("files: cannot take a part-written append off {}: {}", relative.native(), std::strerror(errno));
+    return false;
   }
 }
 

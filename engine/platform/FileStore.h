@@ -61,6 +61,8 @@ class StoreFolder {
   // The regular files directly in the folder with one link each; links,
   // folders and other kinds are left out.
   std::vector<StoreEntry> List() const;
+  // Whether anything is at the name, a link included (never followed).
+  bool Exists(const std::string& name) const;
   // The size of a regular file with one link, else none (a refused kind is warned of).
   std::optional<std::uint64_t> FileSize(const std::string& name) const;
   // A descriptor for reading a regular file with one link of at most

@@ -14,7 +14,7 @@ PersistentStorage::PersistentStorage(const std::filesystem::path& folder) {
   files_ = std::make_unique<FileStore>(folder);
   // The folder's real path: the store refuses a path holding any link, so a
   // link put at its own name is never followed.
-  prefs_ = std::make_unique<PrefsStore>(files_->root() / "prefs.sqlite");
+  prefs_ = std::make_unique<PrefsStore>(files_->root() / "prefs.sqlite", files_->Folder(""));
   Prefs::Bind(prefs_.get());
 }
 

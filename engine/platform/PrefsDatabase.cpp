@@ -48,6 +48,15 @@ std::string FileUri(const std::filesystem::path& path) {
   return uri;
 }
 
+// Whether the file's write-ahead journal holds anything.
+bool HasJournal(const std::filesystem::path& path) {
+  std::filesystem::path wal = path;
+  wal += "-wal";
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(wal, error);
+  return !error && bytes > 0;
+}
+
 struct Statement {
   sqlite3_stmt* s = nullptr;
   ~Statement() { sqlite3_finalize(s); }
@@ -82,9 +91,10 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
     Close();
     result = OpenReadOnly(path, false);
   }
-  if (result == OpenResult::Failed) {
+  if (result == OpenResult::Failed && !HasJournal(path)) {
     // A WAL file with no shared-memory file beside it, in a folder where
-    // none can be made, opens only as immutable; it then has no journal to miss.
+    // none can be made (or on a full disk), opens only as immutable, which
+    // reads no journal: only with none to miss is that its whole content.
     Close();
     result = OpenReadOnly(path, true);
   }
@@ -115,8 +125,12 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::pat
     if (IsDamage(code)) return OpenResult::Damaged;
     return IsUnwritable(code) ? OpenResult::ReadOnly : OpenResult::Failed;
   }
-  // A prefs table of another layout cannot be prepared against: the file is not ours.
-  if (!Prepare()) return OpenResult::Damaged;
+  // A prefs table of another layout cannot be prepared against: the file is
+  // not ours. Any other failure (a read cut short) is no fault of the file.
+  if (!Prepare()) {
+    const int failed = sqlite3_errcode(db_);
+    return failed == SQLITE_ERROR || IsDamage(failed) ? OpenResult::Damaged : OpenResult::Failed;
+  }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return OpenResult::Writable;
 }
@@ -131,7 +145,9 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::pat
   const OpenResult checked = Check();
   if (checked != OpenResult::Writable) return checked == OpenResult::Damaged ? checked : OpenResult::Failed;
   Statement probe;
-  if (sqlite3_prepare_v2(db_, kSelectAll, -1, &probe.s, nullptr) != SQLITE_OK) return OpenResult::Damaged;
+  // Read-only, a missing table may be one the journal left unread holds.
+  if (const int code = sqlite3_prepare_v2(db_, kSelectAll, -1, &probe.s, nullptr); code != SQLITE_OK)
+    return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
   const int code = sqlite3_step(probe.s);
   return code == SQLITE_ROW || code == SQLITE_DONE ? OpenResult::ReadOnly : OpenResult::Failed;
 }
@@ -249,8 +265,12 @@ bool PrefsDatabase::Begin() { return db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE",
 bool PrefsDatabase::Commit() { return db_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // SQLite may already have rolled back on its own (a full disk does that).
+// Only committed changes are folded in, and a checkpoint cut short leaves
+// the journal whole, so nothing committed is lost either way.
 void PrefsDatabase::Rollback() {
-  if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!db_) return;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 std::string PrefsDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "the file is not open for writing"; }

@@ -52,6 +52,9 @@ class PrefsDatabase {
   // Several changes as one: all of them reach the file, or none.
   bool Begin();
   bool Commit();
+  // Ends a write that failed, in a transaction or not: what it began is
+  // undone and the journal folded into the file and emptied, so a journal
+  // grown to the last room on the disk keeps no later write out.
   void Rollback();
   std::string lastError() const;
   // After Refused: which file, and what it is.

@@ -3,22 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <system_error>
 
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
 
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-  std::filesystem::path result = path;
-  result += std::string(suffix);
-  return result;
+PrefsStore::PrefsStore(std::filesystem::path path, StoreFolder folder)
+    : path_(std::move(path)), folder_(std::move(folder)) {
+  Open();
 }
-
-}  // namespace
-
-PrefsStore::PrefsStore(std::filesystem::path path) : path_(std::move(path)) { Open(); }
 
 // An unfinished batch is not written: its changes only make sense whole. What
 // waits for a commit is not told any more: its listeners may be gone.
@@ -42,8 +35,8 @@ void PrefsStore::Open() {
   }
   if (result == Result::ReadOnly) {
     database_.Close();
-    Log::Warning("preferences file {} cannot be written (a read-only file or folder); its values are used, "
-                 "but changes will not be saved after this session",
+    Log::Warning("preferences file {} cannot be written (a read-only file or folder, or a full disk); its values "
+                 "are used, but changes will not be saved after this session",
                  path_.string());
   } else if (result == Result::Refused) {
     Log::Error("preferences file {} is not opened: {}; values are kept in memory for this session and will not be "
@@ -59,22 +52,24 @@ void PrefsStore::Open() {
   }
 }
 
+// Every name is taken in the held folder, so no link at any of them is
+// followed and nothing outside it is touched.
 bool PrefsStore::MoveAside() {
-  std::error_code error;
-  std::filesystem::path target = WithSuffix(path_, ".damaged");
-  for (int n = 1; std::filesystem::exists(target, error); ++n) {
-    target = WithSuffix(path_, fmt::format(".damaged.{}", n));
-  }
-  if (!error) std::filesystem::rename(path_, target, error);
-  if (error) {
-    Log::Error("preferences: cannot move {} aside: {}", path_.string(), error.message());
+  if (!folder_) folder_ = FileStore(path_.has_parent_path() ? path_.parent_path() : ".").Folder("");
+  const std::string name = path_.filename().string();
+  std::string target = name + ".damaged";
+  for (int n = 1; folder_.Exists(target); ++n) target = fmt::format("{}.damaged.{}", name, n);
+  if (!folder_.Rename(name, target)) {
+    Log::Error("preferences: cannot move {} aside", path_.string());
     return false;
   }
-  Log::Warning("preferences: damaged file kept as {}", target.string());
-  // The journal holds the damaged file's latest changes: it goes with it, never into the new store.
-  std::filesystem::rename(WithSuffix(path_, "-wal"), WithSuffix(target, "-wal"), error);
-  std::filesystem::remove(WithSuffix(path_, "-wal"), error);
-  std::filesystem::remove(WithSuffix(path_, "-shm"), error);
+  Log::Warning("preferences: damaged file kept as {}", (path_.parent_path() / target).string());
+  // A journal holds the damaged file's latest changes: it goes with it, never into the new store.
+  for (const char* journal : {"-wal", "-journal"}) {
+    const std::string own = name + journal;
+    if (folder_.Exists(own) && !folder_.Rename(own, target + journal)) folder_.DeleteFile(own);
+  }
+  folder_.DeleteFile(name + "-shm");
   return true;
 }
 
@@ -104,6 +99,7 @@ void PrefsStore::Changed(std::string_view key) {
       return;
     }
     Failed(value ? "write" : "delete");
+    database_.Rollback();
     pending_.emplace_back(key);
     return;
   }

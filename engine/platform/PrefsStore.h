@@ -4,8 +4,9 @@
 // once (see PrefsDatabase), so reading a value every frame costs a hash
 // lookup and a crash loses nothing written before it.
 //
-// A file that is not a readable store is moved aside and the store starts
-// empty. A file that can be read but not written (a read-only file or data
+// A file SQLite finds damaged (or not a store of ours) is moved aside, with
+// its journals, and the store starts empty; one that merely cannot be read
+// now (a full disk, an I/O error) is left as it is. A file that can be read but not written (a read-only file or data
 // folder) gives its values, and changes are kept in memory for the session;
 // if no file can be used at all, the store starts empty in memory. Either
 // way start-up never fails, and the store says once that nothing is saved.
@@ -28,13 +29,16 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/platform/FileStore.h"
 #include "engine/platform/PrefsDatabase.h"
 
 namespace engine {
 
 class PrefsStore {
  public:
-  explicit PrefsStore(std::filesystem::path path);
+  // The folder holding the file, held open, is where a damaged file is moved
+  // aside; without one, the folder at the path's parent is opened for that.
+  explicit PrefsStore(std::filesystem::path path, StoreFolder folder = {});
   // Changes still waiting for a failed write get a last try.
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -129,6 +133,7 @@ class PrefsStore {
   const T* Held(std::string_view key) const;
 
   std::filesystem::path path_;
+  StoreFolder folder_;
   PrefsDatabase database_;
   std::unordered_map<std::string, PrefsValue, KeyHash, std::equal_to<>> values_;
   // Keys changed since the file last matched memory, waiting for a commit.

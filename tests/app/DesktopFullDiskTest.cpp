@@ -1,9 +1,12 @@
 // The built desktop edition on a full disk, made with a file-size limit on
 // its process: whatever of its store or analytics could not be written, its
-// summary says so and its exit status tells it, and every analytics event of
-// the run is either in the file or counted as lost there.
+// summary says so and its exit status tells it, every analytics event of the
+// run is either in the file, whole, or counted as lost there, and a good store
+// is never taken for a damaged one.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -11,9 +14,12 @@
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/DesktopOptions.h"
+#include "engine/core/Json.h"
+#include "engine/platform/PrefsStore.h"
 #include "support/TempFolder.h"
 #include "SpawnedProgram.h"
 
@@ -23,10 +29,17 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
-// Whole lines: a write cut short by the limit may leave part of one.
+// The lines of the analytics file; every one must be a whole event, the
+// last ended too, however the limit cut the writes short.
 int Lines(const fs::path& file) {
   std::ifstream in(file);
-  return static_cast<int>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(text.empty() || text.back() == '\n') << "part of an event is left at the end";
+  std::istringstream lines(text);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_TRUE(engine::ParseJson(line).has_value()) << "line " << count + 1 << ": " << line;
+  return count;
 }
 
 // The number before the text in the summary, or 0.
@@ -42,16 +55,16 @@ struct Played {
 };
 
 // Three levels played, as the campaign plays them; with `limit`, no file may
-// grow beyond it, and `room` lifts the limit once the store has failed.
-Played Play(const fs::path& folder, std::optional<rlim_t> limit, bool room = false) {
+// grow beyond it, and once the output shows `when` the limit becomes `then`.
+Played Play(const fs::path& folder, std::optional<rlim_t> limit, const char* when = nullptr, rlim_t then = 0) {
   SpawnedProgram program({"--play", "--levels", "3", "--data", (folder / "data").string()},
                          {.fileSizeLimit = limit});
   Played played;
   if (!program.started()) return played;
-  if (room) {
-    EXPECT_TRUE(program.WaitFor("preferences: write failed", seconds(120)));
-    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-    EXPECT_EQ(prlimit(program.pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0);
+  if (when) {
+    EXPECT_TRUE(program.WaitFor(when, seconds(120)));
+    const rlimit changed{then, RLIM_INFINITY};
+    EXPECT_EQ(prlimit(program.pid(), RLIMIT_FSIZE, &changed, nullptr), 0);
   }
   played.status = program.Wait(seconds(300));
   played.out = program.output();
@@ -66,23 +79,31 @@ TEST(DesktopFullDisk, WhatCouldNotBeWrittenIsSaidAndNoEventGoesUnaccounted) {
   ASSERT_EQ(whole.status, 0) << whole.err;
   ASSERT_GT(whole.inFile, 20);
   EXPECT_EQ(whole.out.find("were not saved"), std::string::npos);
+  const int reached = engine::PrefsStore(roomy.path() / "data" / "prefs.sqlite").GetInt("levelIndex", -1);
+  ASSERT_EQ(reached, 3);
 
+  // A store whose journal fills what room there is empties it into the file
+  // and goes on; one that has no room for even that loses what it could not write.
   struct Case {
     const char* what;
     rlim_t limit;
-    bool room;  // the limit is lifted once the store has failed
+    const char* when;  // once the output shows it, the limit becomes `then`
+    rlim_t then;
     const char* prefsNote;  // empty: none
   };
   for (const Case c : {
-           Case{"no room for the store nor for all analytics", 4 << 10, false, "(preferences were not saved)"},
-           Case{"no room for the store", 24 << 10, false, "(preferences were not saved)"},
-           Case{"the store fills up early", 40 << 10, false, "(preferences were not saved: a write failed"},
-           Case{"the store fills up later", 256 << 10, false, "(preferences were not saved: a write failed"},
-           Case{"the store fills up, then there is room again", 40 << 10, true, ""},
+           Case{"no room for the store nor for all analytics", 4 << 10, nullptr, 0, "(preferences were not saved)"},
+           Case{"no room for the store", 24 << 10, nullptr, 0, "(preferences were not saved)"},
+           Case{"the store's journal fills up early", 40 << 10, nullptr, 0, ""},
+           Case{"the store's journal fills up later", 256 << 10, nullptr, 0, ""},
+           Case{"the store fills up, then there is room again", 40 << 10, "preferences: write failed", RLIM_INFINITY,
+                ""},
+           Case{"the disk fills up in the second level", 1 << 30, "level 2: map", 4 << 10,
+                "(preferences were not saved: a write failed"},
        }) {
     SCOPED_TRACE(c.what);
     const TempFolder folder;
-    const Played run = Play(folder.path(), c.limit, c.room);
+    const Played run = Play(folder.path(), c.limit, c.when, c.then);
     const int refused = Counted(run.out, "events could not be written to it");
     const int held = Counted(run.out, "events were lost with the preference changes they waited for");
     EXPECT_EQ(run.inFile + refused + held, whole.inFile) << run.out;
@@ -97,8 +118,55 @@ TEST(DesktopFullDisk, WhatCouldNotBeWrittenIsSaidAndNoEventGoesUnaccounted) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_NE(run.out.find(dataLine + "\n"), std::string::npos) << run.out;
       EXPECT_EQ(run.inFile, whole.inFile) << "the events held back went out with the store's next commit";
+      EXPECT_EQ(engine::PrefsStore(folder.path() / "data" / "prefs.sqlite").GetInt("levelIndex", -1), reached);
+    }
+    if (c.limit >= 32 << 10) {  // room for the store's shared memory: it opened for writing, then ran out
+      EXPECT_NE(run.err.find("preferences: write failed"), std::string::npos) << run.err;
     }
     EXPECT_NE(run.out.find("levels played: 3 of 3"), std::string::npos) << "the game went on";
+  }
+}
+
+// A good store met on a full disk is read if it can be and left as it is:
+// the next run with room goes on from it. Its latest changes may be in its
+// journal alone (the last run was killed), which cannot be read there.
+TEST(DesktopFullDisk, AGoodStoreIsNeverMovedAsideForWantOfRoom) {
+  struct Case {
+    const char* what;
+    bool killed;  // the first run is killed once its first level is won
+    rlim_t limit;
+  };
+  for (const Case c : {
+           Case{"a store closed cleanly, no room to open it", false, 4 << 10},
+           Case{"a store closed cleanly, no room for its shared memory", false, 16 << 10},
+           Case{"a store whose changes are in its journal, no room to open it", true, 4 << 10},
+           Case{"a store whose changes are in its journal, no room for its shared memory", true, 16 << 10},
+       }) {
+    SCOPED_TRACE(c.what);
+    const TempFolder folder;
+    const fs::path data = folder.path() / "data";
+    {
+      SpawnedProgram first({"--play", "--levels", c.killed ? "3" : "1", "--data", data.string()});
+      ASSERT_TRUE(first.started());
+      if (c.killed) {
+        ASSERT_TRUE(first.WaitFor("level 2: map", seconds(120)));
+        first.Signal(SIGKILL);
+      }
+      first.Wait(seconds(300));
+    }
+    // What the store held, read from a copy so the store itself stays as the run left it.
+    fs::copy(data, folder.path() / "copy");
+    const int reached = engine::PrefsStore(folder.path() / "copy" / "prefs.sqlite").GetInt("levelIndex", -1);
+    ASSERT_GE(reached, 1);
+
+    SpawnedProgram full({"--play", "--levels", "1", "--data", data.string()}, {.fileSizeLimit = c.limit});
+    ASSERT_TRUE(full.started());
+    full.Wait(seconds(300));
+    EXPECT_EQ((full.output() + full.errors()).find("damaged"), std::string::npos) << full.errors();
+    for (const auto& entry : fs::directory_iterator(data))
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    EXPECT_NE(full.output().find("levels played: 1 of 1"), std::string::npos) << "the game went on";
+    EXPECT_EQ(engine::PrefsStore(data / "prefs.sqlite").GetInt("levelIndex", -1), reached);
   }
 }
 

@@ -505,6 +505,36 @@ TEST_F(DesktopRunTest, LinksInTheDataFolderNeverLeadAWriteOrDeletionOutside) {
   EXPECT_EQ(engine::PrefsStore(outside / "prefs.sqlite").GetInt("gem"), 7);
 }
 
+// A damaged store is moved aside in the data folder with its journal, which
+// holds its latest changes; links standing at the names it could go to are
+// neither followed nor replaced, and the run saves to a new store.
+TEST_F(DesktopRunTest, ADamagedStoreGoesAsideWithItsJournalAndNoLinkIsFollowed) {
+  const fs::path outside = folder_.path() / "outside";
+  const fs::path data = folder_.path() / "data";
+  fs::create_directories(outside);
+  fs::create_directories(data);
+  std::ofstream(outside / "kept") << "outside";
+  const std::map<std::string, std::string> damaged{
+      {"prefs.sqlite", std::string(8192, 'x')}, {"prefs.sqlite-wal", "wal"}};
+  for (const auto& [name, text] : damaged) std::ofstream(data / name) << text;
+  fs::create_symlink(outside / "kept", data / "prefs.sqlite.damaged");
+  fs::create_symlink(outside / "none", data / "prefs.sqlite.damaged.1");
+
+  engine::LogCapture log;
+  EXPECT_EQ(Run(Options()), DesktopExit::Ok) << err_;
+  const std::string aside = (data / "prefs.sqlite.damaged.2").string();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "damaged file kept as " + aside));
+  for (const auto& [name, text] : damaged) {
+    const std::string kept = "prefs.sqlite.damaged.2" + name.substr(std::string("prefs.sqlite").size());
+    EXPECT_EQ((std::stringstream() << std::ifstream(data / kept).rdbuf()).str(), text) << kept;
+  }
+  EXPECT_TRUE(fs::is_symlink(data / "prefs.sqlite.damaged"));
+  EXPECT_TRUE(fs::is_symlink(data / "prefs.sqlite.damaged.1"));
+  EXPECT_FALSE(fs::exists(outside / "none"));
+  EXPECT_EQ((std::stringstream() << std::ifstream(outside / "kept").rdbuf()).str(), "outside");
+  EXPECT_TRUE(engine::PrefsStore(data / "prefs.sqlite").HasKey("abtest_v1.0.0")) << "the new store was written";
+}
+
 // A second desktop edition on a folder one holds says so and ends with the
 // folders' status before it writes anything; once the first is killed, the
 // folder is free again.
