@@ -24,7 +24,7 @@ class PlayerLifebar : public Lifebar {
 
  public:
   static constexpr const char* kPath = "UI/Prefabs/PlayerLifebar";
-  // More than any shipped level gives the hero; a bar of this many still fits the screen.
+  // Above what any shipped level gives the hero, and few enough objects for any bar.
   static constexpr int32_t kMostHearts = 500;
 
   static PlayerLifebar* Create(engine::Transform* target, const engine::Vector3& offset, int32_t maxHP);

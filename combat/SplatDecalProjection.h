@@ -26,10 +26,10 @@ class SplatDecalProjection : public engine::Behaviour {
   // the map check refuses a picture that needs more.
   static constexpr int kMostCellsPerSide = 64;
 
-  // The cells along each side of the grid for a splat size: as few as keep
-  // the check points at most `precision` apart, from 1 to kMostCellsPerSide.
+  // The cells along each side of the grid for a splat size: its width over
+  // `precision`, rounded down, from 1 to kMostCellsPerSide.
   static int CellsPerSide(float splatSize);
-  // Whether so many cells keep that splat size's check points `precision` apart.
+  // Whether the splat size is a number that needs no more than kMostCellsPerSide cells.
   static bool Coverable(float splatSize);
 
   // Raised for every check point painted over, with its world position.
