@@ -32,19 +32,28 @@ void PlayerLifebar::Init(engine::Transform* target, const engine::Vector3& offse
   mHearts.clear();
   mHearts.emplace_back(ccheart_Image());
   engine::Transform* first = ccheartTransform();
-  for (int32_t i = 1; i < maxHP; ++i) {
+  const int32_t hearts = std::min(maxHP, kMostHearts);
+  for (int32_t i = 1; i < hearts; ++i) {
     engine::GameObject* copy = TovUtils::Instantiate(kHeartPath, first->parent());
     mHearts.emplace_back(copy ? copy->GetComponent<engine::Image>() : nullptr);
   }
 }
 
+int32_t PlayerLifebar::LitHearts(int32_t hp) const {
+  const int64_t count = static_cast<int64_t>(mHearts.size());
+  if (hp <= 0 || mMaxHP <= 0) return 0;
+  if (mMaxHP <= count) return hp;
+  return static_cast<int32_t>((int64_t{hp} * count + mMaxHP - 1) / mMaxHP);
+}
+
 void PlayerLifebar::ShowHP(int64_t hp) {
-  const int32_t old = mHP;
+  const int32_t old = LitHearts(mHP);
   mHP = static_cast<int32_t>(std::clamp<int64_t>(hp, 0, mMaxHP));
+  const int32_t lit = LitHearts(mHP);
   const int32_t count = static_cast<int32_t>(mHearts.size());
-  for (int32_t i = std::max(std::min(old, mHP), 0); i < std::min(std::max(old, mHP), count); ++i)
+  for (int32_t i = std::max(std::min(old, lit), 0); i < std::min(std::max(old, lit), count); ++i)
     if (engine::Image* heart = mHearts[i].Get())
-      heart->SetColor(i < mHP ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1));
+      heart->SetColor(i < lit ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1));
 }
 
 void PlayerLifebar::BeAttack(int32_t atk) {

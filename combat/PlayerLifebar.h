@@ -1,6 +1,7 @@
 #pragma once
 // The hero's bar: a heart per hit point, a hurt bubble after each hit and
-// the emoji bubble the level's talk prompts show.
+// the emoji bubble the level's talk prompts show. Past kMostHearts hit
+// points the hearts share them out evenly, so any table value draws a bar.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,10 +24,12 @@ class PlayerLifebar : public Lifebar {
 
  public:
   static constexpr const char* kPath = "UI/Prefabs/PlayerLifebar";
+  // Above what any shipped level gives the hero, and few enough objects for any bar.
+  static constexpr int32_t kMostHearts = 500;
 
   static PlayerLifebar* Create(engine::Transform* target, const engine::Vector3& offset, int32_t maxHP);
 
-  std::vector<engine::Ref<engine::Image>> mHearts;  // one per hit point, in order
+  std::vector<engine::Ref<engine::Image>> mHearts;  // one per hit point up to kMostHearts, in order
   bool mIsHurtTips = false;                         // emoji requests are dropped meanwhile
 
   void Init(engine::Transform* target, const engine::Vector3& offset, int32_t maxHP) override;
@@ -38,7 +41,10 @@ class PlayerLifebar : public Lifebar {
 
  private:
   // Moves the shown hit points to hp, turning the hearts between the old
-  // and the new count (white up to hp, black from there).
+  // and the new count of lit ones (white up to it, black from there).
   void ShowHP(int64_t hp);
+  // The hearts lit for hp: hp itself, or its share of the bar rounded up
+  // when the hearts stand for several hit points each.
+  int32_t LitHearts(int32_t hp) const;
   void ShowHurtTips();
 };

@@ -1,6 +1,7 @@
 #include "combat/SplatDecalProjection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/SplatManager.h"
 #include "engine/core/ClassRegistry.h"
@@ -13,6 +14,16 @@
 
 engine::Event<SplatDecalProjection*, engine::Vector3> SplatDecalProjection::onGetRewards;
 const bool SplatDecalProjection::kResetRegistered = engine::Engine::AddProcessReset([] { onGetRewards.Clear(); });
+
+int SplatDecalProjection::CellsPerSide(float splatSize) {
+  const float cells = 2 * splatSize * worldSplatSizeScale / precision;
+  if (!(cells >= 1)) return 1;
+  return cells >= kMostCellsPerSide ? kMostCellsPerSide : static_cast<int>(cells);
+}
+
+bool SplatDecalProjection::Coverable(float splatSize) {
+  return std::isfinite(splatSize) && 2 * splatSize * worldSplatSizeScale / precision < kMostCellsPerSide + 1;
+}
 
 void SplatDecalProjection::Awake() { mTemplate = SceneRewardTemplate::Tem(key); }
 
@@ -40,7 +51,7 @@ void SplatDecalProjection::Start() {
   self->SetParent(hit.collider->transform());
 
   const float c = splatSize * worldSplatSizeScale;
-  const int n = std::max(1, static_cast<int>(2 * c / precision));
+  const int n = CellsPerSide(splatSize);
   const float step = 2 * c / static_cast<float>(n);
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j)

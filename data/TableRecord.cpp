@@ -77,6 +77,23 @@ float TableRecord::PositiveFloat(std::string_view column) {
   return 0;
 }
 
+int32_t TableRecord::IntIn(std::string_view column, int32_t least, int32_t most) {
+  const std::string_view field = Next();
+  const auto value = TableValue::ParseInt(field);
+  if (value && *value >= least && *value <= most) return *value;
+  Warn(column, field, value ? fmt::format("is outside {} to {}; using 0", least, most) : "is not an integer; using 0");
+  return 0;
+}
+
+float TableRecord::FloatIn(std::string_view column, float least, float most) {
+  const std::string_view field = Next();
+  const auto value = TableValue::ParseFloat(field);
+  if (value && *value >= least && *value <= most) return *value;
+  Warn(column, field,
+       value ? fmt::format("is outside {} to {}; using 0", least, most) : "is not a decimal number; using 0");
+  return 0;
+}
+
 bool TableRecord::Flag(std::string_view column) {
   const std::string_view field = Next();
   if (auto value = TableValue::ParseFlag(field)) return *value;

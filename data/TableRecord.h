@@ -47,6 +47,11 @@ class TableRecord {
   // never pays the player.
   int32_t Price(std::string_view column);
   float PositiveFloat(std::string_view column);
+  // For columns whose value sizes what the game builds (a count, a length
+  // in time): outside [least, most] is warned of and read as 0, as text
+  // that is not a number is.
+  int32_t IntIn(std::string_view column, int32_t least, int32_t most);
+  float FloatIn(std::string_view column, float least, float most);
   bool Flag(std::string_view column);
   engine::Vector3 Vector(std::string_view column);
   engine::Color Colour(std::string_view column);

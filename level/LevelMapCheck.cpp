@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/SplatDecalProjection.h"
 #include "data/GameManager.h"
 #include "data/TableText.h"
 #include "data/tables/MonsterTemplate.h"
@@ -81,6 +82,11 @@ LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameO
       Problem(fmt::format("object '{}': its navigation settings are out of range: {}", PathOf(surface->transform()),
                           problem));
   }
+  for (const SplatDecalProjection* picture : map_.GetComponentsInChildren<SplatDecalProjection>(true))
+    if (!SplatDecalProjection::Coverable(picture->splatSize))
+      Problem(fmt::format("object '{}': its splatSize of {} needs more than {} check points along a side",
+                          PathOf(picture->transform()), picture->splatSize,
+                          SplatDecalProjection::kMostCellsPerSide + 1));
   Visit(map_.transform(), false);
   if (keyPoints_ == 0) Problem("it holds no key point");
   ReadStages();

@@ -1,7 +1,7 @@
 #include "data/tables/VibrationTemplate.h"
 
 void VibrationTemplate::Read(TableRecord& record) {
-  duration = record.Float("duration");
+  duration = record.FloatIn("duration", 0, kLongestDuration);
   strength = record.Float("strength");
-  vibrato = record.Int("vibrato");
+  vibrato = record.IntIn("vibrato", 0, kMostVibrato);
 }

@@ -10,9 +10,13 @@ class VibrationTemplate : public Table<VibrationTemplate> {
   static constexpr std::string_view kTableName = "VibrationTemplate";
   static constexpr size_t kColumns = 4;
 
-  float duration = 0;  // seconds
+  // A shake of a hit lasts a moment; the two bound the points a shake is made of.
+  static constexpr float kLongestDuration = 10;
+  static constexpr int32_t kMostVibrato = 100;
+
+  float duration = 0;  // seconds, at most kLongestDuration
   float strength = 0;
-  int32_t vibrato = 0;  // oscillation count
+  int32_t vibrato = 0;  // oscillation count, at most kMostVibrato
 
   void Read(TableRecord& record);
 };

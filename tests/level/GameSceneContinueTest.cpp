@@ -3,6 +3,7 @@
 // the countdown running out; every way out pays the coins shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
 #include "level/GameSceneContinue.h"
 #include "shell/LoadingScene.h"
 #include "tests/panels/PanelFixture.h"
@@ -145,6 +148,34 @@ TEST_F(ContinuePopup, DecliningPaysOnceAndReloads) {
   EXPECT_EQ(calls_, std::vector<std::string>{"track:nothanks"});
   EXPECT_EQ(VideosShown(), 0);
   EXPECT_EQ(GameManager::coin(), coins + 80);
+}
+
+// The revive button's caption, free or for a video, is drawn whole inside
+// the button: every character of it, none cut off by its rectangle.
+TEST_F(ContinuePopup, TheReviveCaptionShowsAllItOffers) {
+  for (const bool free : {true, false}) {
+    SCOPED_TRACE(free ? "free" : "video");
+    GameSceneContinue::SetSFirstContinue(free);
+    GameSceneContinue* popup = Open(80);
+    ASSERT_TRUE(popup);
+    Seconds(1);  // popped in
+    const engine::Text* caption = popup->ccreviveText_Text();
+    const std::string& text = caption->text();
+    EXPECT_EQ(text, free ? "Revive for free" : "Watch a video to revive");
+    const auto drawn = static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; }));
+    const std::vector<engine::GlyphQuad> glyphs = caption->glyphQuads();
+    EXPECT_EQ(glyphs.size(), drawn);
+    const engine::Rect button = popup->ccrevive()->GetComponent<engine::RectTransform>()->rect();
+    const engine::Vector3 offset = caption->rectTransform()->localPosition();
+    for (const engine::GlyphQuad& glyph : glyphs) {
+      EXPECT_GE(glyph.box.xMin() + offset.x, button.xMin());
+      EXPECT_LE(glyph.box.xMax() + offset.x, button.xMax());
+      EXPECT_GE(glyph.box.yMin() + offset.y, button.yMin());
+      EXPECT_LE(glyph.box.yMax() + offset.y, button.yMax());
+    }
+    engine::Destroy(popup->gameObject());
+    Frames(1);
+  }
 }
 
 // The coins offered: the reward times the talent gold factor, truncated and

@@ -22,6 +22,7 @@
 #include "data/ShopDataSkillWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/MonsterTemplate.h"
+#include "data/tables/VibrationTemplate.h"
 #include "engine/tween/Tweens.h"
 #include "level/ComboHits.h"
 #include "level/GameSceneSkillButton.h"
@@ -149,6 +150,59 @@ TEST_F(GameSceneFeedback, ASecondShakeStartsAgainFromRest) {
   EXPECT_FALSE(Shaking());
   EXPECT_EQ(shaken()->localPosition(), rest);
 }
+
+// Every shake preset of the table given the case's duration and vibrato:
+// a value past what a hit's shake may be is refused as the table is read,
+// naming its row and column, and the shakes stay as short as the table allows.
+struct ShakeTableCase {
+  const char* name;
+  const char* duration;
+  const char* vibrato;
+  const char* warning;  // empty for none
+  bool shakes;
+  bool afterASecond;  // still shaking a second later
+};
+
+class ShakeTable : public GameSceneFeedback, public ::testing::WithParamInterface<ShakeTableCase> {
+ protected:
+  void EditTables() override {
+    const ShakeTableCase& c = GetParam();
+    std::vector<std::string> records;
+    for (const char* key : {"1", "2", "3"}) records.push_back(Record({key, c.duration, "0.6", c.vibrato}));
+    ReplaceRecords<VibrationTemplate>(records);
+  }
+};
+
+TEST_P(ShakeTable, AHeavyShakeLastsNoLongerThanTheTableAllows) {
+  const ShakeTableCase& c = GetParam();
+  const bool warns = *c.warning != 0;
+  EXPECT_EQ(log_->Contains(engine::LogLevel::Warning, warns ? c.warning : "VibrationTemplate"), warns) << c.warning;
+  const Vector3 rest = shaken()->localPosition();
+  scene()->ShakeCamera(TovApplication::TapticImpactType::Heavy);
+  EXPECT_EQ(Shaking(), c.shakes);
+  Seconds(1);
+  EXPECT_EQ(Shaking(), c.afterASecond);
+  if (!c.afterASecond) {
+    EXPECT_EQ(shaken()->localPosition(), rest);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, ShakeTable,
+    ::testing::Values(
+        ShakeTableCase{"Shipped", "0.35", "20", "", true, false},
+        ShakeTableCase{"AtTheBounds", "10", "100", "", true, true},
+        ShakeTableCase{"VibratoPastTheBound", "0.35", "101",
+                       "VibrationTemplate row '3' column vibrato: '101' is outside 0 to 100; using 0", true, false},
+        ShakeTableCase{"HugeVibrato", "0.35", "1000000000",
+                       "VibrationTemplate row '3' column vibrato: '1000000000' is outside 0 to 100; using 0", true,
+                       false},
+        ShakeTableCase{"HugeDuration", "1000000000", "20",
+                       "VibrationTemplate row '3' column duration: '1000000000' is outside 0 to 10; using 0", false,
+                       false},
+        ShakeTableCase{"NegativeDuration", "-1", "20",
+                       "VibrationTemplate row '3' column duration: '-1' is outside 0 to 10; using 0", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Rewards.
 

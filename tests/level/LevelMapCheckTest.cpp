@@ -351,7 +351,7 @@ TEST_F(UnwinnableMapThroughTheLoadingScene, IsRefusedWithTheNodeNamedAndSkipped)
 struct GardenCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> edits;  // text replaced in the map
-  std::string refusal;                                       // empty: the level is played
+  std::string refusal;  // what follows the map's name in the refusal; empty: the level is played
 };
 
 std::string Garden(const std::vector<std::pair<std::string, std::string>>& edits) {
@@ -375,7 +375,7 @@ class GardenMap : public GameSceneFixture, public ::testing::WithParamInterface<
 
 TEST_P(GardenMap, IsRefusedAtBuildOnlyForAValueItsScriptCannotFinishWith) {
   const GardenCase& c = GetParam();
-  const std::string refused = "level map 'Maps/Level01', node '" + c.refusal;
+  const std::string refused = "level map 'Maps/Level01'" + c.refusal;
   if (c.refusal.empty()) {
     ASSERT_TRUE(RunUntil([&] { return !LoadingScene::Loading && scene(); }, 10));
     EXPECT_EQ(scene()->mUnbuiltReason, "") << ErrorLines();
@@ -397,24 +397,30 @@ INSTANTIATE_TEST_SUITE_P(
         GardenCase{"AsShipped", {}, ""},
         GardenCase{"EndlessFirstSpawn",
                    {{kFirstSpawn, R"("delay": 0.5, "interval": 1.5, "upperLimit": 2, "amount": -1)"}},
-                   "KeyPoint02/spawn': its amount is -1, so it spawns without end, and no interrupt clears it"},
+                   ", node 'KeyPoint02/spawn': its amount is -1, so it spawns without end, and no interrupt clears it"},
         GardenCase{"FirstSpawnDelayedForAges",
                    {{kFirstSpawn, R"("delay": 1e30, "interval": 1.5, "upperLimit": 2, "amount": 3)"}},
-                   "KeyPoint02/spawn': its delay and interval over its amount of 3 spawns come to 1e+30 s"},
+                   ", node 'KeyPoint02/spawn': its delay and interval over its amount of 3 spawns come to 1e+30 s"},
         GardenCase{"AWaitOfAges", {{R"("waitingSeconds": 1})", R"("waitingSeconds": 1e30})"}},
-                   "KeyPoint04/spawn/rest': its waitingSeconds is 1e+30 s"},
+                   ", node 'KeyPoint04/spawn/rest': its waitingSeconds is 1e+30 s"},
         GardenCase{"TheSpongeOutOfReach", {{R"("position": [0, 1.2, 33])", R"("position": [0, -50, 33])"}},
-                   "KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' reaches its "
+                   ", node 'KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' reaches its "
                    "target 'sponge'"},
         GardenCase{"CratesUnderTheGround", {{R"("crates", "position": [-1.5, 0, 4])", R"("crates", "position": [-1.5, -50, 4])"}},
-                   "KeyPoint02/crates': no shot from where the hero stands in any stage reaches the place its obstacles stand"},
+                   ", node 'KeyPoint02/crates': no shot from where the hero stands in any stage reaches the place its obstacles stand"},
         GardenCase{"AWalkAboveTheGroundThatIsNoTerminus",
                    {{R"("walkThrough", "position": [0, 0, 9])", R"("walkThrough", "position": [0, 1.5, 9])"},
                     {R"("isTerminus": true)", R"("isTerminus": false)"}},
-                   "KeyPoint03/switch/open/walkThrough': the hero, on the navigation mesh, never comes within 1 m"},
+                   ", node 'KeyPoint03/switch/open/walkThrough': the hero, on the navigation mesh, never comes within 1 m"},
         GardenCase{"ASpawnPointAboveTheMesh",
                    {{R"("spawn", "position": [0, 0, 6])", R"("spawn", "position": [0, 0.3, 6])"}},
-                   ""}),
+                   ""},
+        // A picture's grid of check points holds at most 65 along a side.
+        GardenCase{"APictureAtTheLargestSize", {{R"("splatSize": 0.15)", R"("splatSize": 2.1)"}}, ""},
+        GardenCase{"APictureTooLargeToCover", {{R"("splatSize": 0.15)", R"("splatSize": 2.2)"}},
+                   ": object 'picture': its splatSize of 2.2 needs more than 65 check points along a side"},
+        GardenCase{"APictureOfAHugeSize", {{R"("splatSize": 0.15)", R"("splatSize": 1e30)"}},
+                   ": object 'picture': its splatSize of 1e+30 needs more than 65 check points along a side"}),
     [](const ::testing::TestParamInfo<GardenCase>& info) { return std::string(info.param.name); });
 
 // A spawn point off the mesh is given up by the game: its stage ends, and
