@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
@@ -20,8 +19,10 @@ class FullDisk : public PanelFixture {
   void Fill() {
     std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &saved_);
-    const auto journal = engine::Prefs::store()->path().string() + "-wal";
-    const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(journal)), saved_.rlim_max};
+    // Smaller than one page: neither the journal nor the store's own file
+    // can take a write, so even emptying the journal into the file frees
+    // no room.
+    const rlimit full{512, saved_.rlim_max};
     setrlimit(RLIMIT_FSIZE, &full);
     filled_ = true;
   }
