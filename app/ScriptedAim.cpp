@@ -10,6 +10,7 @@
 #include "app/ScriptedFinger.h"
 #include "combat/Entity.h"
 #include "combat/InteractiveBattery.h"
+#include "combat/InteractiveManhole.h"
 #include "combat/InteractiveMovementPlatform.h"
 #include "combat/InteractiveObject.h"
 #include "combat/InteractiveSwitchTrigger.h"
@@ -48,7 +49,8 @@ constexpr int kPropUrgency = 2;
 // Colliders a line of sight may meet on its way to a target.
 constexpr int kSightHits = 16;
 
-// How much the level needs an entity shot, lowest first: monsters; then
+// How much the level needs an entity shot, lowest first: a trap that would
+// hurt a monster; monsters; then
 // what the script waits on (a woken switch, a turret held by an enemy gunner,
 // the platform the hero rides); then props that break; then props that act
 // when shot. None: not a target.
@@ -71,6 +73,9 @@ std::optional<int> Urgency(const Entity& entity, const Player& hero) {
                    hero.transform()->parent() == platform->transform()
                ? std::optional(1)
                : std::nullopt;
+  // A closed trap with a monster over it comes first, as a person would open it on them.
+  if (const auto* manhole = dynamic_cast<const InteractiveManhole*>(&entity))
+    return !manhole->mIsAttacking && manhole->MonsterOver() ? std::optional(-1) : std::nullopt;
   // Last, the props that answer a shot (a reward box, a windmill, a spray, a bomb).
   if (const auto* prop = dynamic_cast<const InteractiveObject*>(&entity))
     return prop->canComboHit() && entity.gameObject()->activeInHierarchy() ? std::optional(kPropUrgency + 1)

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 namespace {
@@ -30,10 +31,21 @@ void InteractiveManhole::BeAttack(int32_t ATK) {
 
 void InteractiveManhole::OnTickAttacking() {
   const int32_t damage = LevelScaledDamage(atk);
-  const int32_t hit = DamageAll(engine::Physics::OverlapBox(transform()->position(), kDamageHalfExtents,
-                                                            transform()->rotation(), kTargetLayers),
-                                damage);
+  const int32_t hit = DamageAll(Over(), damage);
   if (damage > 0 && hit > 0 && !onDamageDealt.empty()) onDamageDealt.Raise(this);
+}
+
+std::vector<engine::Collider*> InteractiveManhole::Over() const {
+  return engine::Physics::OverlapBox(transform()->position(), kDamageHalfExtents, transform()->rotation(),
+                                     kTargetLayers);
+}
+
+bool InteractiveManhole::MonsterOver() const {
+  for (engine::Collider* collider : Over()) {
+    const Entity* entity = collider->GetComponentInParent<Entity>();
+    if (entity && entity->type() == Type::monster && entity->hp() > 0) return true;
+  }
+  return false;
 }
 
 void InteractiveManhole::OnAttackOver() {

@@ -2,6 +2,7 @@
 // A manhole: once hit, it hurts whatever stands over it at every tick,
 // until `duration` s after the latest hit.
 #include <cstdint>
+#include <vector>
 
 #include "combat/InteractiveObject.h"
 #include "engine/core/Event.h"
@@ -17,9 +18,13 @@ class InteractiveManhole : public InteractiveObject {
   bool mIsAttacking = false;
 
   void BeAttack(int32_t ATK) override;
+  // Whether a live monster stands over it, where a tick would hurt it.
+  bool MonsterOver() const;
   void OnTickAttacking();
   void OnAttackOver();
 
  private:
   static const bool kResetRegistered;
+
+  std::vector<engine::Collider*> Over() const;
 };

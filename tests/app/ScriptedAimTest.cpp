@@ -1,7 +1,8 @@
 // The scripted player aims only at what a person could see: on the screen
 // and not hidden behind the level's walls, whatever lies nearer; with
 // nothing in sight it waits, lifts the finger and sweeps the view one way,
-// then the other, until something comes into view. A level of the test's
+// then the other, until something comes into view; a closed trap with a
+// monster over it is shot before the monster. A level of the test's
 // own is played in the game scene, at several frame rates.
 #include <gtest/gtest.h>
 
@@ -13,10 +14,12 @@
 #include "app/ScriptedAim.h"
 #include "app/ScriptedFinger.h"
 #include "combat/Entity.h"
+#include "combat/InteractiveManhole.h"
 #include "combat/TargetFollowing.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "shell/TovUtils.h"
 #include "tests/level/GameSceneFixture.h"
 
 namespace apptest {
@@ -164,6 +167,39 @@ TEST_P(ScriptedAimTest, ASweepThatBringsAMonsterIntoViewEndsInAimingAtIt) {
     ASSERT_EQ(aim_.look(), ScriptedAim::Look::aiming);
   }
   EXPECT_TRUE(OnScreen(Viewport(*beside)));
+}
+
+// A closed manhole with a monster over it is shot first, as a person opens a
+// trap on a monster; open, or with nothing over it, it is left alone.
+TEST_P(ScriptedAimTest, AClosedManholeWithAMonsterOverItIsAimedAtBeforeTheMonster) {
+  struct Case {
+    const char* what;
+    Vector3 monsterAt;
+    bool openFirst;
+    bool shootsTrap;
+  };
+  const Vector3 trapAt{kInOpen.x, 0, kInOpen.z};
+  const Case cases[] = {
+      {"a monster over the closed manhole", kInOpen, false, true},
+      {"a monster beyond the manhole", kInOpen + Vector3(0, 0, 2), false, false},
+      {"a monster over the open manhole", kInOpen, true, false},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* trapObject = TovUtils::Instantiate("Entities/MapElement/Interactive/Manhole");
+    ASSERT_TRUE(trapObject) << c.what;
+    trapObject->transform()->SetPosition(trapAt);
+    auto* trap = trapObject->GetComponent<InteractiveManhole>();
+    Dummy* monster = Monster("monster", c.monsterAt);
+    if (c.openFirst) trap->BeAttack(0);
+    Frames(1);
+    aim_.BeginLevel();
+    Play();
+    EXPECT_EQ(aim_.target(), c.shootsTrap ? static_cast<Entity*>(trap) : monster) << c.what;
+    finger_.Release();
+    engine::Destroy(trapObject);
+    engine::Destroy(monster->gameObject());
+    Frames(1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, ScriptedAimTest, ::testing::Values(10.0f, 60.0f, 240.0f),
