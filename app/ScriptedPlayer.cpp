@@ -145,6 +145,11 @@ void ScriptedPlayer::Frame(double wallSeconds) {
   // After the level's begin, and not once the run is over.
   coverage_->Frame();
   Observe(scene);
+  if (LevelManager::instance().noLevelBuilds()) {
+    failure_ = "no level of the data set can be built";
+    engine::Log::Error("{}", failure_);
+    return;
+  }
   if (engine::Time::time() - level_.startGameTime > kLevelSeconds) {
     failure_ = DesktopFormat("level {} did not end within {} s of game time", level_.index + 1, kLevelSeconds);
     engine::Log::Error("{}", failure_);

@@ -424,6 +424,8 @@ TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
       {"slimes that neither hurt nor fall",
        {{"LevelTemplate", "101", 12, "10000"}, {"MonsterTemplate", "1005", 9, "0"}},
        "level 1 did not end within 600 s of game time"},
+      {"a monster every level spawns with no hit points", {{"MonsterTemplate", "1001", 8, "0"}},
+       "no level of the data set can be built"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
