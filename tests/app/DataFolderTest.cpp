@@ -23,6 +23,7 @@
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -213,10 +214,14 @@ TEST(DataFolder, ALockThatCannotBeTakenEndsTheRunUnlessTheFolderCannotBeWrittenA
     fs::create_directories(data);
     c.make(data);
     fs::permissions(data, c.folderMode);
-    const std::string result = testsupport::RunUnprivileged([&data] {
+    // The work tree may sit where the unprivileged user cannot read.
+    const fs::path resources = folder.path() / "resources";
+    fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+    const std::string result = testsupport::RunUnprivileged([&data, &resources] {
       engine::Log::SetEchoToStderr(false);
       DesktopOptions options;
       options.data = data;
+      options.resources = resources;
       options.seconds = 3;
       std::FILE* out = std::tmpfile();
       std::FILE* err = std::tmpfile();
