@@ -29,6 +29,7 @@
 #include "engine/render/Texture.h"
 #include "promo/MoreGameRules.h"
 #include "support/PromoService.h"
+#include "support/ReadAll.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -43,16 +44,6 @@ using Clock = std::chrono::steady_clock;
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// What a run wrote to a stream of its own.
-std::string TextOf(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string all;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) all.append(buffer, n);
-  return all;
 }
 
 // Every entry under a folder, links and all, with what it is.
@@ -226,7 +217,7 @@ TEST(DataFolder, ALockThatCannotBeTakenEndsTheRunUnlessTheFolderCannotBeWrittenA
       std::FILE* out = std::tmpfile();
       std::FILE* err = std::tmpfile();
       const DesktopExit exit = DesktopRun(std::move(options), out, err).Run();
-      return std::to_string(static_cast<int>(exit)) + "\n" + TextOf(err) + "\nout:\n" + TextOf(out);
+      return std::to_string(static_cast<int>(exit)) + "\n" + ReadAll(err) + "\nout:\n" + ReadAll(out);
     });
     fs::permissions(data, fs::perms::all);
     const int exit = std::stoi(result);
@@ -310,9 +301,9 @@ TEST(DataFolder, ALinkSwappedInForTheCacheFolderNeverSendsAWriteOrDeletionOutsid
     const DesktopExit exit = DesktopRun(std::move(options), out, err).Run();
     // A folder emptied while the swap moves its entries may not end empty: the start then refuses it.
     if (run % 2 == 1 && exit == DesktopExit::Folders)
-      EXPECT_NE(TextOf(err).find("cannot be emptied"), std::string::npos) << TextOf(err);
+      EXPECT_NE(ReadAll(err).find("cannot be emptied"), std::string::npos) << ReadAll(err);
     else
-      EXPECT_EQ(exit, DesktopExit::Ok) << TextOf(err);
+      EXPECT_EQ(exit, DesktopExit::Ok) << ReadAll(err);
     std::fclose(out);
     std::fclose(err);
     // The first start that reached outside is enough.

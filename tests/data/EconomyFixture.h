@@ -59,6 +59,20 @@ class EconomyFixture : public testsupport::EngineTest {
     MainTemplate::SetSerializeCsv(Record(fields));
   }
 
+  // The shipped rows of table T, with one field (by column number) of the row keyed key replaced.
+  template <typename T>
+  static void EditRow(std::string_view key, size_t column, const std::string& value) {
+    const std::string shipped = ConfigManager::GetConfigText(std::string(T::kTableName));
+    std::vector<std::string> records;
+    for (std::string_view record : TableText::Records(shipped)) {
+      std::vector<std::string> fields;
+      for (std::string_view field : TableText::Fields(record)) fields.emplace_back(field);
+      if (fields.at(0) == key) fields.at(column) = value;
+      records.push_back(Record(fields));
+    }
+    ReplaceRecords<T>(records);
+  }
+
   // Columns of the root row.
   static constexpr size_t kLevels = 1, kLoopLevels = 2, kCommonSlots = 4, kCommonValues = 5, kTalents = 6,
                           kLotteryPrices = 7, kShopPrimary = 8, kShopSecondary = 9, kShopSkill = 10;

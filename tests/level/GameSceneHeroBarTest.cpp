@@ -21,15 +21,7 @@ class GameSceneHeroBar : public GameSceneFixture, public ::testing::WithParamInt
 
   // The first level's hero gets the case's hit points.
   void EditTables() override {
-    const std::string shipped = ConfigManager::GetConfigText("LevelTemplate");
-    std::vector<std::string> records;
-    for (std::string_view record : TableText::Records(shipped)) {
-      std::vector<std::string> fields;
-      for (std::string_view field : TableText::Fields(record)) fields.emplace_back(field);
-      if (fields.at(0) == "101") fields.at(kPlayerHP) = std::to_string(GetParam());
-      records.push_back(Record(fields));
-    }
-    ReplaceRecords<LevelTemplate>(records);
+    EditRow<LevelTemplate>("101", kPlayerHP, std::to_string(GetParam()));
   }
   static std::string Lit(const PlayerLifebar& bar) {
     std::string s;

@@ -26,15 +26,7 @@ class NoLevelBuilds : public GameSceneFixture {
   static constexpr size_t kHitPoints = 8;  // the monster row's column
 
   void EditTables() override {
-    const std::string shipped = ConfigManager::GetConfigText("MonsterTemplate");
-    std::vector<std::string> records;
-    for (std::string_view record : TableText::Records(shipped)) {
-      std::vector<std::string> fields;
-      for (std::string_view field : TableText::Fields(record)) fields.emplace_back(field);
-      if (fields.at(0) == "1001") fields.at(kHitPoints) = "0";
-      records.push_back(Record(fields));
-    }
-    ReplaceRecords<MonsterTemplate>(records);
+    EditRow<MonsterTemplate>("1001", kHitPoints, "0");
   }
   void BeforeLoad() override { LevelManager::instance().SetLevelIndex(kReached); }
   void Load() override { LoadingScene::GotoScene("GameScene", "LoadingScene"); }
