@@ -2,11 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "app/DesktopPrint.h"
 #include "engine/platform/Settings.h"
@@ -74,20 +77,37 @@ std::string KnownKeys() {
 
 }  // namespace
 
-std::filesystem::path DesktopOptions::DefaultDataFolder() {
+std::optional<std::filesystem::path> DesktopOptions::DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "shooter";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "shooter";
-  return std::filesystem::temp_directory_path() / "shooter";
+  std::filesystem::path home;
+  if (const char* set = std::getenv("HOME"); set && *set) {
+    home = set;
+  } else {
+    // A service or `env -i` has no HOME: the account's own home, never a shared folder.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+      home = found->pw_dir;
+  }
+  if (home.empty()) return std::nullopt;
+  return home / ".local" / "share" / "shooter";
 }
 
-std::filesystem::path DesktopOptions::DefaultPlayFolder() { return DefaultDataFolder() / "play"; }
+std::optional<std::filesystem::path> DesktopOptions::DefaultPlayFolder() {
+  const std::optional<std::filesystem::path> data = DefaultDataFolder();
+  if (!data) return std::nullopt;
+  return *data / "play";
+}
 
 std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* argv, DesktopOptions& options,
                                                  std::FILE* out, std::FILE* err) {
   CLI::App cli{"Desktop edition of the shooter: boots the game and plays it headless."};
   std::string seconds = "5";
-  std::string data = DefaultDataFolder().string();
+  const std::optional<std::filesystem::path> defaultData = DefaultDataFolder();
+  const std::optional<std::filesystem::path> defaultPlay = DefaultPlayFolder();
+  std::string data = defaultData.value_or("").string();
   std::string resources;
   std::string settingsFile;
   cli.add_option("--seconds", seconds, "Game time to run before quitting")->type_name("SECONDS")->capture_default_str();
@@ -115,7 +135,8 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
       ->type_name("SEED")
       ->capture_default_str();
   cli.add_option("--data", data,
-                 fmt::format("Persistent data folder (with --play: {}, emptied first)", DefaultPlayFolder().string()))
+                 fmt::format("Persistent data folder (with --play: {}, emptied first)",
+                             defaultPlay ? defaultPlay->string() : "none: there is no home folder"))
       ->type_name("FOLDER")
       ->capture_default_str();
   cli.add_option("--resources", resources, "Resources folder (default: the repository's)")->type_name("FOLDER");
@@ -160,7 +181,7 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
       return refuse("--set: unknown setting '" + key + "'; known settings: " + KnownKeys());
   }
   options.freshData = options.play && cli.count("--data") == 0;
-  options.data = options.freshData ? DefaultPlayFolder() : std::filesystem::path(data);
+  options.data = options.freshData ? defaultPlay.value_or("") : std::filesystem::path(data);
   options.resources = resources;
   options.settingsFile = settingsFile;
   options.pictures = pictures;

@@ -29,7 +29,7 @@ struct DesktopOptions {
   std::filesystem::path pictures;  // where the player writes its pictures; empty: none
   int pictureWidth = 0, pictureHeight = 0;  // the pictures' size; 0: the screen's
   uint32_t seed = 1;  // of the game's random numbers
-  std::filesystem::path data;
+  std::filesystem::path data;  // empty: there is none (no home folder), which the run refuses
   // The data folder starts empty: a played run without --data begins as a
   // new player in a folder of its own, so the same seed plays the same way.
   bool freshData = false;
@@ -37,9 +37,11 @@ struct DesktopOptions {
   std::filesystem::path settingsFile;
   std::vector<std::string> overrides;  // "key=value", after the file
 
-  // The data folder used when none is given, and the one of played runs.
-  static std::filesystem::path DefaultDataFolder();
-  static std::filesystem::path DefaultPlayFolder();
+  // The data folder used when none is given, and the one of played runs:
+  // in the user's home folder (from the account database when HOME is not
+  // set), never in a folder other accounts can write; none without a home.
+  static std::optional<std::filesystem::path> DefaultDataFolder();
+  static std::optional<std::filesystem::path> DefaultPlayFolder();
   // Reads the command line into options. Gives the exit status when the
   // program should end here: after --help (Ok), or with a wrong option
   // (Usage, its reason written to err).

@@ -30,6 +30,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileStore.h"
 #include "engine/platform/FolderLock.h"
+#include "engine/platform/OwnFolder.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "level/GameScene.h"
@@ -54,28 +55,28 @@ DesktopRun::DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err)
 DesktopRun::~DesktopRun() = default;
 
 std::optional<std::string> DesktopRun::FolderProblem() {
-  std::error_code error;
   const fs::path& data = options_.data;
-  if (fs::exists(data, error) && !fs::is_directory(data, error))
-    return DesktopFormat("the data folder {} is a file, not a folder", data.string());
-  // A fresh folder is one of its own, never the folder a link leads to.
-  if (options_.freshData && fs::is_symlink(fs::symlink_status(data, error))) fs::remove(data, error);
-  fs::create_directories(data, error);
-  if (error) return DesktopFormat("the data folder {} cannot be made: {}", data.string(), error.message());
-  const engine::FileStore files(data);
-  lock_ = std::make_unique<engine::FolderLock>(files);
+  if (data.empty())
+    return "there is no data folder: HOME is not set and the account has no home folder; give one with --data";
+  // Opened once: the lock, the files and the store all work in this folder,
+  // whatever is renamed in its place. A fresh folder is one of its own, so a
+  // link at its name is removed, never followed.
+  std::string problem;
+  const int folder = engine::OpenOwnFolder(data, options_.freshData, problem);
+  if (folder < 0) return DesktopFormat("the data folder {} cannot be used: {}", data.string(), problem);
+  data_ = std::make_shared<engine::FileStore>(data, folder);
+  lock_ = std::make_unique<engine::FolderLock>(*data_);
   if (lock_->state() == engine::FolderLock::State::Busy)
     return DesktopFormat("the data folder {} is in use by another run of the game; nothing was written", data.string());
-  // Only a folder that cannot be written at all runs unlocked (the store then keeps its changes in memory).
-  if (lock_->state() == engine::FolderLock::State::Unwritable)
-    DesktopPrint(err_, "warning: the data folder {} cannot be written, so it is not locked; nothing is saved there\n",
-                 data.string());
   if (lock_->state() == engine::FolderLock::State::Failed)
-    return DesktopFormat("the data folder {} cannot be locked: its lock file {} cannot be used: {}", data.string(),
-                         engine::FolderLock::kFileName, lock_->problem());
-  // Everything but the lock, which stays held, removed through the folder held open.
-  if (options_.freshData && !files.Folder("").Empty(engine::FolderLock::kFileName))
+    return DesktopFormat("the data folder {} cannot be locked: {}", data.string(), lock_->problem());
+  if (!data_->Writable())
+    DesktopPrint(err_, "warning: the data folder {} cannot be written, so the run writes nothing there; nothing is saved\n",
+                 data.string());
+  // Emptied through the folder held open.
+  if (options_.freshData && !data_->Folder("").Empty({}))
     return DesktopFormat("the data folder {} cannot be emptied", data.string());
+  std::error_code error;
   if (!options_.resources.empty() && !fs::is_directory(options_.resources, error))
     return DesktopFormat("the resources folder {} does not exist", options_.resources.string());
   return std::nullopt;
@@ -112,6 +113,7 @@ DesktopExit DesktopRun::Run() {
   }
   engine::EngineConfig config;
   config.persistentDataPath = options_.data;
+  config.persistentDataFolder = data_;
   if (!options_.resources.empty()) config.resourcesPath = options_.resources;
   // A start-up that stalls says why in the log; the first error is the cause.
   const int sink = engine::Log::AddSink([this](const engine::LogLine& line) {

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Engine;
+class FileStore;
 class FolderLock;
 }
 class ScriptedPlayer;
@@ -32,8 +33,8 @@ class DesktopRun {
   int signal() const { return signal_; }
 
  private:
-  // Why the folders cannot be used, or none. Takes the data folder's lock
-  // first: a folder another run holds is never written.
+  // Why the folders cannot be used, or none. Opens the data folder and takes
+  // its lock first: a folder another run holds is never written.
   std::optional<std::string> FolderProblem();
   bool LoadSettings() const;
   void Play(engine::Engine& engine);
@@ -64,6 +65,8 @@ class DesktopRun {
   };
 
   DesktopOptions options_;
+  // The data folder, opened once and handed to the engine.
+  std::shared_ptr<engine::FileStore> data_;
   // Held for the whole run; the system lets it go if the process is killed.
   std::unique_ptr<engine::FolderLock> lock_;
   std::FILE* out_;

@@ -23,6 +23,7 @@ namespace engine {
 
 class Behaviour;
 class Component;
+class FileStore;
 class GameObject;
 class Scheduler;
 class RoutineRunner;
@@ -34,6 +35,10 @@ std::filesystem::path DefaultResourcesPath();
 struct EngineConfig {
   std::filesystem::path resourcesPath;       // empty: the repository's resources/
   std::filesystem::path persistentDataPath;  // empty: a folder under the system's temp folder
+  // That folder held open (and locked) by the caller: the engine's files and
+  // preferences work in it and the path is never opened again. None: the
+  // engine opens the path.
+  std::shared_ptr<FileStore> persistentDataFolder;
 };
 
 namespace detail {

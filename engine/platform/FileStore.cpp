@@ -1,6 +1,7 @@
 #include "engine/platform/FileStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/OwnFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -52,7 +53,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 // O_NOFOLLOW answers a link with ELOOP; O_DIRECTORY answers a link or a file
 // with ENOTDIR; O_NONBLOCK keeps a FIFO from holding the open.
-constexpr int kNoFollow = O_NOFOLLOW | O_CLOEXEC;
 constexpr int kFileFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -81,6 +81,9 @@ std::optional<std::string> KindProblem(const struct stat& status, std::uint64_t 
 }
 
 constexpr std::uint64_t kNoBound = ~std::uint64_t{0};
+
+// What a change in a folder that cannot be written is refused with.
+constexpr const char* kReadOnly = "the data folder cannot be written, so nothing is changed in it";
 
 // Removes everything in the folder but the entry named keep (none when empty).
 bool EmptyFolder(int dir, const std::string& keep);
@@ -136,21 +139,25 @@ void FileRefusals::Warn(const std::string& what, const std::string& why) {
 
 // --- StoreFolder
 
-StoreFolder::StoreFolder(int fd, std::string label, std::shared_ptr<FileRefusals> refusals)
-    : fd_(fd), label_(std::move(label)), refusals_(std::move(refusals)) {}
+StoreFolder::StoreFolder(int fd, std::string label, bool readOnly, std::shared_ptr<FileRefusals> refusals)
+    : fd_(fd), label_(std::move(label)), readOnly_(readOnly), refusals_(std::move(refusals)) {}
 
 StoreFolder::~StoreFolder() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 StoreFolder::StoreFolder(StoreFolder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), label_(std::move(other.label_)), refusals_(std::move(other.refusals_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      label_(std::move(other.label_)),
+      readOnly_(other.readOnly_),
+      refusals_(std::move(other.refusals_)) {}
 
 StoreFolder& StoreFolder::operator=(StoreFolder&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     label_ = std::move(other.label_);
+    readOnly_ = other.readOnly_;
     refusals_ = std::move(other.refusals_);
   }
   return *this;
@@ -158,6 +165,16 @@ StoreFolder& StoreFolder::operator=(StoreFolder&& other) noexcept {
 
 std::string StoreFolder::PathOf(const std::string& name) const {
   return label_.empty() ? name : label_ + "/" + name;
+}
+
+std::string StoreFolder::HeldPath(const std::string& name) const {
+  return fmt::format("/proc/self/fd/{}/{}", fd_, name);
+}
+
+bool StoreFolder::Refused(const std::string& name) const {
+  if (!readOnly_) return false;
+  refusals_->Warn(PathOf(name), kReadOnly);
+  return true;
 }
 
 bool StoreFolder::ValidName(const std::string& name) const {
@@ -241,7 +258,7 @@ std::optional<std::string> StoreFolder::Read(const std::string& name, std::uint6
 }
 
 int StoreFolder::Create(const std::string& name) const {
-  if (!ValidName(name)) return -1;
+  if (!ValidName(name) || Refused(name)) return -1;
   struct stat status {};
   // Whatever is at the name goes, a link or a hard link included, so the new
   // file never writes into another; a folder stays.
@@ -252,21 +269,21 @@ int StoreFolder::Create(const std::string& name) const {
 }
 
 bool StoreFolder::Rename(const std::string& from, const std::string& to) const {
-  if (!ValidName(from) || !ValidName(to)) return false;
+  if (!ValidName(from) || !ValidName(to) || Refused(from)) return false;
   if (::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return true;
   Log::Warning("files: cannot rename {} to {}: {}", PathOf(from), to, std::strerror(errno));
   return false;
 }
 
 bool StoreFolder::DeleteFile(const std::string& name) const {
-  if (!ValidName(name)) return false;
+  if (!ValidName(name) || Refused(name)) return false;
   struct stat status {};
   if (!Stat(fd_, name, status) || S_ISDIR(status.st_mode)) return false;
   return ::unlinkat(fd_, name.c_str(), 0) == 0;
 }
 
 bool StoreFolder::DeleteFolder(const std::string& name) const {
-  if (!ValidName(name)) return false;
+  if (!ValidName(name) || Refused(name)) return false;
   struct stat status {};
   if (!Stat(fd_, name, status)) return false;
   if (!S_ISDIR(status.st_mode)) {
@@ -279,7 +296,7 @@ bool StoreFolder::DeleteFolder(const std::string& name) const {
 }
 
 bool StoreFolder::Empty(const std::string& keep) const {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || Refused(".")) return false;
   const bool emptied = EmptyFolder(fd_, keep);
   if (!emptied) Log::Warning("files: cannot empty {}: {}", label_.empty() ? "the data folder" : label_, std::strerror(errno));
   return emptied;
@@ -287,18 +304,22 @@ bool StoreFolder::Empty(const std::string& keep) const {
 
 // --- FileStore
 
-FileStore::FileStore(const fs::path& root) {
+FileStore::FileStore(const fs::path& root, int folder) : rootFd_(folder) {
   std::error_code error;
-  fs::create_directories(root, error);
-  if (error) Log::Warning("files: cannot make the data folder {}: {}", root.string(), error.message());
   fs::path absolute = fs::absolute(root, error);
   if (error) absolute = root;
   const fs::path real = fs::weakly_canonical(absolute, error);
   root_ = error ? absolute.lexically_normal() : real;
   if (!root_.has_filename()) root_ = root_.parent_path();
-  rootFd_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (rootFd_ < 0) Log::Warning("files: cannot open the data folder {}: {}", root_.string(), std::strerror(errno));
+  readOnly_ = rootFd_ >= 0 && ::faccessat(rootFd_, ".", W_OK | X_OK, AT_EACCESS) != 0;
 }
+
+FileStore::FileStore(const fs::path& root) : FileStore(root, [&root] {
+  std::string problem;
+  const int fd = OpenOwnFolder(root, false, problem);
+  if (fd < 0) Log::Warning("files: the data folder cannot be used: {}", problem);
+  return fd;
+}()) {}
 
 FileStore::~FileStore() {
   if (rootFd_ >= 0) ::close(rootFd_);
@@ -332,7 +353,7 @@ int FileStore::OpenFolder(const std::vector<std::string>& folders, bool make, co
   for (const std::string& name : folders) {
     if (dir.get() < 0) return -1;
     int next = ::openat(dir.get(), name.c_str(), kFolderFlags);
-    if (next < 0 && errno == ENOENT && make && ::mkdirat(dir.get(), name.c_str(), 0755) == 0)
+    if (next < 0 && errno == ENOENT && make && !Refused(relative) && ::mkdirat(dir.get(), name.c_str(), 0755) == 0)
       next = ::openat(dir.get(), name.c_str(), kFolderFlags);
     if (next < 0 && IsLink(dir.get(), name)) {
       refusals_->Warn(relative.native(), "it passes through a symbolic link");
@@ -351,7 +372,7 @@ StoreFolder FileStore::Folder(const fs::path& relative, bool make) const {
   if (fd < 0) return {};
   std::string label;
   for (const std::string& name : parts->folders) label += (label.empty() ? "" : "/") + name;
-  return StoreFolder(fd, std::move(label), refusals_);
+  return StoreFolder(fd, std::move(label), readOnly_, refusals_);
 }
 
 std::optional<std::pair<StoreFolder, std::string>> FileStore::Parent(const fs::path& relative) const {
@@ -361,7 +382,7 @@ std::optional<std::pair<StoreFolder, std::string>> FileStore::Parent(const fs::p
   if (fd < 0) return std::nullopt;
   std::string label;
   for (const std::string& name : parts->folders) label += (label.empty() ? "" : "/") + name;
-  return std::pair{StoreFolder(fd, std::move(label), refusals_), std::move(parts->name)};
+  return std::pair{StoreFolder(fd, std::move(label), readOnly_, refusals_), std::move(parts->name)};
 }
 
 std::optional<fs::path> FileStore::Resolve(const fs::path& relative) const {
@@ -395,8 +416,10 @@ std::optional<std::string> FileStore::EntryProblem(const fs::path& path, std::ui
   return KindProblem(status, maxBytes);
 }
 
-bool FileStore::Writable() const {
-  return rootFd_ >= 0 && ::faccessat(rootFd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
+bool FileStore::Refused(const fs::path& relative) const {
+  if (!readOnly_) return false;
+  refusals_->Warn(relative.native(), kReadOnly);
+  return true;
 }
 
 bool FileStore::Exists(const fs::path& relative) const {
@@ -445,7 +468,7 @@ bool FileStore::WriteText(const fs::path& relative, std::string_view text) const
 
 bool FileStore::Write(const fs::path& relative, const char* data, std::size_t size) const {
   const std::optional<Parts> parts = Split(relative);
-  if (!parts) return false;
+  if (!parts || Refused(relative)) return false;
   const Fd dir(parts->name.empty() ? -1 : OpenFolder(parts->folders, false, relative));
   struct stat status {};
   if (dir.get() < 0) {
@@ -484,39 +507,9 @@ bool FileStore::Write(const fs::path& relative, const char* data, std::size_t si
   return true;
 }
 
-int FileStore::OpenFile(const fs::path& relative, std::string* problem) const {
-  const std::optional<Parts> parts = Split(relative);
-  std::string why;
-  Fd file;
-  if (!parts || parts->name.empty()) {
-    why = "not a file name";
-  } else {
-    const Fd dir(OpenFolder(parts->folders, false, relative));
-    if (dir.get() < 0) {
-      why = "its folder cannot be reached";
-    } else {
-      file.reset(::openat(dir.get(), parts->name.c_str(), O_RDWR | O_CREAT | kFileFlags, 0644));
-      const int openErrno = errno;
-      struct stat status {};
-      if (file.get() < 0) {
-        why = Stat(dir.get(), parts->name, status) ? KindProblem(status, kNoBound).value_or(std::strerror(openErrno))
-                                                    : std::string(std::strerror(openErrno));
-      } else if (::fstat(file.get(), &status) != 0) {
-        why = std::strerror(errno);
-      } else {
-        why = KindProblem(status, kNoBound).value_or("");
-      }
-    }
-  }
-  if (why.empty()) return file.release();
-  refusals_->Warn(relative.native(), why);
-  if (problem) *problem = why;
-  return -1;
-}
-
 bool FileStore::Append(const fs::path& relative, std::string_view text) const {
   const auto parent = Parent(relative);
-  if (!parent) return false;
+  if (!parent || Refused(relative)) return false;
   const auto& [folder, name] = *parent;
   const Fd file(::openat(folder.fd_, name.c_str(), O_WRONLY | O_CREAT | O_APPEND | kFileFlags, 0644));
   const int openErrno = errno;

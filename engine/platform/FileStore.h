@@ -10,7 +10,9 @@
 // blocking (a FIFO never hangs the game), and read up to a bound the caller
 // gives; anything else is refused with one warning naming it. Writes go to a
 // temporary file in the same folder, are flushed, then renamed into place,
-// so a crash leaves either the old file or the new one.
+// so a crash leaves either the old file or the new one. A root folder that
+// cannot be written is never written into at all, even where a file in it
+// could be: every change is refused, with one warning for each file.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,6 +59,13 @@ class StoreFolder {
   explicit operator bool() const { return fd_ >= 0; }
   // The folder's path relative to the root, for messages.
   const std::string& label() const { return label_; }
+  // Whether every change in it is refused (the root cannot be written).
+  bool readOnly() const { return readOnly_; }
+  // A path to a name in the folder through its open descriptor
+  // (/proc/self/fd/N/name), for a library that opens files by name: it
+  // leads into this folder whatever is renamed in its place. Valid while
+  // this folder lives.
+  std::string HeldPath(const std::string& name) const;
 
   // The regular files directly in the folder with one link each; links,
   // folders and other kinds are left out.
@@ -83,12 +92,16 @@ class StoreFolder {
 
  private:
   friend class FileStore;
-  StoreFolder(int fd, std::string label, std::shared_ptr<FileRefusals> refusals);
+  friend class FolderLock;
+  StoreFolder(int fd, std::string label, bool readOnly, std::shared_ptr<FileRefusals> refusals);
   bool ValidName(const std::string& name) const;
+  // A change refused in a read-only folder (said once per name).
+  bool Refused(const std::string& name) const;
   std::string PathOf(const std::string& name) const;
 
   int fd_ = -1;
   std::string label_;
+  bool readOnly_ = false;
   std::shared_ptr<FileRefusals> refusals_;
 };
 
@@ -97,9 +110,13 @@ class FileStore {
   // Largest file ReadText and ReadBytes take unless told otherwise.
   static constexpr std::uint64_t kDefaultReadLimit = std::uint64_t{16} << 20;
 
-  // Creates the root folder when it is missing and holds it open. The root
-  // itself may be reached through links: it is taken as its real path.
+  // Creates the root folder when it is missing and holds it open (see
+  // OpenOwnFolder: a link at its name, or a folder of another account, is
+  // refused with a warning and the store then refuses everything).
   explicit FileStore(const std::filesystem::path& root);
+  // Works in the folder the descriptor holds (the store closes it), shown
+  // as root in messages.
+  FileStore(const std::filesystem::path& root, int folder);
   ~FileStore();
   FileStore(const FileStore&) = delete;
   FileStore& operator=(const FileStore&) = delete;
@@ -109,8 +126,9 @@ class FileStore {
   // when it would leave the root or passes through a link (what exists of it
   // is checked). Never a way in: the store's own calls are.
   std::optional<std::filesystem::path> Resolve(const std::filesystem::path& relative) const;
-  // Whether the root can be written at all (a read-only folder or file system cannot).
-  bool Writable() const;
+  // Whether the root can be written at all (a read-only folder or file
+  // system cannot), as found when the store was made.
+  bool Writable() const { return rootFd_ >= 0 && !readOnly_; }
   // For a file a library must open by its name: what keeps the entry at the
   // path from being used as a file of at most maxBytes ("it is a FIFO"...),
   // without following a link; none when it is fine or missing.
@@ -134,10 +152,6 @@ class FileStore {
   // Adds text to the end of the file (made when missing) in one write, so a
   // killed process leaves only whole appends.
   bool Append(const std::filesystem::path& relative, std::string_view text) const;
-  // Opens a file of the store for reading and writing, made when missing (a
-  // descriptor the caller closes; -1 with a warning when it cannot be, the
-  // reason in *problem when asked).
-  int OpenFile(const std::filesystem::path& relative, std::string* problem = nullptr) const;
   // Makes the folder and any missing parents; true when it exists afterwards.
   bool MakeFolder(const std::filesystem::path& relative) const;
   // Removes a folder with everything in it; the root itself is never removed.
@@ -159,9 +173,11 @@ class FileStore {
   // The folder holding the path's last name, with that name.
   std::optional<std::pair<StoreFolder, std::string>> Parent(const std::filesystem::path& relative) const;
   bool Write(const std::filesystem::path& relative, const char* data, std::size_t size) const;
+  bool Refused(const std::filesystem::path& relative) const;
 
   std::filesystem::path root_;
   int rootFd_ = -1;
+  bool readOnly_ = false;
   std::shared_ptr<FileRefusals> refusals_ = std::make_shared<FileRefusals>();
 };
 

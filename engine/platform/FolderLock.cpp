@@ -1,26 +1,20 @@
 #include "engine/platform/FolderLock.h"
 
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 namespace engine {
 
-FolderLock::FolderLock(const FileStore& files) {
-  fd_ = files.OpenFile(kFileName, &problem_);
-  if (fd_ < 0) {
-    // Only a folder nothing can be written to may go unlocked: the game then writes nothing there.
-    if (!files.Writable()) {
-      state_ = State::Unwritable;
-      problem_.clear();
-    }
+FolderLock::FolderLock(const FileStore& files) : folder_(files.Folder("")) {
+  if (!folder_) {
+    problem_ = "the folder is not open";
     return;
   }
   int locked;
   do {
-    locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+    locked = ::flock(folder_.fd_, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked == 0) {
     state_ = State::Held;
@@ -29,11 +23,6 @@ FolderLock::FolderLock(const FileStore& files) {
   } else {
     problem_ = std::strerror(errno);
   }
-}
-
-// Closing the file lets the lock go.
-FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace engine

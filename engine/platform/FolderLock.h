@@ -1,9 +1,11 @@
 #pragma once
 // An advisory lock on a data folder, held while it lives, so that a second
 // process on the same folder learns of the first before it writes anything.
-// It is flock on a lock file in the folder, opened relative to the store's
-// held root without following a link; the system lets it go when the
-// process ends, however it ends (a kill too).
+// It is flock on the folder itself, through the store's held descriptor: no
+// name in the folder can be removed or replaced to let a second process in,
+// and a folder that cannot be written is locked too. The system lets it go
+// when the process ends, however it ends (a kill too). A ".lock" file earlier
+// versions locked may be left in the folder; it is never opened.
 #include <string>
 
 #include "engine/platform/FileStore.h"
@@ -12,26 +14,22 @@ namespace engine {
 
 class FolderLock {
  public:
-  static constexpr const char* kFileName = ".lock";
   enum class State {
     Held,
-    Busy,        // another process holds it
-    Unwritable,  // the folder cannot be written at all, so nothing is written there
-    Failed,      // the lock file was made unusable (a folder, a link, another's read-only file...)
+    Busy,    // another process holds it
+    Failed,  // the system would not lock the folder (see problem())
   };
 
   // Tries once, without waiting.
   explicit FolderLock(const FileStore& files);
-  ~FolderLock();
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
 
   State state() const { return state_; }
   // Why the lock is not held, when it is Failed.
   const std::string& problem() const { return problem_; }
 
  private:
-  int fd_ = -1;
+  // Closing it lets the lock go.
+  StoreFolder folder_;
   State state_ = State::Failed;
   std::string problem_;
 };

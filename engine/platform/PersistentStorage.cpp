@@ -1,19 +1,15 @@
 #include "engine/platform/PersistentStorage.h"
 
-#include "engine/core/Log.h"
 #include "engine/platform/FileStore.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace engine {
 
-PersistentStorage::PersistentStorage(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) Log::Error("cannot make the persistent data folder: {}", ec.message());
-  files_ = std::make_unique<FileStore>(folder);
-  // The folder's real path: the store refuses a path holding any link, so a
-  // link put at its own name is never followed.
+PersistentStorage::PersistentStorage(const std::filesystem::path& folder, std::shared_ptr<FileStore> held)
+    : files_(held ? std::move(held) : std::make_shared<FileStore>(folder)) {
+  // The store opens its file through the folder's descriptor, so it and the
+  // files are in the one folder whatever is renamed in its place.
   prefs_ = std::make_unique<PrefsStore>(files_->root() / "prefs.sqlite", files_->Folder(""));
   Prefs::Bind(prefs_.get());
 }

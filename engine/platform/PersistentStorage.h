@@ -15,8 +15,8 @@ class PersistentStorage final : public EngineService {
  public:
   static constexpr ServiceSlot kSlot = ServiceSlot::Storage;
 
-  // Makes the folder when it is missing.
-  explicit PersistentStorage(const std::filesystem::path& folder);
+  // Works in the folder given held open, else opens (and makes) it at its path.
+  PersistentStorage(const std::filesystem::path& folder, std::shared_ptr<FileStore> held);
   ~PersistentStorage() override;
 
   // The current engine's.
@@ -27,7 +27,7 @@ class PersistentStorage final : public EngineService {
 
  private:
   std::unique_ptr<PrefsStore> prefs_;
-  std::unique_ptr<FileStore> files_;
+  std::shared_ptr<FileStore> files_;
 };
 
 }  // namespace engine

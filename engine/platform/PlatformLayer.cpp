@@ -9,7 +9,7 @@
 namespace engine {
 
 void InstallPlatform(Engine& engine) {
-  engine.Install<PersistentStorage>(engine.config().persistentDataPath);
+  engine.Install<PersistentStorage>(engine.config().persistentDataPath, engine.config().persistentDataFolder);
   engine.Install<Device>();
   engine.Install<NativeBridge>();
   engine.Install<HttpService>();

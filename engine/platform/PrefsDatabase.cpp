@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -57,6 +58,39 @@ bool HasJournal(const std::filesystem::path& path) {
   return !error && bytes > 0;
 }
 
+// SQLite takes every name as its real path, following links: through a
+// folder's descriptor (/proc/self/fd/N/...) that would lead back to the
+// folder's name, which may since be another folder's. This file system is
+// the system's own but for such names, kept as they are so the kernel
+// reaches the held folder.
+constexpr const char* kHeldFolderPrefix = "/proc/self/fd/";
+
+// The system's file system, whose own methods read its pAppData.
+sqlite3_vfs* SystemFileSystem() {
+  static sqlite3_vfs* const system = sqlite3_vfs_find(nullptr);
+  return system;
+}
+
+int HeldFolderPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
+  if (std::string_view(name).starts_with(kHeldFolderPrefix)) {
+    sqlite3_snprintf(size, out, "%s", name);
+    return static_cast<int>(std::strlen(name)) < size ? SQLITE_OK : SQLITE_CANTOPEN;
+  }
+  return SystemFileSystem()->xFullPathname(vfs, name, size, out);
+}
+
+// The name of the file system for the store's opens.
+const char* StoreFileSystem() {
+  static const char* const name = [] {
+    static sqlite3_vfs held;
+    held = *SystemFileSystem();
+    held.zName = "shooter-held-folder";
+    held.xFullPathname = HeldFolderPathname;
+    return sqlite3_vfs_register(&held, 0) == SQLITE_OK ? held.zName : nullptr;
+  }();
+  return name;
+}
+
 struct Statement {
   sqlite3_stmt* s = nullptr;
   ~Statement() { sqlite3_finalize(s); }
@@ -66,10 +100,10 @@ struct Statement {
 
 PrefsDatabase::~PrefsDatabase() { Close(); }
 
-PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path) {
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path, bool readOnly) {
   Close();
   std::error_code error;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+  if (!readOnly && path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
   // SQLite opens them by name, for reading and writing, and would wait on a
   // FIFO for ever: each is checked first and the store is not opened at all
   // when one is not a regular file of its own.
@@ -82,21 +116,21 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
       return OpenResult::Refused;
     }
   }
-  OpenResult result = OpenWritable(path);
+  OpenResult result = readOnly ? OpenResult::ReadOnly : OpenWritable(path);
   if (result == OpenResult::Link) {
     Close();
     return result;
   }
   if (result == OpenResult::ReadOnly) {
     Close();
-    result = OpenReadOnly(path, false);
+    result = OpenReadOnly(path, false, readOnly);
   }
   if (result == OpenResult::Failed && !HasJournal(path)) {
     // A WAL file with no shared-memory file beside it, in a folder where
     // none can be made (or on a full disk), opens only as immutable, which
     // reads no journal: only with none to miss is that its whole content.
     Close();
-    result = OpenReadOnly(path, true);
+    result = OpenReadOnly(path, true, readOnly);
   }
   if (result == OpenResult::Damaged || result == OpenResult::Failed) Close();
   return result;
@@ -104,7 +138,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
 
 PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::path& path) {
   const int opened =
-      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, StoreFileSystem());
   if (opened != SQLITE_OK) return sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK ? OpenResult::Link : OpenResult::Failed;
   sqlite3_busy_timeout(db_, 1000);
   // Until the file proves sound, closing must not fold a leftover journal into it.
@@ -135,10 +169,12 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::pat
   return OpenResult::Writable;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::path& path, bool immutable) {
-  const std::string uri = FileUri(path) + (immutable ? "?immutable=1" : "");
-  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-      SQLITE_OK)
+PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::path& path, bool immutable,
+                                                     bool readOnlyIndex) {
+  // A read-only index is read and never written; SQLite then reads the journal into memory itself.
+  const std::string uri = FileUri(path) + (immutable ? "?immutable=1" : readOnlyIndex ? "?readonly_shm=1" : "");
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                      StoreFileSystem()) != SQLITE_OK)
     return OpenResult::Failed;
   sqlite3_busy_timeout(db_, 1000);
   // Read-only, a WAL file may still fail to read (no shared memory can be set up).

@@ -35,9 +35,11 @@ class PrefsDatabase {
   PrefsDatabase(const PrefsDatabase&) = delete;
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-  // Opens (or creates) the file for writing, or else for reading only. A
-  // path that holds a link anywhere is refused.
-  OpenResult Open(const std::filesystem::path& path);
+  // Opens (or creates) the file for writing, or else for reading only; with
+  // readOnly, only for reading, writing nothing (not even the journal's
+  // index). A path that holds a link anywhere is refused, but for a folder
+  // held open reached as /proc/self/fd/N, which leads into that folder.
+  OpenResult Open(const std::filesystem::path& path, bool readOnly = false);
   void Close();
   bool writable() const { return put_ != nullptr; }
 
@@ -66,7 +68,7 @@ class PrefsDatabase {
   enum class Kind : int { Int = 1, Float = 2, String = 3 };
 
   OpenResult OpenWritable(const std::filesystem::path& path);
-  OpenResult OpenReadOnly(const std::filesystem::path& path, bool immutable);
+  OpenResult OpenReadOnly(const std::filesystem::path& path, bool immutable, bool readOnlyIndex);
   OpenResult Check();
   bool Prepare();
   bool Run(sqlite3_stmt* statement);

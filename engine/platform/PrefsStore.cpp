@@ -22,10 +22,12 @@ PrefsStore::~PrefsStore() {
 
 void PrefsStore::Open() {
   using Result = PrefsDatabase::OpenResult;
-  Result result = database_.Open(path_);
+  // Through the held folder, the file SQLite opens by name is the one in it.
+  const std::filesystem::path opened = folder_ ? std::filesystem::path(folder_.HeldPath(path_.filename().string())) : path_;
+  Result result = database_.Open(opened, folder_.readOnly());
   if (result == Result::Damaged) {
     Log::Warning("preferences file {} is damaged; moving it aside and starting empty", path_.string());
-    result = MoveAside() ? database_.Open(path_) : Result::Failed;
+    result = MoveAside() ? database_.Open(opened, folder_.readOnly()) : Result::Failed;
   }
   if (result == Result::Writable || result == Result::ReadOnly) {
     const bool whole = database_.Load([this](std::string key, PrefsValue value) {

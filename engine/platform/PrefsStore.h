@@ -36,8 +36,11 @@ namespace engine {
 
 class PrefsStore {
  public:
-  // The folder holding the file, held open, is where a damaged file is moved
-  // aside; without one, the folder at the path's parent is opened for that.
+  // The folder holding the file, held open, is where the file is opened
+  // (through the descriptor; the path names it in messages) and a damaged
+  // one moved aside; in a read-only folder nothing is written, the journals'
+  // index included. Without one, the path is opened, and the folder at its
+  // parent for a move aside.
   explicit PrefsStore(std::filesystem::path path, StoreFolder folder = {});
   // Changes still waiting for a failed write get a last try.
   ~PrefsStore();

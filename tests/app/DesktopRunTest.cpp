@@ -140,8 +140,8 @@ TEST(DesktopOptions, APlayedRunWithoutADataFolderPlaysAsANewPlayerInAFolderOfIts
   const Parsed played = Parse({"--play"});
   EXPECT_FALSE(played.exit);
   EXPECT_TRUE(played.options.freshData);
-  EXPECT_EQ(played.options.data, DesktopOptions::DefaultPlayFolder());
-  EXPECT_NE(played.options.data, DesktopOptions::DefaultDataFolder()) << "the game's own progress is left alone";
+  EXPECT_EQ(played.options.data, DesktopOptions::DefaultPlayFolder().value());
+  EXPECT_NE(played.options.data, DesktopOptions::DefaultDataFolder().value()) << "the game's own progress is left alone";
 
   for (const std::vector<const char*>& args : {std::vector<const char*>{"--play", "--data", "/tmp/mine"},
                                                std::vector<const char*>{"--data", "/tmp/mine"}}) {
@@ -149,7 +149,7 @@ TEST(DesktopOptions, APlayedRunWithoutADataFolderPlaysAsANewPlayerInAFolderOfIts
     EXPECT_FALSE(chosen.options.freshData);
     EXPECT_EQ(chosen.options.data, "/tmp/mine") << "a folder given is used as it is";
   }
-  EXPECT_EQ(Parse({}).options.data, DesktopOptions::DefaultDataFolder());
+  EXPECT_EQ(Parse({}).options.data, DesktopOptions::DefaultDataFolder().value());
 }
 
 class DesktopRunTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 // error read through pipes (never files, which a limit on the process's file
 // size would cut): for what only a whole process shows (signals, exit
 // statuses, a closed output, a full disk).
+#include <grp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -18,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+extern char** environ;
+
 namespace apptest {
 
 class SpawnedProgram {
@@ -28,6 +31,10 @@ class SpawnedProgram {
   struct Start {
     std::vector<int> blocked;  // signals blocked when it starts, as a parent may leave them
     std::optional<rlim_t> fileSizeLimit;  // the most bytes it may write to any file, with SIGXFSZ ignored
+    // Started by root: the account it runs as instead (its group of the same number).
+    std::optional<uid_t> user;
+    // Its whole environment ("KEY=value"), in place of the caller's.
+    std::optional<std::vector<std::string>> environment;
   };
 
   explicit SpawnedProgram(std::vector<std::string> args, const Start& start = {}) {
@@ -42,6 +49,10 @@ class SpawnedProgram {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = start.environment.value_or(std::vector<std::string>{});
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     sigset_t blocked;
     sigemptyset(&blocked);
     for (const int signal : start.blocked) sigaddset(&blocked, signal);
@@ -62,7 +73,10 @@ class SpawnedProgram {
         limit.rlim_cur = *start.fileSizeLimit;
         setrlimit(RLIMIT_FSIZE, &limit);
       }
-      execv(SHOOTER_PROGRAM, argv.data());
+      if (start.user && geteuid() == 0 &&
+          (setgroups(0, nullptr) != 0 || setgid(*start.user) != 0 || setuid(*start.user) != 0))
+        _exit(126);
+      execve(SHOOTER_PROGRAM, argv.data(), start.environment ? envp.data() : environ);
       _exit(127);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);

@@ -105,7 +105,6 @@ TEST_F(FileStoreTest, LinksAreNeverFollowedWhereverTheyLead) {
     EXPECT_FALSE(files_.WriteText(path, "written"));
     EXPECT_EQ(files_.ReadText(path), std::nullopt);
     EXPECT_FALSE(files_.DeleteFile(path));
-    EXPECT_LT(files_.OpenFile(path), 0);
     EXPECT_FALSE(files_.Resolve(path));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "symbolic link"));
   }
@@ -178,7 +177,6 @@ TEST_F(FileStoreTest, OnlyARegularFileOfItsOwnWithinItsBoundIsOpened) {
       if (c.refusedForWrites) {
         EXPECT_EQ(files.FileSize("x.txt"), std::nullopt);
         EXPECT_FALSE(files.Append("x.txt", "appended"));
-        EXPECT_LT(files.OpenFile("x.txt"), 0);
       }
     }
     int said = 0;
