@@ -17,6 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +33,7 @@
 #include "support/PromoService.h"
 #include "support/ReadAll.h"
 #include "support/TempFolder.h"
-#include "support/Unprivileged.h"
+#include "SpawnedProgram.h"
 
 extern char** environ;
 
@@ -168,72 +170,302 @@ TEST(DataFolder, FilesThatAreNotWhatTheySeemAreRefusedOnceAndTheRunGoesOn) {
   }
 }
 
-// A lock file another user made unusable would let two runs share the store
-// (one run's weapon with the other's gems): the run ends at once with the
-// folders' status, naming the lock. Only a folder the game cannot write at
-// all, where it writes nothing, runs unlocked. Run as an unprivileged user,
-// whom file modes bind.
-TEST(DataFolder, ALockThatCannotBeTakenEndsTheRunUnlessTheFolderCannotBeWrittenAtAll) {
+// The accounts the checks of other accounts' folders need: the user the game
+// runs as (with an account entry whose home, /nonexistent, it cannot make),
+// one with no account entry at all, and root as the other account, which
+// leaves folders and links in the user's way.
+constexpr uid_t kUser = 65534;
+constexpr uid_t kNoAccount = 54321;
+
+// An environment of only the given variables, as `env -i` leaves (with the
+// sanitizers' options and the search path kept).
+std::vector<std::string> Environment(std::vector<std::string> set) {
+  for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "PATH"})
+    if (const char* value = std::getenv(keep)) set.push_back(std::string(keep) + "=" + value);
+  return set;
+}
+
+// A folder every account may write (as the temporary folder is), beside a
+// copy of the resources the user can read (the work tree may sit where it cannot).
+struct SharedFolder {
+  SharedFolder() {
+    fs::permissions(temp.path(), fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(copies.path(), fs::perms::all);
+    fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  }
+  TempFolder temp, copies;
+  const fs::path resources = copies.path() / "resources";
+};
+
+// Gives the entry, and all it holds, to the account.
+void Give(const fs::path& path, uid_t user) {
+  ASSERT_EQ(lchown(path.c_str(), user, user), 0) << path;
+  if (fs::is_directory(fs::symlink_status(path)))
+    for (const auto& entry : fs::recursive_directory_iterator(path))
+      ASSERT_EQ(lchown(entry.path().c_str(), user, user), 0) << entry.path();
+}
+
+// A folder of the user's own with a file in it.
+fs::path UsersFolder(const fs::path& at) {
+  fs::create_directories(at);
+  std::ofstream(at / "kept.txt") << "kept\n";
+  Give(at, kUser);
+  return at;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+Outcome RunAs(uid_t user, std::vector<std::string> args, std::vector<std::string> environment) {
+  SpawnedProgram program(std::move(args), {.user = user, .environment = Environment(std::move(environment))});
+  const int status = program.Wait(std::chrono::seconds(120));
+  return {status, program.output(), program.errors()};
+}
+
+// With neither HOME nor XDG_DATA_HOME set (a service, `env -i`), the data
+// folder is in the account's own home, never in the shared temporary
+// folder, where another account may leave a folder of its own holding a
+// link, at the played runs' folder's name, to a folder of the user's; with
+// no home at all the run asks for --data. Nothing of the user's is touched.
+TEST(DataFolder, WithoutAHomeVariableTheDataFolderIsInTheAccountsHomeNeverTheTemporaryFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as two accounts";
+  const SharedFolder shared;
+  const fs::path mine = UsersFolder(shared.temp.path() / "mine");
+  fs::create_directories(shared.temp.path() / "shooter");
+  fs::create_directory_symlink(mine, shared.temp.path() / "shooter" / "play");
+  const auto before = Snapshot(shared.temp.path());
   struct Case {
     const char* what;
-    std::function<void(const fs::path& data)> make;
-    fs::perms folderMode;
-    bool ends;
+    uid_t user;
     std::string says;
   };
+  for (const Case& c : {Case{"an account whose home cannot be made", kUser,
+                             "the data folder /nonexistent/.local/share/shooter/play cannot be used"},
+                        Case{"no account entry", kNoAccount, "give one with --data"}}) {
+    SCOPED_TRACE(c.what);
+    const Outcome ran = RunAs(c.user, {"--play", "--levels", "1", "--resources", shared.resources.string()},
+                              {"TMPDIR=" + shared.temp.path().string()});
+    EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+    EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+    EXPECT_EQ(Snapshot(shared.temp.path()), before);
+  }
+  EXPECT_EQ(ReadText(mine / "kept.txt"), "kept\n");
+}
+
+// A folder the game makes, empties or works in is never reached through a
+// link and is the user's own: another account's folder, or a link the game
+// cannot remove, ends the run at once with the folders' status, naming it,
+// and nothing is written or deleted anywhere. The user's own link at the
+// played runs' folder's name is removed and a folder made in its place.
+TEST(DataFolder, AFolderTheGameWorksInIsNeverReachedThroughALinkAndIsTheUsersOwn) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as two accounts";
+  struct Case {
+    const char* what;
+    // Made by the other account in the shared folder; the options of the run.
+    std::function<std::vector<std::string>(const fs::path& shared, const fs::path& mine)> make;
+    std::string says;  // empty: the run goes on
+  };
   const std::vector<Case> cases{
-      {"a folder at the lock's name", [](const fs::path& d) { fs::create_directory(d / ".lock"); }, fs::perms::all, true,
-       "it is a folder"},
-      {"a dangling link at the lock's name", [](const fs::path& d) { fs::create_symlink("nowhere", d / ".lock"); },
-       fs::perms::all, true, "symbolic link"},
-      {"another user's read-only lock file",
-       [](const fs::path& d) {
-         std::ofstream(d / ".lock").close();
-         fs::permissions(d / ".lock", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      {"another account's data folder holding a link at the played runs' folder's name",
+       [](const fs::path& t, const fs::path& mine) {
+         fs::create_directories(t / "home" / "shooter");
+         fs::create_directory_symlink(mine, t / "home" / "shooter" / "play");
+         return std::vector<std::string>{"--play", "--levels", "1"};
        },
-       fs::perms::all, true, "Permission denied"},
-      {"a folder that cannot be written at all", [](const fs::path&) {},
-       fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-           fs::perms::others_exec,
-       false, "cannot be written"},
+       "/home/shooter/play is a symbolic link that cannot be removed: Permission denied"},
+      {"another account's folder as the played runs' folder",
+       [](const fs::path& t, const fs::path&) {
+         fs::create_directories(t / "home" / "shooter" / "play");
+         Give(t / "home" / "shooter", kUser);
+         EXPECT_EQ(lchown((t / "home" / "shooter" / "play").c_str(), 0, 0), 0);
+         std::ofstream(t / "home" / "shooter" / "play" / "theirs.txt") << "theirs\n";
+         fs::permissions(t / "home" / "shooter" / "play", fs::perms::all);
+         return std::vector<std::string>{"--play", "--levels", "1"};
+       },
+       "/home/shooter/play is a folder of another account (user 0)"},
+      {"another account's folder given as the data folder",
+       [](const fs::path& t, const fs::path&) {
+         fs::create_directories(t / "theirs");
+         std::ofstream(t / "theirs" / "theirs.txt") << "theirs\n";
+         fs::permissions(t / "theirs", fs::perms::all);
+         return std::vector<std::string>{"--data", (t / "theirs").string(), "--seconds", "1"};
+       },
+       "/theirs is a folder of another account (user 0)"},
+      {"a link to the user's folder given as the data folder",
+       [](const fs::path& t, const fs::path& mine) {
+         fs::create_directory_symlink(mine, t / "link");
+         return std::vector<std::string>{"--data", (t / "link").string(), "--seconds", "1"};
+       },
+       "/link is a symbolic link, which is not followed"},
+      {"the user's own link at the played runs' folder's name",
+       [](const fs::path& t, const fs::path& mine) {
+         fs::create_directories(t / "home" / "shooter");
+         fs::create_directory_symlink(mine, t / "home" / "shooter" / "play");
+         Give(t / "home", kUser);
+         return std::vector<std::string>{"--play", "--levels", "1", "--seconds", "1"};
+       },
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TempFolder folder;
-    fs::permissions(folder.path(), fs::perms::all);
-    const fs::path data = folder.path() / "data";
-    fs::create_directories(data);
-    c.make(data);
-    fs::permissions(data, c.folderMode);
-    // The work tree may sit where the unprivileged user cannot read.
-    const fs::path resources = folder.path() / "resources";
-    fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
-    const std::string result = testsupport::RunUnprivileged([&data, &resources] {
-      engine::Log::SetEchoToStderr(false);
-      DesktopOptions options;
-      options.data = data;
-      options.resources = resources;
-      options.seconds = 3;
-      std::FILE* out = std::tmpfile();
-      std::FILE* err = std::tmpfile();
-      const DesktopExit exit = DesktopRun(std::move(options), out, err).Run();
-      return std::to_string(static_cast<int>(exit)) + "\n" + ReadAll(err) + "\nout:\n" + ReadAll(out);
-    });
-    fs::permissions(data, fs::perms::all);
-    const int exit = std::stoi(result);
-    if (c.ends) {
-      EXPECT_EQ(exit, static_cast<int>(DesktopExit::Folders)) << result;
-      EXPECT_NE(result.find("error: the data folder " + data.string() + " cannot be locked: its lock file .lock"),
-                std::string::npos)
-          << result;
-      EXPECT_NE(result.find("\nout:\n"), std::string::npos);
-      EXPECT_EQ(result.substr(result.find("\nout:\n") + 6), "") << "the run ended before it started";
-    } else {
-      EXPECT_NE(exit, static_cast<int>(DesktopExit::Folders)) << result;
-      EXPECT_NE(result.find("scene loaded: Launch"), std::string::npos) << result;
+    const SharedFolder shared;
+    const fs::path t = shared.temp.path();
+    const fs::path mine = UsersFolder(t / "mine");
+    std::vector<std::string> args = c.make(t, mine);
+    args.insert(args.end(), {"--resources", shared.resources.string()});
+    const auto before = Snapshot(t), minesBefore = Snapshot(mine);
+    const Outcome ran = RunAs(kUser, args, {"XDG_DATA_HOME=" + (t / "home").string()});
+    EXPECT_EQ(Snapshot(mine), minesBefore);
+    EXPECT_EQ(ReadText(mine / "kept.txt"), "kept\n");
+    if (c.says.empty()) {
+      EXPECT_NE(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+      EXPECT_TRUE(fs::is_directory(fs::symlink_status(t / "home" / "shooter" / "play")));
+      continue;
     }
-    EXPECT_NE(result.find(c.says), std::string::npos) << result;
+    EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+    EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+    EXPECT_EQ(ran.out, "") << "the run ended before it started";
+    EXPECT_EQ(Snapshot(t), before);
   }
+}
+
+// The lock is on the folder itself: whatever is done to the names in it
+// while a run holds it, a second run is refused. A ".lock" file an earlier
+// version left there, whatever it has become, is never opened: it neither
+// stops a run nor lets one in.
+TEST(DataFolder, NoNameInTheFolderSwitchesTheLockOff) {
+  const TempFolder folder;
+  const fs::path data = folder.path() / "data";
+  fs::create_directories(data);
+  std::ofstream(data / ".lock").close();
+  SpawnedProgram first({"--data", data.string(), "--realtime", "--seconds", "120"});
+  ASSERT_TRUE(first.WaitFor("scene loaded: Launch", std::chrono::seconds(60))) << first.errors();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases{
+      {"the lock file removed", [&] { fs::remove(data / ".lock"); }},
+      {"a new lock file made", [&] { std::ofstream(data / ".lock").close(); }},
+      {"the lock file moved aside and another made in its place",
+       [&] {
+         fs::rename(data / ".lock", data / ".lock.old");
+         std::ofstream(data / ".lock").close();
+       }},
+      {"a folder at the lock file's name",
+       [&] {
+         fs::remove(data / ".lock");
+         fs::create_directory(data / ".lock");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    SpawnedProgram second({"--data", data.string(), "--seconds", "1"});
+    EXPECT_EQ(second.Wait(std::chrono::seconds(60)), static_cast<int>(DesktopExit::Folders)) << second.errors();
+    EXPECT_NE(second.errors().find("is in use by another run of the game"), std::string::npos) << second.errors();
+  }
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(std::chrono::seconds(60)), 128 + SIGTERM);
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a dangling link at the lock file's name" : "a folder at the lock file's name");
+    if (link) {
+      fs::remove(data / ".lock");
+      fs::create_symlink("nowhere", data / ".lock");
+    }
+    SpawnedProgram next({"--data", data.string(), "--seconds", "5"});
+    EXPECT_EQ(next.Wait(std::chrono::seconds(60)), static_cast<int>(DesktopExit::Ok)) << next.errors();
+  }
+  EXPECT_TRUE(fs::is_symlink(data / ".lock")) << "left as it is";
+}
+
+// A folder the user cannot write (mode 555) that still holds writable store
+// files, as a killed run leaves them (the journal and its index): the run
+// takes the lock all the same, so a second one is refused; it plays from the
+// stored values, writes nothing at all there (the store, its journal's index
+// and the analytics stream included), says so and exits 5.
+TEST(DataFolder, AFolderThatCannotBeWrittenIsLockedAndNothingIsWrittenInIt) {
+  const SharedFolder shared;
+  const fs::path data = shared.temp.path() / "data";
+  fs::create_directories(data);
+  if (geteuid() == 0) Give(data, kUser);
+  const std::vector<std::string> environment{"HOME=" + shared.temp.path().string()};
+  const auto start = [&](const std::string& seconds) {
+    return std::make_unique<SpawnedProgram>(
+        std::vector<std::string>{"--data", data.string(), "--resources", shared.resources.string(), "--realtime",
+                                 "--seconds", seconds},
+        SpawnedProgram::Start{.user = kUser, .environment = Environment(environment)});
+  };
+  {
+    const auto killed = start("120");
+    ASSERT_TRUE(killed->WaitFor("scene loaded: GameScene", std::chrono::seconds(60))) << killed->errors();
+    killed->Signal(SIGKILL);
+    killed->Wait(std::chrono::seconds(30));
+  }
+  ASSERT_GT(fs::file_size(data / "prefs.sqlite-wal"), 0u);
+  ASSERT_TRUE(fs::exists(data / "prefs.sqlite-shm"));
+  // No lock file is needed (one an earlier version left may be gone).
+  fs::remove(data / ".lock");
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  std::map<std::string, std::string> before = Snapshot(data);
+  for (const auto& [path, what] : before) before[path] += " " + ReadText(path);
+
+  const auto first = start("8");
+  ASSERT_TRUE(first->WaitFor("scene loaded: Launch", std::chrono::seconds(60))) << first->errors();
+  const Outcome second = RunAs(kUser, {"--data", data.string(), "--resources", shared.resources.string(), "--seconds", "1"},
+                               environment);
+  EXPECT_EQ(second.status, static_cast<int>(DesktopExit::Folders)) << second.err;
+  EXPECT_NE(second.err.find("is in use by another run of the game"), std::string::npos) << second.err;
+  EXPECT_EQ(first->Wait(std::chrono::seconds(120)), static_cast<int>(DesktopExit::DataNotSaved)) << first->errors();
+  EXPECT_NE(first->errors().find("warning: the data folder " + data.string() +
+                                 " cannot be written, so the run writes nothing there; nothing is saved"),
+            std::string::npos)
+      << first->errors();
+  EXPECT_NE(first->errors().find("its values are used"), std::string::npos) << first->errors();
+  EXPECT_NE(first->output().find("(preferences were not saved)"), std::string::npos) << first->output();
+  EXPECT_TRUE(std::regex_search(first->output(), std::regex("analytics: .* \\([1-9][0-9]* events could not be written to it\\)")))
+      << first->output();
+  std::map<std::string, std::string> after = Snapshot(data);
+  for (const auto& [path, what] : after) after[path] += " " + ReadText(path);
+  EXPECT_EQ(after, before);
+  fs::permissions(data, fs::perms::owner_all);
+}
+
+// The data folder's name swapped with a sibling's, over and over, while runs
+// start on it: each run's files all go to the one folder it opened (its
+// store, journals, icon and analytics), never some to each. Each folder is
+// watched through a descriptor of its own, whatever its name is meanwhile.
+TEST(DataFolder, AFolderSwappedInItsParentNeverSplitsARunOverTwoFolders) {
+  const TempFolder folder;
+  const fs::path data = folder.path() / "data", other = folder.path() / "other";
+  fs::create_directories(data);
+  fs::create_directories(other);
+  const int held[2] = {open(data.c_str(), O_RDONLY | O_DIRECTORY), open(other.c_str(), O_RDONLY | O_DIRECTORY)};
+  const auto both = [&held] {
+    return std::pair{Snapshot(fmt::format("/proc/self/fd/{}", held[0])), Snapshot(fmt::format("/proc/self/fd/{}", held[1]))};
+  };
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      renameat2(AT_FDCWD, data.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  });
+  for (int run = 0; run < 16; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const auto before = both();
+    SpawnedProgram program({"--data", data.string(), "--seconds", "1"});
+    EXPECT_EQ(program.Wait(std::chrono::seconds(60)), static_cast<int>(DesktopExit::NoGameScene)) << program.errors();
+    const auto after = both();
+    const bool first = after.first != before.first, second = after.second != before.second;
+    EXPECT_NE(first, second) << "the run wrote to " << (first ? "both folders" : "neither folder");
+  }
+  stop = true;
+  swapper.join();
+  for (const int fd : held) close(fd);
 }
 
 // A loop swapping the media cache folder with a link to a folder outside (as
