@@ -200,9 +200,10 @@ struct SharedFolder {
 // Gives the entry, and all it holds, to the account.
 void Give(const fs::path& path, uid_t user) {
   ASSERT_EQ(lchown(path.c_str(), user, user), 0) << path;
-  if (fs::is_directory(fs::symlink_status(path)))
-    for (const auto& entry : fs::recursive_directory_iterator(path))
-      ASSERT_EQ(lchown(entry.path().c_str(), user, user), 0) << entry.path();
+  if (!fs::is_directory(fs::symlink_status(path))) return;
+  for (const auto& entry : fs::recursive_directory_iterator(path)) {
+    ASSERT_EQ(lchown(entry.path().c_str(), user, user), 0) << entry.path();
+  }
 }
 
 // A folder of the user's own with a file in it.
