@@ -57,13 +57,14 @@ DesktopRun::~DesktopRun() = default;
 std::optional<std::string> DesktopRun::FolderProblem() {
   const fs::path& data = options_.data;
   if (data.empty())
-    return "there is no data folder: HOME is not set and the account has no home folder; give one with --data";
+    return "there is no data folder: none was given, and no home folder to keep one in (HOME is not set and the "
+           "account has none); give one with --data";
   // Opened once: the lock, the files and the store all work in this folder,
   // whatever is renamed in its place. A fresh folder is one of its own, so a
   // link at its name is removed, never followed.
   std::string problem;
   const int folder = engine::OpenOwnFolder(data, options_.freshData, problem);
-  if (folder < 0) return DesktopFormat("the data folder {} cannot be used: {}", data.string(), problem);
+  if (folder < 0) return DesktopFormat("the data folder {} {}", data.string(), problem);
   data_ = std::make_shared<engine::FileStore>(data, folder);
   lock_ = std::make_unique<engine::FolderLock>(*data_);
   if (lock_->state() == engine::FolderLock::State::Busy)

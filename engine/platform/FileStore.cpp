@@ -1,6 +1,7 @@
 #include "engine/platform/FileStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Fd.h"
 #include "engine/platform/OwnFolder.h"
 
 #include <dirent.h>
@@ -17,26 +18,6 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-
-// A descriptor closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -82,8 +63,11 @@ std::optional<std::string> KindProblem(const struct stat& status, std::uint64_t 
 
 constexpr std::uint64_t kNoBound = ~std::uint64_t{0};
 
-// What a change in a folder that cannot be written is refused with.
-constexpr const char* kReadOnly = "the data folder cannot be written, so nothing is changed in it";
+// A change in a folder that cannot be written, refused (said once per name).
+bool RefusedChange(bool readOnly, FileRefusals& refusals, const std::string& what) {
+  if (readOnly) refusals.Warn(what, "the data folder cannot be written, so nothing is changed in it");
+  return readOnly;
+}
 
 // Removes everything in the folder but the entry named keep (none when empty).
 bool EmptyFolder(int dir, const std::string& keep);
@@ -171,11 +155,7 @@ std::string StoreFolder::HeldPath(const std::string& name) const {
   return fmt::format("/proc/self/fd/{}/{}", fd_, name);
 }
 
-bool StoreFolder::Refused(const std::string& name) const {
-  if (!readOnly_) return false;
-  refusals_->Warn(PathOf(name), kReadOnly);
-  return true;
-}
+bool StoreFolder::Refused(const std::string& name) const { return RefusedChange(readOnly_, *refusals_, PathOf(name)); }
 
 bool StoreFolder::ValidName(const std::string& name) const {
   if (fd_ < 0) return false;
@@ -317,7 +297,7 @@ FileStore::FileStore(const fs::path& root, int folder) : rootFd_(folder) {
 FileStore::FileStore(const fs::path& root) : FileStore(root, [&root] {
   std::string problem;
   const int fd = OpenOwnFolder(root, false, problem);
-  if (fd < 0) Log::Warning("files: the data folder cannot be used: {}", problem);
+  if (fd < 0) Log::Warning("files: the data folder {} {}", root.string(), problem);
   return fd;
 }()) {}
 
@@ -417,9 +397,7 @@ std::optional<std::string> FileStore::EntryProblem(const fs::path& path, std::ui
 }
 
 bool FileStore::Refused(const fs::path& relative) const {
-  if (!readOnly_) return false;
-  refusals_->Warn(relative.native(), kReadOnly);
-  return true;
+  return RefusedChange(readOnly_, *refusals_, relative.native());
 }
 
 bool FileStore::Exists(const fs::path& relative) const {

@@ -12,7 +12,8 @@
 namespace engine {
 
 // A descriptor of the folder (the caller closes it), or -1 with why in
-// problem, a sentence naming the entry at fault ("/a/b is a file, not a folder").
+// problem, worded to follow the folder's path ("is a file, not a folder";
+// "cannot be made: /a/b is a folder of another account" for one on the way).
 // With replaceLink, a link at the last name is removed and a folder made in
 // its place (for a folder that is the program's own, emptied anyway).
 int OpenOwnFolder(const std::filesystem::path& path, bool replaceLink, std::string& problem);

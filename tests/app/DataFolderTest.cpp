@@ -243,7 +243,7 @@ TEST(DataFolder, WithoutAHomeVariableTheDataFolderIsInTheAccountsHomeNeverTheTem
     std::string says;
   };
   for (const Case& c : {Case{"an account whose home cannot be made", kUser,
-                             "the data folder /nonexistent/.local/share/shooter/play cannot be used"},
+                             "the data folder /nonexistent/.local/share/shooter/play cannot be made: /nonexistent cannot be made"},
                         Case{"no account entry", kNoAccount, "give one with --data"}}) {
     SCOPED_TRACE(c.what);
     const Outcome ran = RunAs(c.user, {"--play", "--levels", "1", "--resources", shared.resources.string()},
