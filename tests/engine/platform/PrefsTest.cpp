@@ -90,7 +90,9 @@ TEST(Prefs, ABatchLeftByAnExceptionKeepsNothingAndTellsNothing) {
     }
     Prefs::AfterCommit([&] { told.push_back("alone"); });
     // Kept in memory, no commit ever comes: nothing is told, and all of it waits.
-    EXPECT_EQ(told, memoryOnly ? std::vector<std::string>{} : std::vector<std::string>{"spent 70", "granted", "alone"});
+    const std::vector<std::string> expected = memoryOnly ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{"spent 70", "granted", "alone"};
+    EXPECT_EQ(told, expected);
     EXPECT_EQ(store.waitingActions(), memoryOnly ? 3u : 0u);
     Prefs::Bind(nullptr);
   }
