@@ -1,11 +1,15 @@
 #include "app/DesktopCommitLog.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <variant>
 
+#include "app/DesktopNativeLibrary.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
@@ -14,7 +18,8 @@
 namespace {
 
 const bool kSettingDeclared = engine::Settings::Declare(
-    DesktopCommitLog::kSetting, "a file the desktop edition appends each preferences commit to (for crash tests)");
+    DesktopCommitLog::kSetting, "a file the desktop edition appends each preferences commit to (for crash tests)",
+    engine::Settings::Source::CommandLineOnly);
 
 engine::Json ValueJson(const engine::PrefsValue* value) {
   if (!value) return nullptr;
@@ -34,15 +39,28 @@ bool AppendWhole(int fd, const std::string& text) {
   return written == static_cast<ssize_t>(text.size());
 }
 
-DesktopCommitLog::DesktopCommitLog() {
+// A FIFO would hold the start-up for ever, and a link could lead anywhere.
+std::optional<std::string> DesktopCommitLog::Open() {
   const std::optional<std::string> path = engine::Settings::Get(kSetting);
-  engine::PrefsStore* store = engine::Prefs::store();
-  if (!path || !store) return;
-  fd_ = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (!path) return std::nullopt;
+  fd_ = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd_ < 0) {
-    engine::Log::Error("the commit log {} cannot be opened", *path);
-    return;
+    const int error = errno;
+    return fmt::format("the commit log {} cannot be opened: {}", *path,
+                       error == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(error));
   }
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return fmt::format("the commit log {} is not a regular file", *path);
+  }
+  return std::nullopt;
+}
+
+void DesktopCommitLog::Observe() const {
+  engine::PrefsStore* store = engine::Prefs::store();
+  if (fd_ < 0 || !store) return;
   // The store tells every change of one commit before it is written, then
   // every one once it is committed: a "begin" after a "done" (or the first
   // one) opens the next commit.
@@ -50,8 +68,11 @@ DesktopCommitLog::DesktopCommitLog() {
                                                                 const engine::PrefsValue* value) mutable {
     if (!committed && !open) ++commit;
     open = !committed;
-    const engine::Json line = {
-        {"stage", committed ? "done" : "begin"}, {"commit", commit}, {"key", key}, {"value", ValueJson(value)}};
+    const engine::Json line = {{"stage", committed ? "done" : "begin"},
+                               {"commit", commit},
+                               {"key", key},
+                               {"value", ValueJson(value)},
+                               {"events", DesktopNativeLibrary::writtenLines()}};
     if (!AppendWhole(fd, line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + "\n"))
       engine::Log::Error("a commit was not logged");
   });

@@ -5,20 +5,30 @@
 // ({"stage": "done", ...}), with the key and the value (null when deleted;
 // the key "" when every key was deleted). "commit" numbers the commits of a
 // run from 1: the changes of one batch share it and reach the file all
-// together or not at all. Each line is appended with one write, so a killed
+// together or not at all. "events" counts the analytics lines written so far
+// in the run, which places each event among the commits. Each line is
+// appended with one write, so a killed
 // process leaves only whole lines, and a crash test knows what the store
-// must hold afterwards.
+// must hold afterwards. The file must be a regular one, reached through no
+// link at its last name.
+#include <optional>
 #include <string>
 
 class DesktopCommitLog {
  public:
-  // Logs the commits of the engine's bound store when the setting is set.
-  DesktopCommitLog();
+  DesktopCommitLog() = default;
+  // Stops logging the commits of the bound store.
   ~DesktopCommitLog();
   DesktopCommitLog(const DesktopCommitLog&) = delete;
   DesktopCommitLog& operator=(const DesktopCommitLog&) = delete;
 
   static constexpr const char* kSetting = "desktop.commitLog";
+
+  // Opens the file the setting names, when it is set, before anything runs:
+  // the reason when it cannot be used.
+  std::optional<std::string> Open();
+  // Logs the commits of the engine's bound store from now on, when open.
+  void Observe() const;
 
  private:
   int fd_ = -1;

@@ -206,9 +206,12 @@ std::function<void(const std::string&)>& TrackObserver() {
   static std::function<void(const std::string&)> observer;
   return observer;
 }
+int sWrittenLines = 0;
 int sUnwrittenLines = 0;
-const bool kResetRegistered = engine::Engine::AddProcessReset([] { sUnwrittenLines = 0; });
+const bool kResetRegistered = engine::Engine::AddProcessReset([] { sWrittenLines = sUnwrittenLines = 0; });
 }  // namespace
+
+int DesktopNativeLibrary::writtenLines() { return sWrittenLines; }
 
 int DesktopNativeLibrary::unwrittenLines() { return sUnwrittenLines; }
 
@@ -222,7 +225,9 @@ void DesktopNativeLibrary::Track(const std::string& line) {
   // a regular file of the folder with no other name (never through a link,
   // a hard link or a FIFO). A refused file is said once, by the store.
   const engine::FileStore& files = engine::PersistentStorage::Current().files();
-  if (!files.Append(kAnalyticsFile, line + '\n')) {
+  if (files.Append(kAnalyticsFile, line + '\n')) {
+    ++sWrittenLines;
+  } else {
     ++sUnwrittenLines;
     if (!files.Exists(kAnalyticsFile) || files.FileSize(kAnalyticsFile))
       engine::Log::Error("analytics event not written to {}", (files.root() / kAnalyticsFile).string());

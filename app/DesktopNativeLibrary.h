@@ -44,7 +44,8 @@ class DesktopNativeLibrary : public engine::NativeLibrary {
   static std::vector<std::pair<std::string, std::string>> UnpackParameters(const std::string& packed);
   // Hands every analytics line written to an observer as well (none: no one).
   static void SetTrackObserver(std::function<void(const std::string& line)> observer);
-  // The analytics lines the file refused since the process state was last reset.
+  // The analytics lines the file took, and those it refused, since the process state was last reset.
+  static int writtenLines();
   static int unwrittenLines();
 
  private:

@@ -24,7 +24,8 @@ std::string Footer() {
       "By default the game runs as fast as it can: 5 s of game time take a few hundredths of a second, too\n"
       "short for any server to answer. --realtime paces the frames to the wall clock.\n\n"
       "Settings (--settings file, or --set key=value; see docs/PLATFORM.md):\n";
-  for (const auto& [key, purpose] : engine::Settings::declared()) text += fmt::format("  {:22}{}\n", key, purpose);
+  for (const auto& [key, purpose] : engine::Settings::declared())
+    text += fmt::format("  {:22}{}{}\n", key, purpose, engine::Settings::commandLineOnly(key) ? " (--set only)" : "");
   text +=
       "\nExit status:\n"
       "  0  \"GameScene\" was reached and the run ended\n"

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/DesktopCommitLog.h"
 #include "app/DesktopNativeLibrary.h"
 #include "app/DesktopPrint.h"
 #include "app/DesktopSignals.h"
@@ -85,13 +84,7 @@ std::optional<std::string> DesktopRun::FolderProblem() {
 
 bool DesktopRun::LoadSettings() const {
   // The file's problem is in the log, placed by line and column.
-  if (!options_.settingsFile.empty()) {
-    if (!engine::Settings::LoadFile(options_.settingsFile)) return false;
-    if (const auto refused = DesktopWriteKill::RefuseFromFile(options_.settingsFile.string())) {
-      engine::Log::Error("{}", *refused);
-      return false;
-    }
-  }
+  if (!options_.settingsFile.empty() && !engine::Settings::LoadFile(options_.settingsFile)) return false;
   for (const std::string& assignment : options_.overrides)
     if (!engine::Settings::ApplyOverride(assignment)) return false;
   return true;
@@ -108,7 +101,9 @@ DesktopExit DesktopRun::Run() {
     DesktopPrint(err_, "error: the settings cannot be used (see above)\n");
     return DesktopExit::Usage;
   }
-  if (const std::optional<std::string> problem = DesktopWriteKill::Arm()) {
+  std::optional<std::string> problem = DesktopWriteKill::Arm();
+  if (!problem) problem = commitLog_.Open();
+  if (problem) {
     DesktopPrint(err_, "error: {}\n", *problem);
     return DesktopExit::Usage;
   }
@@ -157,7 +152,7 @@ void DesktopRun::Play(engine::Engine& engine) {
     if (scene->name() == kGameScene && !reachedAt_) reachedAt_ = now;
   });
   InstallDesktopNativeLibrary();
-  const DesktopCommitLog commitLog;
+  commitLog_.Observe();
   engine::Random::Seed(options_.seed);
   std::unique_ptr<ScriptedPlayer> player;
   if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures, options_.pictureWidth, options_.pictureHeight, options_.seed}, out_);

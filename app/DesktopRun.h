@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DesktopCommitLog.h"
 #include "app/DesktopOptions.h"
 
 namespace engine {
@@ -69,6 +70,8 @@ class DesktopRun {
   std::shared_ptr<engine::FileStore> data_;
   // Held for the whole run; the system lets it go if the process is killed.
   std::unique_ptr<engine::FolderLock> lock_;
+  // Open for the whole run, so the store's last commits, as the engine ends, are logged too.
+  DesktopCommitLog commitLog_;
   std::FILE* out_;
   std::FILE* err_;
   bool launched_ = false;  // the first scene was loaded

@@ -16,7 +16,8 @@ namespace {
 
 const bool kSettingDeclared = engine::Settings::Declare(
     DesktopWriteKill::kSetting,
-    "the desktop edition kills itself just before its Nth write to the preferences store (for crash tests; --set only)");
+    "the desktop edition kills itself just before its Nth write to the preferences store (for crash tests)",
+    engine::Settings::Source::CommandLineOnly);
 
 using Write = ssize_t (*)(int, const void*, size_t);
 using PositionedWrite = ssize_t (*)(int, const void*, size_t, off64_t);
@@ -62,10 +63,4 @@ std::optional<std::string> DesktopWriteKill::Arm() {
   }
   gLeft = n;
   return std::nullopt;
-}
-
-std::optional<std::string> DesktopWriteKill::RefuseFromFile(const std::string& file) {
-  if (!engine::Settings::Get(kSetting)) return std::nullopt;
-  return fmt::format("{} is taken only from the command line (--set), never from a settings file such as {}", kSetting,
-                     file);
 }

@@ -4,8 +4,7 @@
 // just before the Nth write SQLite makes to the preferences store's files
 // (the database, its journal and its shared memory), so a crash test can
 // stop it inside a commit. It counts from the store's opening. The setting
-// comes only from the command line: a settings file is kept and shared, and
-// one that held it would kill every run that reads it.
+// comes only from the command line (see Settings::Source).
 #include <optional>
 #include <string>
 
@@ -16,7 +15,4 @@ class DesktopWriteKill {
   // Arms the kill when the setting is set, before the store opens. Returns
   // the reason when the setting is not a whole number of writes from 1.
   static std::optional<std::string> Arm();
-  // Run just after a settings file is read, before the command line's
-  // settings: the reason when the file set the kill.
-  static std::optional<std::string> RefuseFromFile(const std::string& file);
 };

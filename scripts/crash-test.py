@@ -11,7 +11,10 @@ moment after "GameScene" starts), so inside a commit; SIGTERM and then
 SIGKILL at a random moment of the quit path; SIGTERM alone, after which the
 run must end through its quit path with status 143 and its store whole; and
 SIGKILL or a write kill in the very first start-up, on an empty folder of
-its own (restarted once afterwards).
+its own (restarted once afterwards); and a run of one level under a limit on
+the size of any file it writes, drawn so that its store's writes may fail,
+which must end by itself with status 0 if nothing was lost or 5 if it was.
+Each stop is judged by the way it was timed.
 
 After every stop it checks a copy of the store (the database with its
 journals and shared memory, copied as the stop left them, so that the folder
@@ -20,12 +23,17 @@ check, that every key holds the last value the game committed before the
 stop, as the game reads it (its type with its value), that the analytics
 stream holds only whole lines, and that every analytics event telling of a
 stored change (coins and gems got or spent, a weapon got or upgraded, a
-talent got or upgraded) tells of a value a commit of that run made, in the
-commits' order. The game logs each commit to a file: a line per key before
-the write and one once it is committed, with the commit's number, so the
-keys of a batch under way at the stop must hold either all their new values
-or all their old ones. Each restart must not find its store damaged, and
-one that is not stopped early must reach "GameScene" and play on.
+talent got or upgraded) tells of the value the store held when the event was
+written, and its level played (play_lev) the level the store held. The game
+logs each commit to a file: a line per key before the write and one once it
+is committed, with the commit's number and the count of analytics lines
+written so far, so the keys of a batch under way at the stop must hold
+either all their new values or all their old ones, and each event is placed
+among the commits. A run that ends by itself with status 0, or through its
+quit path after SIGTERM, must leave no commit unwritten. Each restart must
+not find its store damaged, must play from the values its store holds (never
+from a new player's, as a store it could not use would give), and one that
+is not stopped early must reach "GameScene" and play on.
 """
 import argparse
 import json
@@ -33,6 +41,7 @@ import math
 import os
 import random
 import re
+import resource
 import shutil
 import signal
 import sqlite3
@@ -51,8 +60,16 @@ STORE = "prefs.sqlite"
 JOURNALS = (STORE + "-wal", STORE + "-journal")
 STORE_FILES = (STORE, *JOURNALS, STORE + "-shm")
 ANALYTICS = "analytics.jsonl"
-PLAY, STARTUP, WRITE, QUIT, TERM, FIRST = ("after GameScene", "during start-up", "at a store write",
-                                           "in the quit path", "by SIGTERM alone", "in the very first start-up")
+PLAY, STARTUP, WRITE, QUIT, TERM, FIRST, LIMIT = (
+    "after GameScene", "during start-up", "at a store write", "in the quit path", "by SIGTERM alone",
+    "in the very first start-up", "under a file size limit")
+# What the game says when it cannot use its store: it then plays from a new
+# player's values; and when it cannot save to it; and when its commit log was cut.
+FRESH = "values are kept in memory"
+UNSAVED = "will not be saved"
+UNLOGGED = "a commit was not logged"
+# The status of a run that ended by itself having lost data it could not write.
+DATA_NOT_SAVED = 5
 # Ended by SIGTERM through the quit path: the status a shell gives a process the signal ended.
 TERM_STATUS = 128 + signal.SIGTERM
 
@@ -84,12 +101,17 @@ class Ledger:
         self.offset = 0
         self.values = {}
         self.seen = set()
-        self.commits = []  # the changes of each commit of the last run read, in order
+        self.start = {}  # the values when the last run read began
+        # Each commit of the last run read, in order: its changes (every value
+        # it tried, when writes that failed were folded into it) and the count
+        # of analytics lines written before it was done.
+        self.commits = []
 
     def read_run(self):
         """Takes in the commits of the run since the last call; returns the
         changes of the commit under way at its end (or None)."""
         self.commits = []
+        self.start = dict(self.values)
         if not os.path.exists(self.path):
             return None
         with open(self.path, "rb") as f:
@@ -112,7 +134,7 @@ class Ledger:
             elif n not in done:
                 done.add(n)
                 self.values = applied(self.values, changes.get(n, []))
-                self.commits.append(changes.get(n, []))
+                self.commits.append((changes.get(n, []), entry["events"]))
         self.seen.update(k for k in self.values if WATCHED.fullmatch(k))
         under_way = [n for n in order if n not in done]
         if len(under_way) > 1:
@@ -216,26 +238,38 @@ def told(event):
     return None
 
 
-def holds(changes, key, text):
-    value = dict(changes).get(key)
-    return type(value) is int and str(value) == text
+def stored_level(event):
+    """The level an analytics event says was played (play_lev), as text, or None."""
+    params = event.get("params")
+    level = params.get("play_lev") if isinstance(params, dict) else None
+    return None if level is None else str(level)
 
 
-def unfounded(events, commits):
-    """The events that tell of a value no commit of the run made: each must
-    find it in the commit its event before found it in or a later one, as
-    an event goes out only once its commit is made."""
-    problems, at = [], 0
-    for event in events:
-        claim = told(event)
-        if claim is None:
+def unfounded(events, start, commits):
+    """The events that tell of what the store did not hold when they were
+    written: each event's stored change, and its level played (the level
+    index plus one), must be what the commits done before it left, or a value
+    the last of them tried (one that folded in writes that failed)."""
+    problems, values, done = [], dict(start), 0
+    for index, event in enumerate(events):
+        while done < len(commits) and commits[done][1] <= index:
+            values = applied(values, commits[done][0])
+            done += 1
+        tried = commits[done - 1][0] if done else []
+
+        def held(key):
+            return {str(v) for v in [values.get(key)] + [v for k, v in tried if k == key] if type(v) is int}
+
+        if event is None:
             continue
-        found = next((i for i in range(at, len(commits)) if holds(commits[i], *claim)), None)
-        if found is None:
-            problems.append(f"analytics tell of {claim[0]} = {claim[1]} ({event.get('event')}), "
-                            "which no commit of the run made after the one the event before told of")
-        else:
-            at = found
+        claim = told(event)
+        if claim is not None and str(claim[1]) not in held(claim[0]):
+            problems.append(f"analytics tell of {claim[0]} = {claim[1]} ({event.get('event')}), which the store "
+                            f"did not hold when the event was written (it held {values.get(claim[0])!r})")
+        level = stored_level(event)
+        if level is not None and level not in {str(int(v) + 1) for v in held("levelIndex") or {"0"}}:
+            problems.append(f"analytics tell of level {level} played ({event.get('event')}), while the store "
+                            f"held levelIndex {values.get('levelIndex', 0)!r}")
     return problems
 
 
@@ -247,7 +281,8 @@ class Stream:
         self.offset = 0
 
     def read_run(self):
-        """The events the run since the last call wrote, and how many of its lines are not whole."""
+        """The events the run since the last call wrote, one per line (None
+        for a line that is not one), and how many of its lines are not whole."""
         if not os.path.exists(self.path):
             return [], 0
         with open(self.path, "rb") as f:
@@ -259,6 +294,7 @@ class Stream:
             try:
                 events.append(json.loads(line))
             except ValueError:
+                events.append(None)
                 broken += 1
         return events, broken
 
@@ -276,9 +312,11 @@ class Folder:
         self.stream = Stream(os.path.join(path, ANALYTICS))
         self.scratch = path + "-check"
 
-    def check(self, after, figures, problems, quit_path=False):
-        """Judges what the last run left; a run that ended through its quit
-        path must leave nothing under way."""
+    def check(self, after, figures, problems, game, ended=None):
+        """Judges what the last run left; a run that ended by itself with
+        status 0, or through its quit path (ended gives the status), must
+        leave nothing under way."""
+        quit_path = ended == TERM_STATUS
         if any(os.path.exists(p) and os.path.getsize(p) > 0 for p in (os.path.join(self.data, j) for j in JOURNALS)):
             figures["stops that left a journal to recover"] += 1
         verdict, rows = stored_values(self.data, self.scratch)
@@ -286,10 +324,19 @@ class Folder:
             figures["damaged stores"] += 1
             problems.append(f"{after}: integrity check says {verdict}")
         under_way = self.ledger.read_run()
-        if quit_path and under_way is not None:
-            problems.append(f"{after}: the quit path left a commit under way: {under_way!r}")
+        if game.unlogged:
+            # What it committed is not all known: the store's rows are the truth from here.
+            figures["runs whose commit log a limit cut"] += 1
+            self.ledger.values, under_way = dict(rows), None
+        if ended in (0, TERM_STATUS) and under_way is not None:
+            problems.append(f"{after}: ended with status {ended}, yet a commit was never written: {under_way!r}")
         if quit_path and any(os.path.exists(os.path.join(self.data, j)) for j in JOURNALS):
             problems.append(f"{after}: the quit path left the store's journal, so it was not closed")
+        if game.fresh and self.ledger.start:
+            problems.append(f"{after}: could not use its store and played from a new player's values "
+                            f"(see {game.out.name})")
+        elif game.unsaved and game.limit is None:
+            problems.append(f"{after}: could not save to its store (see {game.out.name})")
         self.ledger.values, landed, lost = judge(rows, self.ledger.values, under_way)
         if under_way is not None:
             figures["stops inside a commit"] += 1
@@ -300,8 +347,8 @@ class Folder:
         figures["broken lines"] += broken
         if broken:
             problems.append(f"{after}: {broken} broken analytics lines")
-        false = unfounded(events, self.ledger.commits)
-        figures["analytics events told of stored changes"] += sum(told(e) is not None for e in events)
+        false = unfounded(events, self.ledger.start, self.ledger.commits) if not game.unlogged else []
+        figures["analytics events told of stored changes"] += sum(e is not None and told(e) is not None for e in events)
         figures["false analytics events"] += len(false)
         problems.extend(f"{after}: {entry}" for entry in false)
 
@@ -309,7 +356,7 @@ class Folder:
 class Game:
     """One run of the game; its transcript is read as it comes."""
 
-    def __init__(self, program, folder, seed, transcript, kill_at=None):
+    def __init__(self, program, folder, seed, transcript, kill_at=None, limit=None):
         self.started = time.monotonic()
         self.reached_at = None
         self.reached = threading.Event()
@@ -319,16 +366,31 @@ class Game:
         self.quit_path = False
         self.killed = False
         self.gave_up = False
+        self.fresh = self.unsaved = self.unlogged = False
+        self.limit = limit
         self.out = open(transcript, "w", encoding="utf-8")
+        # A limited run logs to a file of its own, begun empty, so the limit
+        # leaves room for its log; it joins the folder's log afterwards.
+        self.log = folder.ledger.path + ("-limited" if limit else "")
+        if limit and os.path.exists(self.log):
+            os.remove(self.log)
         command = [program, "--play", "--data", folder.data, "--seed", str(seed),
-                   "--set", f"desktop.commitLog={folder.ledger.path}"]
+                   "--set", f"desktop.commitLog={self.log}"]
+        if limit:
+            command += ["--levels", "1"]
         environment = dict(os.environ)
         if kill_at:
             arguments, variables = kill_at_write(kill_at)
             command += arguments
             environment.update(variables)
+
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                        errors="replace", env=environment)
+                                        errors="replace", env=environment, preexec_fn=limited if limit else None)
+        self.folder = folder
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -337,6 +399,9 @@ class Game:
             self.out.write(line)
             if "is damaged" in line:
                 self.damaged = True
+            self.fresh |= FRESH in line
+            self.unsaved |= UNSAVED in line
+            self.unlogged |= UNLOGGED in line
             if "stopped by SIGTERM" in line:
                 self.quit_path = True
             if self.reached.is_set():
@@ -353,6 +418,11 @@ class Game:
         status = self.process.wait()
         self.reader.join()
         self.out.close()
+        if self.log != self.folder.ledger.path and os.path.exists(self.log):
+            with open(self.log, "rb") as own, open(self.folder.ledger.path, "ab") as joined:
+                data = own.read()
+                joined.write(data[:data.rfind(b"\n") + 1])  # a line the limit cut is not one
+            os.remove(self.log)
         return status
 
     def run(self, kill_after_start=None, kill_after_scene=None, term_after_scene=None, kill_after_term=None,
@@ -412,6 +482,8 @@ def main():
                         help="longest time after reaching GameScene before a stop, in seconds")
     parser.add_argument("--first-writes", type=int, default=400,
                         help="the store writes drawn from at first (the range widens as runs reach further)")
+    parser.add_argument("--limits", type=int, nargs=2, default=(16 << 10, 256 << 10), metavar=("LEAST", "MOST"),
+                        help="the range the file size limit of a limited run is drawn from, in bytes")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
     rng = random.Random(seed)
@@ -420,12 +492,13 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     folder = Folder(os.path.join(args.work, "data"))
-    kills = {way: 0 for way in (PLAY, STARTUP, WRITE, QUIT, TERM, FIRST)}
+    kills = {way: 0 for way in (PLAY, STARTUP, WRITE, QUIT, TERM, FIRST, LIMIT)}
     figures = {"damaged stores": 0, "committed values lost": 0, "broken lines": 0,
                "analytics events told of stored changes": 0, "false analytics events": 0,
                "stops that left a journal to recover": 0, "stops inside a commit": 0, "of which landed whole": 0,
                "write kills in the quit path": 0, "restarts without GameScene": 0,
-               "runs that ended by themselves": 0}
+               "runs that ended by themselves": 0, "limited runs that lost writes (status 5)": 0,
+               "runs whose commit log a limit cut": 0}
     problems = []
     started = time.monotonic()
     writes, first_writes = Writes(args.first_writes), Writes(args.first_writes)
@@ -452,7 +525,7 @@ def main():
             problems.append(f"{what}: ended with status {status} (see {game.out.name})")
         if game.gave_up:
             problems.append(f"{what}: did not reach GameScene (see {game.out.name})")
-        side.check(f"kill {sum(kills.values()) + 1} ({what})", figures, problems)
+        side.check(f"kill {sum(kills.values()) + 1} ({what})", figures, problems, game)
         restart = Game(args.program, side, rng.randrange(1 << 30),
                        os.path.join(args.work, f"run-{run:03}-first-restart.log"))
         _, reached = restart.run(kill_after_scene=0)
@@ -461,11 +534,14 @@ def main():
             figures["damaged stores"] += restart.damaged
             problems.append(f"{what}: the restart " + ("found its store damaged" if restart.damaged else
                                                        "did not reach GameScene") + f" (see {restart.out.name})")
-        side.check(f"the restart after {what}", figures, problems)
+        side.check(f"the restart after {what}", figures, problems, restart)
 
     run, deck = 0, []
     while sum(kills.values()) < args.kills:
         run += 1
+        if run > 4 * args.kills + 10:
+            problems.append(f"{run - 1} runs made only {sum(kills.values())} stops: most ended by themselves")
+            break
         # The first run measures the start-ups that later ones are stopped in;
         # then each way once in every round of them, in a random order.
         if startup is None:
@@ -480,26 +556,32 @@ def main():
             continue
         transcript = os.path.join(args.work, f"run-{run:03}.log")
         at_write = writes.draw(rng) if way == WRITE else None
-        game = Game(args.program, folder, rng.randrange(1 << 30), transcript, at_write)
+        # Drawn evenly over the sizes' scale, so that both a store that
+        # cannot open for writing and a journal that fills up later are tried.
+        limit = round(math.exp(rng.uniform(*map(math.log, args.limits)))) if way == LIMIT else None
+        game = Game(args.program, folder, rng.randrange(1 << 30), transcript, at_write, limit)
         delay = rng.uniform(0, args.most_delay)
         if way == STARTUP:
             status, reached = game.run(kill_after_start=rng.uniform(0, startup))
         elif way == WRITE:
             # Every run as long, so that the range learnt is one run's; a draw
-            # past its play's writes falls in the quit path a SIGTERM starts.
-            status, reached = game.run(term_after_scene=args.most_delay, kill_after_term=10 * quit_time)
+            # past its play's writes falls in the quit path a SIGTERM starts,
+            # and the kill after it only ends a quit path that hangs.
+            status, reached = game.run(term_after_scene=args.most_delay, kill_after_term=max(10 * quit_time, 30))
         elif way == QUIT:
             status, reached = game.run(term_after_scene=delay, kill_after_term=rng.uniform(0, quit_time))
         elif way == TERM:
             status, reached = game.run(term_after_scene=delay)
+        elif way == LIMIT:
+            status, reached = game.run()
         else:
             status, reached = game.run(kill_after_scene=delay)
-        if reached:
+        if reached and way != LIMIT:
             startup = game.reached_at - game.started
             first_startup = first_startup or startup
         if game.termed_at and status == TERM_STATUS:
             quit_time = time.monotonic() - game.termed_at
-        what = f"run {run}, {way}" + (f" {at_write}" if at_write else "")
+        what = f"run {run}, {way}" + (f" {at_write}" if at_write else "") + (f" of {limit} bytes" if limit else "")
         if game.gave_up or game.killed and not reached and way != STARTUP:
             figures["restarts without GameScene"] += 1
             problems.append(f"{what}: did not reach GameScene (see {transcript})")
@@ -518,6 +600,12 @@ def main():
             if status != TERM_STATUS or not game.quit_path:
                 problems.append(f"{what}: SIGTERM ended it with status {status}"
                                 + ("" if game.quit_path else ", not through its quit path") + f" (see {transcript})")
+        elif way == LIMIT:
+            ended_by = LIMIT
+            figures["limited runs that lost writes (status 5)"] += status == DATA_NOT_SAVED
+            if status not in (0, DATA_NOT_SAVED):
+                problems.append(f"{what}: ended with status {status}, neither 0 nor {DATA_NOT_SAVED} "
+                                f"(see {transcript})")
         else:
             figures["runs that ended by themselves"] += 1
             if status != 0:
@@ -527,9 +615,12 @@ def main():
         if game.damaged:
             figures["damaged stores"] += 1
             problems.append(f"{what}: the game found its store damaged (see {transcript})")
-        if reached and game.lines_after == 0 and delay > 0.5 and ended_by in (PLAY, QUIT, TERM):
+        # Only a stop timed from GameScene waited the delay: a start-up kill
+        # that lands after a quick start-up's GameScene waited none of it.
+        if reached and game.lines_after == 0 and delay > 0.5 and way in (PLAY, QUIT, TERM) and ended_by:
             problems.append(f"{what}: nothing happened after GameScene in {delay:.2f} s (see {transcript})")
-        folder.check(f"kill {sum(kills.values())} ({what})", figures, problems, quit_path=ended_by == TERM)
+        folder.check(f"kill {sum(kills.values())} ({what})", figures, problems, game,
+                     ended=status if ended_by in (None, TERM, LIMIT) else None)
 
     # The last restart must find everything as the checks did.
     final = Game(args.program, folder, rng.randrange(1 << 30), os.path.join(args.work, "run-final.log"))
@@ -540,7 +631,7 @@ def main():
     if final.damaged:
         figures["damaged stores"] += 1
         problems.append("the last restart found its store damaged")
-    folder.check("the last restart", figures, problems)
+    folder.check("the last restart", figures, problems, final)
 
     print(f"kills: {', '.join(f'{v} {k}' for k, v in kills.items())}")
     print(f"store writes drawn from: 1 to {writes.reach} in a run, 1 to {first_writes.reach} in the very first; "

@@ -123,14 +123,17 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path,
   }
   if (result == OpenResult::ReadOnly) {
     Close();
-    result = OpenReadOnly(path, false, readOnly);
+    result = OpenReadOnly(path, readOnly ? ReadMode::ReadOnlyIndex : ReadMode::Shared);
   }
-  if (result == OpenResult::Failed && !HasJournal(path)) {
+  // A run that writes nothing reads a journal only through a read-only index.
+  if (result == OpenResult::Failed && !(readOnly && HasJournal(path))) {
     // A WAL file with no shared-memory file beside it, in a folder where
     // none can be made (or on a full disk), opens only as immutable, which
     // reads no journal: only with none to miss is that its whole content.
+    // A journal a killed run left is read through an index in memory, as
+    // the shared memory may have no room to be rebuilt in.
     Close();
-    result = OpenReadOnly(path, true, readOnly);
+    result = OpenReadOnly(path, HasJournal(path) ? ReadMode::JournalInMemory : ReadMode::Immutable);
   }
   if (result == OpenResult::Damaged || result == OpenResult::Failed) Close();
   return result;
@@ -169,14 +172,23 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::pat
   return OpenResult::Writable;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::path& path, bool immutable,
-                                                     bool readOnlyIndex) {
+PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::path& path, ReadMode mode) {
   // A read-only index is read and never written; SQLite then reads the journal into memory itself.
-  const std::string uri = FileUri(path) + (immutable ? "?immutable=1" : readOnlyIndex ? "?readonly_shm=1" : "");
-  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
-                      StoreFileSystem()) != SQLITE_OK)
+  const char* query = mode == ReadMode::Immutable       ? "?immutable=1"
+                      : mode == ReadMode::ReadOnlyIndex ? "?readonly_shm=1"
+                                                        : "";
+  const std::string uri = FileUri(path) + query;
+  // An index in memory needs the exclusive lock, which only a connection
+  // for writing takes; nothing is written through it, nor at its close.
+  const int flags = mode == ReadMode::JournalInMemory ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, StoreFileSystem()) !=
+      SQLITE_OK)
     return OpenResult::Failed;
   sqlite3_busy_timeout(db_, 1000);
+  if (mode == ReadMode::JournalInMemory &&
+      (sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK ||
+       sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
+    return OpenResult::Failed;
   // Read-only, a WAL file may still fail to read (no shared memory can be set up).
   const OpenResult checked = Check();
   if (checked != OpenResult::Writable) return checked == OpenResult::Damaged ? checked : OpenResult::Failed;

@@ -68,7 +68,13 @@ class PrefsDatabase {
   enum class Kind : int { Int = 1, Float = 2, String = 3 };
 
   OpenResult OpenWritable(const std::filesystem::path& path);
-  OpenResult OpenReadOnly(const std::filesystem::path& path, bool immutable, bool readOnlyIndex);
+  enum class ReadMode {
+    Shared,           // as any reader, through the shared memory
+    ReadOnlyIndex,    // through the shared memory, never written
+    Immutable,        // the file alone, its journal unread
+    JournalInMemory,  // the journal read through an index in memory, the shared memory untouched
+  };
+  OpenResult OpenReadOnly(const std::filesystem::path& path, ReadMode mode);
   OpenResult Check();
   bool Prepare();
   bool Run(sqlite3_stmt* statement);

@@ -89,10 +89,11 @@ void PrefsStore::Keep(std::string_view key, V&& value) {
   Changed(key);
 }
 
-// The common case, one change with nothing waiting, is written at once.
+// The common case, one change with nothing waiting, is written at once. A
+// store that cannot be written keeps its changes waiting, as after a failed
+// write, so what waits for their commit is never told.
 void PrefsStore::Changed(std::string_view key) {
-  if (!database_.writable()) return;
-  if (batches_.empty() && pending_.empty() && !pendingDeleteAll_) {
+  if (database_.writable() && batches_.empty() && pending_.empty() && !pendingDeleteAll_) {
     const PrefsValue* value = Find(key);
     if (observer_) observer_(false, key, value);
     if (value ? database_.Put(key, *value) : database_.Delete(key)) {
@@ -106,7 +107,7 @@ void PrefsStore::Changed(std::string_view key) {
     return;
   }
   if (std::find(pending_.begin(), pending_.end(), key) == pending_.end()) pending_.emplace_back(key);
-  if (batches_.empty()) Flush();
+  if (database_.writable() && batches_.empty()) Flush();
 }
 
 // Writes what memory holds for every waiting key, in one transaction.
@@ -175,10 +176,10 @@ void PrefsStore::EndBatch(bool keep) {
                  dropped_);
     dropped_ = 0;
   }
-  if (database_.writable() && (!pending_.empty() || pendingDeleteAll_))
-    Flush();
-  else
+  if (pending_.empty() && !pendingDeleteAll_)
     RunActions();
+  else if (database_.writable())
+    Flush();
 }
 
 void PrefsStore::Save() {
@@ -186,8 +187,7 @@ void PrefsStore::Save() {
 }
 
 void PrefsStore::AfterCommit(std::function<void()> action) {
-  const bool waiting = database_.writable() && (!pending_.empty() || pendingDeleteAll_);
-  if (batches_.empty() && !waiting) {
+  if (batches_.empty() && pending_.empty() && !pendingDeleteAll_) {
     action();
     return;
   }
@@ -271,10 +271,9 @@ void PrefsStore::DeleteAll() {
   for (const auto& [key, value] : values_) Remember(key);
   values_.clear();
   wrongKind_.clear();
-  if (!database_.writable()) return;
   // Keys already waiting stay listed (each is written as deleted), so a dropped batch can give them back.
   pendingDeleteAll_ = true;
-  if (batches_.empty()) Flush();
+  if (database_.writable() && batches_.empty()) Flush();
 }
 
 }  // namespace engine

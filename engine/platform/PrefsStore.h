@@ -75,9 +75,10 @@ class PrefsStore {
   // Runs action once every change made so far is committed: at once when
   // none is waiting, else after the commit that writes them (a batch's at its
   // end); never when the batch it was asked in is dropped, nor when the store
-  // goes away first. A store kept in memory counts a batch's end as its
-  // commit. For reports (analytics) that must not tell of a change the file
-  // never got. Those waiting for a write that failed stay until one succeeds.
+  // goes away first. For reports (analytics) that must not tell of a change
+  // the file never got. Those waiting for a write that failed stay until one
+  // succeeds; in a store kept in memory, every one after its first change
+  // stays for good, as no commit comes.
   void AfterCommit(std::function<void()> action);
   // The actions still waiting for their commit: lost if the store ends now.
   size_t waitingActions() const { return afterCommit_.size(); }
@@ -139,7 +140,8 @@ class PrefsStore {
   StoreFolder folder_;
   PrefsDatabase database_;
   std::unordered_map<std::string, PrefsValue, KeyHash, std::equal_to<>> values_;
-  // Keys changed since the file last matched memory, waiting for a commit.
+  // Keys changed since the file last matched memory, waiting for a commit
+  // (for good in a store kept in memory).
   std::vector<std::string> pending_;
   bool pendingDeleteAll_ = false;
   std::vector<Mark> batches_;  // one per open batch, outermost first

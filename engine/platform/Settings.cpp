@@ -21,6 +21,11 @@ std::map<std::string, std::string, std::less<>>& Declared() {
   return declared;
 }
 
+std::set<std::string, std::less<>>& CommandLineKeys() {
+  static std::set<std::string, std::less<>> keys;
+  return keys;
+}
+
 // Leaves become texts: strings as they stand, numbers and booleans as JSON writes them.
 void Flatten(const Json& node, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
   if (node.is_object()) {
@@ -43,12 +48,15 @@ bool IsUtf8(const std::string& text) {
 
 }  // namespace
 
-bool Settings::Declare(std::string key, std::string purpose) {
+bool Settings::Declare(std::string key, std::string purpose, Source source) {
+  if (source == Source::CommandLineOnly) CommandLineKeys().insert(key);
   Declared()[std::move(key)] = std::move(purpose);
   return true;
 }
 
 const std::map<std::string, std::string, std::less<>>& Settings::declared() { return Declared(); }
+
+bool Settings::commandLineOnly(std::string_view key) { return CommandLineKeys().contains(key); }
 
 bool Settings::LoadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -72,6 +80,13 @@ bool Settings::LoadFile(const std::filesystem::path& path) {
   }
   std::map<std::string, std::string, std::less<>> read;
   Flatten(*document, "", read);
+  for (const auto& [key, value] : read)
+    if (commandLineOnly(key)) {
+      Log::Error("settings file '{}' sets '{}', which is taken only from the command line (--set), never from a "
+                 "settings file",
+                 path.string(), key);
+      return false;
+    }
   for (auto& [key, value] : read) sValues[key] = std::move(value);
   return true;
 }

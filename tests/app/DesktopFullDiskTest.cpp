@@ -16,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/DesktopOptions.h"
 #include "engine/core/Json.h"
@@ -127,9 +128,25 @@ TEST(DesktopFullDisk, WhatCouldNotBeWrittenIsSaidAndNoEventGoesUnaccounted) {
   }
 }
 
-// A good store met on a full disk is read if it can be and left as it is:
-// the next run with room goes on from it. Its latest changes may be in its
-// journal alone (the last run was killed), which cannot be read there.
+// The events telling of a stored change among the lines of the analytics file from `from` on.
+std::vector<std::string> StoredChangeEvents(const fs::path& file, std::uintmax_t from) {
+  std::ifstream in(file);
+  in.seekg(static_cast<std::streamoff>(from));
+  std::vector<std::string> told;
+  for (std::string line; std::getline(in, line);) {
+    const std::optional<engine::Json> event = engine::ParseJson(line);
+    const std::string name = event ? event->value("event", "") : "";
+    for (const char* changed : {"gt_get_coins", "gt_cost_coins", "gt_get_equ", "gt_equ_growup", "gt_talent"})
+      if (name == changed) told.push_back(name);
+  }
+  return told;
+}
+
+// A good store met on a full disk is read if it can be and left as it is,
+// its latest changes read from its journal too (the last run was killed):
+// the run plays on from it, never from a new player's values, and the next
+// run with room goes on from it. Read-only, the store keeps no change, so
+// no event tells of one: each is held and counted as lost.
 TEST(DesktopFullDisk, AGoodStoreIsNeverMovedAsideForWantOfRoom) {
   struct Case {
     const char* what;
@@ -159,9 +176,15 @@ TEST(DesktopFullDisk, AGoodStoreIsNeverMovedAsideForWantOfRoom) {
     const int reached = engine::PrefsStore(folder.path() / "copy" / "prefs.sqlite").GetInt("levelIndex", -1);
     ASSERT_GE(reached, 1);
 
+    const std::uintmax_t told = fs::file_size(data / "analytics.jsonl");
     SpawnedProgram full({"--play", "--levels", "1", "--data", data.string()}, {.fileSizeLimit = c.limit});
     ASSERT_TRUE(full.started());
-    full.Wait(seconds(300));
+    EXPECT_EQ(full.Wait(seconds(300)), static_cast<int>(DesktopExit::DataNotSaved)) << full.errors();
+    EXPECT_NE(full.output().find("level " + std::to_string(reached + 1) + ": map"), std::string::npos)
+        << "played from the store's level, not a new player's: " << full.output();
+    EXPECT_GT(Counted(full.output(), "events were lost with the preference changes they waited for"), 0)
+        << full.output();
+    EXPECT_EQ(StoredChangeEvents(data / "analytics.jsonl", told), std::vector<std::string>{});
     EXPECT_EQ((full.output() + full.errors()).find("damaged"), std::string::npos) << full.errors();
     for (const auto& entry : fs::directory_iterator(data))
       EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();

@@ -499,7 +499,9 @@ TEST_F(DesktopRunTest, LinksInTheDataFolderNeverLeadAWriteOrDeletionOutside) {
   // Neither the store nor the analytics could be written, and the run says so.
   EXPECT_EQ(Run(options), DesktopExit::DataNotSaved) << err_;
   EXPECT_NE(out_.find("  data: " + data.string() + " (preferences were not saved)\n"), std::string::npos) << out_;
-  EXPECT_TRUE(std::regex_search(out_, std::regex("analytics: .* \\([1-9][0-9]* events could not be written to it\\)")))
+  // The store kept in memory holds what waits for its changes for good.
+  EXPECT_TRUE(std::regex_search(out_, std::regex("analytics: .* \\([1-9][0-9]* events could not be written to it; "
+                                                 "[1-9][0-9]* events were lost with the preference changes")))
       << out_;
   EXPECT_TRUE(log.Contains("success to get moregame data.")) << "the client ran";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "symbolic link")) << "the store says it is not saving";

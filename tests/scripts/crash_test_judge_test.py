@@ -1,7 +1,8 @@
 """The crash campaign's judge: a commit under way at the kill (a batch of
 several keys among them) must have landed whole or not at all; a stored row
-counts as the game reads it, its type with its value; and the analytics
-stream may tell only of changes a commit made."""
+counts as the game reads it, its type with its value; the analytics stream
+may tell only of what the store held when each event was written; and a run
+that ended well left nothing unwritten and played from its store's values."""
 import importlib.util
 import json
 import os
@@ -9,6 +10,7 @@ import shutil
 import sqlite3
 import sys
 import tempfile
+import types
 import unittest
 
 SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "crash-test.py")
@@ -17,8 +19,15 @@ crash_test = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(crash_test)
 
 
-def line(commit, stage, key, value):
-    return json.dumps({"commit": commit, "stage": stage, "key": key, "value": value}) + "\n"
+def line(commit, stage, key, value, events=0):
+    """A line of the commit log, written once `events` analytics lines were."""
+    return json.dumps({"commit": commit, "stage": stage, "key": key, "value": value, "events": events}) + "\n"
+
+
+def game(fresh=False, unsaved=False, limit=None):
+    """What the campaign read of a run's transcript."""
+    return types.SimpleNamespace(fresh=fresh, unsaved=unsaved, unlogged=False, limit=limit,
+                                 out=types.SimpleNamespace(name="run.log"))
 
 
 class Judge(unittest.TestCase):
@@ -100,7 +109,7 @@ class Folders(unittest.TestCase):
         self.folder = crash_test.Folder(os.path.join(self.work.name, name))
         self.store = os.path.join(self.folder.data, crash_test.STORE)
 
-    def judged(self, commits=(), events=(), rows=None):
+    def judged(self, commits=(), events=(), rows=None, run=None, ended=None):
         """The problems the check finds; the store holds the rows given, else what the commits made."""
         with open(self.folder.ledger.path, "a", encoding="utf-8") as f:
             f.writelines(commits)
@@ -114,14 +123,15 @@ class Folders(unittest.TestCase):
         if rows or not os.path.exists(self.store):
             store(self.store, rows).close()
         figures, problems = {key: 0 for key in FIGURES}, []
-        self.folder.check("kill 1", figures, problems)
+        self.folder.check("kill 1", figures, problems, run or game(), ended)
         return problems
 
-    # Gems 50, then a purchase: 30 gems for weapon 4, then 5 more coins.
+    # Gems 50, then a purchase: 30 gems for weapon 4, told in two events,
+    # then 5 more coins.
     COMMITS = [line(1, "begin", "gem", 50), line(1, "done", "gem", 50),
                line(2, "begin", "gem", 20), line(2, "begin", "PrimaryWeapon4", 1),
                line(2, "done", "gem", 20), line(2, "done", "PrimaryWeapon4", 1),
-               line(3, "begin", "coin", 105), line(3, "done", "coin", 105)]
+               line(3, "begin", "coin", 105, 2), line(3, "done", "coin", 105, 2)]
     PURCHASE = [event("gt_cost_coins", coin_type="diamond", method="buy", coin_num=30, coin_left=20),
                 event("gt_get_equ", equ_id=4, equ_position="PrimaryWeapon", method="buy")]
     COINS = event("gt_get_coins", coin_type="coin", method="level", coin_num=5, coin_left=105)
@@ -134,7 +144,14 @@ class Folders(unittest.TestCase):
             ("a weapon never stored as got", self.COMMITS[:2],
              [event("gt_get_equ", equ_id=4, equ_position="PrimaryWeapon", method="buy")], 1),
             ("sent while its commit was under way", self.COMMITS[:4], self.PURCHASE, 2),
-            ("the purchase told after a later commit's event", self.COMMITS, [self.COINS] + self.PURCHASE, 2),
+            ("the coins told before their commit was done", self.COMMITS, [self.COINS] + self.PURCHASE, 1),
+            ("an early event whose balance repeats an older commit",
+             self.COMMITS[:6] + [line(3, "begin", "gem", 50, 1), line(3, "done", "gem", 50, 1)],
+             [event("gt_get_coins", coin_type="diamond", method="level", coin_num=30, coin_left=50)], 1),
+            ("a commit that folded in a write that failed",
+             [line(1, "begin", "coin", 90), line(1, "begin", "coin", 80), line(1, "done", "coin", 80)],
+             [event("gt_cost_coins", coin_type="coin", method="buy", coin_num=10, coin_left=90),
+              event("gt_cost_coins", coin_type="coin", method="buy", coin_num=10, coin_left=80)], 0),
             ("an upgrade and a talent as stored", [line(1, "begin", "SkillWeapon2level", 3),
                                                    line(1, "begin", "TalentData_hplevel", 2),
                                                    line(1, "done", "SkillWeapon2level", 3),
@@ -152,6 +169,41 @@ class Folders(unittest.TestCase):
                 told = [p for p in problems if "analytics tell of" in p]
                 self.assertEqual(len(told), false, problems)
                 self.assertEqual(problems, told)
+
+    # Every event carries the level played, the stored level index plus one.
+    def test_the_level_an_event_tells_is_the_stored_one(self):
+        reached = [line(1, "begin", "levelIndex", 3), line(1, "done", "levelIndex", 3)]
+        cases = [
+            ("a new player's first level, nothing stored", [], 1, 0),
+            ("the level the store holds", reached, 4, 0),
+            ("a new player's level while the store holds another", reached, 1, 1),
+            ("a level beyond the store's", reached, 5, 1),
+        ]
+        for what, commits, level, false in cases:
+            with self.subTest(what):
+                self.fresh(what)
+                problems = self.judged(commits, [event("gt_start_play", play_type="normal", play_lev=level)])
+                self.assertEqual(len([p for p in problems if "level" in p]), false, problems)
+
+    def test_a_run_that_ended_well_left_nothing_unwritten_and_used_its_store(self):
+        begun = [line(1, "begin", "coin", 5), line(1, "done", "coin", 5), line(2, "begin", "coin", 6)]
+        cases = [
+            ("status 0 with a commit never written", begun, game(), 0, "ended with status 0, yet a commit"),
+            ("status 5 with a commit never written", begun, game(limit=1 << 14), 5, None),
+            ("a quit path after SIGTERM with one", begun, game(), crash_test.TERM_STATUS, "yet a commit"),
+            ("killed with one", begun, game(), None, None),
+            ("a store it could not use", [], game(fresh=True), 0, "played from a new player's values"),
+            ("a store it could not save to", [], game(unsaved=True), 0, "could not save to its store"),
+            ("a store it could not save to under a file size limit", [], game(unsaved=True, limit=1 << 14), 5, None),
+        ]
+        for what, commits, run, ended, said in cases:
+            with self.subTest(what):
+                self.fresh(what)
+                self.judged([line(1, "begin", "coin", 5), line(1, "done", "coin", 5)])  # an earlier run
+                problems = self.judged(commits, rows=[("coin", 1, 5)], run=run, ended=ended)
+                problems = [p for p in problems if "lost" not in p]
+                self.assertEqual([said] if said else [], [said for p in problems if said and said in p], problems)
+                self.assertEqual(len(problems), 1 if said else 0, problems)
 
     def test_a_row_counts_as_the_game_reads_its_type(self):
         committed = [line(1, "begin", "coin", 640), line(1, "done", "coin", 640),
@@ -202,7 +254,7 @@ class Folders(unittest.TestCase):
 
 FIGURES = ("damaged stores", "committed values lost", "broken lines", "analytics events told of stored changes",
            "false analytics events", "stops that left a journal to recover", "stops inside a commit",
-           "of which landed whole")
+           "of which landed whole", "runs whose commit log a limit cut")
 
 
 if __name__ == "__main__":

@@ -84,14 +84,16 @@ TEST(Prefs, ABatchLeftByAnExceptionKeepsNothingAndTellsNothing) {
     {
       const Prefs::Batch purchase;
       Prefs::SetInt("gem", 70);
-      Prefs::AfterCommit([&] {
-        told.push_back(memoryOnly ? "spent" : fmt::format("spent {}", PrefsStore(file).GetInt("gem")));
-      });
+      Prefs::AfterCommit([&] { told.push_back(fmt::format("spent {}", PrefsStore(file).GetInt("gem"))); });
       Prefs::AfterCommit([&] { told.push_back("granted"); });
       EXPECT_TRUE(told.empty());
     }
     Prefs::AfterCommit([&] { told.push_back("alone"); });
-    EXPECT_EQ(told, (std::vector<std::string>{memoryOnly ? "spent" : "spent 70", "granted", "alone"}));
+    // Kept in memory, no commit ever comes: nothing is told, and all of it waits.
+    const std::vector<std::string> expected = memoryOnly ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{"spent 70", "granted", "alone"};
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(store.waitingActions(), memoryOnly ? 3u : 0u);
     Prefs::Bind(nullptr);
   }
 }
