@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/DesktopPrint.h"
+#include "engine/core/Print.h"
 #include "engine/platform/Settings.h"
 
 namespace {
@@ -127,7 +128,7 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    fmt::print(out, "{}", cli.help());
+    engine::Print(out, cli.help());
     return DesktopExit::Ok;
   } catch (const CLI::ParseError& e) {
     DesktopPrint(err, "error: {}\nRun with --help for the options.\n", e.what());

@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Print.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -99,7 +100,7 @@ DesktopExit DesktopRun::Run() {
   engine::Engine::ResetProcessState();
   if (const std::optional<std::string> problem = FolderProblem()) {
     // Its values are capped already; the reason after a long path stays.
-    fmt::print(err_, "error: {}\n", *problem);
+    engine::Print(err_, "error: " + *problem + "\n");
     return DesktopExit::Folders;
   }
   if (!LoadSettings()) {
@@ -214,7 +215,7 @@ void DesktopRun::Play(engine::Engine& engine) {
     if (std::FILE* text = open_memstream(&report, &size)) {
       player->coverage().Print(text);
       std::fclose(text);
-      std::fwrite(report, 1, size, out_);
+      engine::Print(out_, std::string_view(report, size));
       player->WritePicturesPage(std::string(report, size));
       std::free(report);
     }

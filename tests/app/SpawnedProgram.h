@@ -28,6 +28,7 @@ class SpawnedProgram {
   struct Start {
     std::vector<int> blocked;  // signals blocked when it starts, as a parent may leave them
     std::optional<rlim_t> fileSizeLimit;  // the most bytes it may write to any file, with SIGXFSZ ignored
+    bool noReader = false;  // its output and errors go to pipes whose reading ends are closed from the start
   };
 
   explicit SpawnedProgram(std::vector<std::string> args, const Start& start = {}) {
@@ -42,6 +43,11 @@ class SpawnedProgram {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (start.noReader) {
+      close(fds[0]);
+      close(errFds[0]);
+      fds[0] = errFds[0] = -1;
+    }
     sigset_t blocked;
     sigemptyset(&blocked);
     for (const int signal : start.blocked) sigaddset(&blocked, signal);
@@ -53,7 +59,8 @@ class SpawnedProgram {
       // Only async-signal-safe calls between fork and exec.
       dup2(fds[1], STDOUT_FILENO);
       dup2(errFds[1], STDERR_FILENO);
-      for (const int fd : {fds[0], fds[1], errFds[0], errFds[1]}) close(fd);
+      for (const int fd : {fds[0], fds[1], errFds[0], errFds[1]})
+        if (fd >= 0) close(fd);
       sigprocmask(SIG_SETMASK, &blocked, nullptr);
       if (start.fileSizeLimit) {
         signal(SIGXFSZ, SIG_IGN);
