@@ -465,6 +465,29 @@ TEST_F(DesktopRunTest, ARunWithAPromotionAddressLaunchesTheClientThere) {
   EXPECT_EQ(out_.find("desk0p0key"), std::string::npos);
 }
 
+// Downloads a kill cut short leave their part files in the media cache; the
+// next start removes them, with or without a promotion service, and keeps
+// the cache's own files.
+TEST_F(DesktopRunTest, AStartRemovesThePartFilesOfDownloadsAKillCutShort) {
+  testsupport::PromoService service;
+  for (const bool withService : {true, false}) {
+    SCOPED_TRACE(withService ? "with a service" : "without one");
+    const fs::path cache = folder_.path() / "data" / "MoreGame";
+    fs::create_directories(cache);
+    std::ofstream(cache / "kept.png") << "png";
+    for (const char* part : {"a.png.part-3", "clip.mp4.part-12", "a.png.part-40"}) {
+      std::ofstream(cache / part).close();
+      fs::resize_file(cache / part, uint64_t{8} << 20);  // sparse
+    }
+    DesktopOptions options = Options(2);
+    if (withService) options.overrides = {"promo.host=" + service.host(), "promo.apiKey=k"};
+    EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(cache)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"kept.png"});
+  }
+}
+
 // A data folder as a user may leave it, its cache folder, analytics stream
 // and store each a link to something outside: the run goes on (the store in
 // memory, no media cache) and nothing outside is written or deleted, though
