@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -207,10 +208,15 @@ std::function<void(const std::string&)>& TrackObserver() {
   return observer;
 }
 int sUnwrittenLines = 0;
-const bool kResetRegistered = engine::Engine::AddProcessReset([] { sUnwrittenLines = 0; });
+std::string sRefusal;
+const bool kResetRegistered = engine::Engine::AddProcessReset([] {
+  sUnwrittenLines = 0;
+  sRefusal.clear();
+});
 }  // namespace
 
 int DesktopNativeLibrary::unwrittenLines() { return sUnwrittenLines; }
+const std::string& DesktopNativeLibrary::refusal() { return sRefusal; }
 
 void DesktopNativeLibrary::SetTrackObserver(std::function<void(const std::string& line)> observer) {
   TrackObserver() = std::move(observer);
@@ -224,6 +230,9 @@ void DesktopNativeLibrary::Track(const std::string& line) {
   const engine::FileStore& files = engine::PersistentStorage::Current().files();
   if (!files.Append(kAnalyticsFile, line + '\n')) {
     ++sUnwrittenLines;
+    if (sRefusal.empty())
+      sRefusal = engine::FileStore::EntryProblem(files.root() / kAnalyticsFile, std::numeric_limits<uint64_t>::max())
+                     .value_or("");
     if (!files.Exists(kAnalyticsFile) || files.FileSize(kAnalyticsFile))
       engine::Log::Error("analytics event not written to {}", (files.root() / kAnalyticsFile).string());
   }

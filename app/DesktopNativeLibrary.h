@@ -46,6 +46,9 @@ class DesktopNativeLibrary : public engine::NativeLibrary {
   static void SetTrackObserver(std::function<void(const std::string& line)> observer);
   // The analytics lines the file refused since the process state was last reset.
   static int unwrittenLines();
+  // What the analytics file is when it refused them for not being a file
+  // of its own (a FIFO, a link...), else empty.
+  static const std::string& refusal();
 
  private:
   using Method = std::function<engine::JavaValue(const std::vector<engine::JavaValue>&)>;

@@ -205,6 +205,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   outcome_.prefsWaiting = prefs && !prefs->saving();
   outcome_.analyticsHeld = prefs ? prefs->waitingActions() : 0;
   outcome_.analyticsUnwritten = DesktopNativeLibrary::unwrittenLines();
+  outcome_.analyticsRefusal = DesktopNativeLibrary::refusal();
   outcome_.applicationMade = engine::GameObject::Find(kApplicationObject) != nullptr;
   outcome_.homeScreen = HomeScreenState();
   DesktopNativeLibrary::SetTrackObserver({});
@@ -286,6 +287,9 @@ void DesktopRun::PrintSummary() const {
 
 std::string DesktopRun::DataLoss() const {
   if (!outcome_.prefsSaved) return "the preferences were kept in memory only";
+  if (!outcome_.analyticsRefusal.empty())
+    return fmt::format("the analytics file {} cannot be written, as {}; the summary says what was lost",
+                       (options_.data / DesktopNativeLibrary::kAnalyticsFile).string(), outcome_.analyticsRefusal);
   if (outcome_.prefsWaiting || outcome_.analyticsHeld > 0 || outcome_.analyticsUnwritten > 0)
     return "a write failed (is the disk full?); the summary says what was lost";
   return {};
