@@ -52,7 +52,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 // O_NOFOLLOW answers a link with ELOOP; O_DIRECTORY answers a link or a file
 // with ENOTDIR; O_NONBLOCK keeps a FIFO from holding the open.
-constexpr int kNoFollow = O_NOFOLLOW | O_CLOEXEC;
 constexpr int kFileFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
