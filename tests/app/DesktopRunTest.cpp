@@ -499,7 +499,7 @@ TEST_F(DesktopRunTest, AStartRemovesThePartFilesOfDownloadsAKillCutShort) {
       std::ofstream(cache / part).close();
       fs::resize_file(cache / part, uint64_t{8} << 20);  // sparse
     }
-    DesktopOptions options = Options(2);
+    DesktopOptions options = Options();
     if (withService) options.overrides = {"promo.host=" + service.host(), "promo.apiKey=k"};
     EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
     std::vector<std::string> left;

@@ -28,7 +28,7 @@ class SpawnedProgram {
   struct Start {
     std::vector<int> blocked;  // signals blocked when it starts, as a parent may leave them
     std::optional<rlim_t> fileSizeLimit;  // the most bytes it may write to any file, with SIGXFSZ ignored
-    bool noReader = false;  // its output and errors go to pipes whose reading ends are closed from the start
+    bool noReader;  // its output and errors go to pipes whose reading ends are closed from the start
   };
 
   explicit SpawnedProgram(std::vector<std::string> args, const Start& start = {}) {
