@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -208,12 +209,17 @@ std::function<void(const std::string&)>& TrackObserver() {
 }
 int sWrittenLines = 0;
 int sUnwrittenLines = 0;
-const bool kResetRegistered = engine::Engine::AddProcessReset([] { sWrittenLines = sUnwrittenLines = 0; });
+std::string sRefusal;
+const bool kResetRegistered = engine::Engine::AddProcessReset([] {
+  sWrittenLines = sUnwrittenLines = 0;
+  sRefusal.clear();
+});
 }  // namespace
 
 int DesktopNativeLibrary::writtenLines() { return sWrittenLines; }
 
 int DesktopNativeLibrary::unwrittenLines() { return sUnwrittenLines; }
+const std::string& DesktopNativeLibrary::refusal() { return sRefusal; }
 
 void DesktopNativeLibrary::SetTrackObserver(std::function<void(const std::string& line)> observer) {
   TrackObserver() = std::move(observer);
@@ -229,6 +235,9 @@ void DesktopNativeLibrary::Track(const std::string& line) {
     ++sWrittenLines;
   } else {
     ++sUnwrittenLines;
+    if (sRefusal.empty())
+      sRefusal = engine::FileStore::EntryProblem(files.root() / kAnalyticsFile, std::numeric_limits<uint64_t>::max())
+                     .value_or("");
     if (!files.Exists(kAnalyticsFile) || files.FileSize(kAnalyticsFile))
       engine::Log::Error("analytics event not written to {}", (files.root() / kAnalyticsFile).string());
   }

@@ -47,6 +47,9 @@ class DesktopNativeLibrary : public engine::NativeLibrary {
   // The analytics lines the file took, and those it refused, since the process state was last reset.
   static int writtenLines();
   static int unwrittenLines();
+  // What the analytics file is when it refused them for not being a file
+  // of its own (a FIFO, a link...), else empty.
+  static const std::string& refusal();
 
  private:
   using Method = std::function<engine::JavaValue(const std::vector<engine::JavaValue>&)>;

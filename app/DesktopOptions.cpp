@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/DesktopPrint.h"
+#include "engine/core/Print.h"
 #include "engine/platform/Settings.h"
 
 namespace {
@@ -149,7 +150,7 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    fmt::print(out, "{}", cli.help());
+    engine::Print(out, cli.help());
     return DesktopExit::Ok;
   } catch (const CLI::ParseError& e) {
     DesktopPrint(err, "error: {}\nRun with --help for the options.\n", e.what());

@@ -23,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Print.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -94,7 +95,7 @@ DesktopExit DesktopRun::Run() {
   engine::Engine::ResetProcessState();
   if (const std::optional<std::string> problem = FolderProblem()) {
     // Its values are capped already; the reason after a long path stays.
-    fmt::print(err_, "error: {}\n", *problem);
+    engine::Print(err_, "error: " + *problem + "\n");
     return DesktopExit::Folders;
   }
   if (!LoadSettings()) {
@@ -202,6 +203,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   outcome_.prefsWaiting = prefs && !prefs->saving();
   outcome_.analyticsHeld = prefs ? prefs->waitingActions() : 0;
   outcome_.analyticsUnwritten = DesktopNativeLibrary::unwrittenLines();
+  outcome_.analyticsRefusal = DesktopNativeLibrary::refusal();
   outcome_.applicationMade = engine::GameObject::Find(kApplicationObject) != nullptr;
   outcome_.homeScreen = HomeScreenState();
   DesktopNativeLibrary::SetTrackObserver({});
@@ -212,7 +214,7 @@ void DesktopRun::Play(engine::Engine& engine) {
     if (std::FILE* text = open_memstream(&report, &size)) {
       player->coverage().Print(text);
       std::fclose(text);
-      std::fwrite(report, 1, size, out_);
+      engine::Print(out_, std::string_view(report, size));
       player->WritePicturesPage(std::string(report, size));
       std::free(report);
     }
@@ -283,6 +285,9 @@ void DesktopRun::PrintSummary() const {
 
 std::string DesktopRun::DataLoss() const {
   if (!outcome_.prefsSaved) return "the preferences were kept in memory only";
+  if (!outcome_.analyticsRefusal.empty())
+    return fmt::format("the analytics file {} cannot be written, as {}; the summary says what was lost",
+                       (options_.data / DesktopNativeLibrary::kAnalyticsFile).string(), outcome_.analyticsRefusal);
   if (outcome_.prefsWaiting || outcome_.analyticsHeld > 0 || outcome_.analyticsUnwritten > 0)
     return "a write failed (is the disk full?); the summary says what was lost";
   return {};

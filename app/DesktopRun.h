@@ -58,6 +58,7 @@ class DesktopRun {
     bool prefsWaiting = false;  // changes a failed write left unwritten
     size_t analyticsHeld = 0;  // events that waited for those changes, never sent
     int analyticsUnwritten = 0;  // events the analytics file refused
+    std::string analyticsRefusal;  // what the analytics file is, when it is no file of its own
     bool applicationMade = false;
     int levelsPlayed = 0;
     int levelsWanted = 0;

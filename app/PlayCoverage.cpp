@@ -36,6 +36,7 @@
 #include "engine/assets/TemplateOrigin.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Print.h"
 #include "engine/core/Scene.h"
 #include "level/GameScene.h"
 #include "level/GameSceneContinue.h"
@@ -316,18 +317,20 @@ int32_t PlayCoverage::KindsExercised() const {
 }
 
 void PlayCoverage::Print(std::FILE* out) const {
-  fmt::print(out, "coverage:\n");
+  // Whole lines, uncapped: a group's line names every kind of the data set.
+  const auto print = [out](const std::string& text) { engine::Print(out, text); };
+  print("coverage:\n");
   for (const char* group : kGroups) {
     std::string line;
     for (const auto& [kind, count] : counts_.at(group)) line += fmt::format("{}{} {}", line.empty() ? "" : ", ", kind, count);
-    fmt::print(out, "  {}: {}\n", group, line.empty() ? "none" : line);
+    print(fmt::format("  {}: {}\n", group, line.empty() ? "none" : line));
   }
   const std::vector<std::string> missing = NotExercised();
   std::string names;
   for (const std::string& kind : missing) names += (names.empty() ? "" : ", ") + kind;
   std::string unreachable;
   for (const char* kind : kUnreachable) unreachable += (unreachable.empty() ? "" : ", ") + std::string(kind);
-  fmt::print(out, "  kinds exercised: {}\n", KindsExercised());
-  fmt::print(out, "  not reachable in play: {}\n", unreachable);
-  fmt::print(out, "  not exercised: {}\n", names.empty() ? "none" : names);
+  print(fmt::format("  kinds exercised: {}\n", KindsExercised()));
+  print(fmt::format("  not reachable in play: {}\n", unreachable));
+  print(fmt::format("  not exercised: {}\n", names.empty() ? "none" : names));
 }

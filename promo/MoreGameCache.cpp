@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileStore.h"
+#include "engine/platform/HttpRequest.h"
 #include "engine/platform/PersistentStorage.h"
 #include "promo/MoreGameManager.h"
 #include "promo/MoreGameMaterial.h"
@@ -35,10 +36,9 @@ void MoreGameCache::Trim(const std::vector<std::string>& inUse) {
   std::vector<engine::StoreEntry> evictable;
   uint64_t total = 0;
   for (engine::StoreEntry& entry : folder.List()) {
-    // The part file of a download under way.
-    if (entry.name.find(".part-") != std::string::npos) continue;
     total += entry.bytes;
-    if (!kept.contains(entry.name)) evictable.push_back(std::move(entry));
+    if (kept.contains(entry.name) || engine::HttpRequest::IsPartName(entry.name)) continue;
+    evictable.push_back(std::move(entry));
   }
   if (total <= MoreGameRules::kMaxCacheBytes) return;
   std::sort(evictable.begin(), evictable.end(), [](const engine::StoreEntry& a, const engine::StoreEntry& b) {
@@ -54,4 +54,20 @@ void MoreGameCache::Trim(const std::vector<std::string>& inUse) {
   }
   engine::Log::Info("the promotion media cache dropped its {} oldest files to stay within {} MiB", removed,
                     MoreGameRules::kMaxCacheBytes >> 20);
+}
+
+void MoreGameCache::RemoveStaleParts() {
+  // Never made here: a data folder without a cache has no parts.
+  const engine::StoreFolder folder = engine::PersistentStorage::Current().files().Folder(MoreGameManager::kCacheFolder);
+  if (!folder) return;
+  int removed = 0;
+  uint64_t bytes = 0;
+  for (const engine::StoreEntry& entry : folder.List())
+    if (engine::HttpRequest::IsPartName(entry.name) && folder.DeleteFile(entry.name)) {
+      ++removed;
+      bytes += entry.bytes;
+    }
+  if (removed > 0)
+    engine::Log::Info("the promotion media cache removed {} part files ({} bytes) of downloads a stop cut short",
+                      removed, bytes);
 }

@@ -100,6 +100,8 @@ void MoreGameManager::Setup(const std::string& apiKey, const std::string& device
   if (mHasSetup) return;
   appIcon = std::move(icon);
   mHasSetup = true;
+  // Whether or not a service is set this run, so a killed download's bytes never stay.
+  MoreGameCache::RemoveStaleParts();
   // A bad text must not leave the client dead for the whole run.
   std::optional<engine::Json> parsed = engine::ParseJsonInput(deviceInfoJson).value;
   if (parsed && parsed->is_object()) {

@@ -209,10 +209,10 @@ void ReadLayer(const json& l, AnimatorController& controller) {
 }  // namespace
 
 const ResourceKind& AnimatorController::Kind() {
-  static const ResourceKind kind{"controller", {".controller"}, [](const std::string&, std::string bytes) {
-                                   return std::shared_ptr<const void>(
-                                       std::shared_ptr<const AnimatorController>(Parse(bytes)));
-                                 }};
+  static const ResourceKind kind{
+      "controller", {".controller"}, std::uint64_t{1} << 20, [](const std::string&, std::string bytes) {
+        return std::shared_ptr<const void>(std::shared_ptr<const AnimatorController>(Parse(bytes)));
+      }};
   return kind;
 }
 

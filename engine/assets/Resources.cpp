@@ -2,26 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/ResourceCache.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ReadFile(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = std::move(buffer).str();
-  return !in.bad();
-}
 
 // The file of a resource, or empty when there is none inside the folder
 // (a symbolic link may not lead out of it).
@@ -77,12 +67,14 @@ std::shared_ptr<const void> Resources::Load(const ResourceKind& kind, std::strin
                path);
   } else if (const fs::path file = FindFile(engine.config().resourcesPath, kind, path); file.empty()) {
     Log::Error("missing {} '{}'", kind.name, path);
-  } else if (std::string bytes; !ReadFile(file, bytes)) {
-    Log::Error("cannot read {} '{}' ({})", kind.name, path, file.string());
+  } else if (FileRead read = ReadFileWithin(file, kind.maxBytes); read.tooLarge) {
+    Log::Warning("{} '{}' ({}) is taken as missing: {}", kind.name, path, file.string(), read.problem);
+  } else if (!read.bytes) {
+    Log::Error("cannot read {} '{}' ({}): {}", kind.name, path, file.string(), read.problem);
   } else {
     cache.loading.insert(key);
     try {
-      made = kind.decode(key.second, std::move(bytes));
+      made = kind.decode(key.second, std::move(*read.bytes));
     } catch (const std::exception& e) {
       Log::Error("cannot decode {} '{}': {}", kind.name, path, e.what());
     }

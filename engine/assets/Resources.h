@@ -8,8 +8,10 @@
 //   auto text = Resources::Load<TextAsset>("LevelTemplate");
 //
 // Loaded resources are immutable, shared and cached for the engine's life,
-// keyed by (kind, path). A resource that is missing, fails to decode or has a
-// path leaving the resources folder gives none and is logged once.
+// keyed by (kind, path). A resource that is missing, larger than its kind
+// may be, fails to decode or has a path leaving the resources folder gives
+// none and is logged once.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,9 @@ namespace engine {
 struct ResourceKind {
   std::string name;                     // "text", "template"; unique among kinds
   std::vector<std::string> extensions;  // tried in order, e.g. ".png", ".jpg"
+  // The most bytes a file of the kind can sensibly hold: a larger one is
+  // warned of once and taken as missing, never read.
+  std::uint64_t maxBytes;
   // Makes the resource from its file's bytes; logs why and gives none when
   // they are not one. `path` is the resource path, for messages and for
   // resources that load others.

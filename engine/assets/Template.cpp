@@ -36,9 +36,10 @@ std::string TemplateNodePath(const std::vector<TemplateNode>& nodes, int node) {
 }
 
 const ResourceKind& Template::Kind() {
-  static const ResourceKind kind{"template", {".json"}, [](const std::string& path, std::string bytes) {
-                                   return std::shared_ptr<const void>(Parse(path, bytes));
-                                 }};
+  static const ResourceKind kind{
+      "template", {".json"}, std::uint64_t{16} << 20, [](const std::string& path, std::string bytes) {
+        return std::shared_ptr<const void>(Parse(path, bytes));
+      }};
   return kind;
 }
 

@@ -4,7 +4,7 @@ namespace engine {
 
 const ResourceKind& TextAsset::Kind() {
   static const ResourceKind kind{
-      "text", {".txt"}, [](const std::string&, std::string bytes) {
+      "text", {".txt"}, std::uint64_t{16} << 20, [](const std::string&, std::string bytes) {
         return std::shared_ptr<const void>(std::make_shared<const TextAsset>(std::move(bytes)));
       }};
   return kind;

@@ -118,7 +118,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, std::strin
 
 const ResourceKind& AudioClip::Kind() {
   static const ResourceKind kind{
-      "clip", {".wav"}, [](const std::string& path, std::string bytes) {
+      "clip", {".wav"}, std::uint64_t{64} << 20, [](const std::string& path, std::string bytes) {
         const size_t slash = path.rfind('/');
         return std::shared_ptr<const void>(FromWav(slash == std::string::npos ? path : path.substr(slash + 1), bytes));
       }};

@@ -175,7 +175,7 @@ std::shared_ptr<const VideoClip> VideoClip::FromStream(std::string name, std::is
 }
 
 const ResourceKind& VideoClip::Kind() {
-  static const ResourceKind kind{"video", {".video"}, [](const std::string& path, std::string bytes) {
+  static const ResourceKind kind{"video", {".video"}, kMaxMetadataBytes, [](const std::string& path, std::string bytes) {
                                    const size_t slash = path.rfind('/');
                                    return std::shared_ptr<const void>(
                                        FromMetadata(slash == std::string::npos ? path : path.substr(slash + 1), bytes));

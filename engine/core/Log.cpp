@@ -1,7 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "engine/core/Print.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,7 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
-  if (state.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  if (state.echo) Print(stderr, std::string(Prefix(level)).append(text).append("\n"));
   const LogLine line{level, std::string(text)};
   // A sink may remove itself while the line is delivered.
   const std::vector<SinkEntry> sinks = state.sinks;

@@ -160,7 +160,7 @@ std::string HttpRequest::responseHeader(std::string_view name) const {
 bool HttpRequest::OpenDownload(HttpTransport::Id id) {
   if (!toFile_) return true;
   // A name of its own per request, so two downloads of one file never share a part file.
-  partName_ = downloadName_ + ".part-" + std::to_string(id);
+  partName_ = downloadName_ + std::string(kPartMark) + std::to_string(id);
   const int fd = downloadFolder_ ? downloadFolder_.Create(partName_) : -1;
   partFile_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (fd >= 0 && !partFile_) ::close(fd);

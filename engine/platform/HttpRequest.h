@@ -64,6 +64,10 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // renamed into place only when the request succeeds with a 2xx status (the
   // body of a 3xx reply is not the resource asked for).
   HttpRequest& SetDownloadFile(const FileStore& files, const std::filesystem::path& relative);
+  // Whether a name in a download folder is such a temporary name. One a
+  // process killed mid-download left behind is never renamed or removed by
+  // it: the folder's owner removes them at its start.
+  static bool IsPartName(std::string_view name) { return name.find(kPartMark) != std::string_view::npos; }
   // Largest body accepted, in memory or in the download file (64 MiB unless
   // set). A larger one, announced or received, ends the request as DataError
   // and nothing of it is kept: a cut-off body is never taken for a reply.
@@ -123,6 +127,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   bool toFile_ = false;
   StoreFolder downloadFolder_;
   std::string downloadName_;
+  static constexpr std::string_view kPartMark = ".part-";
   std::string partName_;
   std::FILE* partFile_ = nullptr;
   uint64_t maxBodySize_ = uint64_t{64} << 20;

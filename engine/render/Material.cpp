@@ -28,9 +28,10 @@ const nlohmann::json& Section(const nlohmann::json& root, const char* key) {
 }  // namespace
 
 const ResourceKind& Material::Kind() {
-  static const ResourceKind kind{"material", {".mat"}, [](const std::string&, std::string bytes) {
-                                   return std::shared_ptr<const void>(std::shared_ptr<const Material>(Parse(bytes)));
-                                 }};
+  static const ResourceKind kind{
+      "material", {".mat"}, std::uint64_t{1} << 20, [](const std::string&, std::string bytes) {
+        return std::shared_ptr<const void>(std::shared_ptr<const Material>(Parse(bytes)));
+      }};
   return kind;
 }
 

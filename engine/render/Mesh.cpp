@@ -76,13 +76,13 @@ std::string CheckSkin(const std::string& who, const std::vector<BoneWeight>& wei
 }  // namespace
 
 const ResourceKind& Mesh::Kind() {
-  static const ResourceKind kind{"mesh", {".mesh"}, [](const std::string& path, std::string bytes) {
-                                   std::shared_ptr<Mesh> mesh = Parse(bytes);
-                                   mesh->SetName(path);
-                                   if (std::string error = mesh->Validate(); !error.empty())
-                                     throw std::runtime_error(error);
-                                   return std::shared_ptr<const void>(std::shared_ptr<const Mesh>(std::move(mesh)));
-                                 }};
+  static const ResourceKind kind{
+      "mesh", {".mesh"}, std::uint64_t{16} << 20, [](const std::string& path, std::string bytes) {
+        std::shared_ptr<Mesh> mesh = Parse(bytes);
+        mesh->SetName(path);
+        if (std::string error = mesh->Validate(); !error.empty()) throw std::runtime_error(error);
+        return std::shared_ptr<const void>(std::shared_ptr<const Mesh>(std::move(mesh)));
+      }};
   return kind;
 }
 

@@ -70,13 +70,14 @@ std::shared_ptr<const Texture> Texture::White() {
 }
 
 const ResourceKind& Texture::Kind() {
-  static const ResourceKind kind{"texture", {".png", ".jpg", ".jpeg"}, [](const std::string& path, std::string bytes) {
-                                   std::string error;
-                                   std::shared_ptr<const Texture> made = Decode(
-                                       {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &error);
-                                   if (!made) Log::Error("texture '{}': {}", path, error);
-                                   return std::shared_ptr<const void>(made);
-                                 }};
+  static const ResourceKind kind{
+      "texture", {".png", ".jpg", ".jpeg"}, std::uint64_t{32} << 20, [](const std::string& path, std::string bytes) {
+        std::string error;
+        std::shared_ptr<const Texture> made =
+            Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &error);
+        if (!made) Log::Error("texture '{}': {}", path, error);
+        return std::shared_ptr<const void>(made);
+      }};
   return kind;
 }
 

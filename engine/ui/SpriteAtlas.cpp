@@ -43,9 +43,10 @@ Sprite ReadSprite(const std::string& path, size_t index, const nlohmann::json& e
 }  // namespace
 
 const ResourceKind& SpriteAtlas::Kind() {
-  static const ResourceKind kind{"sprite atlas", {".atlas"}, [](const std::string& path, std::string bytes) {
-                                   return std::shared_ptr<const void>(std::shared_ptr<const SpriteAtlas>(Parse(path, bytes)));
-                                 }};
+  static const ResourceKind kind{
+      "sprite atlas", {".atlas"}, std::uint64_t{1} << 20, [](const std::string& path, std::string bytes) {
+        return std::shared_ptr<const void>(std::shared_ptr<const SpriteAtlas>(Parse(path, bytes)));
+      }};
   return kind;
 }
 

@@ -152,6 +152,13 @@ TEST(DataFolder, FilesThatAreNotWhatTheySeemAreRefusedOnceAndTheRunGoesOn) {
     EXPECT_NE(ran.out.find("summary:"), std::string::npos) << "the run ended through its quit path";
     if (c.status == 5) {
       EXPECT_NE(ran.err.find("error: the run's data in"), std::string::npos) << "the loss is said: " << ran.err;
+      // As what it is: none of these is a full disk.
+      EXPECT_EQ(ran.err.find("is the disk full"), std::string::npos) << ran.err;
+      if (c.file == "analytics.jsonl") {
+        EXPECT_NE(ran.err.find("the analytics file " + (data / c.file).string() + " cannot be written, as it is a"),
+                  std::string::npos)
+            << ran.err;
+      }
     }
     // One line names the file and what it is, however often the game comes back to it.
     const std::string named = "\"" + c.file + "\"";

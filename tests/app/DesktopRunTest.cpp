@@ -21,6 +21,7 @@
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
 #include "data/TableText.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -331,18 +332,37 @@ TEST_F(DesktopRunTest, ASettingThatIsNotUtf8IsRefusedAtStartUp) {
 
 // A level whose map cannot be played is passed over, and the scripted player
 // goes on with the next level as the game loads it, through the loading scene.
-TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGone) {
-  const fs::path resources = folder_.path() / "resources";
-  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
-  fs::remove(resources / "Maps" / "Level01.json");
-  DesktopOptions options = Options(600);
-  options.resources = resources;
-  options.play = true;
-  options.levels = 1;
-  options.fps = 30;
-  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
-  EXPECT_NE(out_.find("level 2: map Maps/Level02"), std::string::npos) << out_;
-  EXPECT_NE(out_.find("result: level won"), std::string::npos) << out_;
+// A map file made larger than any map (`truncate -s 6G`) is never read: it is
+// warned of once and is as good as gone.
+TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGoneOrTooLarge) {
+  for (const bool tooLarge : {false, true}) {
+    SCOPED_TRACE(tooLarge ? "too large" : "gone");
+    const fs::path resources = folder_.path() / (tooLarge ? "large" : "gone");
+    fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+    const fs::path map = resources / "Maps" / "Level01.json";
+    if (tooLarge)
+      fs::resize_file(map, engine::Template::Kind().maxBytes + 1);  // sparse
+    else
+      fs::remove(map);
+    DesktopOptions options = Options(600);
+    options.resources = resources;
+    options.play = true;
+    options.levels = 1;
+    options.fps = 30;
+    options.freshData = true;
+    engine::LogCapture log;
+    EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+    EXPECT_NE(out_.find("level 2: map Maps/Level02"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("result: level won"), std::string::npos) << out_;
+    if (tooLarge) {
+      int warned = 0;
+      for (const engine::LogLine& line : log.lines())
+        warned += line.text.find("template 'Maps/Level01' (" + map.string() + ") is taken as missing: it is larger than") !=
+                  std::string::npos;
+      EXPECT_EQ(warned, 1);
+      EXPECT_FALSE(log.Contains("cannot decode template 'Maps/Level01'"));
+    }
+  }
 }
 
 // A table fault every level holds (monster 1001, which every level spawns,
@@ -463,6 +483,29 @@ TEST_F(DesktopRunTest, ARunWithAPromotionAddressLaunchesTheClientThere) {
   EXPECT_TRUE(log.Contains("success to get moregame data."));
   EXPECT_FALSE(log.Contains("desk0p0key"));
   EXPECT_EQ(out_.find("desk0p0key"), std::string::npos);
+}
+
+// Downloads a kill cut short leave their part files in the media cache; the
+// next start removes them, with or without a promotion service, and keeps
+// the cache's own files.
+TEST_F(DesktopRunTest, AStartRemovesThePartFilesOfDownloadsAKillCutShort) {
+  testsupport::PromoService service;
+  for (const bool withService : {true, false}) {
+    SCOPED_TRACE(withService ? "with a service" : "without one");
+    const fs::path cache = folder_.path() / "data" / "MoreGame";
+    fs::create_directories(cache);
+    std::ofstream(cache / "kept.png") << "png";
+    for (const char* part : {"a.png.part-3", "clip.mp4.part-12", "a.png.part-40"}) {
+      std::ofstream(cache / part).close();
+      fs::resize_file(cache / part, uint64_t{8} << 20);  // sparse
+    }
+    DesktopOptions options = Options();
+    if (withService) options.overrides = {"promo.host=" + service.host(), "promo.apiKey=k"};
+    EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(cache)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"kept.png"});
+  }
 }
 
 // A data folder as a user may leave it, its cache folder, analytics stream

@@ -118,5 +118,31 @@ TEST(DesktopSignals, AClosedStandardOutputStopsThePrintingNotTheGame) {
   }
 }
 
+// `shooter ... >&- 2>&-` as a pipe: nothing can be printed from the first
+// line on, and each run still ends as it would have, through each way out.
+TEST(DesktopSignals, OutputsClosedFromTheStartEndEachRunAsItWouldHaveEnded) {
+  TempFolder folder;
+  std::ofstream(folder.path() / "file") << "x";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"the help", {"--help"}, 0},
+      {"a wrong option", {"--seconds", "soon"}, 1},
+      {"a refused folder", {"--data", (folder.path() / "file").string()}, 2},
+      {"a run", {"--seconds", "5", "--data", (folder.path() / "data").string()}, 0},
+      {"a played level", {"--play", "--levels", "1", "--fps", "20", "--data", (folder.path() / "play").string()}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpawnedProgram program(c.args, {.noReader = true});
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.Wait(seconds(240)), c.status);
+  }
+  EXPECT_EQ(LastEvent(folder.path() / "data"), "Event_GameRunTime");
+}
+
 }  // namespace
 }  // namespace apptest

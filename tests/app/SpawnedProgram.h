@@ -35,6 +35,7 @@ class SpawnedProgram {
     std::optional<uid_t> user;
     // Its whole environment ("KEY=value"), in place of the caller's.
     std::optional<std::vector<std::string>> environment;
+    bool noReader = false;  // its output and errors go to pipes whose reading ends are closed from the start
   };
 
   explicit SpawnedProgram(std::vector<std::string> args, const Start& start = {}) {
@@ -53,6 +54,11 @@ class SpawnedProgram {
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
+    if (start.noReader) {
+      close(fds[0]);
+      close(errFds[0]);
+      fds[0] = errFds[0] = -1;
+    }
     sigset_t blocked;
     sigemptyset(&blocked);
     for (const int signal : start.blocked) sigaddset(&blocked, signal);
@@ -64,7 +70,8 @@ class SpawnedProgram {
       // Only async-signal-safe calls between fork and exec.
       dup2(fds[1], STDOUT_FILENO);
       dup2(errFds[1], STDERR_FILENO);
-      for (const int fd : {fds[0], fds[1], errFds[0], errFds[1]}) close(fd);
+      for (const int fd : {fds[0], fds[1], errFds[0], errFds[1]})
+        if (fd >= 0) close(fd);
       sigprocmask(SIG_SETMASK, &blocked, nullptr);
       if (start.fileSizeLimit) {
         signal(SIGXFSZ, SIG_IGN);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/platform/Prefs.h"
+#include "promo/MoreGameCache.h"
 #include "promo/MoreGameGroup.h"
 #include "promo/MoreGameManager.h"
 #include "promo/MoreGameRules.h"
@@ -246,6 +247,18 @@ TEST_F(MoreGameGroupStates, TheMediaCacheKeepsToItsQuotaDroppingTheOldestFilesNo
   const bool kept[] = {true, false, true, true};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(std::filesystem::exists(old[i]), kept[i]) << old[i];
   EXPECT_EQ(MoreGameManager::Instance()->FindGroup("stored")->state(), MoreGameState::Completed);
+}
+
+// A download under way holds its bytes on the disk too: the cache's quota
+// counts its part file, which stays.
+TEST_F(MoreGameGroupStates, ThePartFileOfADownloadUnderWayCountsInTheQuota) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  Start(Ad("Native", Material({ServeImage("shown", 8, 8)})));
+  const std::string old = CachedFile("old.png", MoreGameRules::kMaxCacheBytes - 10 * kMiB, 5);
+  const std::string part = CachedFile("big.mp4.part-9", 20 * kMiB, 0);
+  MoreGameCache::Trim(MoreGameManager::Instance()->MediaInUse());
+  EXPECT_FALSE(std::filesystem::exists(old));
+  EXPECT_TRUE(std::filesystem::exists(part));
 }
 
 TEST_F(MoreGameGroupStates, AnAdsMediaTogetherKeepToTheirAllowance) {

@@ -1,0 +1,47 @@
+#include "engine/core/FileRead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+FileRead Failed(std::string problem) { return {std::nullopt, false, std::move(problem)}; }
+
+FileRead TooLarge(std::uint64_t maxBytes) {
+  return {std::nullopt, true, fmt::format("it is larger than the {} bytes such a file may hold", maxBytes)};
+}
+
+}  // namespace
+
+FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Failed(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return Failed(std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) return Failed("it is not a regular file");
+  if (static_cast<std::uint64_t>(status.st_size) > maxBytes) return TooLarge(maxBytes);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return {std::move(bytes), false, {}};
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Failed(std::strerror(errno));
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > maxBytes) return TooLarge(maxBytes);
+  }
+}
+
+}  // namespace engine
