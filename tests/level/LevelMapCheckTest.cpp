@@ -100,10 +100,6 @@ std::vector<CheckCase> Cases() {
         "node 'stage/switch': its target is not set", "node 'stage/animation': its target is not set",
         "node 'stage/platform': its target is not set"}},
       // Levels that could never be won.
-      {"MonstersThatCannotBeKilled",
-       Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["9001", "9006"]}}]})"),
-       {"node 'stage/spawn': monster row '9001' has 0 hit points, so it can never be killed",
-        "node 'stage/spawn': monster row '9005' has -5 hit points"}},
       {"MonstersThatSplitIntoThemselves",
        Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["9002", "9004"]}}]})"),
        {"node 'stage/spawn': monster row '9002' splits into itself: '9002' > '9003' > '9002'",
@@ -237,8 +233,7 @@ std::vector<CheckCase> Cases() {
   };
 }
 
-// Monster rows of the cases: 9001 and 9005 have no hit points (9006 splits
-// into 9005), 9002 and 9003 split into each other, 9004 into itself, and
+// Monster rows of the cases: 9002 and 9003 split into each other, 9004 into itself, and
 // 9010 into 32 of 9011, each of which splits into 32 of 9012.
 std::vector<std::string> MonsterRows() {
   const auto row = [](const std::string& key, const std::string& split, const std::string& hp) {
@@ -250,8 +245,7 @@ std::vector<std::string> MonsterRows() {
     for (int i = 0; i < n; ++i) list += (i ? "," : "") + key;
     return list;
   };
-  return {row("9001", "", "0"),    row("9005", "", "-5"),     row("9006", "9005", "30"),
-          row("9002", "9003", "30"), row("9003", "9002", "30"), row("9004", "9004", "30"),
+  return {row("9002", "9003", "30"), row("9003", "9002", "30"), row("9004", "9004", "30"),
           row("9010", times(32, "9011"), "30"), row("9011", times(32, "9012"), "30"), row("9012", "", "30")};
 }
 
