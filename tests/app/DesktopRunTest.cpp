@@ -593,6 +593,23 @@ TEST_F(DesktopRunTest, ARealtimeRunSeesTheRemoteConfiguration) {
   EXPECT_NE(out_.find("(paced)"), std::string::npos);
 }
 
+// A balance stored below 0 (by a game that took a loss as a gain) reads as
+// 0 at the next launch, with a warning.
+TEST_F(DesktopRunTest, ABalanceStoredBelowZeroReadsAsZeroAtTheNextLaunch) {
+  const fs::path store = folder_.path() / "data" / "prefs.sqlite";
+  fs::create_directories(store.parent_path());
+  {
+    engine::PrefsStore prefs(store);
+    prefs.SetInt("coin", -179660);
+    prefs.SetInt("gem", -5);
+  }
+  engine::LogCapture log;
+  EXPECT_EQ(Run(Options()), DesktopExit::Ok) << err_;
+  EXPECT_NE(out_.find("home screen: level 1 (Maps/Level01), 0 coins, 0 gems"), std::string::npos) << out_;
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the stored coin balance of -179660 is below 0; it reads as 0"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the stored gem balance of -5 is below 0; it reads as 0"));
+}
+
 // Hostile values in the data the levels read, played through the real run
 // from a copy of the resources with the edit: every level still ends and is
 // won in the scripted player's time, and no balance goes below 0. A value
