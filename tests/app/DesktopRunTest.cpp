@@ -611,13 +611,14 @@ TEST_F(DesktopRunTest, ABalanceStoredBelowZeroReadsAsZeroAtTheNextLaunch) {
 }
 
 // Hostile values in the data the levels read, played through the real run
-// from a copy of the resources with the edit: every level still ends and is
-// won in the scripted player's time, and no balance goes below 0. A value
-// outside a column's range is read as the nearest bound, so each number
-// column of the first level's rows is played at both 32-bit extremes (which
-// give both bounds); the named cases are those found to hang the game, pay
-// a loss as a gain or hold a level without end before the columns had
-// ranges.
+// from a copy of the resources with the edit: no frame hangs, every level
+// ends (won, or failed and tried again) in the scripted player's time, and
+// no balance goes below 0. A value outside a column's range is read as the
+// nearest bound, so each number column of the first level's rows is played
+// at both 32-bit extremes (which give both bounds; a hero of 1 hit point
+// may fail every try); the named cases, found to hang the game, pay a loss
+// as a gain or hold a level without end before the columns had ranges, are
+// won.
 struct HostileEdit {
   std::string file;   // a table, or a map (.json) in which `key` is replaced by `value`
   std::string key;
@@ -630,6 +631,7 @@ struct HostileCase {
   std::vector<HostileEdit> edits;
   int levels = 1;
   std::string warning;  // said of the edit
+  bool won = true;      // every level is won; otherwise each ends, won or failed
 };
 
 std::vector<HostileCase> HostileCases() {
@@ -678,7 +680,8 @@ std::vector<HostileCase> HostileCases() {
         cases.push_back({fmt::format("{}{}_{}_{}", table.table, table.key, column, value[0] == '-' ? "Least" : "Most"),
                          {{table.table, table.key, field, value}},
                          1,
-                         fmt::format("{} row '{}' column {}: '{}'", table.table, table.key, column, value)});
+                         fmt::format("{} row '{}' column {}: '{}'", table.table, table.key, column, value),
+                         false});
   return cases;
 }
 
@@ -708,7 +711,13 @@ TEST_P(HostileValuePlay, EveryLevelEndsAndNoBalanceGoesBelowZero) {
   options.fps = 10;
   options.freshData = true;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+  const DesktopExit exit = Run(options);
+  if (c.won) {
+    EXPECT_EQ(exit, DesktopExit::Ok) << err_;
+  } else if (exit != DesktopExit::Ok) {
+    EXPECT_EQ(exit, DesktopExit::PlayFailed) << err_;
+    EXPECT_NE(err_.find("failed 8 times in a row"), std::string::npos) << err_;
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(4));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning)) << c.warning;
   EXPECT_FALSE(std::regex_search(out_, std::regex("= -[0-9]|, (coins|gems) -[0-9]+, gems"))) << out_;
