@@ -16,7 +16,7 @@ void LevelTemplate::Read(TableRecord& record) {
   playerATK = record.Int("playerATK", {1, 1000, 10});
   playerHP = record.Int("playerHP", {1, kMostPlayerHP, 100});
   obstacleHPfactor = record.Float("obstacleHPfactor", {0.1f, 20, 1});
-  monsterHPfactor = record.Float("monsterHPfactor", {0.1f, 30, 1});
+  monsterHPfactor = record.Float("monsterHPfactor", {0.1f, 20, 1});
   sceneCoinRewardFactor = record.Float("sceneCoinRewardFactor", {0, 100, 1});
   coinGetfree = record.Int("coinGetfree", {0, 100000});
   gemGetfree = record.Int("gemGetfree", {0, 10000});

@@ -8,7 +8,7 @@ void MonsterTemplate::Read(TableRecord& record) {
   flash = record.Flag("flash");
   type = record.Enum<MonsterType>("type");
   strongStates = record.Text("strongStates");
-  hp = record.Int("hp", {1, 3000, 1});
+  hp = record.Int("hp", {1, 1000, 1});
   ATK = record.Int("ATK", {0, 1000});
   attackInterval = record.Float("attackInterval", {0.2f, 60, 1});
   attackRadius = record.Float("attackRadius", {0.1f, 50, 1});

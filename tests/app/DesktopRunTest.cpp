@@ -404,26 +404,43 @@ void SetField(const fs::path& table, const std::string& key, size_t field, const
   std::ofstream(table) << text;
 }
 
+// One edit of a copy of the resources: a field of a table's row, or a text
+// of a map (.json) in which `key` is replaced by `value`.
+struct HostileEdit {
+  std::string file;
+  std::string key;
+  size_t field = 0;
+  std::string value;
+};
+
+void ApplyEdit(const fs::path& resources, const HostileEdit& edit) {
+  if (!edit.file.ends_with(".json")) {
+    SetField(resources / (edit.file + ".txt"), edit.key, edit.field, edit.value);
+    return;
+  }
+  const fs::path map = resources / edit.file;
+  std::string text = (std::stringstream() << std::ifstream(map).rdbuf()).str();
+  const size_t at = text.find(edit.key);
+  ASSERT_NE(at, std::string::npos) << edit.key;
+  text.replace(at, edit.key.size(), edit.value);
+  std::ofstream(map) << text;
+}
+
 // A played run that gives up says why, in its error and its summary: a level
 // failed try after try, or one that never ends.
 TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
-  struct Edit {
-    const char* table;
-    const char* key;
-    size_t field;
-    const char* value;
-  };
   struct Case {
     const char* what;
-    std::vector<Edit> edits;
+    std::vector<HostileEdit> edits;
     const char* reason;
   };
-  // The first level's hero hit points are field 10 of its row, its monster
-  // factor field 12; a monster's damage is field 9 of its row.
+  // The first level's hero hit points are field 10 of its row; its map's
+  // first wait (3,000 s passes the map check's hour) holds it past the run's
+  // 600 s.
   const Case cases[] = {
       {"a hero that falls at the first hit", {{"LevelTemplate", "101", 10, "1"}}, "level 1 failed 8 times in a row"},
-      {"slimes that neither hurt nor fall",
-       {{"LevelTemplate", "101", 12, "10000"}, {"MonsterTemplate", "1005", 9, "0"}},
+      {"a wait longer than the run waits",
+       {{"Maps/Level01.json", "\"waitingSeconds\": 1", 0, "\"waitingSeconds\": 3000"}},
        "level 1 did not end within 600 s of game time"},
       {"a monster every level spawns split into itself", {{"MonsterTemplate", "1001", 2, "1001"}},
        "no level of the data set can be built"},
@@ -433,8 +450,7 @@ TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
     const fs::path resources = folder_.path() / "resources";
     fs::remove_all(resources);
     fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
-    for (const Edit& edit : c.edits)
-      SetField(resources / (std::string(edit.table) + ".txt"), edit.key, edit.field, edit.value);
+    for (const HostileEdit& edit : c.edits) ApplyEdit(resources, edit);
     DesktopOptions options = Options(24 * 3600);
     options.resources = resources;
     options.play = true;
@@ -619,13 +635,6 @@ TEST_F(DesktopRunTest, ABalanceStoredBelowZeroReadsAsZeroAtTheNextLaunch) {
 // may fail every try); the named cases, found to hang the game, pay a loss
 // as a gain or hold a level without end before the columns had ranges, are
 // won.
-struct HostileEdit {
-  std::string file;   // a table, or a map (.json) in which `key` is replaced by `value`
-  std::string key;
-  size_t field = 0;
-  std::string value;
-};
-
 struct HostileCase {
   std::string name;
   std::vector<HostileEdit> edits;
@@ -691,18 +700,7 @@ TEST_P(HostileValuePlay, EveryLevelEndsAndNoBalanceGoesBelowZero) {
   const HostileCase& c = GetParam();
   const fs::path resources = folder_.path() / "resources";
   fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
-  for (const HostileEdit& edit : c.edits) {
-    if (!edit.file.ends_with(".json")) {
-      SetField(resources / (edit.file + ".txt"), edit.key, edit.field, edit.value);
-      continue;
-    }
-    const fs::path map = resources / edit.file;
-    std::string text = (std::stringstream() << std::ifstream(map).rdbuf()).str();
-    const size_t at = text.find(edit.key);
-    ASSERT_NE(at, std::string::npos) << edit.key;
-    text.replace(at, edit.key.size(), edit.value);
-    std::ofstream(map) << text;
-  }
+  for (const HostileEdit& edit : c.edits) ApplyEdit(resources, edit);
   engine::LogCapture log;
   DesktopOptions options = Options(24 * 3600);
   options.resources = resources;

@@ -109,16 +109,25 @@ class TableRanges : public EconomyFixture {
 };
 
 TEST_F(TableRanges, EveryNumberColumnReadsWithinItsRangeAndNamesWhereAValueWasOutside) {
-  const std::string hostile[] = {"2147483647", "1e308", "nan", "-1", "-2147483648", "inf", "x", "0"};
+  // No column's range reaches 2^31, and none takes "nan" or a word; -1 and 0
+  // lie within some.
+  const struct {
+    std::string text;
+    bool outside;
+  } hostile[] = {{"2147483647", true}, {"1e308", true},  {"nan", true}, {"-2147483648", true},
+                 {"inf", true},        {"x", true},      {"-1", false}, {"0", false}};
   for (const Column& column : Columns()) {
-    for (const std::string& value : hostile) {
+    for (const auto& [value, outside] : hostile) {
       SCOPED_TRACE(column.table + " " + column.key + " " + column.name + " = " + value);
       log_->Clear();
       column.edit(value);
       ASSERT_TRUE(column.kept());
       const std::vector<std::string> warnings = Warnings();
       ASSERT_LE(warnings.size(), 1u) << ::testing::PrintToString(warnings);
-      if (warnings.empty()) continue;  // the value lies within the column's range
+      if (warnings.empty()) {
+        EXPECT_FALSE(outside);
+        continue;  // the value lies within the column's range
+      }
       const std::string where = fmt::format("{} row '{}' column {}: '{}' ", column.table, column.key, column.name, value);
       ASSERT_TRUE(warnings.front().starts_with(where)) << warnings.front();
       const std::string held = HeldValue(warnings.front());
