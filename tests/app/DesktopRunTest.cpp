@@ -634,7 +634,7 @@ TEST_F(DesktopRunTest, ABalanceStoredBelowZeroReadsAsZeroAtTheNextLaunch) {
 // at both 32-bit extremes (which give both bounds; a hero of 1 hit point
 // may fail every try); the named cases, found to hang the game, pay a loss
 // as a gain or hold a level without end before the columns had ranges, are
-// won.
+// won where the first level's hero can win them.
 struct HostileCase {
   std::string name;
   std::vector<HostileEdit> edits;
@@ -652,7 +652,10 @@ std::vector<HostileCase> HostileCases() {
       {"EndlessMonsterHP", {{"MonsterTemplate", "1001", 8, "2147483647"}}, 1, "column hp"},
       {"EndlessObstacleHP", {{"ObstacleTemplate", "1001", 3, "2147483647"}}, 2, "column hp"},
       {"EndlessObstacleFactor", {{"LevelTemplate", "102", 11, "2147483647"}}, 2, "column obstacleHPfactor"},
-      {"BillionHPSlime", {{"MonsterTemplate", "1005", 8, "2000000000"}}, 1, "column hp"},
+      // Slimes of 900 hit points, or monsters of 20 times theirs, fell the
+      // first level's hero before they fall; each try ends.
+      {"BillionHPSlime", {{"MonsterTemplate", "1005", 8, "2000000000"}}, 1, "column hp", false},
+      {"EndlessMonsterFactor", {{"LevelTemplate", "101", 12, "2147483647"}}, 1, "column monsterHPfactor", false},
       {"StillCameraAtFights", {{"ConstantTemplate", "1", 18, "0"}}, 2, "column triggerCameraSmoothness"},
       {"UnreadableCameraSmoothness", {{"ConstantTemplate", "1", 18, "x"}}, 2, "column triggerCameraSmoothness"},
       {"HugeDragFactors", {{"ConstantTemplate", "1", 19, "2147483648"}, {"ConstantTemplate", "1", 20, "2147483648"}},
