@@ -697,6 +697,8 @@ std::vector<HostileCase> HostileCases() {
   return cases;
 }
 
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 class HostileValuePlay : public DesktopRunTest, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileValuePlay, EveryLevelEndsAndNoBalanceGoesBelowZero) {
@@ -721,7 +723,8 @@ TEST_P(HostileValuePlay, EveryLevelEndsAndNoBalanceGoesBelowZero) {
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(4));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning)) << c.warning;
-  EXPECT_FALSE(std::regex_search(out_, std::regex("= -[0-9]|, (coins|gems) -[0-9]+, gems"))) << out_;
+  // A balance as it changes ("coins -40 = 160") or as a level starts ("level 2: map ..., coins 160, gems 50").
+  EXPECT_FALSE(std::regex_search(out_, std::regex("= -[0-9]|: map .*(coins|gems) -[0-9]"))) << out_;
   const engine::PrefsStore store(folder_.path() / "data" / "prefs.sqlite");
   EXPECT_GE(store.GetInt("coin"), 0);
   EXPECT_GE(store.GetInt("gem"), 0);

@@ -77,7 +77,7 @@ TEST_F(ScriptFieldRanges, EveryNumberFieldReadsWithinItsRangeAndNamesWhereAValue
       engine::GameObject* root = engine::Instantiate(*source);
       ASSERT_TRUE(root);
       engine::GameObject* node = root->transform()->Find("node")->gameObject();
-      EXPECT_EQ(c.read(*node), above ? c.most : c.least);
+      EXPECT_EQ(static_cast<float>(c.read(*node)), static_cast<float>(above ? c.most : c.least));
       ASSERT_EQ(log_->Count(engine::LogLevel::Warning), 1);
       EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
       const std::string where = fmt::format("template 'Maps/test', object 'node', BehaviorWorkflow.{}.{}: {}",
