@@ -46,6 +46,8 @@ std::unique_ptr<AttributeSet> sCommonAttributeSet;
 std::set<std::string, std::less<>> sReportedTexts;
 // The player was told that progress is not being saved.
 bool sToldNotSaving = false;
+// The currencies whose stored balance was found below 0, said once each.
+std::set<std::string, std::less<>> sNegativeBalances;
 
 // Days from 0001-01-01 to the given date of the proleptic Gregorian calendar.
 int64_t DaysFromYearOne(int64_t year, int64_t month, int64_t day) {
@@ -95,6 +97,16 @@ int32_t InitialAmount(int32_t ConstantTemplate::*member) {
   return config && config->constant ? (*config->constant).*member : 0;
 }
 
+// A balance below 0 was stored by something else (or by a game that took a
+// loss as a gain): it reads as 0.
+int32_t StoredBalance(const char* key, int32_t ConstantTemplate::*initial) {
+  const int32_t stored = Prefs::GetInt(key, InitialAmount(initial));
+  if (stored >= 0) return stored;
+  if (sNegativeBalances.emplace(key).second)
+    engine::Log::Warning("the stored {} balance of {} is below 0; it reads as 0", key, stored);
+  return 0;
+}
+
 }  // namespace
 
 RowRef<MainTemplate> GameManager::sConfig;
@@ -123,6 +135,7 @@ void GameManager::ResetState() {
   playingSkillWeapon = nullptr;
   sReportedTexts.clear();
   sToldNotSaving = false;
+  sNegativeBalances.clear();
   ResetAdsState();
 }
 
@@ -189,7 +202,7 @@ float GameManager::commonAttributeSet_game_gold_factor() {
   return slot ? slot->value() : 1.0f;
 }
 
-int32_t GameManager::coin() { return Prefs::GetInt("coin", InitialAmount(&ConstantTemplate::initialCoin)); }
+int32_t GameManager::coin() { return StoredBalance("coin", &ConstantTemplate::initialCoin); }
 
 void GameManager::SetCoin(int32_t value) {
   Prefs::SetInt("coin", value);
@@ -197,7 +210,7 @@ void GameManager::SetCoin(int32_t value) {
   onCoinChanged.Raise(value);
 }
 
-int32_t GameManager::gem() { return Prefs::GetInt("gem", InitialAmount(&ConstantTemplate::initialGem)); }
+int32_t GameManager::gem() { return StoredBalance("gem", &ConstantTemplate::initialGem); }
 
 void GameManager::SetGem(int32_t value) {
   Prefs::SetInt("gem", value);
@@ -205,32 +218,37 @@ void GameManager::SetGem(int32_t value) {
   onGemChanged.Raise(value);
 }
 
-// A cost below 0 would pay the player instead.
-bool GameManager::RefusedCost(int32_t count, std::string_view currency, const std::string& type) {
+// A cost below 0 would pay the player instead, and a gain below 0 charge
+// them. A cost past the balance leaves 0: no balance is stored below 0.
+bool GameManager::RefusedAmount(int32_t count, std::string_view currency, std::string_view what,
+                                const std::string& type) {
   if (count >= 0) return false;
-  engine::Log::Error("a {} cost of {} ('{}') is below 0; nothing is taken", currency, count, type);
+  engine::Log::Error("a {} {} of {} ('{}') is below 0; nothing is {}", currency, what, count, type,
+                     what == "gain" ? "given" : "taken");
   return true;
 }
 
 void GameManager::AddCoin(int32_t count, const std::string& type) {
+  if (RefusedAmount(count, "coin", "gain", type)) return;
   SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) + count));
   TrackGetCoins("coin", type, count, coin());
 }
 
 void GameManager::ReduceCoin(int32_t count, const std::string& type) {
-  if (RefusedCost(count, "coin", type)) return;
-  SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) - count));
+  if (RefusedAmount(count, "coin", "cost", type)) return;
+  SetCoin(GameNumbers::Saturate(std::max<int64_t>(int64_t{coin()} - count, 0)));
   TrackCostCoins("coin", type, count, coin());
 }
 
 void GameManager::AddGem(int32_t count, const std::string& type) {
+  if (RefusedAmount(count, "gem", "gain", type)) return;
   SetGem(GameNumbers::Saturate(static_cast<int64_t>(gem()) + count));
   TrackGetCoins("diamond", type, count, gem());
 }
 
 void GameManager::ReduceGem(int32_t count, const std::string& type) {
-  if (RefusedCost(count, "gem", type)) return;
-  SetGem(GameNumbers::Saturate(static_cast<int64_t>(gem()) - count));
+  if (RefusedAmount(count, "gem", "cost", type)) return;
+  SetGem(GameNumbers::Saturate(std::max<int64_t>(int64_t{gem()} - count, 0)));
   TrackCostCoins("diamond", type, count, gem());
 }
 

@@ -271,7 +271,7 @@ class GameManager {
  private:
   static std::string TextFailure(std::string_view key, std::string_view problem);
   static bool GetFlag(const char* key);
-  static bool RefusedCost(int32_t count, std::string_view currency, const std::string& type);
+  static bool RefusedAmount(int32_t count, std::string_view currency, std::string_view what, const std::string& type);
   static void SetFlag(const char* key, bool value);
   static void ResetState();
   static void ResetAdsState();

@@ -15,34 +15,24 @@ void TableRecord::Warn(std::string_view column, std::string_view field, std::str
   engine::Log::Warning("{} row '{}' column {}: '{}' {}", table_, key(), column, field, problem);
 }
 
-int32_t TableRecord::Int(std::string_view column) {
+int32_t TableRecord::Int(std::string_view column, const engine::ValueRange<int32_t>& range) {
   const std::string_view field = Next();
-  if (auto value = TableValue::ParseInt(field)) return *value;
-  Warn(column, field, "is not an integer; using 0");
-  return 0;
+  // The common case first: a plain integer within the range.
+  if (const auto value = TableValue::ParseInt(field); value && *value >= range.least && *value <= range.most)
+    return *value;
+  auto held = range.Hold(TableValue::ParseWholeNumber(field));
+  if (!held.problem.empty()) Warn(column, field, held.problem);
+  return held.value;
 }
 
-float TableRecord::Float(std::string_view column) {
+float TableRecord::Float(std::string_view column, const engine::ValueRange<float>& range) {
   const std::string_view field = Next();
-  if (auto value = TableValue::ParseFloat(field)) return *value;
-  Warn(column, field, "is not a decimal number; using 0");
-  return 0;
-}
-
-int32_t TableRecord::PositiveInt(std::string_view column) {
-  const std::string_view field = Next();
-  const auto value = TableValue::ParseInt(field);
-  if (value && *value > 0) return *value;
-  Warn(column, field, value ? "is not above 0; using 0" : "is not an integer; using 0");
-  return 0;
-}
-
-int32_t TableRecord::Price(std::string_view column) {
-  const std::string_view field = Next();
-  const auto value = TableValue::ParseInt(field);
-  if (value && *value >= 0) return *value;
-  Warn(column, field, value ? "is a price below 0; using 0" : "is not an integer; using 0");
-  return 0;
+  // Parsed as a float where it is one, so that no value rounds twice.
+  if (const auto value = TableValue::ParseFloat(field); value && *value >= range.least && *value <= range.most)
+    return *value;
+  auto held = range.Hold(TableValue::ParseNumber(field));
+  if (!held.problem.empty()) Warn(column, field, held.problem);
+  return held.value;
 }
 
 std::string TableRecord::BoundedList(std::string_view column, size_t most) {
@@ -67,31 +57,6 @@ std::string TableRecord::BoundedList(std::string_view column, size_t most) {
     engine::Log::Warning("{} row '{}' column {}: {} items past the first {} are refused", table_, key(), column,
                          refused, most);
   return kept;
-}
-
-float TableRecord::PositiveFloat(std::string_view column) {
-  const std::string_view field = Next();
-  const auto value = TableValue::ParseFloat(field);
-  if (value && *value > 0) return *value;
-  Warn(column, field, value ? "is not above 0; using 0" : "is not a decimal number; using 0");
-  return 0;
-}
-
-int32_t TableRecord::IntIn(std::string_view column, int32_t least, int32_t most) {
-  const std::string_view field = Next();
-  const auto value = TableValue::ParseInt(field);
-  if (value && *value >= least && *value <= most) return *value;
-  Warn(column, field, value ? fmt::format("is outside {} to {}; using 0", least, most) : "is not an integer; using 0");
-  return 0;
-}
-
-float TableRecord::FloatIn(std::string_view column, float least, float most) {
-  const std::string_view field = Next();
-  const auto value = TableValue::ParseFloat(field);
-  if (value && *value >= least && *value <= most) return *value;
-  Warn(column, field,
-       value ? fmt::format("is outside {} to {}; using 0", least, most) : "is not a decimal number; using 0");
-  return 0;
 }
 
 bool TableRecord::Flag(std::string_view column) {

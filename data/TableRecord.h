@@ -1,8 +1,9 @@
 #pragma once
 // One record of a table being parsed: its fields and a cursor. A row reads
 // its columns in order through the typed readers, which turn bad text into
-// the kind's default (0, 0, false, None, no row) with a warning that names
-// the table, the row and the column. A vector or colour that does not
+// the kind's default (false, None, no row) and a number outside its column's
+// range into the nearest bound, with a warning that names the table, the row
+// and the column. A vector or colour that does not
 // parse makes the whole record malformed, and the loader skips it.
 #include <cstdint>
 #include <span>
@@ -16,6 +17,11 @@
 #include "data/tables/TableEnum.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/ValueRange.h"
+
+// The highest level number a column may name: the campaign's levels, then
+// its loop, played on and on.
+inline constexpr int32_t kMostLevelNumber = 100000;
 
 class TableRecord {
  public:
@@ -37,21 +43,12 @@ class TableRecord {
   // A "," separated list of at most `most` items, empty pieces dropped, as
   // "," separated text; the items past them are refused with a warning.
   std::string BoundedList(std::string_view column, size_t most);
-  int32_t Int(std::string_view column);
-  float Float(std::string_view column);
-  // For columns where only a value above 0 means anything (hit points, an
-  // amount given): 0 or less is warned of and read as the default 0, as
-  // text that is not a number is.
-  int32_t PositiveInt(std::string_view column);
-  // For prices and costs: below 0 is warned of and read as 0, so a price
-  // never pays the player.
-  int32_t Price(std::string_view column);
-  float PositiveFloat(std::string_view column);
-  // For columns whose value sizes what the game builds (a count, a length
-  // in time): outside [least, most] is warned of and read as 0, as text
-  // that is not a number is.
-  int32_t IntIn(std::string_view column, int32_t least, int32_t most);
-  float FloatIn(std::string_view column, float least, float most);
+  // Every number column names its sound range beside its read: a value
+  // outside is warned of and read as the nearest bound, text that is no
+  // number of the kind (a fraction in an integer column, "nan") as the
+  // range's fallback.
+  int32_t Int(std::string_view column, const engine::ValueRange<int32_t>& range);
+  float Float(std::string_view column, const engine::ValueRange<float>& range);
   bool Flag(std::string_view column);
   engine::Vector3 Vector(std::string_view column);
   engine::Color Colour(std::string_view column);

@@ -52,6 +52,32 @@ std::optional<float> TableValue::ParseFloat(std::string_view text) {
   return value;
 }
 
+std::optional<double> TableValue::ParseNumber(std::string_view text) {
+  text = Trim(text);
+  if (!StripPlus(text) || text.empty()) return std::nullopt;
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (end != text.data() + text.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Past a double's range: too large or too small to tell from 0.
+    const size_t exponent = text.find_first_of("eE");
+    const bool tiny = exponent != std::string_view::npos && text.substr(exponent + 1).starts_with('-');
+    const bool negative = text.front() == '-';
+    if (tiny) return negative ? -0.0 : 0.0;
+    return negative ? -HUGE_VAL : HUGE_VAL;
+  }
+  if (error != std::errc()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> TableValue::ParseWholeNumber(std::string_view text) {
+  if (const auto value = ParseInt(text)) return *value;
+  const auto value = ParseNumber(text);
+  if (!value || std::isnan(*value) || (std::isfinite(*value) && *value != std::trunc(*value))) return std::nullopt;
+  return value;
+}
+
 std::optional<bool> TableValue::ParseFlag(std::string_view text) {
   text = Trim(text);
   if (EqualsIgnoringCase(text, "true")) return true;

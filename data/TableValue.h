@@ -26,6 +26,12 @@ class TableValue {
   // A decimal number with "." as the point, optional sign and exponent,
   // blanks around; finite 32-bit floats only.
   static std::optional<float> ParseFloat(std::string_view text);
+  // The same text as a double, also past a float's range: an exponent past
+  // a double's reads as an infinity or 0; "inf" and "nan" are taken.
+  static std::optional<double> ParseNumber(std::string_view text);
+  // An integer as written in decimal, also past 32 bits ("1e12" included);
+  // none for a fraction.
+  static std::optional<double> ParseWholeNumber(std::string_view text);
   // "true" or "false" in any letter case, blanks around.
   static std::optional<bool> ParseFlag(std::string_view text);
 

@@ -174,8 +174,6 @@ size_t LevelMapCheck::CheckMonster(const std::string& at, const std::string& key
       Problem(at, fmt::format("monster row '{}' splits into itself: {}'{}'", key, loop, key));
     return 0;
   }
-  if (row->hp <= 0 && reportedRows_.insert("hp " + key).second)
-    Problem(at, fmt::format("monster row '{}' has {} hit points, so it can never be killed", key, row->hp));
   chain.push_back(key);
   size_t made = 1;
   for (std::string_view part : TableText::ListItems(row->split))

@@ -7,5 +7,5 @@ void AttributeUnitTemplate::Read(TableRecord& record) {
   record.Reference("description", description, descriptionList);
   tag = record.Text("tag");
   algorithm = record.Enum<AlgorithmType>("algorithm");
-  priority = record.Int("priority");
+  priority = record.Int("priority", {-1000, 1000});
 }

@@ -3,6 +3,6 @@
 void CameraFollowingTemplate::Read(TableRecord& record) {
   targetType = record.Enum<FollowingTargetType>("targetType");
   following = record.Vector("following");
-  baseYawX = record.Float("baseYawX");
-  baseYawY = record.Float("baseYawY");
+  baseYawX = record.Float("baseYawX", {-90, 90});
+  baseYawY = record.Float("baseYawY", {-360, 360});
 }

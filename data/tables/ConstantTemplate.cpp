@@ -4,16 +4,16 @@
 #include "data/tables/VibrationTemplate.h"
 
 void ConstantTemplate::Read(TableRecord& record) {
-  initialCoin = record.Int("initialCoin");
-  initialGem = record.Int("initialGem");
-  showSlideTipsInterval = record.Int("showSlideTipsInterval");
-  taptostartHideLevel = record.Int("taptostartHideLevel");
-  quickUpgradeBarUnlockLevel = record.Int("quickUpgradeBarUnlockLevel");
-  primaryWeaponUnlockLevel = record.Int("primaryWeaponUnlockLevel");
-  secondaryWeaponUnlockLevel = record.Int("secondaryWeaponUnlockLevel");
-  skillWeaponUnlockLevel = record.Int("skillWeaponUnlockLevel");
-  signinUnlockLevel = record.Int("signinUnlockLevel");
-  talentUnlockLevel = record.Int("talentUnlockLevel");
+  initialCoin = record.Int("initialCoin", {0, 1000000});
+  initialGem = record.Int("initialGem", {0, 100000});
+  showSlideTipsInterval = record.Int("showSlideTipsInterval", {0, 600});
+  taptostartHideLevel = record.Int("taptostartHideLevel", {0, kMostLevelNumber});
+  quickUpgradeBarUnlockLevel = record.Int("quickUpgradeBarUnlockLevel", {0, kMostLevelNumber});
+  primaryWeaponUnlockLevel = record.Int("primaryWeaponUnlockLevel", {0, kMostLevelNumber});
+  secondaryWeaponUnlockLevel = record.Int("secondaryWeaponUnlockLevel", {0, kMostLevelNumber});
+  skillWeaponUnlockLevel = record.Int("skillWeaponUnlockLevel", {0, kMostLevelNumber});
+  signinUnlockLevel = record.Int("signinUnlockLevel", {0, kMostLevelNumber});
+  talentUnlockLevel = record.Int("talentUnlockLevel", {0, kMostLevelNumber});
   record.Reference("initialCameraFollowing", initialCameraFollowing, initialCameraFollowingList);
   record.Reference("primaryWeaponPageCameraFollowing", primaryWeaponPageCameraFollowing,
                    primaryWeaponPageCameraFollowingList);
@@ -22,10 +22,10 @@ void ConstantTemplate::Read(TableRecord& record) {
   record.Reference("lightVibrate", lightVibrate, lightVibrateList);
   record.Reference("mediumVibrate", mediumVibrate, mediumVibrateList);
   record.Reference("heavyVibrate", heavyVibrate, heavyVibrateList);
-  moveCameraSmoothness = record.Int("moveCameraSmoothness");
-  triggerCameraSmoothness = record.Int("triggerCameraSmoothness");
-  minDragSlidingFactor = record.Float("minDragSlidingFactor");
-  maxDragSlidingFactor = record.Float("maxDragSlidingFactor");
-  autoSlidingSpeed = record.Int("autoSlidingSpeed");
-  autoSlidingSideWidth = record.Int("autoSlidingSideWidth");
+  moveCameraSmoothness = record.Int("moveCameraSmoothness", {1, 100, 3});
+  triggerCameraSmoothness = record.Int("triggerCameraSmoothness", {1, 100, 5});
+  minDragSlidingFactor = record.Float("minDragSlidingFactor", {0.1f, 5, 0.5f});
+  maxDragSlidingFactor = record.Float("maxDragSlidingFactor", {0.1f, 5, 2});
+  autoSlidingSpeed = record.Int("autoSlidingSpeed", {0, 360});
+  autoSlidingSideWidth = record.Int("autoSlidingSideWidth", {0, 360});
 }

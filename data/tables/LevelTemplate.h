@@ -18,6 +18,7 @@ class LevelTemplate : public Table<LevelTemplate> {
  public:
   static constexpr std::string_view kTableName = "LevelTemplate";
   static constexpr size_t kColumns = 23;
+  static constexpr int32_t kMostPlayerHP = 10000;
 
   std::string mapResPath;  // the map object, which also holds the level script
   std::string skyBox;  // the skybox material

@@ -3,5 +3,5 @@
 void ObstacleTemplate::Read(TableRecord& record) {
   prefabPath = record.Text("prefabPath");
   destroyEffect = record.Text("destroyEffect");
-  hp = record.Int("hp");
+  hp = record.Int("hp", {1, 1000, 1});
 }

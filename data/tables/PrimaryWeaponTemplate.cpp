@@ -14,11 +14,11 @@ void PrimaryWeaponTemplate::Read(TableRecord& record) {
   previewPath = record.Text("previewPath");
   fireAnimatorState = record.Text("fireAnimatorState");
   fireSoundKey = record.Text("fireSoundKey");
-  unlockLevel = record.Int("unlockLevel");
+  unlockLevel = record.Int("unlockLevel", {0, kMostLevelNumber});
   record.Reference("unlockDescription", unlockDescription, unlockDescriptionList);
-  reserved = record.Int("reserved");
-  getGemPrice = record.Price("getGemPrice");
-  getAdsTimes = record.Int("getAdsTimes");
+  reserved = record.Int("reserved", {0, 1000});
+  getGemPrice = record.Int("getGemPrice", {0, 100000});
+  getAdsTimes = record.Int("getAdsTimes", {0, 100});
   record.Reference("name", name, nameList);
   record.Reference("description", description, descriptionList);
   record.Reference("weaponProperty", weaponProperty, weaponPropertyList);
@@ -30,10 +30,10 @@ void PrimaryWeaponTemplate::Read(TableRecord& record) {
   bulletFlyEffect = record.Text("bulletFlyEffect");
   bulletBombEffect = record.Text("bulletBombEffect");
   bulletHitFloorEffect = record.Text("bulletHitFloorEffect");
-  minBulletSpeed = record.Float("minBulletSpeed");
-  maxBulletSpeed = record.Float("maxBulletSpeed");
-  sightWidth = record.Int("sightWidth");
-  sightHeight = record.Int("sightHeight");
+  minBulletSpeed = record.Float("minBulletSpeed", {1, 500, 30});
+  maxBulletSpeed = record.Float("maxBulletSpeed", {1, 500, 30});
+  sightWidth = record.Int("sightWidth", {1, 2000, 200});
+  sightHeight = record.Int("sightHeight", {1, 2000, 200});
   record.Reference("attributeSet", attributeSet, attributeSetList);
   record.Reference("level", level, levelList);
 }

@@ -7,5 +7,5 @@ void QualityTemplate::Read(TableRecord& record) {
   shopBg = record.Text("shopBg");
   talentBg = record.Text("talentBg");
   color = record.Colour("color");
-  level = record.Int("level");
+  level = record.Int("level", {0, 100});
 }

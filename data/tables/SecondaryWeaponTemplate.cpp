@@ -10,11 +10,11 @@ void SecondaryWeaponTemplate::Read(TableRecord& record) {
   previewPath = record.Text("previewPath");
   followPosition = record.Vector("followPosition");
   type = record.Enum<SecondaryWeaponType>("type");
-  unlockLevel = record.Int("unlockLevel");
+  unlockLevel = record.Int("unlockLevel", {0, kMostLevelNumber});
   record.Reference("unlockDescription", unlockDescription, unlockDescriptionList);
-  reserved = record.Int("reserved");
-  getGemPrice = record.Price("getGemPrice");
-  getAdsTimes = record.Int("getAdsTimes");
+  reserved = record.Int("reserved", {0, 1000});
+  getGemPrice = record.Int("getGemPrice", {0, 100000});
+  getAdsTimes = record.Int("getAdsTimes", {0, 100});
   record.Reference("name", name, nameList);
   record.Reference("description", description, descriptionList);
   record.Reference("quality", quality, qualityList);

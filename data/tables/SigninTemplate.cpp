@@ -9,6 +9,6 @@ void SigninTemplate::Read(TableRecord& record) {
   record.Reference("primaryWeapon", primaryWeapon, primaryWeaponList);
   record.Reference("secondaryWeapon", secondaryWeapon, secondaryWeaponList);
   record.Reference("skill", skill, skillList);
-  coinRewardCount = record.Int("coinRewardCount");
-  gemRewardCount = record.Int("gemRewardCount");
+  coinRewardCount = record.Int("coinRewardCount", {0, 100000});
+  gemRewardCount = record.Int("gemRewardCount", {0, 10000});
 }

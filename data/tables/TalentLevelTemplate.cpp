@@ -1,5 +1,5 @@
 #include "data/tables/TalentLevelTemplate.h"
 
 void TalentLevelTemplate::Read(TableRecord& record) {
-  attributeValue = record.Float("attributeValue");
+  attributeValue = record.Float("attributeValue", {0, 100});
 }

@@ -1,5 +1,5 @@
 #include "data/tables/TalentLotteryTimesTemplate.h"
 
 void TalentLotteryTimesTemplate::Read(TableRecord& record) {
-  goldCost = record.Price("goldCost");
+  goldCost = record.Int("goldCost", {0, 1000000});
 }

@@ -6,8 +6,8 @@
 
 void TalentTemplate::Read(TableRecord& record) {
   icon = record.Text("icon");
-  upgradeLotteryWeight = record.Int("upgradeLotteryWeight");
-  unlockLotteryWeight = record.Int("unlockLotteryWeight");
+  upgradeLotteryWeight = record.Int("upgradeLotteryWeight", {0, 10000});
+  unlockLotteryWeight = record.Int("unlockLotteryWeight", {0, 10000});
   record.Reference("name", name, nameList);
   record.Reference("description", description, descriptionList);
   record.Reference("attributeUnit", attributeUnit, attributeUnitList);

@@ -1,7 +1,7 @@
 #include "data/tables/VibrationTemplate.h"
 
 void VibrationTemplate::Read(TableRecord& record) {
-  duration = record.FloatIn("duration", 0, kLongestDuration);
-  strength = record.Float("strength");
-  vibrato = record.IntIn("vibrato", 0, kMostVibrato);
+  duration = record.Float("duration", {0, kLongestDuration});
+  strength = record.Float("strength", {0, 10});
+  vibrato = record.Int("vibrato", {0, kMostVibrato});
 }

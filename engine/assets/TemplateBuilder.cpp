@@ -37,6 +37,10 @@ class FieldReader final : public ReadContext {
                message);
   }
 
+  void Warning(std::string_view message) override {
+    Log::Warning("template '{}', object '{}', {}.{}: {}", source_.path(), objectPath_, typeName_, field_, message);
+  }
+
   void WarnOnce(std::string_view key, std::string_view message) override {
     FieldWarnings& warnings = Engine::Current().Service<FieldWarnings>();
     if (!warnings.given.insert(std::string(key)).second) return;

@@ -25,6 +25,7 @@ class PropertyContext final : public ReadContext {
  public:
   GameObject* FindObject(std::string_view) override { throw FieldError("an object property cannot be a reference"); }
   void Error(std::string_view message) override { throw FieldError(std::string(message)); }
+  void Warning(std::string_view message) override { Log::Warning("{}", message); }
   void WarnOnce(std::string_view, std::string_view message) override { Log::Warning("{}", message); }
 };
 

@@ -64,6 +64,15 @@ class ClassBuilder {
                             }});
     return *this;
   }
+  // An authored number field with its sound range (see ValueRange.h).
+  template <typename M>
+  ClassBuilder& Field(std::string name, M T::*member, const ValueRange<M>& range) {
+    info_.fields.push_back(
+        {std::move(name), [member, range](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+           field_detail::ReadInRange(j, static_cast<T*>(c)->*member, range, {}, ctx);
+         }});
+    return *this;
+  }
   // An authored field read through the class's accessors, for fields whose
   // setter checks or clamps the value. The read starts from the current
   // value, so a partial JSON value keeps the rest.

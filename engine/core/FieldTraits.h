@@ -30,6 +30,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ValueRange.h"
 
 namespace engine {
 
@@ -70,6 +71,22 @@ T ReadInteger(const nlohmann::json& j) {
       return static_cast<T>(static_cast<int64_t>(d));
   }
   FailInteger(j);
+}
+
+// A number held to its field's range (see ValueRange.h): a value outside is
+// warned of, naming `member` when it is a struct's, and takes the nearest
+// bound. A value that is no number keeps the field as it was, as for any field.
+template <typename T>
+void ReadInRange(const nlohmann::json& j, T& out, const ValueRange<T>& range, std::string_view member,
+                 ReadContext& ctx) {
+  const double value = ReadNumber(j);
+  if constexpr (std::is_integral_v<T>)
+    if (value != std::trunc(value)) FailInteger(j);
+  auto held = range.Hold(value);
+  if (!held.problem.empty())
+    ctx.Warning(member.empty() ? fmt::format("{} {}", j.dump(), held.problem)
+                               : fmt::format("{} {} {}", member, j.dump(), held.problem));
+  out = held.value;
 }
 
 }  // namespace field_detail
@@ -190,6 +207,14 @@ class StructBuilder {
   StructBuilder& Field(std::string name, M S::*member) {
     info_.members.push_back({std::move(name), [member](S& s, const nlohmann::json& j, ReadContext& ctx) {
                                FieldTraits<M>::Read(j, s.*member, ctx);
+                             }});
+    return *this;
+  }
+  // A number member with its sound range.
+  template <typename M>
+  StructBuilder& Field(std::string name, M S::*member, const ValueRange<M>& range) {
+    info_.members.push_back({name, [member, range, name](S& s, const nlohmann::json& j, ReadContext& ctx) {
+                               field_detail::ReadInRange(j, s.*member, range, name, ctx);
                              }});
     return *this;
   }

@@ -25,6 +25,8 @@ class ReadContext {
   virtual GameObject* FindObject(std::string_view path) = 0;
   // Logs an error about the value being read, with where it was written.
   virtual void Error(std::string_view message) = 0;
+  // Logs a warning about the value being read, with where it was written.
+  virtual void Warning(std::string_view message) = 0;
   // Logs a warning once per key for the engine's life.
   virtual void WarnOnce(std::string_view key, std::string_view message) = 0;
 

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -66,8 +67,44 @@ dtObstacleRef NavMeshData::Added(dtStatus status, dtObstacleRef ref) {
   return ref;
 }
 
+bool NavMeshData::Clipped(const Vector3& low, const Vector3& high, Vector3& clippedLow, Vector3& clippedHigh) {
+  if (!tileBoxFound_) {
+    tileBoxFound_ = true;
+    tilesLow_ = Vector3(std::numeric_limits<float>::max());
+    tilesHigh_ = Vector3(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < tileCache_->getTileCount(); ++i) {
+      const dtCompressedTile* tile = tileCache_->getTile(i);
+      if (!tile || !tile->header) continue;
+      tilesLow_ = glm::min(tilesLow_, Vector3(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]));
+      tilesHigh_ = glm::max(tilesHigh_, Vector3(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]));
+    }
+    if (tilesLow_.x > tilesHigh_.x) tilesLow_ = tilesHigh_ = Vector3(0);  // no tile: a point
+  }
+  const Vector3 tiles = tilesHigh_ - tilesLow_;
+  // Written so that a bound that is not a number counts as too wide.
+  if (high.x - low.x <= tiles.x && high.z - low.z <= tiles.z) return false;
+  // Not a number clamps to the high bound.
+  const auto clip = [](float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); };
+  clippedLow = Vector3(clip(low.x, tilesLow_.x, tilesHigh_.x), clip(low.y, tilesLow_.y, tilesHigh_.y),
+                       clip(low.z, tilesLow_.z, tilesHigh_.z));
+  clippedHigh = Vector3(clip(high.x, tilesLow_.x, tilesHigh_.x), clip(high.y, tilesLow_.y, tilesHigh_.y),
+                        clip(high.z, tilesLow_.z, tilesHigh_.z));
+  return true;
+}
+
+dtObstacleRef NavMeshData::AddClipped(const Vector3& low, const Vector3& high) {
+  dtObstacleRef ref = 0;
+  const dtStatus status = tileCache_->addBoxObstacle(&low.x, &high.x, &ref);
+  return Added(status, ref);
+}
+
 dtObstacleRef NavMeshData::AddBox(const Vector3& center, const Vector3& halfExtents, float yRadians) {
   BeforeRequest();
+  // The cache's own box around a turned box.
+  const float reach = 1.41f * std::max(halfExtents.x, halfExtents.z);
+  Vector3 low, high;
+  if (Clipped(center - Vector3(reach, halfExtents.y, reach), center + Vector3(reach, halfExtents.y, reach), low, high))
+    return AddClipped(low, high);
   dtObstacleRef ref = 0;
   const dtStatus status = tileCache_->addBoxObstacle(&center.x, &halfExtents.x, yRadians, &ref);
   return Added(status, ref);
@@ -75,6 +112,9 @@ dtObstacleRef NavMeshData::AddBox(const Vector3& center, const Vector3& halfExte
 
 dtObstacleRef NavMeshData::AddCylinder(const Vector3& base, float radius, float height) {
   BeforeRequest();
+  Vector3 low, high;
+  if (Clipped(base - Vector3(radius, 0, radius), base + Vector3(radius, height, radius), low, high))
+    return AddClipped(low, high);
   dtObstacleRef ref = 0;
   const dtStatus status = tileCache_->addObstacle(&base.x, radius, height, &ref);
   return Added(status, ref);

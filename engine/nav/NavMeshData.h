@@ -43,6 +43,9 @@ class NavMeshData {
 
   // Carving. An obstacle takes effect at the next UpdateTiles, or as the
   // mesh is next read; 0 is returned when the cache holds no more obstacles.
+  // An obstacle wider than the mesh (or at no finite place) carves the box
+  // around it clipped to the mesh's tiles: the cache walks every tile of an
+  // obstacle's box, so one without bound would hold the frame for ever.
   dtObstacleRef AddBox(const Vector3& center, const Vector3& halfExtents, float yRadians);
   dtObstacleRef AddCylinder(const Vector3& base, float radius, float height);
   void RemoveObstacle(dtObstacleRef ref);
@@ -63,6 +66,10 @@ class NavMeshData {
   static constexpr int kQueryNodes = 2048;
 
   bool Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams& meshParams);
+  // The box (lowest and highest corner) around the obstacle's box, clipped
+  // to the tiles, when the obstacle is wider than they are; false otherwise.
+  bool Clipped(const Vector3& low, const Vector3& high, Vector3& clippedLow, Vector3& clippedHigh);
+  dtObstacleRef AddClipped(const Vector3& low, const Vector3& high);
   dtObstacleRef Added(dtStatus status, dtObstacleRef ref);
   void BeforeRequest();
   void Touch(const dtCompressedTileRef* tiles, int count);
@@ -81,6 +88,9 @@ class NavMeshData {
   std::array<dtCompressedTileRef, kRebuiltTiles> pendingTiles_{};
   int pendingTileCount_ = 0;
   bool complete_ = true;  // false when the build left a tile out
+  // The corners of the box around every tile, found on the first carve.
+  bool tileBoxFound_ = false;
+  Vector3 tilesLow_{0, 0, 0}, tilesHigh_{0, 0, 0};
 };
 
 }  // namespace engine

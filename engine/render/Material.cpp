@@ -14,6 +14,7 @@ class ValueContext final : public ReadContext {
  public:
   GameObject* FindObject(std::string_view) override { return nullptr; }
   void Error(std::string_view message) override { throw std::runtime_error(std::string(message)); }
+  void Warning(std::string_view message) override { Log::Warning("{}", message); }
   void WarnOnce(std::string_view, std::string_view) override {}
 };
 

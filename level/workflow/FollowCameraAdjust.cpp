@@ -21,10 +21,10 @@ ENGINE_REGISTER_CLASS_AS(FollowCameraAdjust, Dependency, "BehaviorWorkflow.Follo
   c.Field("isRelativeFollowing", &FollowCameraAdjust::isRelativeFollowing);
   c.Field("following", &FollowCameraAdjust::following);
   c.Field("isRelativeBaseYawX", &FollowCameraAdjust::isRelativeBaseYawX);
-  c.Field("baseYawX", &FollowCameraAdjust::baseYawX);
+  c.Field("baseYawX", &FollowCameraAdjust::baseYawX, {-90, 90});
   c.Field("isRelativeBaseYawY", &FollowCameraAdjust::isRelativeBaseYawY);
-  c.Field("baseYawY", &FollowCameraAdjust::baseYawY);
-  c.Field("duration", &FollowCameraAdjust::duration);
+  c.Field("baseYawY", &FollowCameraAdjust::baseYawY, {-360, 360});
+  c.Field("duration", &FollowCameraAdjust::duration, {0, 60, 2});
 }
 
 }  // namespace BehaviorWorkflow

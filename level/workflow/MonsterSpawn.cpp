@@ -88,10 +88,11 @@ void MonsterSpawn::OnClear() {
 }
 
 ENGINE_REGISTER_CLASS_AS(MonsterSpawn, Dependency, "BehaviorWorkflow.MonsterSpawn", BehaviorWorkflow_MonsterSpawn) {
-  c.Field("delay", &MonsterSpawn::delay);
-  c.Field("interval", &MonsterSpawn::interval);
-  c.Field("upperLimit", &MonsterSpawn::upperLimit);
-  c.Field("amount", &MonsterSpawn::amount);
+  c.Field("delay", &MonsterSpawn::delay, {0, kLongestSeconds});
+  c.Field("interval", &MonsterSpawn::interval, {0, kLongestSeconds, 1});
+  c.Field("upperLimit", &MonsterSpawn::upperLimit, {1, 1000, 8});
+  // -1 spawns without end, so no bound stands in for a value outside.
+  c.Field("amount", &MonsterSpawn::amount, {-1, 1000, 0, engine::Outside::fallback});
   c.Field("spawnType", &MonsterSpawn::spawnType);
   c.Field("pool", &MonsterSpawn::pool);
 }

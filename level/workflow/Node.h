@@ -11,6 +11,11 @@
 
 namespace BehaviorWorkflow {
 
+// The longest time any field of a script may name (a wait, a spawn's delay,
+// a line's duration): a day, so that every time is finite. Whether the
+// script's steps can end in a level's time is the map check's question.
+inline constexpr float kLongestSeconds = 86400;
+
 class Dependency;
 
 enum class State : int32_t { idle = 0, ready = 1, running = 2, pause = 3, completed = 4, cleared = 5 };

@@ -13,7 +13,7 @@ bool PlayerSpeed::OnUpdate(float) {
 }
 
 ENGINE_REGISTER_CLASS_AS(PlayerSpeed, Dependency, "BehaviorWorkflow.PlayerSpeed", BehaviorWorkflow_PlayerSpeed) {
-  c.Field("speed", &PlayerSpeed::speed);
+  c.Field("speed", &PlayerSpeed::speed, {0.5f, 20, 3.5f});
 }
 
 }  // namespace BehaviorWorkflow

@@ -169,8 +169,8 @@ void SpringBoard::OnResume() {
 
 ENGINE_REGISTER_CLASS_AS(SpringBoard, Dependency, "BehaviorWorkflow.SpringBoard", BehaviorWorkflow_SpringBoard) {
   c.Field("target", &SpringBoard::target);
-  c.Field("forwardVelocity", &SpringBoard::forwardVelocity);
-  c.Field("jumpVelocity", &SpringBoard::jumpVelocity);
+  c.Field("forwardVelocity", &SpringBoard::forwardVelocity, {0.1f, 50, 3});
+  c.Field("jumpVelocity", &SpringBoard::jumpVelocity, {0.1f, 50, 12});
 }
 
 }  // namespace BehaviorWorkflow

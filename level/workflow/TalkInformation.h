@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/ClassRegistry.h"
+#include "level/workflow/Node.h"
 
 namespace BehaviorWorkflow {
 
@@ -16,7 +17,7 @@ struct TalkInformation {
 ENGINE_REGISTER_STRUCT(TalkInformation) {
   s.Field("icon", &TalkInformation::icon);
   s.Field("playerEmoji", &TalkInformation::playerEmoji);
-  s.Field("duration", &TalkInformation::duration);
+  s.Field("duration", &TalkInformation::duration, {0, kLongestSeconds});
   s.Field("stringID", &TalkInformation::stringID);
 }
 

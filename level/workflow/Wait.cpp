@@ -10,7 +10,7 @@ bool Wait::OnUpdate(float deltaTime) {
 }
 
 ENGINE_REGISTER_CLASS_AS(Wait, Dependency, "BehaviorWorkflow.Wait", BehaviorWorkflow_Wait) {
-  c.Field("waitingSeconds", &Wait::waitingSeconds);
+  c.Field("waitingSeconds", &Wait::waitingSeconds, {0, kLongestSeconds, 2});
 }
 
 }  // namespace BehaviorWorkflow

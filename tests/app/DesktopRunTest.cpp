@@ -1,5 +1,6 @@
 // The desktop edition's command line and run: truthful exit statuses with
 // their reasons, the summary, the quit path and the paced run.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -366,7 +367,7 @@ TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGoneOrTooLarge) {
 }
 
 // A table fault every level holds (monster 1001, which every level spawns,
-// with no hit points) never moves the stored level, launch after launch,
+// split into itself) never moves the stored level, launch after launch,
 // and the next launch with mended data offers the level the player reached.
 TEST_F(DesktopRunTest, DataInWhichNoLevelBuildsNeverMovesTheStoredLevel) {
   const fs::path resources = folder_.path() / "resources";
@@ -377,14 +378,14 @@ TEST_F(DesktopRunTest, DataInWhichNoLevelBuildsNeverMovesTheStoredLevel) {
   std::string edited;
   for (std::string_view record : TableText::Records(table)) {
     std::vector<std::string_view> fields = TableText::Fields(record);
-    if (fields.size() > 8 && fields[0] == "1001") fields[8] = "0";  // its hit points
+    if (fields.size() > 8 && fields[0] == "1001") fields[2] = "1001";  // what it splits into
     for (size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) edited += TableText::kFieldSeparator;
       edited += fields[i];
     }
     edited += TableText::kRecordSeparator;
   }
-  ASSERT_NE(edited.find("mopper%^%%^%0%^%"), std::string::npos) << edited.substr(0, 200);
+  ASSERT_NE(edited.find("mopper%^%1001%^%"), std::string::npos) << edited.substr(0, 200);
   std::ofstream(monsters) << edited.substr(0, edited.size() - TableText::kRecordSeparator.size());
   const fs::path store = folder_.path() / "data" / "prefs.sqlite";
   fs::create_directories(store.parent_path());
@@ -396,7 +397,7 @@ TEST_F(DesktopRunTest, DataInWhichNoLevelBuildsNeverMovesTheStoredLevel) {
     DesktopOptions options = Options(120);
     options.resources = resources;
     EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "monster row '1001' has 0 hit points"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "monster row '1001' splits into itself"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no level can be built, so none starts"));
     EXPECT_NE(out_.find("home screen: level 3 (Maps/Level01)"), std::string::npos) << out_;
     EXPECT_EQ(engine::PrefsStore(store).GetInt("levelIndex"), 2);
@@ -423,28 +424,45 @@ void SetField(const fs::path& table, const std::string& key, size_t field, const
   std::ofstream(table) << text;
 }
 
+// One edit of a copy of the resources: a field of a table's row, or a text
+// of a map (.json) in which `key` is replaced by `value`.
+struct HostileEdit {
+  std::string file;
+  std::string key;
+  size_t field = 0;
+  std::string value;
+};
+
+void ApplyEdit(const fs::path& resources, const HostileEdit& edit) {
+  if (!edit.file.ends_with(".json")) {
+    SetField(resources / (edit.file + ".txt"), edit.key, edit.field, edit.value);
+    return;
+  }
+  const fs::path map = resources / edit.file;
+  std::string text = (std::stringstream() << std::ifstream(map).rdbuf()).str();
+  const size_t at = text.find(edit.key);
+  ASSERT_NE(at, std::string::npos) << edit.key;
+  text.replace(at, edit.key.size(), edit.value);
+  std::ofstream(map) << text;
+}
+
 // A played run that gives up says why, in its error and its summary: a level
 // failed try after try, or one that never ends.
 TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
-  struct Edit {
-    const char* table;
-    const char* key;
-    size_t field;
-    const char* value;
-  };
   struct Case {
     const char* what;
-    std::vector<Edit> edits;
+    std::vector<HostileEdit> edits;
     const char* reason;
   };
-  // The first level's hero hit points are field 10 of its row, its monster
-  // factor field 12; a monster's damage is field 9 of its row.
+  // The first level's hero hit points are field 10 of its row; its map's
+  // first wait (3,000 s passes the map check's hour) holds it past the run's
+  // 600 s.
   const Case cases[] = {
       {"a hero that falls at the first hit", {{"LevelTemplate", "101", 10, "1"}}, "level 1 failed 8 times in a row"},
-      {"slimes that neither hurt nor fall",
-       {{"LevelTemplate", "101", 12, "10000"}, {"MonsterTemplate", "1005", 9, "0"}},
+      {"a wait longer than the run waits",
+       {{"Maps/Level01.json", "\"waitingSeconds\": 1", 0, "\"waitingSeconds\": 3000"}},
        "level 1 did not end within 600 s of game time"},
-      {"a monster every level spawns with no hit points", {{"MonsterTemplate", "1001", 8, "0"}},
+      {"a monster every level spawns split into itself", {{"MonsterTemplate", "1001", 2, "1001"}},
        "no level of the data set can be built"},
   };
   for (const Case& c : cases) {
@@ -452,8 +470,7 @@ TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
     const fs::path resources = folder_.path() / "resources";
     fs::remove_all(resources);
     fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
-    for (const Edit& edit : c.edits)
-      SetField(resources / (std::string(edit.table) + ".txt"), edit.key, edit.field, edit.value);
+    for (const HostileEdit& edit : c.edits) ApplyEdit(resources, edit);
     DesktopOptions options = Options(24 * 3600);
     options.resources = resources;
     options.play = true;
@@ -636,6 +653,130 @@ TEST_F(DesktopRunTest, ARealtimeRunSeesTheRemoteConfiguration) {
   EXPECT_TRUE(log.Contains("succeeded to get cloud data."));
   EXPECT_NE(out_.find("(paced)"), std::string::npos);
 }
+
+// A balance stored below 0 (by a game that took a loss as a gain) reads as
+// 0 at the next launch, with a warning.
+TEST_F(DesktopRunTest, ABalanceStoredBelowZeroReadsAsZeroAtTheNextLaunch) {
+  const fs::path store = folder_.path() / "data" / "prefs.sqlite";
+  fs::create_directories(store.parent_path());
+  {
+    engine::PrefsStore prefs(store);
+    prefs.SetInt("coin", -179660);
+    prefs.SetInt("gem", -5);
+  }
+  engine::LogCapture log;
+  EXPECT_EQ(Run(Options()), DesktopExit::Ok) << err_;
+  EXPECT_NE(out_.find("home screen: level 1 (Maps/Level01), 0 coins, 0 gems"), std::string::npos) << out_;
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the stored coin balance of -179660 is below 0; it reads as 0"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the stored gem balance of -5 is below 0; it reads as 0"));
+}
+
+// Hostile values in the data the levels read, played through the real run
+// from a copy of the resources with the edit: no frame hangs, every level
+// ends (won, or failed and tried again) in the scripted player's time, and
+// no balance goes below 0. A value outside a column's range is read as the
+// nearest bound, so each number column of the first level's rows is played
+// at both 32-bit extremes (which give both bounds; a hero of 1 hit point
+// may fail every try); the named cases, found to hang the game, pay a loss
+// as a gain or hold a level without end before the columns had ranges, are
+// won where the first level's hero can win them.
+struct HostileCase {
+  std::string name;
+  std::vector<HostileEdit> edits;
+  int levels = 1;
+  std::string warning;  // said of the edit
+  bool won = true;      // every level is won; otherwise each ends, won or failed
+};
+
+std::vector<HostileCase> HostileCases() {
+  std::vector<HostileCase> cases{
+      {"HugeMonster", {{"MonsterTemplate", "1001", 4, "1000000"}}, 1, "column scale: '1000000' is above"},
+      {"NegativeSceneCoinFactor", {{"LevelTemplate", "102", 13, "-1000"}}, 2, "column sceneCoinRewardFactor"},
+      {"NegativeCoinReward", {{"LevelTemplate", "101", 17, "-5000"}}, 1, "column coinReward"},
+      {"NegativeSceneReward", {{"SceneRewardTemplate", "1001", 7, "-1000"}}, 2, "column rewardValue"},
+      {"EndlessMonsterHP", {{"MonsterTemplate", "1001", 8, "2147483647"}}, 1, "column hp"},
+      {"EndlessObstacleHP", {{"ObstacleTemplate", "1001", 3, "2147483647"}}, 2, "column hp"},
+      {"EndlessObstacleFactor", {{"LevelTemplate", "102", 11, "2147483647"}}, 2, "column obstacleHPfactor"},
+      // Slimes of 900 hit points, or monsters of 20 times theirs, fell the
+      // first level's hero before they fall; each try ends.
+      {"BillionHPSlime", {{"MonsterTemplate", "1005", 8, "2000000000"}}, 1, "column hp", false},
+      {"EndlessMonsterFactor", {{"LevelTemplate", "101", 12, "2147483647"}}, 1, "column monsterHPfactor", false},
+      {"StillCameraAtFights", {{"ConstantTemplate", "1", 18, "0"}}, 2, "column triggerCameraSmoothness"},
+      {"UnreadableCameraSmoothness", {{"ConstantTemplate", "1", 18, "x"}}, 2, "column triggerCameraSmoothness"},
+      {"HugeDragFactors", {{"ConstantTemplate", "1", 19, "2147483648"}, {"ConstantTemplate", "1", 20, "2147483648"}},
+       2, "column maxDragSlidingFactor"},
+      {"NegativeDragFactors",
+       {{"ConstantTemplate", "1", 19, "-2147483648"}, {"ConstantTemplate", "1", 20, "-2147483648"}}, 2,
+       "column minDragSlidingFactor"},
+      {"CrawlingHero", {{"Maps/Level02.json", "\"speed\": 4", 0, "\"speed\": 1e-6"}}, 2,
+       "PlayerSpeed.speed: 1e-06 is below the least sound value 0.5"},
+  };
+  const struct {
+    const char* table;
+    const char* key;
+    std::vector<std::pair<size_t, const char*>> columns;
+  } swept[] = {
+      {"LevelTemplate", "101",
+       {{8, "playerPursueRange"}, {9, "playerATK"}, {10, "playerHP"}, {11, "obstacleHPfactor"},
+        {12, "monsterHPfactor"}, {13, "sceneCoinRewardFactor"}, {14, "coinGetfree"}, {15, "gemGetfree"},
+        {16, "gemReward"}, {17, "coinReward"}, {22, "resultRecommendedProgress"}}},
+      {"MonsterTemplate", "1001",
+       {{3, "splitRadius"}, {4, "scale"}, {8, "hp"}, {9, "ATK"}, {10, "attackInterval"}, {11, "attackRadius"}}},
+      {"MonsterTemplate", "1005",
+       {{3, "splitRadius"}, {4, "scale"}, {8, "hp"}, {9, "ATK"}, {10, "attackInterval"}, {11, "attackRadius"}}},
+      {"ConstantTemplate", "1",
+       {{1, "initialCoin"}, {2, "initialGem"}, {3, "showSlideTipsInterval"}, {4, "taptostartHideLevel"},
+        {5, "quickUpgradeBarUnlockLevel"}, {6, "primaryWeaponUnlockLevel"}, {7, "secondaryWeaponUnlockLevel"},
+        {8, "skillWeaponUnlockLevel"}, {9, "signinUnlockLevel"}, {10, "talentUnlockLevel"},
+        {17, "moveCameraSmoothness"}, {18, "triggerCameraSmoothness"}, {19, "minDragSlidingFactor"},
+        {20, "maxDragSlidingFactor"}, {21, "autoSlidingSpeed"}, {22, "autoSlidingSideWidth"}}},
+  };
+  for (const auto& table : swept)
+    for (const auto& [field, column] : table.columns)
+      for (const char* value : {"2147483647", "-2147483648"})
+        cases.push_back({fmt::format("{}{}_{}_{}", table.table, table.key, column, value[0] == '-' ? "Least" : "Most"),
+                         {{table.table, table.key, field, value}},
+                         1,
+                         fmt::format("{} row '{}' column {}: '{}'", table.table, table.key, column, value),
+                         false});
+  return cases;
+}
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileValuePlay : public DesktopRunTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileValuePlay, EveryLevelEndsAndNoBalanceGoesBelowZero) {
+  const HostileCase& c = GetParam();
+  const fs::path resources = folder_.path() / "resources";
+  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  for (const HostileEdit& edit : c.edits) ApplyEdit(resources, edit);
+  engine::LogCapture log;
+  DesktopOptions options = Options(24 * 3600);
+  options.resources = resources;
+  options.play = true;
+  options.levels = c.levels;
+  options.fps = 10;
+  options.freshData = true;
+  const auto start = std::chrono::steady_clock::now();
+  const DesktopExit exit = Run(options);
+  if (c.won) {
+    EXPECT_EQ(exit, DesktopExit::Ok) << err_;
+  } else if (exit != DesktopExit::Ok) {
+    EXPECT_EQ(exit, DesktopExit::PlayFailed) << err_;
+    EXPECT_NE(err_.find("failed 8 times in a row"), std::string::npos) << err_;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(4));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning)) << c.warning;
+  // A balance as it changes ("coins -40 = 160") or as a level starts ("level 2: map ..., coins 160, gems 50").
+  EXPECT_FALSE(std::regex_search(out_, std::regex("= -[0-9]|: map .*(coins|gems) -[0-9]"))) << out_;
+  const engine::PrefsStore store(folder_.path() / "data" / "prefs.sqlite");
+  EXPECT_GE(store.GetInt("coin"), 0);
+  EXPECT_GE(store.GetInt("gem"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, HostileValuePlay, ::testing::ValuesIn(HostileCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace apptest

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"coin_type", "diamond"}, {"method", "ad"}, {"coin_num", "5"}, {"coin_left", "55"}}},
         EventCase{"gt_cost_coins",
                   [] { GameManager::ReduceGem(60, "buy"); },
-                  {{"coin_type", "diamond"}, {"method", "buy"}, {"coin_num", "60"}, {"coin_left", "-10"}}},
+                  {{"coin_type", "diamond"}, {"method", "buy"}, {"coin_num", "60"}, {"coin_left", "0"}}},
         EventCase{"gt_ad_button_show",
                   [] { GameManager::TrackAd(Behavior::gt_ad_button_show, Tag::inter_end); },
                   {{"ad_type", "inter"},

@@ -70,9 +70,9 @@ TEST_F(GameManagerTest, BalancesStartAtTheConstantsAndEveryWriteIsStoredBeforeIt
   GameManager::ReduceGem(60, "buy");
   // A handler sees the balance it is told about.
   EXPECT_EQ(coins, (std::vector<int32_t>{230 * 1000 + 230, 130 * 1000 + 130}));
-  EXPECT_EQ(gems, (std::vector<int32_t>{55, -5}));  // a reduction is never refused
+  EXPECT_EQ(gems, (std::vector<int32_t>{55, 0}));  // a reduction past the balance leaves 0
   EXPECT_EQ(Prefs::GetInt("coin"), 130);
-  EXPECT_EQ(Prefs::GetInt("gem"), -5);
+  EXPECT_EQ(Prefs::GetInt("gem"), 0);
 }
 
 TEST_F(GameManagerTest, BalancesSaturateAtTheIntLimits) {
@@ -82,8 +82,9 @@ TEST_F(GameManagerTest, BalancesSaturateAtTheIntLimits) {
     int32_t add;
     int32_t reduce;
     int32_t expected;
-  } cases[] = {{kMax - 5, 10, 0, kMax}, {kMin + 5, 0, 10, kMin}, {0, 0, kMin, 0},  // a cost below 0 is refused
-               {-1, kMin, 0, kMin},     {kMax, 0, -1, kMax},     {5, kMax, kMax, 0}};  // the last: kMax, then 0
+  } cases[] = {{kMax - 5, 10, 0, kMax}, {5, 0, 10, 0}, {0, 0, kMin, 0},  // a cost below 0 is refused
+               {1, kMin, 0, 1}, {kMin + 5, 1, 0, 1},  // so is a gain below 0; a stored balance below 0 reads as 0
+               {kMax, 0, -1, kMax}, {5, kMax, kMax, 0}};  // the last: kMax, then 0
   for (const auto& c : cases) {
     GameManager::SetCoin(c.start);
     GameManager::AddCoin(c.add, "test");
@@ -96,6 +97,11 @@ TEST_F(GameManagerTest, BalancesSaturateAtTheIntLimits) {
   }
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "a coin cost of -1 ('test') is below 0; nothing is taken"));
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "a gem cost of -1 ('test') is below 0; nothing is taken"));
+  EXPECT_TRUE(
+      log_->Contains(engine::LogLevel::Error, "a coin gain of -2147483648 ('test') is below 0; nothing is given"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "a gem gain of -2147483648 ('test') is below 0; nothing is given"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "the stored coin balance of -2147483643 is below 0; it reads as 0"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "the stored gem balance of -2147483643 is below 0; it reads as 0"));
 }
 
 // Counts read from the store, which anything may have written, stay in

@@ -18,79 +18,54 @@ class TableRecordTest : public ::testing::Test {
   engine::LogCapture log_;
 };
 
-TEST_F(TableRecordTest, IntegersTakeSignsAndBlanksAndNothingElse) {
-  struct Case {
-    std::string_view field;
-    int32_t value;
-    bool warns;
-  };
-  for (const Case& c : {Case{" -42 ", -42, false}, Case{"+7", 7, false}, Case{"2147483647", 2147483647, false},
-                        Case{"1.5", 0, true}, Case{"12abc", 0, true}, Case{"2147483648", 0, true},
-                        Case{"", 0, true}, Case{"+-1", 0, true}}) {
-    log_.Clear();
-    TableRecord record = RecordOf(c.field);
-    EXPECT_EQ(record.Int("count"), c.value) << "'" << c.field << "'";
-    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warns ? 1 : 0) << "'" << c.field << "'";
-  }
-  TableRecord record = RecordOf("x");
-  record.Int("count");
-  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Fixture row 'row' column count: 'x'"));
-}
-
-TEST_F(TableRecordTest, DecimalsUseAPointAndMayHaveAnExponent) {
+// Every number column reads within its range: a value outside takes the
+// nearest bound (however far outside, past 32 bits or a float's range
+// included), text that is no number of the kind the range's fallback, each
+// with one warning naming the table, row and column.
+TEST_F(TableRecordTest, NumbersReadWithinTheirColumnsRange) {
   struct Case {
     std::string_view field;
     float value;
-    bool warns;
-  };
-  for (const Case& c : {Case{"0.5", 0.5f, false}, Case{" -2.25 ", -2.25f, false}, Case{"1e2", 100.0f, false},
-                        Case{"+3", 3.0f, false}, Case{"1,5", 0, true}, Case{"inf", 0, true}, Case{"nan", 0, true},
-                        Case{"1e999", 0, true}, Case{"", 0, true}}) {
-    log_.Clear();
-    TableRecord record = RecordOf(c.field);
-    EXPECT_EQ(record.Float("speed"), c.value) << "'" << c.field << "'";
-    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warns ? 1 : 0) << "'" << c.field << "'";
-  }
-}
-
-// Hit points, attack and amounts given: 0 or less means nothing a row could want.
-TEST_F(TableRecordTest, PositiveColumnsWarnOfZeroOrLessAndReadItAsZero) {
-  struct Case {
-    std::string_view field;
-    float value;
-    bool warns;
-  };
-  for (const Case& c : {Case{"12", 12, false}, Case{"0", 0, true}, Case{"-5", 0, true}, Case{"x", 0, true}}) {
-    log_.Clear();
-    TableRecord record("Fixture", {"row", c.field, c.field});
-    EXPECT_EQ(record.PositiveInt("playerHP"), c.value) << "'" << c.field << "'";
-    EXPECT_EQ(record.PositiveFloat("monsterHPfactor"), c.value) << "'" << c.field << "'";
-    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warns ? 2 : 0) << "'" << c.field << "'";
-  }
-  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Fixture row 'row' column playerHP: 'x' is not an integer"));
-  TableRecord record("Fixture", {"row", "0.25", "-0.5"});
-  EXPECT_EQ(record.PositiveFloat("monsterHPfactor"), 0.25f);
-  EXPECT_EQ(record.PositiveFloat("monsterHPfactor"), 0);
-  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Fixture row 'row' column monsterHPfactor: '-0.5' is not above 0; using 0"));
-}
-
-// Prices and costs: 0 is a price (free, or not sold), below 0 would pay the player.
-TEST_F(TableRecordTest, PricesBelowZeroAreWarnedOfAndReadAsZero) {
-  struct Case {
-    std::string_view field;
-    int32_t value;
     const char* warning;  // none: no warning
   };
-  for (const Case& c : {Case{"100", 100, nullptr}, Case{"0", 0, nullptr}, Case{"-1", 0, "is a price below 0"},
-                        Case{"-2147483648", 0, "is a price below 0"}, Case{"x", 0, "is not an integer"}}) {
+  const engine::ValueRange<int32_t> counts{1, 100, 8};
+  for (const Case& c : {Case{" 42 ", 42, nullptr}, Case{"+7", 7, nullptr}, Case{"100", 100, nullptr},
+                        Case{"0", 1, "is below the least sound value 1; using it"},
+                        Case{"-2147483648", 1, "is below the least sound value 1"},
+                        Case{"2147483647", 100, "is above the most sound value 100; using it"},
+                        Case{"2147483648", 100, "is above"}, Case{"1e308", 100, "is above"},
+                        Case{"inf", 100, "is above"}, Case{"1e999", 100, "is above"},
+                        Case{"1.5", 8, "is no number of its kind; using 8"}, Case{"nan", 8, "is no number"},
+                        Case{"12abc", 8, "is no number"}, Case{"", 8, "is no number"}, Case{"+-1", 8, "is no number"}}) {
     log_.Clear();
     TableRecord record = RecordOf(c.field);
-    EXPECT_EQ(record.Price("upgradeCost"), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(record.Int("count", counts), c.value) << "'" << c.field << "'";
     EXPECT_EQ(log_.Count(LogLevel::Warning), c.warning ? 1 : 0) << "'" << c.field << "'";
     if (c.warning) {
       EXPECT_TRUE(log_.Contains(LogLevel::Warning, c.warning)) << "'" << c.field << "'";
     }
   }
+  const engine::ValueRange<float> factors{0.1f, 30, 1};
+  for (const Case& c : {Case{"0.5", 0.5f, nullptr}, Case{" 1e1 ", 10, nullptr}, Case{"+3", 3, nullptr},
+                        Case{"-1", 0.1f, "is below the least sound value 0.1"}, Case{"1e-50", 0.1f, "is below"},
+                        Case{"1e308", 30, "is above the most sound value 30"}, Case{"1e999", 30, "is above"},
+                        Case{"-inf", 0.1f, "is below"}, Case{"nan", 1, "is no number of its kind; using 1"},
+                        Case{"1,5", 1, "is no number"}, Case{"", 1, "is no number"}}) {
+    log_.Clear();
+    TableRecord record = RecordOf(c.field);
+    EXPECT_EQ(record.Float("monsterHPfactor", factors), c.value) << "'" << c.field << "'";
+    EXPECT_EQ(log_.Count(LogLevel::Warning), c.warning ? 1 : 0) << "'" << c.field << "'";
+    if (c.warning) {
+      EXPECT_TRUE(log_.Contains(LogLevel::Warning, c.warning)) << "'" << c.field << "'";
+    }
+  }
+  TableRecord record = RecordOf("x");
+  record.Int("count", counts);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Fixture row 'row' column count: 'x' is no number"));
+  // Where a bound would change what the value means, every value outside takes the fallback.
+  TableRecord spawns = RecordOf("-5");
+  EXPECT_EQ(spawns.Int("amount", {-1, 1000, 0, engine::Outside::fallback}), 0);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "column amount: '-5' is outside -1 to 1000; using 0"));
 }
 
 // A bounded list keeps its first items and refuses the rest with one

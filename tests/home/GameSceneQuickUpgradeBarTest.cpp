@@ -157,7 +157,7 @@ TEST_F(NegativePriceQuickBar, AnUpgradePricedBelowZeroPaysNothing) {
   EXPECT_EQ(primary_->level(), 2);
   EXPECT_EQ(GameManager::coin(), 250);
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning,
-                             "WeaponLevelTemplate row '1001:1' column upgradeCost: '-500' is a price below 0"));
+                             "WeaponLevelTemplate row '1001:1' column upgradeCost: '-500' is below the least sound value 0"));
 }
 
 TEST_F(QuickBar, TapsAreCheckedAgainstTheBalanceAtTheTap) {

@@ -193,15 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShakeTableCase{"Shipped", "0.35", "20", "", true, false},
         ShakeTableCase{"AtTheBounds", "10", "100", "", true, true},
         ShakeTableCase{"VibratoPastTheBound", "0.35", "101",
-                       "VibrationTemplate row '3' column vibrato: '101' is outside 0 to 100; using 0", true, false},
+                       "VibrationTemplate row '3' column vibrato: '101' is above the most sound value 100; using it",
+                       true, false},
         ShakeTableCase{"HugeVibrato", "0.35", "1000000000",
-                       "VibrationTemplate row '3' column vibrato: '1000000000' is outside 0 to 100; using 0", true,
-                       false},
+                       "VibrationTemplate row '3' column vibrato: '1000000000' is above the most sound value 100",
+                       true, false},
         ShakeTableCase{"HugeDuration", "1000000000", "20",
-                       "VibrationTemplate row '3' column duration: '1000000000' is outside 0 to 10; using 0", false,
-                       false},
+                       "VibrationTemplate row '3' column duration: '1000000000' is above the most sound value 10",
+                       true, true},
         ShakeTableCase{"NegativeDuration", "-1", "20",
-                       "VibrationTemplate row '3' column duration: '-1' is outside 0 to 10; using 0", false, false}),
+                       "VibrationTemplate row '3' column duration: '-1' is below the least sound value 0", false,
+                       false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Rewards.

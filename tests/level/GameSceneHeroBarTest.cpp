@@ -3,7 +3,6 @@
 // follows the hero's hits, with one heart per hit point below that.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -58,9 +57,9 @@ TEST_P(GameSceneHeroBar, DrawsABoundedBarThatFollowsTheHits) {
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
-// The shipped value, the bound itself, just past it, a large and the largest table value.
+// The shipped value, the bar's bound itself, just past it, and the most the level table takes.
 INSTANTIATE_TEST_SUITE_P(HitPoints, GameSceneHeroBar,
-                         ::testing::Values(100, PlayerLifebar::kMostHearts, PlayerLifebar::kMostHearts + 1, 5000,
-                                           1000000000, INT_MAX));
+                         ::testing::Values(100, PlayerLifebar::kMostHearts, PlayerLifebar::kMostHearts + 1,
+                                           LevelTemplate::kMostPlayerHP));
 
 }  // namespace

@@ -19,14 +19,14 @@ namespace {
 
 int32_t StoredLevel() { return engine::Prefs::GetInt("levelIndex", -1); }
 
-// Monster 1001, which every level spawns, with no hit points: no map passes the check.
+// Monster 1001, which every level spawns, split into itself: no map passes the check.
 class NoLevelBuilds : public GameSceneFixture {
  protected:
   static constexpr int32_t kReached = 4;
-  static constexpr size_t kHitPoints = 8;  // the monster row's column
+  static constexpr size_t kSplit = 2;  // the monster row's column
 
   void EditTables() override {
-    EditRow<MonsterTemplate>("1001", kHitPoints, "0");
+    EditRow<MonsterTemplate>("1001", kSplit, "1001");
   }
   void BeforeLoad() override { LevelManager::instance().SetLevelIndex(kReached); }
   void Load() override { LoadingScene::GotoScene("GameScene", "LoadingScene"); }
@@ -53,7 +53,7 @@ TEST_F(NoLevelBuilds, NeverMovesTheStoredLevelAndTheHomeScreenOfTheLevelReachedS
       << ErrorLines();
   EXPECT_EQ(stored, std::set<int32_t>{kReached});
   EXPECT_EQ(tried.size(), distinct + 1);
-  EXPECT_NE(ErrorLines().find("monster row '1001' has 0 hit points"), std::string::npos) << ErrorLines();
+  EXPECT_NE(ErrorLines().find("monster row '1001' splits into itself"), std::string::npos) << ErrorLines();
   EXPECT_NE(ErrorLines().find("no level can be built, so none starts"), std::string::npos) << ErrorLines();
   EXPECT_EQ(LevelManager::instance().levelIndex(), kReached);
   EXPECT_EQ(Caption(), GameManager::GetText("@12003"));

@@ -100,10 +100,6 @@ std::vector<CheckCase> Cases() {
         "node 'stage/switch': its target is not set", "node 'stage/animation': its target is not set",
         "node 'stage/platform': its target is not set"}},
       // Levels that could never be won.
-      {"MonstersThatCannotBeKilled",
-       Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["9001", "9006"]}}]})"),
-       {"node 'stage/spawn': monster row '9001' has 0 hit points, so it can never be killed",
-        "node 'stage/spawn': monster row '9005' has -5 hit points"}},
       {"MonstersThatSplitIntoThemselves",
        Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["9002", "9004"]}}]})"),
        {"node 'stage/spawn': monster row '9002' splits into itself: '9002' > '9003' > '9002'",
@@ -111,12 +107,6 @@ std::vector<CheckCase> Cases() {
       {"AMonsterThatSplitsIntoTooMany",
        Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["9010"]}}]})"),
        {"node 'stage/spawn': monster row '9010' splits into more than 1000 monsters in all"}},
-      {"ASpawnThatKeepsNoneAlive",
-       Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {
-                "pool": ["1001"], "amount": 3, "upperLimit": 0}}]},
-              {"name": "none", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {
-                "pool": ["1001"], "amount": 0, "upperLimit": 0}}]})"),
-       {"node 'stage/spawn': its upperLimit is 0, so it never spawns and never ends"}},
       {"StepsThatNeverEnd",
        Map(R"({"name": "endless", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
                 "fields": {"pool": ["1001"], "amount": -1}}]},
@@ -132,20 +122,17 @@ std::vector<CheckCase> Cases() {
               {"name": "talk", "components": [{"type": "BehaviorWorkflow.Talk", "fields": {"informations": [
                 {"duration": 200, "stringID": "@18001"}, {"duration": 1e39, "stringID": "@18001"}]}}]},
               {"name": "chat", "components": [{"type": "BehaviorWorkflow.Talk", "fields": {"informations": [
-                {"duration": 2000, "stringID": "@18001"}, {"duration": 2000, "stringID": "@18001"}]}}]},
-              {"name": "stand", "components": [{"type": "BehaviorWorkflow.PlayerSpeed", "fields": {"speed": 0}}]},
-              {"name": "crawl", "components": [{"type": "BehaviorWorkflow.PlayerSpeed", "fields": {"speed": -2}}]})"),
+                {"duration": 2000, "stringID": "@18001"}, {"duration": 2000, "stringID": "@18001"}]}}]})"),
        {"node 'stage/endless': its amount is -1, so it spawns without end, and no interrupt clears it",
-        "node 'stage/late': its delay and interval over its amount of 1 spawns come to 1e+30 s, more than the 3600 s "
+        // A time past a day is read as a day.
+        "node 'stage/late': its delay and interval over its amount of 1 spawns come to 86400 s, more than the 3600 s "
         "one step of a level may hold it, and no interrupt cuts it short",
-        "node 'stage/never': its interval is inf s, which is no finite time",
+        "node 'stage/never': its delay and interval over its amount of 2 spawns come to 86400 s",
         "node 'stage/slow': its delay and interval over its amount of 362 spawns come to 3610 s, more than the 3600 s",
         "node 'stage/crowd': its amount of 31 spawns makes more than 1000 monsters in all",
-        "node 'stage/wait': its waitingSeconds is 1e+30 s, more than the 3600 s",
-        "node 'stage/talk': its line 2's duration is inf s, which is no finite time",
-        "node 'stage/chat': its lines' durations come to 4000 s, more than the 3600 s",
-        "node 'stage/stand': its speed is 0, at which the hero never walks on",
-        "node 'stage/crawl': its speed is -2"}},
+        "node 'stage/wait': its waitingSeconds is 86400 s, more than the 3600 s",
+        "node 'stage/talk': its lines' durations come to 86600 s, more than the 3600 s",
+        "node 'stage/chat': its lines' durations come to 4000 s, more than the 3600 s"}},
       // What an interrupt can clear may last as long as it likes; a spawn
       // at its bounds, or one that plans none, ends.
       {"StepsThatEnd",
@@ -237,8 +224,7 @@ std::vector<CheckCase> Cases() {
   };
 }
 
-// Monster rows of the cases: 9001 and 9005 have no hit points (9006 splits
-// into 9005), 9002 and 9003 split into each other, 9004 into itself, and
+// Monster rows of the cases: 9002 and 9003 split into each other, 9004 into itself, and
 // 9010 into 32 of 9011, each of which splits into 32 of 9012.
 std::vector<std::string> MonsterRows() {
   const auto row = [](const std::string& key, const std::string& split, const std::string& hp) {
@@ -250,8 +236,7 @@ std::vector<std::string> MonsterRows() {
     for (int i = 0; i < n; ++i) list += (i ? "," : "") + key;
     return list;
   };
-  return {row("9001", "", "0"),    row("9005", "", "-5"),     row("9006", "9005", "30"),
-          row("9002", "9003", "30"), row("9003", "9002", "30"), row("9004", "9004", "30"),
+  return {row("9002", "9003", "30"), row("9003", "9002", "30"), row("9004", "9004", "30"),
           row("9010", times(32, "9011"), "30"), row("9011", times(32, "9012"), "30"), row("9012", "", "30")};
 }
 
@@ -331,7 +316,7 @@ class UnwinnableMapThroughTheLoadingScene : public GameSceneFixture {
  protected:
   UnwinnableMapThroughTheLoadingScene()
       : GameSceneFixture(Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
-          "fields": {"pool": ["1001"], "amount": 2, "upperLimit": 0}}]})")) {}
+          "fields": {"pool": ["1001"], "amount": -1}}]})")) {}
   void Load() override { LoadingScene::GotoScene("GameScene", "LoadingScene"); }
 };
 
@@ -339,7 +324,7 @@ TEST_F(UnwinnableMapThroughTheLoadingScene, IsRefusedWithTheNodeNamedAndSkipped)
   const Level* second = LevelManager::instance().LevelAt(1);
   ASSERT_TRUE(RunUntil([&] { return !LoadingScene::Loading && scene() && scene()->mLevel == second; }, 10))
       << ErrorLines();
-  EXPECT_NE(ErrorLines().find("level map 'Maps/Level01', node 'stage/spawn': its upperLimit is 0"), std::string::npos)
+  EXPECT_NE(ErrorLines().find("level map 'Maps/Level01', node 'stage/spawn': its amount is -1"), std::string::npos)
       << ErrorLines();
   EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built"), std::string::npos) << ErrorLines();
 }
@@ -400,9 +385,9 @@ INSTANTIATE_TEST_SUITE_P(
                    ", node 'KeyPoint02/spawn': its amount is -1, so it spawns without end, and no interrupt clears it"},
         GardenCase{"FirstSpawnDelayedForAges",
                    {{kFirstSpawn, R"("delay": 1e30, "interval": 1.5, "upperLimit": 2, "amount": 3)"}},
-                   ", node 'KeyPoint02/spawn': its delay and interval over its amount of 3 spawns come to 1e+30 s"},
+                   ", node 'KeyPoint02/spawn': its delay and interval over its amount of 3 spawns come to 86403 s"},
         GardenCase{"AWaitOfAges", {{R"("waitingSeconds": 1})", R"("waitingSeconds": 1e30})"}},
-                   ", node 'KeyPoint04/spawn/rest': its waitingSeconds is 1e+30 s"},
+                   ", node 'KeyPoint04/spawn/rest': its waitingSeconds is 86400 s"},
         GardenCase{"TheSpongeOutOfReach", {{R"("position": [0, 1.2, 33])", R"("position": [0, -50, 33])"}},
                    ", node 'KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' reaches its "
                    "target 'sponge'"},

@@ -113,5 +113,42 @@ TEST_F(NavMeshObstacleTest, ObstaclesGoingAwayInOneFrameGiveTheirFloorBackBefore
   EXPECT_TRUE(OnMesh({2, 0, 2}));
 }
 
+// The cache walks every tile of an obstacle's box: an obstacle wider than
+// the mesh (a cylinder of radius 2^31, a box turned 45 degrees, one at no
+// finite place) is clipped to the mesh's tiles, so the frame ends and the
+// floor it covers is carved.
+TEST_F(NavMeshObstacleTest, AnObstacleOfAnySizeOrPlaceCarvesWithinTheMeshInOneFrame) {
+  const struct {
+    const char* what;
+    NavMeshObstacleShape shape;
+    float size;
+    Vector3 at;
+    bool carvesTheMiddle;
+  } cases[] = {
+      {"a huge cylinder", NavMeshObstacleShape::Capsule, 2147483647.0f, {0, 0, 0}, true},
+      {"a huge turned box", NavMeshObstacleShape::Box, 1e30f, {0, 0, 0}, true},
+      {"a huge cylinder far away", NavMeshObstacleShape::Capsule, 1e9f, {3e9f, 0, 0}, false},
+      {"a cylinder at no finite place", NavMeshObstacleShape::Capsule, 1, {std::nanf(""), 0, 0}, false},
+      {"one the mesh's own width", NavMeshObstacleShape::Capsule, 5, {0, 0, 0}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseMesh(Floor(10));
+    GameObject* object = GameObject::Create("huge");
+    object->transform()->SetPosition(c.at);
+    object->transform()->SetRotation(glm::quat(glm::radians(Vector3(0, 45, 0))));
+    auto* obstacle = object->AddComponent<NavMeshObstacle>();
+    obstacle->shape = c.shape;
+    obstacle->radius = c.size;
+    obstacle->size = Vector3(c.size);
+    obstacle->carving = true;
+    obstacle->carveOnlyStationary = false;
+    Frames(1);
+    EXPECT_EQ(OnMesh({0, 0, 0}), !c.carvesTheMiddle);
+    DestroyImmediate(object);
+    EXPECT_TRUE(OnMesh({0, 0, 0}));
+  }
+}
+
 }  // namespace
 }  // namespace engine
