@@ -271,9 +271,9 @@ TEST_F(TalentPageTest, ADrawPicksAmongTheShownCellsAndIsNotOfferedWhenTheyHoldNo
   const std::string rows = ConfigManager::GetConfigText("TalentTemplate");
   TalentTemplate::SetSerializeCsv(rows + std::string(TableText::kRecordSeparator) +
                                   "9%^%talent_icon_8%^%5%^%10%^%@8108%^%@8208%^%508%^%8:1,8:2,8:3,8:4,8:5");
+  const std::string shipped = ConfigManager::GetConfigText("MainTemplate");
   std::vector<std::string> root;
-  for (std::string_view field : TableText::Fields(TableText::Records(ConfigManager::GetConfigText("MainTemplate")).front()))
-    root.emplace_back(field);
+  for (std::string_view field : TableText::Fields(TableText::Records(shipped).front())) root.emplace_back(field);
   root.at(6) = "1,2,3,4,5,6,7,8,9";
   std::string record;
   for (const std::string& field : root) record += (record.empty() ? "" : std::string(TableText::kFieldSeparator)) + field;
