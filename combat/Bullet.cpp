@@ -20,7 +20,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kRange = 50;
 constexpr float kSplatSize = 0.15f;
 constexpr float kTrailLinger = 3;
 // Enough for a blast among a crowd; the nearest are kept beyond it.
@@ -44,13 +43,15 @@ Bullet* Bullet::Create(const std::string& bulletResPath) {
   return bullet;
 }
 
+int32_t Bullet::HitMask(int attackerLayer) {
+  return ~(1 << attackerLayer) & ~GameManager::LayerMask_Bomb;
+}
+
 void Bullet::Init(int32_t atk, const engine::Color& color, Entity* attacker) {
   mAtk = atk;
   mColor = color;
   mAttacker = attacker;
-  mHitLayerMask = -1;
-  if (attacker) mHitLayerMask &= ~(1 << attacker->gameObject()->layer());
-  mHitLayerMask &= ~GameManager::LayerMask_Bomb;
+  mHitLayerMask = attacker ? HitMask(attacker->gameObject()->layer()) : ~GameManager::LayerMask_Bomb;
   if (auto* renderer = GetComponentInChildren<engine::MeshRenderer>(true))
     if (engine::Material* material = renderer->material()) material->SetColor("_Color", color * 1.5f);
 }

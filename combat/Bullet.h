@@ -18,6 +18,11 @@
 class Bullet : public engine::Behaviour {
  public:
   static constexpr const char* kDefaultPath = "Entities/Cache/bullet";
+  // How far a bullet flies before it ends.
+  static constexpr float kRange = 50;
+
+  // What a bullet fired from the layer hits: everything but that layer and the bombs'.
+  static int32_t HitMask(int attackerLayer);
 
   // The bullet of a fresh copy of the template, at the scene root; none
   // (logged) when the template is missing or carries no bullet.
@@ -44,7 +49,7 @@ class Bullet : public engine::Behaviour {
   const engine::Color& color() const { return mColor; }
   void SetColor(const engine::Color& value) { mColor = value; }
 
-  // The hit mask leaves out the attacker's layer and the bombs' layer.
+  // The hit mask is HitMask of the attacker's layer (everything but the bombs' without one).
   void Init(int32_t atk, const engine::Color& color, Entity* attacker);
   void Shoot(const engine::Vector3& origin, const engine::Vector3& direction, int32_t atk, const engine::Color& color,
              Entity* attacker, const std::string& flyEffect, float directionOffsetScale);

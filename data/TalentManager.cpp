@@ -6,6 +6,7 @@
 #include "data/tables/MainTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 
 using engine::Prefs;
@@ -60,10 +61,29 @@ RowRef<TalentLotteryTimesTemplate> TalentManager::currentLotteryTimesTemplate() 
   return rows[static_cast<size_t>(std::clamp(mLotteryTimes, 0, maxLotteryTimes() - 1))];
 }
 
+std::span<const std::unique_ptr<TalentData>> TalentManager::shownTalents() const {
+  return std::span(mTalentDatas).first(std::min(mTalentDatas.size(), kShownTalents));
+}
+
 bool TalentManager::canDraw() const {
   if (!currentLotteryTimesTemplate() || mLotteryTimes >= maxLotteryTimes()) return false;
-  return std::any_of(mTalentDatas.begin(), mTalentDatas.end(),
+  const std::span<const std::unique_ptr<TalentData>> shown = shownTalents();
+  return std::any_of(shown.begin(), shown.end(),
                      [](const std::unique_ptr<TalentData>& talent) { return talent->lotteryWeight() > 0; });
+}
+
+int32_t TalentManager::PickDraw() const {
+  const std::span<const std::unique_ptr<TalentData>> shown = shownTalents();
+  int64_t sum = 0;
+  for (const auto& talent : shown) sum += std::max(talent->lotteryWeight(), 0);
+  if (sum <= 0) return -1;
+  const int64_t roll = engine::Random::Range(0, static_cast<int>(std::min<int64_t>(sum, INT32_MAX)));
+  int64_t reached = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    reached += std::max(shown[i]->lotteryWeight(), 0);
+    if (reached > roll) return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 void TalentManager::DrawLottery() {

@@ -1,8 +1,10 @@
 #pragma once
 // The talents of the root row, in table order, and the number of draws
 // made, which picks the coin price of the next draw (the last price row
-// applies once all are used). The draw itself belongs to the talent page.
+// applies once all are used). A draw picks among the talents the talent
+// page shows; the page runs it.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "data/TalentData.h"
@@ -22,8 +24,15 @@ class TalentManager {
   int32_t maxLotteryTimes() const;
   // The price row of the next draw; none when the root row lists none.
   RowRef<TalentLotteryTimesTemplate> currentLotteryTimesTemplate() const;
-  // A draw is left and can win something: some talent has a weight.
+  // The talent page's cells, which show the first talents of the list.
+  static constexpr size_t kShownTalents = 8;
+  // The talents a draw picks among: those the page shows.
+  std::span<const std::unique_ptr<TalentData>> shownTalents() const;
+  // A draw is left and can win something: some shown talent has a weight.
   bool canDraw() const;
+  // The index among the shown talents of the one a draw wins, drawn by
+  // weight; -1 when none can be won.
+  int32_t PickDraw() const;
   // Counts one draw, up to maxLotteryTimes.
   void DrawLottery();
   // Reads the draw count and every talent's state from the store again.

@@ -124,7 +124,7 @@ void GameScene::Awake() {
 
   if (BehaviorWorkflow::Trigger* main = BehaviorWorkflow::Runtime::instance()->mainTrigger())
     CreatePlayer(main->transform(), false);
-  else
+  else if (mMapRefusal.empty())
     engine::Log::Error("GameScene: the level's map holds no trigger; the hero has no place to stand");
   CreateAndDisplayPreviewSkillWeapon(ShopManagerSkill::Instance()->selected());
   CreateFollower();
@@ -181,7 +181,8 @@ void GameScene::BuildMap() {
     return;
   }
   engine::GameObject* map = TovUtils::Instantiate(mLevelTemplate->mapResPath, ccArt3DTransform());
-  if (map && !LevelMapCheck::Accept(mLevelTemplate->mapResPath, *map)) {
+  if (map) mMapRefusal = LevelMapCheck::Refusal(mLevelTemplate->mapResPath, *map);
+  if (!mMapRefusal.empty()) {
     // A broken map is not played: without it the level has no stage to start.
     engine::DestroyImmediate(map);
     return;

@@ -27,6 +27,8 @@ void GameScene::CheckBuilt() {
     mUnbuiltReason = kNoWeapon;
   else if (!mLevelTemplate)
     mUnbuiltReason = "it has no level row";
+  else if (!mMapRefusal.empty())
+    mUnbuiltReason = mMapRefusal;
   else if (!runtime || !runtime->mainTrigger())
     mUnbuiltReason = "its map holds no stage to start";
   else if (!mPlayer)

@@ -1,10 +1,12 @@
 #include "level/LevelMapCheck.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "combat/Bullet.h"
 #include "combat/SplatDecalProjection.h"
 #include "data/GameManager.h"
 #include "data/TableText.h"
@@ -16,7 +18,6 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateValidation.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -52,8 +53,8 @@ constexpr double kLongestStepSeconds = 3600;
 constexpr float kShotHeights[] = {1, 5};
 // A shot that lands this near an object may still catch it in its splash.
 constexpr float kNearMiss = 0.5f;
-// What a shot passes through.
-constexpr int32_t kShotMask = ~GameManager::LayerMask_Bomb;
+// What the hero's shots hit: its companion's and its turrets' bullets.
+const int32_t kShotMask = Bullet::HitMask(GameManager::Layer_Player);
 
 // Every node below the node, as its key point connected them.
 void AddBelow(const BehaviorWorkflow::Node* node, std::vector<const BehaviorWorkflow::Node*>& below) {
@@ -64,10 +65,23 @@ void AddBelow(const BehaviorWorkflow::Node* node, std::vector<const BehaviorWork
   }
 }
 
-bool HasInterrupts(const BehaviorWorkflow::Node& node) {
-  for (const auto& interrupt : node.interrupts)
-    if (interrupt) return true;
-  return false;
+// Whether the spawn plans any monster: a pool and an amount to make.
+bool PlansSpawns(const BehaviorWorkflow::MonsterSpawn& spawn) {
+  return !spawn.pool.empty() && spawn.amount != 0 && spawn.amount >= -1;
+}
+
+// The time the node counts down before it can end, its own steps summed; 0 for one that counts none.
+double OwnSeconds(const BehaviorWorkflow::Node& node) {
+  using namespace BehaviorWorkflow;
+  if (const auto* n = dynamic_cast<const Wait*>(&node)) return n->waitingSeconds;
+  if (const auto* n = dynamic_cast<const Talk*>(&node)) {
+    double seconds = 0;
+    for (const TalkInformation& line : n->informations) seconds += line.duration;
+    return seconds;
+  }
+  if (const auto* n = dynamic_cast<const MonsterSpawn*>(&node); n && PlansSpawns(*n) && n->amount > 0)
+    return n->delay + (n->amount - 1.0) * n->interval;
+  return 0;
 }
 
 }  // namespace
@@ -100,15 +114,10 @@ std::vector<std::string> LevelMapCheck::Problems(const engine::Template& source,
   return LevelMapCheck(source, map).problems_;
 }
 
-bool LevelMapCheck::Accept(std::string_view path, const engine::GameObject& map) {
+std::string LevelMapCheck::Refusal(std::string_view path, const engine::GameObject& map) {
   const auto source = engine::Resources::Load<engine::Template>(path);
-  if (!source) {
-    engine::Log::Error("level map '{}': there is no such template: not played", path);
-    return false;
-  }
-  const std::vector<std::string> problems = Problems(*source, map);
-  for (const std::string& problem : problems) engine::Log::Error("{}: not played", problem);
-  return problems.empty();
+  if (!source) return fmt::format("level map '{}': there is no such template", path);
+  return fmt::format("{}", fmt::join(Problems(*source, map), "; "));
 }
 
 void LevelMapCheck::Visit(const engine::Transform* object, bool belowNode) {
@@ -185,27 +194,84 @@ size_t LevelMapCheck::CheckMonster(const std::string& at, const std::string& key
 
 void LevelMapCheck::ReadStages() {
   using namespace BehaviorWorkflow;
-  std::vector<std::pair<const Node*, bool>> open;
-  for (const Node* stage : stages_) {
-    open.assign({{stage, false}});
+  std::vector<const Node*> open;
+  for (size_t index = 0; index < stages_.size(); ++index) {
+    const Node* stage = stages_[index];
+    open.assign({stage});
     while (!open.empty()) {
-      const auto [node, interruptible] = open.back();
+      const Node* node = open.back();
       open.pop_back();
-      if (interruptible) interruptible_.insert(node);
       if (node != stage) nodes_.push_back(node);
       stageOf_[node] = stage->transform();
+      stageIndexOf_[node] = index;
       if (dynamic_cast<const SpringBoard*>(node) || dynamic_cast<const MovementPlatform*>(node))
         carryingStages_.insert(stage->transform());
       if (dynamic_cast<const ComeHere*>(node)) walks_.push_back({node, stage->transform()});
+      if (const auto* n = dynamic_cast<const BehaviorWorkflow::PlayerSpeed*>(node)) speeds_.push_back({n, index});
       // Pushed last first, so that the map's order is kept.
       const std::vector<engine::Ref<Node>>& subs = node->subNodes();
       for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) {
         if (!*sub) continue;
         parentOf_[sub->Get()] = node;
-        open.emplace_back(sub->Get(), interruptible || HasInterrupts(**sub));
+        open.push_back(sub->Get());
       }
     }
   }
+  // Whether an interrupt can fire needs every node's place in the script.
+  for (const Node* node : nodes_)
+    for (const Node* at = node; at && !interruptible_.contains(node); at = Above(at))
+      if (InterruptCanFire(*at)) interruptible_.insert(node);
+}
+
+const BehaviorWorkflow::Node* LevelMapCheck::Above(const BehaviorWorkflow::Node* node) const {
+  const auto parent = parentOf_.find(node);
+  if (parent == parentOf_.end() || std::find(stages_.begin(), stages_.end(), parent->second) != stages_.end())
+    return nullptr;
+  return parent->second;
+}
+
+bool LevelMapCheck::EndsOnItsOwn(const BehaviorWorkflow::Node& node) const {
+  using namespace BehaviorWorkflow;
+  if (dynamic_cast<const Task*>(&node)) return false;
+  if (const auto* n = dynamic_cast<const MonsterSpawn*>(&node);
+      n && PlansSpawns(*n) && (n->amount == -1 || n->upperLimit <= 0))
+    return false;
+  const double seconds = OwnSeconds(node);
+  return std::isfinite(seconds) && seconds <= kLongestStepSeconds;
+}
+
+bool LevelMapCheck::InterruptCanFire(const BehaviorWorkflow::Node& node) const {
+  // A named node fires by completing: on its own, while the node still
+  // waits (not in a later stage, nor one that enters only once the node is done).
+  const auto fires = [&](const BehaviorWorkflow::Node* named) {
+    const auto stage = stageIndexOf_.find(named);
+    return named && stage != stageIndexOf_.end() && stage->second <= stageIndexOf_.at(&node) &&
+           EndsOnItsOwn(*named) && !EntersAfter(named, &node);
+  };
+  if (node.interrupts.empty()) return false;
+  if (node.interruptType == BehaviorWorkflow::Node::InterruptType::any)
+    return std::any_of(node.interrupts.begin(), node.interrupts.end(), [&](const auto& d) { return fires(d.Get()); });
+  return std::all_of(node.interrupts.begin(), node.interrupts.end(), [&](const auto& d) { return fires(d.Get()); });
+}
+
+bool LevelMapCheck::EntersAfter(const BehaviorWorkflow::Node* node, const BehaviorWorkflow::Node* done) const {
+  std::set<const BehaviorWorkflow::Node*> seen;
+  std::vector<const BehaviorWorkflow::Node*> open{node};
+  while (!open.empty()) {
+    const BehaviorWorkflow::Node* at = open.back();
+    open.pop_back();
+    if (!seen.insert(at).second) continue;
+    // With a pre-dependency it enters once every node below that is final;
+    // without one, once the node above it has completed.
+    std::vector<const BehaviorWorkflow::Node*> before;
+    if (const BehaviorWorkflow::Node* pre = at->preDependency.Get()) AddBelow(pre, before);
+    else if (const BehaviorWorkflow::Node* above = Above(at)) before.push_back(above);
+    for (const BehaviorWorkflow::Node* step : before) {
+      if (step == done) return true;
+      open.push_back(step);
+    }
+  }
+  return false;
 }
 
 void LevelMapCheck::CheckWalks() {
@@ -225,6 +291,15 @@ void LevelMapCheck::CheckWalks() {
       Problem(at, fmt::format("no walk on the navigation mesh leads to it from its stage '{}'", PathOf(walk.stage)));
       continue;
     }
+    // The walk is at least the straight way there, at the slowest speed the stage sets.
+    if (const BehaviorWorkflow::PlayerSpeed* slowest = SlowestSpeed(stageIndexOf_.at(walk.node))) {
+      const double metres = glm::distance(walk.stage->position(), target);
+      if (metres / slowest->speed > kLongestStepSeconds)
+        Problem(at, fmt::format("the walk to it from its stage '{}' is at least {:.1f} m, which at the speed of {:g} "
+                                "that '{}' sets takes more than the {:g} s one step of a level may hold it",
+                                PathOf(walk.stage), metres, slowest->speed, PathOf(slowest->transform()),
+                                kLongestStepSeconds));
+    }
     // One that is no terminus lets go only once the hero, on the mesh, is near it.
     const auto& come = static_cast<const BehaviorWorkflow::ComeHere&>(*walk.node);
     engine::NavMeshHit hit;
@@ -234,6 +309,18 @@ void LevelMapCheck::CheckWalks() {
                               "off the mesh), so it never lets go",
                               BehaviorWorkflow::ComeHere::kPassingDistance, glm::distance(hit.position, target)));
   }
+}
+
+const BehaviorWorkflow::PlayerSpeed* LevelMapCheck::SlowestSpeed(size_t stage) const {
+  // A stage without its own keeps the speed the stages before it set last.
+  for (size_t from = stage + 1; from-- > 0;) {
+    const BehaviorWorkflow::PlayerSpeed* slowest = nullptr;
+    for (const auto& [node, index] : speeds_)
+      if (index == from && std::isfinite(node->speed) && node->speed > 0 && (!slowest || node->speed < slowest->speed))
+        slowest = node;
+    if (slowest) return slowest;
+  }
+  return nullptr;
 }
 
 void LevelMapCheck::CheckEnds() {
@@ -255,14 +342,15 @@ void LevelMapCheck::CheckEnds(const BehaviorWorkflow::Node& node) {
       seconds += duration;
     }
     if (finite) CheckTime(at, node, "its lines' durations come to", seconds);
+  } else if (dynamic_cast<const Task*>(&node)) {
+    if (!interruptible_.contains(&node))
+      Problem(at, "its interrupts name no node that can end while it waits, so the task never ends");
   } else if (const auto* n = dynamic_cast<const PlayerSpeed*>(&node)) {
     if (!std::isfinite(n->speed) || n->speed <= 0)
       Problem(at, fmt::format("its speed is {}, at which the hero never walks on", n->speed));
   } else if (const auto* n = dynamic_cast<const MonsterSpawn*>(&node)) {
-    if (n->pool.empty() || n->amount == 0 || n->amount < -1) return;  // it plans no spawn
-    // Both are checked, so each bad one is said.
-    const bool delayFinite = CheckFinite(at, "delay", n->delay);
-    const bool finite = CheckFinite(at, "interval", n->interval) && delayFinite;
+    if (!PlansSpawns(*n)) return;
+    const bool finite = CheckFinite(at, "delay", n->delay) & CheckFinite(at, "interval", n->interval);
     if (interruptible_.contains(&node)) return;
     if (n->amount == -1) {
       Problem(at, "its amount is -1, so it spawns without end, and no interrupt clears it");
@@ -306,29 +394,34 @@ void LevelMapCheck::CheckShots() {
     if (carryingStages_.contains(stage)) continue;  // the hero shoots from where it is carried
     const std::string at = PathOf(node->transform());
     if (const auto* n = dynamic_cast<const SwitchTrigger*>(node); n && n->target) {
-      // A switch takes a hit only once its node has woken it.
+      // A switch takes a hit only once its node has woken it, and from where
+      // the hero stands before the node ends.
       const std::vector<engine::Collider*> bodies =
           n->target->gameObject()->GetComponentsInChildren<engine::Collider>();
       std::vector<engine::Bounds> aims;
       for (const engine::Collider* body : bodies) aims.push_back(body->bounds());
-      if (!ShotReaches({stage}, aims, bodies))
-        Problem(at, fmt::format("no shot from where the hero stands in its stage '{}' reaches its target '{}'",
-                                PathOf(stage), PathOf(n->target->transform())));
+      if (!ShotReaches({stage}, aims, bodies, node))
+        Problem(at, fmt::format("no shot from where the hero stands in its stage '{}' before it ends reaches its "
+                                "target '{}' ({:g} m at most)",
+                                PathOf(stage), PathOf(n->target->transform()), Bullet::kRange));
     } else if (dynamic_cast<const ObstacleSpawn*>(node) && !interruptible_.contains(node)) {
       // Obstacles stand from the level's start: a shot from any stage may break them.
       if (!ShotReaches(everyStage, {engine::Bounds{node->transform()->position(), {0, 0, 0}}}, {}))
-        Problem(at, "no shot from where the hero stands in any stage reaches the place its obstacles stand");
+        Problem(at, fmt::format("no shot from where the hero stands in any stage reaches the place its obstacles "
+                                "stand ({:g} m at most)",
+                                Bullet::kRange));
     }
   }
 }
 
 bool LevelMapCheck::ShotReaches(const std::vector<const engine::Transform*>& stages,
-                                const std::vector<engine::Bounds>& aims,
-                                const std::vector<engine::Collider*>& bodies) const {
+                                const std::vector<engine::Bounds>& aims, const std::vector<engine::Collider*>& bodies,
+                                const BehaviorWorkflow::Node* before) const {
   std::vector<engine::Vector3> places;
   for (const engine::Transform* stage : stages) places.push_back(stage->position());
   for (const Walk& walk : walks_)
-    if (std::find(stages.begin(), stages.end(), walk.stage) != stages.end())
+    if (std::find(stages.begin(), stages.end(), walk.stage) != stages.end() &&
+        !(before && EntersAfter(walk.node, before)))
       places.push_back(walk.node->transform()->position());
   for (const engine::Bounds& aim : aims) {
     for (const engine::Vector3& place : places) {
@@ -337,9 +430,14 @@ bool LevelMapCheck::ShotReaches(const std::vector<const engine::Transform*>& sta
         const engine::Vector3 toward = aim.center - from;
         const float length = glm::length(toward);
         if (!std::isfinite(length)) continue;  // no shot flies there
+        if (length <= 0) return true;
+        // A bullet ends at its range: what lies beyond is out of reach however clear the sight.
+        const float reach = std::min(length, Bullet::kRange);
         engine::RaycastHit hit;
-        if (length <= 0 || !engine::Physics::Raycast(engine::Ray(from, toward / length), hit, length, kShotMask))
-          return true;  // nothing stands in the way
+        if (!engine::Physics::Raycast(engine::Ray(from, toward / length), hit, reach, kShotMask)) {
+          if (length <= reach) return true;  // nothing stands in the way
+          continue;
+        }
         if (std::find(bodies.begin(), bodies.end(), hit.collider) != bodies.end()) return true;
         const engine::Vector3 nearest = glm::clamp(hit.point, aim.min(), aim.max());
         if (glm::distance(nearest, hit.point) <= kNearMiss) return true;

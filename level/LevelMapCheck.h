@@ -7,13 +7,15 @@
 // Nor may the level be one that can never be won: every monster it spawns
 // (and splits into) can be killed and splits into a bounded number of
 // others, not into itself; every spawn may keep a monster alive and makes a
-// bounded number of monsters; an endless spawn is one an interrupt can
-// clear; every time a node counts down is finite and, unless an interrupt
-// can cut it short, within the longest step a script may take; the hero's
-// speed lets it walk; a walk leads from each stage to its walk targets, and
-// to within passing reach of one that lets the hero walk on; a shot from
-// where the hero stands can reach each switch and obstacle the script waits
-// on; and no node waits, through its pre-dependency, on itself.
+// bounded number of monsters; an endless spawn, and a task, is one an
+// interrupt can clear; every time a node counts down is finite and, unless
+// an interrupt can cut it short, within the longest step a script may take
+// (an interrupt counts only where its node can complete while it waits);
+// the hero's speed lets it walk, each walk within that step; a walk leads
+// from each stage to its walk targets, and to within passing reach of one
+// that lets the hero walk on; a bullet from where the hero stands (before
+// the switch's node ends, for a switch) can reach each switch and obstacle
+// the script waits on; and no node waits, through its pre-dependency, on itself.
 // What the game gives up on its own is not refused: a spawn point off the
 // navigation mesh spawns nothing and lets its stage go on.
 // The navigation mesh must be the map's own, built when it was made, with
@@ -23,6 +25,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Bounds.h"
@@ -35,6 +38,7 @@ class Transform;
 }  // namespace engine
 namespace BehaviorWorkflow {
 class Node;
+class PlayerSpeed;
 }
 
 class LevelMapCheck {
@@ -43,9 +47,9 @@ class LevelMapCheck {
   // below the map); empty when the map may be played. `map` is an instance
   // of `source`.
   static std::vector<std::string> Problems(const engine::Template& source, const engine::GameObject& map);
-  // Checks the instance of the template at `path`, logging every problem as
-  // an error; false when there was one.
-  static bool Accept(std::string_view path, const engine::GameObject& map);
+  // Why the instance of the template at `path` is not played: its problems,
+  // one after another; empty when it may be played.
+  static std::string Refusal(std::string_view path, const engine::GameObject& map);
 
  private:
   LevelMapCheck(const engine::Template& source, const engine::GameObject& map);
@@ -59,8 +63,21 @@ class LevelMapCheck {
   // parts included, saturated past the bound; `chain` holds the rows being
   // split, to find a row that splits into itself.
   size_t CheckMonster(const std::string& at, const std::string& key, std::vector<std::string>& chain);
-  // Each stage's tree as its key point connected it.
+  // Each stage's tree as its key point connected it, and what interrupts can clear.
   void ReadStages();
+  // The node above, none for one right below its stage.
+  const BehaviorWorkflow::Node* Above(const BehaviorWorkflow::Node* node) const;
+  // Whether the node completes by itself in the longest step a script may
+  // take: a task never does, nor an endless spawn, nor too long a time.
+  bool EndsOnItsOwn(const BehaviorWorkflow::Node& node) const;
+  // Whether the node's interrupts can clear it: their nodes can complete while it waits.
+  bool InterruptCanFire(const BehaviorWorkflow::Node& node) const;
+  // Whether the node enters only once `done` is final: below it, or through
+  // pre-dependencies on what is.
+  bool EntersAfter(const BehaviorWorkflow::Node* node, const BehaviorWorkflow::Node* done) const;
+  // The slowest speed a PlayerSpeed of the stage sets, or of the last stage
+  // before it with one; none when no stage up to it sets one.
+  const BehaviorWorkflow::PlayerSpeed* SlowestSpeed(size_t stage) const;
   void CheckWalks();
   // The times and counts of nodes the script must see end.
   void CheckEnds();
@@ -71,10 +88,11 @@ class LevelMapCheck {
   void CheckTime(const std::string& at, const BehaviorWorkflow::Node& node, std::string_view what, double seconds);
   void CheckShots();
   // Whether a shot from a place the hero stands at in the stages (each
-  // stage's place and the places its walks lead to) reaches one of the
-  // aims unblocked, hits one of the bodies, or lands near enough to an aim.
+  // stage's place and the places its walks lead to, but for walks that
+  // enter only once `before` is done) reaches one of the aims within a
+  // bullet's range unblocked, hits one of the bodies, or lands near enough to an aim.
   bool ShotReaches(const std::vector<const engine::Transform*>& stages, const std::vector<engine::Bounds>& aims,
-                   const std::vector<engine::Collider*>& bodies) const;
+                   const std::vector<engine::Collider*>& bodies, const BehaviorWorkflow::Node* before = nullptr) const;
   void CheckWaits();
   // False when the node waits, through what it waits on, on itself; `loop`
   // then holds the nodes from it round to itself.
@@ -96,11 +114,13 @@ class LevelMapCheck {
   std::vector<const BehaviorWorkflow::Node*> stages_;
   std::vector<const BehaviorWorkflow::Node*> nodes_;
   std::map<const BehaviorWorkflow::Node*, const BehaviorWorkflow::Node*> parentOf_;
-  // Nodes that may be cleared before their wait ends: they or a node above hold interrupts.
+  // Nodes that may be cleared before their wait ends: they or a node above hold interrupts that can fire.
   std::set<const BehaviorWorkflow::Node*> interruptible_;
   std::set<const engine::Transform*> carryingStages_;  // a node there carries the hero off the walk
   std::vector<Walk> walks_;
   std::map<const BehaviorWorkflow::Node*, const engine::Transform*> stageOf_;
+  std::map<const BehaviorWorkflow::Node*, size_t> stageIndexOf_;
+  std::vector<std::pair<const BehaviorWorkflow::PlayerSpeed*, size_t>> speeds_;  // each with its stage's index
   std::map<std::string, size_t> monstersOfRow_;
   std::set<std::string> reportedRows_;
 };

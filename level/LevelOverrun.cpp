@@ -70,7 +70,8 @@ float LevelOverrun::ScriptSeconds(const BehaviorWorkflow::Runtime& runtime) {
 
 void LevelOverrun::Say(int32_t levelIndex, const std::string& map, float played, float budget) {
   if (!sSaid.insert(levelIndex).second) return;
-  engine::Log::Warning("level {} (map '{}') has run {:.0f} s of game time without ending, far past the {:.0f} s its "
-                       "script can need",
+  // Each figure in full: the run is only just past what it is compared with.
+  engine::Log::Warning("level {} (map '{}') has run {} s of game time without ending, past the {} s its script can "
+                       "need",
                        levelIndex + 1, map, played, budget);
 }

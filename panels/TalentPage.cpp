@@ -9,7 +9,6 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "panels/CurrencyGetfreeBox.h"
 #include "shell/SampleSound2D.h"
@@ -56,7 +55,7 @@ void TalentPage::OnDestroy() {
 }
 
 void TalentPage::BindCells() {
-  const auto& talents = TalentManager::instance().talentDatas();
+  const std::span<const std::unique_ptr<TalentData>> talents = TalentManager::instance().shownTalents();
   const std::vector<TalentPageItem*> cells = GetComponentsInChildren<TalentPageItem>(true);
   if (cells.size() != talents.size())
     engine::Log::Warning("talent page has {} cells for {} talents; only the pairs are shown", cells.size(),
@@ -128,7 +127,8 @@ void TalentPage::OnClickDrawLottery() {
   // The cover stops taps, but a second tap queued in the same frame must not
   // start a second draw against the same coins.
   const RowRef<TalentLotteryTimesTemplate> price = talents.currentLotteryTimesTemplate();
-  if (drawing() || mTalentPageItems.empty() || !talents.canDraw()) return;
+  // A shown talent without a cell could be won unseen.
+  if (drawing() || mTalentPageItems.size() != talents.shownTalents().size() || !talents.canDraw()) return;
   const int32_t cost = price->goldCost;
   if (GameManager::coin() < cost) {
     CurrencyGetfreeBox::ShowGold();
@@ -145,21 +145,8 @@ void TalentPage::OnClickDrawLottery() {
   const int32_t start = selected ? selected->index : 0;
   mDrawLotteryIndex = start;
   const auto count = static_cast<int32_t>(mTalentPageItems.size());
-  mDrawLotteryTickTimes = PickWinner() + drawLotteryMinRoundNumber * count - start;
+  mDrawLotteryTickTimes = talents.PickDraw() + drawLotteryMinRoundNumber * count - start;
   Invoke(kTickName, drawLotteryTickInterval, [this] { OnDrawLotteryTick(); });
-}
-
-int32_t TalentPage::PickWinner() const {
-  int64_t sum = 0;
-  for (const auto& cell : mTalentPageItems) sum += std::max(cell->data()->lotteryWeight(), 0);
-  if (sum <= 0) return 0;
-  const int64_t roll = engine::Random::Range(0, static_cast<int>(std::min<int64_t>(sum, INT32_MAX)));
-  int64_t reached = 0;
-  for (size_t i = 0; i < mTalentPageItems.size(); ++i) {
-    reached += std::max(mTalentPageItems[i]->data()->lotteryWeight(), 0);
-    if (reached > roll) return static_cast<int32_t>(i);
-  }
-  return 0;
 }
 
 void TalentPage::OnDrawLotteryTick() {

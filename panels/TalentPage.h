@@ -4,7 +4,7 @@
 // weight at the tap and runs a highlight over the cells that slows before
 // it lands; the coins are taken together with the prize at the landing, so
 // a page that goes away mid-draw neither pays nor draws. A draw that can win
-// nothing (every talent at its top level) is not offered.
+// nothing (every shown talent at its top level) is not offered.
 #include <cstdint>
 #include <vector>
 
@@ -73,9 +73,6 @@ class TalentPage final : public PopupPanel {
 
  private:
   void BindCells();
-  // The cell whose weight range holds a uniform roll over all weights;
-  // cell 0 when every weight is 0.
-  int32_t PickWinner() const;
   void Land();
   void PlayUpgradeEffect();
 

@@ -90,7 +90,8 @@ std::vector<CheckCase> Cases() {
               {"name": "task", "components": [{"type": "BehaviorWorkflow.Task", "fields": {"stringID": "@999999"}}]},
               {"name": "talk", "components": [{"type": "BehaviorWorkflow.Talk"}]})"),
        {"node 'stage/spawn': the pool names no monster row '9999'", "node 'stage/obstacle': no obstacle row '77'",
-        "node 'stage/task': no text '@999999'", "node 'stage/talk': the talk has no line"}},
+        "node 'stage/task': no text '@999999'", "node 'stage/talk': the talk has no line",
+        "node 'stage/task': its interrupts name no node that can end while it waits"}},
       {"TargetsNotSet",
        Map(R"({"name": "battery", "components": [{"type": "BehaviorWorkflow.Battery"}]},
               {"name": "switch", "components": [{"type": "BehaviorWorkflow.SwitchTrigger"}]},
@@ -185,7 +186,8 @@ std::vector<CheckCase> Cases() {
     {"name": "open", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, 1.2, 6], "scale": [10, 10, 10]},
     {"name": "wall", "position": [0, 3, 8], "components": [{"type": "BoxCollider", "fields": {"size": [8, 6, 0.5]}}]},
     {"name": "behindWall", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, 1.2, 9], "scale": [10, 10, 10]})"),
-       {"node 'stage/buried': no shot from where the hero stands in its stage 'stage' reaches its target 'buried'",
+       {"node 'stage/buried': no shot from where the hero stands in its stage 'stage' before it ends reaches its target "
+        "'buried'",
         "node 'stage/buriedCrates': no shot from where the hero stands in any stage reaches the place its obstacles stand"}},
       {"ANodeThatWaitsOnItself",
        Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
@@ -209,6 +211,25 @@ std::vector<CheckCase> Cases() {
                 "interrupts": [{"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}]}}], "children": [
                 {"name": "c", "components": [{"type": "BehaviorWorkflow.Wait"}]}]})"),
        {}},
+      // An interrupt whose node enters only once the loop is done never clears it.
+      {"ALoopWhoseInterruptWaitsOnIt",
+       Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+                "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"},
+                "interrupts": [{"ref": "stage/never", "type": "BehaviorWorkflow.Dependency"}]}}], "children": [
+                {"name": "b", "components": [{"type": "BehaviorWorkflow.Wait"}]}]},
+              {"name": "never", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
+                "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}}}]})"),
+       {"node 'stage/a': it waits on itself through its pre-dependency: 'stage/a' > 'stage/a/b' > 'stage/a'"}},
+      // With "all", every named node must be able to complete.
+      {"AnEndlessSpawnThatNeedsEveryInterrupt",
+       Map(R"({"name": "endless", "position": [2, 0, 2], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"], "amount": -1, "interruptType": "all", "interrupts": [
+                  {"ref": "stage/timer", "type": "BehaviorWorkflow.Dependency"},
+                  {"ref": "stage/task", "type": "BehaviorWorkflow.Dependency"}]}}]},
+              {"name": "timer", "components": [{"type": "BehaviorWorkflow.Wait"}]},
+              {"name": "task", "components": [{"type": "BehaviorWorkflow.Task", "fields": {"stringID": "@18003",
+                "interrupts": [{"ref": "stage/timer", "type": "BehaviorWorkflow.Dependency"}]}}]})"),
+       {"node 'stage/endless': its amount is -1, so it spawns without end, and no interrupt clears it"}},
       {"TargetsWithoutWhatTheNodeUses",
        Map(R"({"name": "mecha", "components": [{"type": "BehaviorWorkflow.EnterMecha", "fields": {"target": {"ref": "crate"}}}]},
               {"name": "jump", "components": [{"type": "BehaviorWorkflow.SpringBoard", "fields": {"target": {"ref": "crate"}}}]})"),
@@ -275,14 +296,14 @@ class RefusedMap : public GameSceneFixture {
       : GameSceneFixture(Map(R"({"name": "battery", "components": [{"type": "BehaviorWorkflow.Battery"}]})")) {}
 };
 
-// It is passed over as a win would pass it, with errors naming the level, the
-// map and the node, and the next level is built in its place.
-TEST_F(RefusedMap, IsSkippedToTheNextLevelAndTheErrorsNameIt) {
+// It is passed over as a win would pass it, with one error naming the level,
+// the map, the node and its fields, and the next level is built in its place.
+TEST_F(RefusedMap, IsSkippedToTheNextLevelAndTheErrorNamesIt) {
   Frames(1);
-  EXPECT_NE(ErrorLines().find("level map 'Maps/Level01', node 'stage/battery': its target is not set"), std::string::npos)
-      << ErrorLines();
-  EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built: its map holds no stage to start; "
-                              "skipped to level 2"),
+  EXPECT_EQ(log_->Count(engine::LogLevel::Error), 1) << ErrorLines();
+  EXPECT_NE(ErrorLines().find("level 1 (map 'Maps/Level01') cannot be built: level map 'Maps/Level01', node "
+                              "'stage/battery': its target is not set; level map 'Maps/Level01', node "
+                              "'stage/battery': its onEnterBattery is not set; skipped to level 2"),
             std::string::npos)
       << ErrorLines();
   EXPECT_EQ(LevelManager::instance().levelIndex(), 1);
@@ -351,6 +372,11 @@ std::string Garden(const std::vector<std::pair<std::string, std::string>>& edits
 }
 
 const std::string kFirstSpawn = R"("delay": 0.5, "interval": 1.5, "upperLimit": 2, "amount": 3)";
+const std::string kTaskInterrupts = R"("interrupts": [{"ref": "KeyPoint02/spawn", "type": "BehaviorWorkflow.Dependency"}])";
+// A collider between the third stage's place and the sponge, from the ground to above the camera.
+const std::string kGate = R"({"name": "gate",)";
+const std::string kScreen = R"( "position": [0, 3, 30],
+    "components": [{"type": "BoxCollider", "fields": {"size": [8, 8, 0.2]}}]}, {"name": "gate",)";
 
 class GardenMap : public GameSceneFixture, public ::testing::WithParamInterface<GardenCase> {
  protected:
@@ -389,8 +415,42 @@ INSTANTIATE_TEST_SUITE_P(
         GardenCase{"AWaitOfAges", {{R"("waitingSeconds": 1})", R"("waitingSeconds": 1e30})"}},
                    ", node 'KeyPoint04/spawn/rest': its waitingSeconds is 86400 s"},
         GardenCase{"TheSpongeOutOfReach", {{R"("position": [0, 1.2, 33])", R"("position": [0, -50, 33])"}},
-                   ", node 'KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' reaches its "
-                   "target 'sponge'"},
+                   ", node 'KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' before it "
+                   "ends reaches its target 'sponge' (50 m at most)"},
+        // In clear sight, but beyond where a bullet ends.
+        GardenCase{"TheSpongeInSightButFarAway", {{R"("position": [0, 1.2, 33])", R"("position": [0, 60, 400])"}},
+                   ", node 'KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' before it "
+                   "ends reaches its target 'sponge'"},
+        // A screen hides the sponge from the stage; only the walk through the
+        // gate it opens sees it. On the hero's own layer the bullets pass it.
+        GardenCase{"TheSpongeSeenOnlyFromTheWalkItOpens", {{kGate, R"({"name": "screen", "layer": 2,)" + kScreen}},
+                   ", node 'KeyPoint03/switch': no shot from where the hero stands in its stage 'KeyPoint03' before it "
+                   "ends reaches its target 'sponge'"},
+        GardenCase{"TheSpongeSeenThroughAPaneOnTheHerosLayer", {{kGate, R"({"name": "pane", "layer": 9,)" + kScreen}},
+                   ""},
+        // Interrupts count only where their node can complete while the node waits.
+        GardenCase{"AnEndlessSpawnThatOnlyItselfInterrupts",
+                   {{kFirstSpawn, R"("delay": 0.5, "interval": 1.5, "upperLimit": 2, "amount": -1,
+                       "interrupts": [{"ref": "KeyPoint02/spawn", "type": "BehaviorWorkflow.Dependency"}])"}},
+                   ", node 'KeyPoint02/spawn': its amount is -1, so it spawns without end, and no interrupt clears it"},
+        GardenCase{"AnEndlessSpawnThatOnlyTheTaskItEndsInterrupts",
+                   {{kFirstSpawn, R"("delay": 0.5, "interval": 1.5, "upperLimit": 2, "amount": -1,
+                       "interrupts": [{"ref": "KeyPoint02/task", "type": "BehaviorWorkflow.Dependency"}])"}},
+                   ", node 'KeyPoint02/spawn': its amount is -1, so it spawns without end, and no interrupt clears it"},
+        GardenCase{"AWaitOfAgesThatOnlyItselfInterrupts",
+                   {{R"("waitingSeconds": 1})", R"("waitingSeconds": 1e30,
+                       "interrupts": [{"ref": "KeyPoint04/spawn/rest", "type": "BehaviorWorkflow.Dependency"}]})"}},
+                   ", node 'KeyPoint04/spawn/rest': its waitingSeconds is 1e+30 s"},
+        GardenCase{"ATaskWithoutInterrupts", {{kTaskInterrupts, R"("interrupts": [])"}},
+                   ", node 'KeyPoint02/task': its interrupts name no node that can end while it waits, so the task "
+                   "never ends"},
+        GardenCase{"ATaskThatOnlyItselfInterrupts",
+                   {{kTaskInterrupts, R"("interrupts": [{"ref": "KeyPoint02/task", "type": "BehaviorWorkflow.Dependency"}])"}},
+                   ", node 'KeyPoint02/task': its interrupts name no node that can end while it waits"},
+        // The third stage keeps the first one's speed.
+        GardenCase{"AWalkTooLongAtTheSpeedTheStagesSet", {{R"("speed": 4})", R"("speed": 1e-6})"}},
+                   ", node 'KeyPoint03/switch/open/walkThrough': the walk to it from its stage 'KeyPoint03' is at least "
+                   "9.0 m, which at the speed of 1e-06 that 'KeyPoint01/speed' sets takes more than the 3600 s"},
         GardenCase{"CratesUnderTheGround", {{R"("crates", "position": [-1.5, 0, 4])", R"("crates", "position": [-1.5, -50, 4])"}},
                    ", node 'KeyPoint02/crates': no shot from where the hero stands in any stage reaches the place its obstacles stand"},
         GardenCase{"AWalkAboveTheGroundThatIsNoTerminus",
@@ -429,35 +489,36 @@ TEST_F(SpawnAboveTheMesh, IsGivenUpAndTheLevelIsWon) {
       << ErrorLines();
 }
 
-// A script the checks cannot refuse (a loop an interrupt could clear, but
-// nothing completes the interrupt) never ends: once the level has run far
-// past what its script can need, that is said, once.
+// A script the checks cannot refuse (a switch within a shot's reach that
+// no one shoots) never ends: once the level has run past what its script
+// can need, that is said, once.
 class EndlessScript : public GameSceneFixture {
  protected:
   EndlessScript()
-      : GameSceneFixture(Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
-            "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"},
-            "interrupts": [{"ref": "stage/never", "type": "BehaviorWorkflow.Dependency"}]}}], "children": [
-            {"name": "b", "components": [{"type": "BehaviorWorkflow.Wait"}]}]},
-          {"name": "never", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
-            "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}}}]})")) {}
+      : GameSceneFixture(Map(R"({"name": "switch", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
+            "target": {"ref": "open", "type": "InteractiveSwitchTrigger"}}}]})",
+                             R"(,
+    {"name": "open", "template": "Entities/MapElement/Interactive/Sponge", "position": [0, 1.2, 6], "scale": [10, 10, 10]})")) {}
   void BeforeLoad() override { QuietHome(); }
   int Overruns() const {
     int count = 0;
     for (const engine::LogLine& line : log_->lines())
-      count += line.level == engine::LogLevel::Warning && line.text.find("without ending, far past") != std::string::npos;
+      count += line.level == engine::LogLevel::Warning && line.text.find("without ending, past") != std::string::npos;
     return count;
   }
 };
 
-TEST_F(EndlessScript, IsSaidOnceWhenItRunsFarPastWhatItsScriptCanNeed) {
+TEST_F(EndlessScript, IsSaidOnceWhenItRunsPastWhatItsScriptCanNeed) {
   ASSERT_EQ(scene()->mUnbuiltReason, "") << ErrorLines();
   TapScreen();
   ASSERT_TRUE(scene()->mIsGamePlay);
-  // One stage (60 s) and its three waits of 2 s: 66 s.
-  EXPECT_FALSE(RunUntil([&] { return Overruns() > 0; }, 60));
+  // One stage: 60 s.
+  EXPECT_FALSE(RunUntil([&] { return Overruns() > 0; }, 55));
   ASSERT_TRUE(RunUntil([&] { return Overruns() > 0; }, 10));
-  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "level 1 (map 'Maps/Level01') has run 66 s of game time"));
+  // Both figures as compared: the run just past the budget.
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "level 1 (map 'Maps/Level01') has run 60.0"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, " s of game time without ending, past the 60 s its script can need"));
+  EXPECT_FALSE(log_->Contains(engine::LogLevel::Warning, "has run 60 s"));
   Seconds(30);
   EXPECT_EQ(Overruns(), 1);
 }

@@ -3,10 +3,15 @@
 // winner, and counts video upgrades like draws.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "TalentFixture.h"
+#include "data/TableText.h"
+#include "data/tables/MainTemplate.h"
+#include "data/tables/TalentTemplate.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
@@ -258,6 +263,37 @@ TEST_F(TalentPageTest, ADrawThatCanWinNothingIsNotOfferedAndATapOnItTakesNothing
   TalentPage* again = Open();
   EXPECT_FALSE(Shown(again->cclottery()));
   EXPECT_TRUE(Shown(again->cclotterymax()));
+}
+
+// A ninth talent, which no cell shows, is not a prize: with the eight shown
+// at their top level, no draw is offered, on the page or by the home's dot.
+TEST_F(TalentPageTest, ADrawPicksAmongTheShownCellsAndIsNotOfferedWhenTheyHoldNoPrize) {
+  const std::string rows = ConfigManager::GetConfigText("TalentTemplate");
+  TalentTemplate::SetSerializeCsv(rows + std::string(TableText::kRecordSeparator) +
+                                  "9%^%talent_icon_8%^%5%^%10%^%@8108%^%@8208%^%508%^%8:1,8:2,8:3,8:4,8:5");
+  const std::string shipped = ConfigManager::GetConfigText("MainTemplate");
+  std::vector<std::string> root;
+  for (std::string_view field : TableText::Fields(TableText::Records(shipped).front())) root.emplace_back(field);
+  root.at(6) = "1,2,3,4,5,6,7,8,9";
+  std::string record;
+  for (const std::string& field : root) record += (record.empty() ? "" : std::string(TableText::kFieldSeparator)) + field;
+  MainTemplate::SetSerializeCsv(record);
+  GameManager::Init();
+  TalentManager& talents = TalentManager::instance();
+  ASSERT_EQ(talents.talentDatas().size(), 9u);
+  for (size_t i = 0; i < 8; ++i) OwnAtTopLevel(i);
+  ASSERT_GT(Talent(8).lotteryWeight(), 0);
+  GameManager::SetCoin(100000);
+  TalentPage* page = Open();
+  ASSERT_EQ(page->talentPageItems().size(), TalentManager::kShownTalents) << "the page shows the talents a draw picks among";
+  EXPECT_FALSE(talents.canDraw());
+  EXPECT_FALSE(Shown(page->cclottery()));
+  EXPECT_TRUE(Shown(page->cclotterymax()));
+  page->OnClickDrawLottery();
+  Seconds(5);
+  EXPECT_EQ(GameManager::coin(), 100000);
+  EXPECT_EQ(talents.lotteryTimes(), 0);
+  EXPECT_FALSE(Talent(8).getted());
 }
 
 TEST_F(TalentPageTest, TheLastDrawUsesTheLastPriceAndLeavesTheMaxMarkForLaterOpenings) {
