@@ -606,7 +606,7 @@ SPRITES = [
     ("underline", 64, 64, solid(WHITE), None),
     ("Bottomframe2_blank", 64, 64, panel((96, 96, 110), (60, 60, 72), 10, 3), None),
     ("Bottomframe2_grey", 64, 64, panel((180, 180, 190), (120, 120, 132), 10, 3), None),
-    ("Bottomframe2_grey2", 64, 64, panel((250, 226, 150), GOLD_DARK, 10, 3), [16, 16, 16, 16]),
+    ("Bottomframe2_grey2", 64, 64, panel((190, 122, 20), GOLD, 10, 3), [16, 16, 16, 16]),
     ("home_bar_di2", 64, 64, panel((70, 76, 96), (40, 44, 58), 12, 3), [16, 16, 16, 16]),
     ("home_bar_di4", 64, 64, panel((255, 222, 120), GOLD_DARK, 12, 3), [16, 16, 16, 16]),
     ("home_currency_Gold", 40, 40, coin, None),
@@ -635,6 +635,9 @@ SPRITES = [
     ("turret", 128, 128, turret(False), None),
     ("turret_upgraded", 128, 128, turret(True), None),
     ("mecha", 128, 128, mecha, None),
+    # A weapon's stars: the slot, and the star that fills it.
+    ("star_empty", 64, 64, lambda c: c.outlined(star(32, 34, 28, 12), (90, 90, 100), 2), None),
+    ("star_full", 64, 64, lambda c: c.outlined(star(32, 34, 28, 12), GOLD, 2), None),
     # The crosshair: frames by weapon kind, sight marks, and the skill frames.
     ("level_CrossHair", 40, 40, crosshair_mark, None),
     ("level_CrossHair_2", 64, 64, corner_frame(18), [24, 24, 24, 24]),

@@ -70,7 +70,10 @@ TEST(ScreenTextOverlap, NoScreenOrPopupOfAPlayedCampaignShowsABrokenLayout) {
   std::fclose(out);
   std::fclose(err);
   EXPECT_EQ(exit, DesktopExit::Ok);
-  for (const char* moment : {"home", "shop", "trigger", "result-won", "result-bonus", "fall-revive-popup"})
+  for (const char* moment : {"home", "shop", "trigger", "result-won", "result-bonus", "fall-revive-popup",
+                             "popup-SignintPage", "popup-TalentPage", "popup-CurrencyGetfreeBox",
+                             "popup-RecommendBuyPanel", "popup-BatteryUpgradePanel", "popup-MechaConfirmPanel",
+                             "popup-WeaponRecommendPanel", "popup-WeaponBreakDisplayPanel"})
     EXPECT_TRUE(moments.count(moment)) << "no picture of " << moment << " was checked";
   std::string list;
   for (const auto& [fault, moment] : faults) list += moment + " at " + fault + "\n";

@@ -26,9 +26,10 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ struct Item {
   engine::Color colour;      // an image's colour as drawn (its sprite's middle times its colour)
   Box inner;                 // a panel's box less its borders; others: its box
   bool panel = false;        // framed (its sprite has nine-slice borders) and opaque in the middle
+  bool mark = false;         // framed and clear in the middle: it marks what lies under it (the aim's frames)
   const engine::Camera* camera;
 };
 
@@ -204,8 +206,10 @@ class Collector {
     item.flat = look.flat;
     item.colour = item.colour * look.middle;
     const engine::Vector4& b = sprite->border;
+    if (b == engine::Vector4(0) || image->type() == engine::Image::Type::Filled) return;
     // A frame clear in the middle (the crosshair's brackets) marks what lies under it.
-    if (b == engine::Vector4(0) || image->type() == engine::Image::Type::Filled || item.colour.a < 0.99f) return;
+    item.mark = item.colour.a < 0.5f;
+    if (item.colour.a < 0.99f) return;
     // A sliced image's borders keep their size; a whole one stretches them with the sprite.
     const engine::Rect r = image->rectTransform()->rect();
     engine::Vector2 scale(1, 1);
@@ -259,9 +263,16 @@ bool Within(const engine::Transform* t, const engine::Transform* ancestor) {
 bool Related(const Item& a, const Item& b, const Box& screen) {
   const engine::Transform* common = a.graphic->transform();
   while (common && !Within(b.graphic->transform(), common)) common = common->parent();
-  if (!common || common->gameObject()->GetComponent<engine::Canvas>()) return false;
+  if (!common) return false;
   const engine::RectTransform* rt = common->gameObject()->rectTransform();
   return rt && !Holds(Mapping{a.camera}.BoxOf(*common, rt->rect()), screen);
+}
+
+// Whether a tween moves the object or one above it (a button sliding in is on its way).
+bool Moving(const engine::Transform& t) {
+  for (const engine::Transform* up = &t; up; up = up->parent())
+    if (engine::Tweens::IsTweening(up)) return true;
+  return false;
 }
 
 // Whether the text items[j] lies on a background drawn over the image
@@ -370,7 +381,7 @@ std::vector<std::string> ScreenFaults() {
   for (size_t j = 0; j < items.size(); ++j) {
     const Item& item = items[j];
     const bool backdrop = !item.text && Holds(item.whole, screen);
-    if (!backdrop && !Holds(screen, item.whole)) faults.push_back(fmt::format("{} is partly off the screen", Name(item)));
+    if (!backdrop && !Holds(screen, item.whole) && !Moving(*item.graphic->transform())) faults.push_back(fmt::format("{} is partly off the screen", Name(item)));
     if (item.text && !Fits(*item.text)) faults.push_back(fmt::format("{} is cut: its lines do not fit its box", Name(item)));
     if (item.text && !item.text->text().empty())
       if (const std::optional<engine::Color> background = BackgroundOf(items, 0, j))
@@ -382,10 +393,10 @@ std::vector<std::string> ScreenFaults() {
       const Item& under = items[i];
       const Item& over = items[j];
       if (!Overlap(under.box, over.box)) continue;
-      if ((under.text || over.text) && !(!under.text && OnBackground(items, i, j)))
+      if ((under.text || over.text) && !under.mark && !over.mark && !(!under.text && OnBackground(items, i, j)))
         faults.push_back(fmt::format("{} overlaps {}", Name(over), Name(under)));
       for (const auto& [frame, other] : {std::pair{&under, &over}, std::pair{&over, &under}})
-        if (frame->panel && !Holds(frame->inner, other->box) && !Holds(other->box, frame->box) &&
+        if (frame->panel && !other->mark && !Holds(frame->inner, other->box) && !Holds(other->box, frame->box) &&
             !Related(*frame, *other, screen))
           faults.push_back(fmt::format("{} lies across the border of {}", Name(*other), Name(*frame)));
     }
@@ -407,7 +418,13 @@ std::vector<std::string> ScreenFaults() {
     if (item.flat && !line && !meter && item.colour.a * item.alpha >= 0.99f && !Holds(item.whole, screen) && !covered)
       faults.push_back(fmt::format("{} is blank: one colour with nothing on it", Name(item)));
     const engine::GameObject* object = item.graphic->gameObject();
-    if (!object->GetComponent<engine::Selectable>()) continue;
+    if (Holds(item.whole, screen)) continue;  // a backdrop tapped to go on
+    // A button: a visible graphic on an object that takes presses.
+    const std::vector<engine::Component*> parts = object->GetComponents<engine::Component>();
+    if (std::none_of(parts.begin(), parts.end(), [](engine::Component* c) {
+          return dynamic_cast<engine::IPointerDownHandler*>(c) || dynamic_cast<engine::IPointerClickHandler*>(c);
+        }))
+      continue;
     bool labelled = false;
     for (size_t j = i + 1; j < items.size() && !labelled; ++j)
       labelled = Within(items[j].graphic->transform(), object->transform()) && shows(j);

@@ -1,18 +1,22 @@
 #pragma once
 // What a person would read as a broken screen in what the canvases draw now:
 //  - overlap: two visible texts whose ink overlaps, or a visible text and a
-//    visible image that overlap where the image is not the text's background;
+//    visible image that overlap where the image is not the text's background
+//    nor a mark (below);
 //  - cut text: a text whose lines, laid out whole (no line dropped), do not
 //    fit its box (too many lines, or a line wider than the box);
-//  - off screen: a graphic partly outside the screen;
+//  - off screen: a graphic partly outside the screen (not while a tween
+//    moves it or a parent: a button sliding in is on its way);
 //  - across a border: a graphic over the border of a panel (an image whose
 //    sprite has nine-slice borders and whose middle is opaque) that is
 //    neither inside nor outside it, unless the two are parts of one widget
 //    (their nearest common ancestor is smaller than the screen: a badge on
-//    its button's corner, a close button on its panel);
+//    its button's corner, a close button on its panel), or it is a mark (a
+//    frame clear in the middle, as the aim's frames, lies over what it marks);
 //  - blank: an opaque flat image (one colour all over; not a line nor a
 //    filled meter) with nothing drawn on it, or a button with neither a
-//    label nor an icon on it;
+//    label nor an icon on it (one that takes presses; a backdrop tapped to
+//    go on needs none);
 //  - faint: a text on an opaque background at a contrast below 3:1 (the
 //    text's colour, or its outline's, against the background's colour under
 //    it; luminance contrast as the web's accessibility guidelines count it).
