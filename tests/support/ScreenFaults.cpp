@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -80,12 +81,13 @@ struct Mapping {
 // What the sprites look like, worked out once each.
 struct SpriteLook {
   bool flat = true;      // one colour all over
-  engine::Color middle;  // the mean colour inside its borders, alpha-weighted, with its mean alpha
+  engine::Color middle;  // the mean colour inside its borders (none: its middle half), alpha-weighted, with its mean alpha
 };
 
 SpriteLook LookOf(const engine::Sprite& sprite) {
-  static std::map<std::pair<const engine::Texture*, std::string>, SpriteLook> looks;
-  const auto key = std::make_pair(sprite.texture.get(), sprite.name);
+  // By the texture's version too: a texture made where a freed one was is another.
+  static std::map<std::tuple<const engine::Texture*, uint64_t, std::string>, SpriteLook> looks;
+  const auto key = std::make_tuple(sprite.texture.get(), sprite.texture->version(), sprite.name);
   if (auto it = looks.find(key); it != looks.end()) return it->second;
   SpriteLook look;
   const engine::Rect& r = sprite.rect;
@@ -95,8 +97,11 @@ SpriteLook LookOf(const engine::Sprite& sprite) {
   double red = 0, green = 0, blue = 0, alpha = 0;
   int count = 0;
   // Rows count from the texture's top, the border's bottom from the sprite's bottom.
-  const int left = static_cast<int>(sprite.border.x), right = w - static_cast<int>(sprite.border.z);
-  const int top = static_cast<int>(sprite.border.w), bottom = h - static_cast<int>(sprite.border.y);
+  const bool framed = sprite.border != engine::Vector4(0);
+  const int left = framed ? static_cast<int>(sprite.border.x) : w / 4;
+  const int right = framed ? w - static_cast<int>(sprite.border.z) : w - w / 4;
+  const int top = framed ? static_cast<int>(sprite.border.w) : h / 4;
+  const int bottom = framed ? h - static_cast<int>(sprite.border.y) : h - h / 4;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const engine::Color c = sprite.texture->GetPixel(x0 + x, y0 + y);
@@ -205,11 +210,10 @@ class Collector {
     const SpriteLook look = LookOf(*sprite);
     item.flat = look.flat;
     item.colour = item.colour * look.middle;
-    const engine::Vector4& b = sprite->border;
-    if (b == engine::Vector4(0) || image->type() == engine::Image::Type::Filled) return;
-    // A frame clear in the middle (the crosshair's brackets) marks what lies under it.
+    // A frame or ring clear in the middle (the aim's brackets and circles) marks what lies under it.
     item.mark = item.colour.a < 0.5f;
-    if (item.colour.a < 0.99f) return;
+    const engine::Vector4& b = sprite->border;
+    if (b == engine::Vector4(0) || image->type() == engine::Image::Type::Filled || item.colour.a < 0.99f) return;
     // A sliced image's borders keep their size; a whole one stretches them with the sprite.
     const engine::Rect r = image->rectTransform()->rect();
     engine::Vector2 scale(1, 1);
@@ -393,7 +397,9 @@ std::vector<std::string> ScreenFaults() {
       const Item& under = items[i];
       const Item& over = items[j];
       if (!Overlap(under.box, over.box)) continue;
-      if ((under.text || over.text) && !under.mark && !over.mark && !(!under.text && OnBackground(items, i, j)))
+      // Two graphics that tweens both move (a counter popping over its burst) pass each other.
+      if ((under.text || over.text) && !under.mark && !over.mark && !(!under.text && OnBackground(items, i, j)) &&
+          !(Moving(*under.graphic->transform()) && Moving(*over.graphic->transform())))
         faults.push_back(fmt::format("{} overlaps {}", Name(over), Name(under)));
       for (const auto& [frame, other] : {std::pair{&under, &over}, std::pair{&over, &under}})
         if (frame->panel && !other->mark && !Holds(frame->inner, other->box) && !Holds(other->box, frame->box) &&

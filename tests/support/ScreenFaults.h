@@ -2,7 +2,8 @@
 // What a person would read as a broken screen in what the canvases draw now:
 //  - overlap: two visible texts whose ink overlaps, or a visible text and a
 //    visible image that overlap where the image is not the text's background
-//    nor a mark (below);
+//    nor a mark (below), unless tweens move both (a counter popping over
+//    its burst);
 //  - cut text: a text whose lines, laid out whole (no line dropped), do not
 //    fit its box (too many lines, or a line wider than the box);
 //  - off screen: a graphic partly outside the screen (not while a tween
@@ -11,8 +12,9 @@
 //    sprite has nine-slice borders and whose middle is opaque) that is
 //    neither inside nor outside it, unless the two are parts of one widget
 //    (their nearest common ancestor is smaller than the screen: a badge on
-//    its button's corner, a close button on its panel), or it is a mark (a
-//    frame clear in the middle, as the aim's frames, lies over what it marks);
+//    its button's corner, a close button on its panel), or it is a mark (an
+//    image clear in the middle, as the aim's frames and rings, lies over
+//    what it marks);
 //  - blank: an opaque flat image (one colour all over; not a line nor a
 //    filled meter) with nothing drawn on it, or a button with neither a
 //    label nor an icon on it (one that takes presses; a backdrop tapped to
