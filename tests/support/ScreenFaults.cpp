@@ -30,7 +30,8 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 
@@ -272,10 +273,14 @@ bool Related(const Item& a, const Item& b, const Box& screen) {
   return rt && !Holds(Mapping{a.camera}.BoxOf(*common, rt->rect()), screen);
 }
 
-// Whether a tween moves the object or one above it (a button sliding in is on its way).
+// Whether a tween that ends moves the object or one above it (a button
+// sliding in is on its way; an endless nudge or pulse is where it stays).
 bool Moving(const engine::Transform& t) {
-  for (const engine::Transform* up = &t; up; up = up->parent())
-    if (engine::Tweens::IsTweening(up)) return true;
+  for (const engine::Transform* up = &t; up; up = up->parent()) {
+    bool passing = false;
+    engine::TweenManager::Current().ForEach(up, [&passing](engine::Tween& tween) { passing |= tween.loops() >= 0; });
+    if (passing) return true;
+  }
   return false;
 }
 

@@ -2,12 +2,12 @@
 // What a person would read as a broken screen in what the canvases draw now:
 //  - overlap: two visible texts whose ink overlaps, or a visible text and a
 //    visible image that overlap where the image is not the text's background
-//    nor a mark (below), unless tweens move both (a counter popping over
-//    its burst);
+//    nor a mark (below), unless tweens that end move both (a counter
+//    popping over its burst);
 //  - cut text: a text whose lines, laid out whole (no line dropped), do not
 //    fit its box (too many lines, or a line wider than the box);
-//  - off screen: a graphic partly outside the screen (not while a tween
-//    moves it or a parent: a button sliding in is on its way);
+//  - off screen: a graphic partly outside the screen (not while a tween that
+//    ends moves it or a parent: a button sliding in is on its way);
 //  - across a border: a graphic over the border of a panel (an image whose
 //    sprite has nine-slice borders and whose middle is opaque) that is
 //    neither inside nor outside it, unless the two are parts of one widget
