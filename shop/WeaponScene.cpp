@@ -33,6 +33,8 @@ constexpr float kIdleBobDuration = 3;
 constexpr float kSkillDropHeight = 1;
 constexpr float kSkillDropDuration = 0.6f;
 constexpr float kEffectLifetime = 3;
+// The back button slides in to stand this far from the screen's edge.
+constexpr float kBackButtonMargin = 16;
 
 void GoToGameScene() { LoadingScene::GotoScene("GameScene", "LoadingScene"); }
 
@@ -87,7 +89,7 @@ void WeaponScene::Awake() {
     return;
   }
   mBound = true;
-  engine::UITweens::MoveAnchoredX(ccgoback()->rectTransform(), 0, 0.6f)
+  engine::UITweens::MoveAnchoredX(ccgoback()->rectTransform(), kBackButtonMargin, 0.6f)
       ->SetEase(engine::Ease::OutBounce)
       ->SetDelay(0.15f);
   ccleftArrow_CustomButton()->onClick.Add(this, [this] { OnClickLast(); });

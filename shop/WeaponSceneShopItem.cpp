@@ -33,6 +33,8 @@ namespace {
 
 constexpr int32_t kStarCount = 5;
 constexpr int32_t kMaxHalfStars = 2 * kStarCount;
+// A price the gems cannot pay: amber, which reads on the green button as red would not.
+const engine::Color kShortColour(1, 0.9f, 0.45f, 1);
 // Gap between the lock icon and the centred unlock text.
 constexpr float kLockIconGap = 40;
 
@@ -244,7 +246,7 @@ void WeaponSceneShopItem::ShowForSale() {
   if (weapon.getGemPrice() > 0) {
     engine::Text* price = ccgemBuyPrice_Text();
     price->SetText(GameManager::KM(weapon.getGemPrice()));
-    price->SetColor(GameManager::gem() < weapon.getGemPrice() ? engine::Color(1, 0, 0, 1) : engine::Color(1, 1, 1, 1));
+    price->SetColor(GameManager::gem() < weapon.getGemPrice() ? kShortColour : engine::Color(1, 1, 1, 1));
   }
 }
 

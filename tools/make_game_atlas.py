@@ -20,6 +20,8 @@ GOLD_DARK = (196, 128, 16)
 GEM = (63, 216, 255)
 GEM_DARK = (24, 120, 200)
 GREEN = (72, 180, 90)
+BUTTON_GREEN = (40, 136, 60)  # dark enough for a white label to read on it
+BUTTON_GREY = (118, 118, 124)
 RED = (200, 70, 60)
 GREY = (150, 150, 150)
 STEEL = (120, 130, 146)
@@ -397,6 +399,71 @@ def vibrate_glyph(c):
         c.fill(segment(s * x, s * 0.4, s * x, s * 0.6, s * 0.05), WHITE)
 
 
+def close_glyph(c):
+    s = c.width
+    for a, b in [((0.28, 0.28), (0.72, 0.72)), ((0.72, 0.28), (0.28, 0.72))]:
+        c.fill(segment(s * a[0], s * a[1], s * b[0], s * b[1], s * 0.14), WHITE)
+
+
+def pause_glyph(c):
+    s = c.width
+    for x in (0.3, 0.58):
+        c.fill(box(s * x, s * 0.24, s * (x + 0.12), s * 0.76, s * 0.03), WHITE)
+
+
+def gear_glyph(c):
+    s = c.width
+    teeth = union(*[segment(s / 2, s / 2, s / 2 + s * 0.36 * math.cos(math.tau * i / 8),
+                            s / 2 + s * 0.36 * math.sin(math.tau * i / 8), s * 0.14) for i in range(8)])
+    c.fill(cut(union(teeth, circle(s / 2, s / 2, s * 0.28)), circle(s / 2, s / 2, s * 0.12)), WHITE)
+
+
+def calendar(c):
+    s = c.width
+    c.outlined(box(s * 0.16, s * 0.22, s * 0.84, s * 0.86, s * 0.06), WHITE)
+    c.fill(box(s * 0.16, s * 0.22, s * 0.84, s * 0.4, s * 0.06), RED)
+    for x in (0.32, 0.68):
+        c.outlined(box(s * (x - 0.04), s * 0.12, s * (x + 0.04), s * 0.3, s * 0.03), STEEL_LIGHT, 2)
+    c.fill(union(segment(s * 0.36, s * 0.62, s * 0.46, s * 0.72, s * 0.07),
+                 segment(s * 0.46, s * 0.72, s * 0.66, s * 0.5, s * 0.07)), GREEN)
+
+
+def games_grid(c):
+    s = c.width
+    for (x, y), rgb in zip([(0.18, 0.18), (0.54, 0.18), (0.18, 0.54), (0.54, 0.54)],
+                           [(240, 150, 50), (70, 120, 220), (120, 200, 80), (220, 100, 170)]):
+        c.outlined(box(s * x, s * y, s * (x + 0.28), s * (y + 0.28), s * 0.06), rgb, 2.5)
+
+
+def turret(upgraded):
+    """The turret as placed, and with its upgrade: a gun on a tripod, the upgrade's twin barrels and star."""
+    def draw(c):
+        s = c.width
+        for x in (0.26, 0.74):
+            c.fill(grow(segment(s / 2, s * 0.62, s * x, s * 0.9, s * 0.06), 2), INK)
+            c.fill(segment(s / 2, s * 0.62, s * x, s * 0.9, s * 0.06), STEEL)
+        body = (240, 150, 40) if upgraded else STEEL
+        barrels = (0.4, 0.52) if upgraded else (0.46,)
+        for y in barrels:
+            c.outlined(box(s * 0.5, s * (y - 0.04), s * 0.92, s * (y + 0.04), 3), STEEL_LIGHT, 2.5)
+        c.outlined(box(s * 0.18, s * 0.3, s * 0.6, s * 0.66, s * 0.08), body)
+        c.fill(circle(s * 0.36, s * 0.48, s * 0.07), shade(body, 0.7))
+        if upgraded:
+            c.outlined(star(s * 0.2, s * 0.2, s * 0.14, s * 0.06), GOLD, 2)
+    return draw
+
+
+def mecha(c):
+    """The mecha: a walking suit with a cockpit and a gun arm."""
+    s = c.width
+    for x in (0.34, 0.6):
+        c.outlined(box(s * x, s * 0.62, s * (x + 0.1), s * 0.9, 3), shade(STEEL, 0.8))
+    c.outlined(box(s * 0.26, s * 0.3, s * 0.76, s * 0.66, s * 0.08), (90, 150, 220))
+    c.outlined(box(s * 0.36, s * 0.36, s * 0.62, s * 0.5, s * 0.05), (150, 220, 255), 2)
+    c.outlined(box(s * 0.76, s * 0.42, s * 0.94, s * 0.5, 3), STEEL_LIGHT, 2)
+    c.outlined(box(s * 0.12, s * 0.36, s * 0.26, s * 0.56, 4), STEEL)
+
+
 # Icons: coloured glyphs of the weapons, skills, properties and talents.
 def gun(c, body, x0, y0, x1, y1, barrel):
     h = y1 - y0
@@ -532,14 +599,14 @@ SPRITES = [
     ("white", 64, 64, solid(WHITE), None),
     ("tips_bg", 64, 64, panel((32, 32, 40), (70, 70, 86), 12, 3), [16, 16, 16, 16]),
     ("frame_bg", 64, 64, panel((236, 232, 220), (150, 120, 90), 16, 4), [20, 20, 20, 20]),
-    ("btn_green", 64, 64, button(GREEN), [16, 16, 16, 16]),
+    ("btn_green", 64, 64, button(BUTTON_GREEN), [16, 16, 16, 16]),
     ("btn_red", 64, 64, button(RED), [16, 16, 16, 16]),
-    ("btn_gray", 64, 64, button(GREY), [16, 16, 16, 16]),
+    ("btn_gray", 64, 64, button(BUTTON_GREY), [16, 16, 16, 16]),
     ("loading", 64, 64, spinner, None),
     ("underline", 64, 64, solid(WHITE), None),
     ("Bottomframe2_blank", 64, 64, panel((96, 96, 110), (60, 60, 72), 10, 3), None),
     ("Bottomframe2_grey", 64, 64, panel((180, 180, 190), (120, 120, 132), 10, 3), None),
-    ("Bottomframe2_grey2", 64, 64, panel((250, 226, 150), GOLD_DARK, 10, 3), [16, 16, 16, 16]),
+    ("Bottomframe2_grey2", 64, 64, panel((190, 122, 20), GOLD, 10, 3), [16, 16, 16, 16]),
     ("home_bar_di2", 64, 64, panel((70, 76, 96), (40, 44, 58), 12, 3), [16, 16, 16, 16]),
     ("home_bar_di4", 64, 64, panel((255, 222, 120), GOLD_DARK, 12, 3), [16, 16, 16, 16]),
     ("home_currency_Gold", 40, 40, coin, None),
@@ -559,6 +626,18 @@ SPRITES = [
     ("setting_voice", 72, 72, speaker_glyph, None),
     ("setting_music", 72, 72, note_glyph, None),
     ("setting_taptic", 72, 72, vibrate_glyph, None),
+    # Button glyphs, white like the settings icons, and the home screen's buttons.
+    ("icon_close", 64, 64, close_glyph, None),
+    ("icon_pause", 64, 64, pause_glyph, None),
+    ("icon_settings", 64, 64, gear_glyph, None),
+    ("icon_signin", 96, 96, calendar, None),
+    ("icon_more_games", 96, 96, games_grid, None),
+    ("turret", 128, 128, turret(False), None),
+    ("turret_upgraded", 128, 128, turret(True), None),
+    ("mecha", 128, 128, mecha, None),
+    # A weapon's stars: the slot, and the star that fills it.
+    ("star_empty", 64, 64, lambda c: c.outlined(star(32, 34, 28, 12), (90, 90, 100), 2), None),
+    ("star_full", 64, 64, lambda c: c.outlined(star(32, 34, 28, 12), GOLD, 2), None),
     # The crosshair: frames by weapon kind, sight marks, and the skill frames.
     ("level_CrossHair", 40, 40, crosshair_mark, None),
     ("level_CrossHair_2", 64, 64, corner_frame(18), [24, 24, 24, 24]),

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasRasterizer.h"
+#include "engine/ui/ScreenLayout.h"
 
 namespace engine {
 namespace {
@@ -41,6 +44,9 @@ std::shared_ptr<RenderTexture> Surface(int width, int height) {
 std::shared_ptr<Texture> ScreenPicture::Take(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+  // A picture of another size shows the screen a device of that size lays out, not this one stretched.
+  std::optional<ScreenLayout> asPicture;
+  if (width != Screen::width() || height != Screen::height()) asPicture.emplace(width, height);
   // Its own texture, not the pool's, so taking a picture leaves the game's textures as they were.
   const std::shared_ptr<RenderTexture> target = Surface(width, height);
   Camera* camera = Camera::main();

@@ -1,7 +1,8 @@
 #pragma once
 // A picture of the screen as the player sees it: the main camera's view
 // (Rasterizer) with every active canvas drawn over it (CanvasRasterizer),
-// the screen scaled to the picture's size.
+// as a device whose screen is the picture's size shows it: the canvases are
+// laid out for that screen while the picture is drawn.
 #include <memory>
 
 namespace engine {

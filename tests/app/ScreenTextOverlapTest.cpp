@@ -1,8 +1,8 @@
-// No screen or popup the game opens draws a text over another text, or a
-// text and an image that is not its background over each other: checked in
-// a played run at each moment its pictures are taken, as the engine lays
-// the screen out with the font's real metrics, on phone screens of every
-// shape the canvases meet.
+// No screen or popup the game opens shows a broken layout (ScreenFaults:
+// texts overlapping, cut, off the screen, across a border or faint, blank
+// pictures and buttons): checked in a played run at each moment its
+// pictures are taken, as the engine lays the screen out with the font's
+// real metrics, on phone screens of every shape the canvases meet.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -19,9 +19,8 @@
 #include "app/DesktopRun.h"
 #include "app/PlayPictures.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Device.h"
-#include "engine/ui/CanvasUpdateRegistry.h"
-#include "support/ScreenOverlaps.h"
+#include "engine/ui/ScreenLayout.h"
+#include "support/ScreenFaults.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -31,32 +30,17 @@ namespace {
 // canvases match the screen's width, so these span the heights they lay out in.
 constexpr std::array<std::pair<int, int>, 4> kScreens{{{720, 1280}, {1080, 1920}, {1080, 2340}, {1440, 3200}}};
 
-// Lays the canvases out again for the device's screen as it is now.
-void LayOut() {
-  engine::CanvasUpdateRegistry& ui = engine::CanvasUpdateRegistry::Current();
-  ui.Update();
-  ui.QueueAllLayouts();
-  ui.Update();
-}
-
 // Faults on the screen as it is now, at each of kScreens, keyed by the
 // fault and the screen; the device is left as it was.
 void CheckScreens(const std::string& moment, std::map<std::string, std::string>& faults) {
-  engine::DeviceInfo& device = engine::Device::Current().info;
-  const engine::DeviceInfo kept = device;
   for (const auto& [width, height] : kScreens) {
-    device.screenWidth = width;
-    device.screenHeight = height;
-    device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    LayOut();
-    for (const std::string& fault : ScreenOverlaps())
+    const engine::ScreenLayout phone(width, height);
+    for (const std::string& fault : ScreenFaults())
       faults.try_emplace(fmt::format("{}x{}: {}", width, height, fault), moment);
   }
-  device = kept;
-  LayOut();
 }
 
-TEST(ScreenTextOverlap, NoScreenOrPopupOfAPlayedCampaignOverlapsItsTexts) {
+TEST(ScreenTextOverlap, NoScreenOrPopupOfAPlayedCampaignShowsABrokenLayout) {
   TempFolder data, pictures;
   DesktopOptions options;
   options.play = true;
@@ -86,11 +70,14 @@ TEST(ScreenTextOverlap, NoScreenOrPopupOfAPlayedCampaignOverlapsItsTexts) {
   std::fclose(out);
   std::fclose(err);
   EXPECT_EQ(exit, DesktopExit::Ok);
-  for (const char* moment : {"home", "shop", "trigger", "result-won", "result-bonus", "fall-revive-popup"})
+  for (const char* moment : {"home", "shop", "trigger", "result-won", "result-bonus", "fall-revive-popup",
+                             "popup-SignintPage", "popup-TalentPage", "popup-CurrencyGetfreeBox",
+                             "popup-RecommendBuyPanel", "popup-BatteryUpgradePanel", "popup-MechaConfirmPanel",
+                             "popup-WeaponRecommendPanel", "popup-WeaponBreakDisplayPanel"})
     EXPECT_TRUE(moments.count(moment)) << "no picture of " << moment << " was checked";
   std::string list;
   for (const auto& [fault, moment] : faults) list += moment + " at " + fault + "\n";
-  EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps:\n" << list;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << list;
 }
 
 }  // namespace
