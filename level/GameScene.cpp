@@ -542,9 +542,6 @@ void GameScene::OnPopupCountChanged(int count) {
   }
 }
 
-// The corner buttons slide in to stand this far from the screen's edge.
-constexpr float kCornerButtonMargin = 16;
-
 void GameScene::ShowBtn(engine::RectTransform* rectTrans, bool show, bool update) {
   engine::Tweens::Kill(rectTrans);
   engine::TweenPtr slide =

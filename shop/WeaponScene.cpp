@@ -33,8 +33,6 @@ constexpr float kIdleBobDuration = 3;
 constexpr float kSkillDropHeight = 1;
 constexpr float kSkillDropDuration = 0.6f;
 constexpr float kEffectLifetime = 3;
-// The back button slides in to stand this far from the screen's edge.
-constexpr float kBackButtonMargin = 16;
 
 void GoToGameScene() { LoadingScene::GotoScene("GameScene", "LoadingScene"); }
 

@@ -196,7 +196,7 @@ TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNot
   EXPECT_EQ(starts, 1);
 
   Seconds(0.8f);
-  EXPECT_NEAR(game->ccpause_RectTransform()->anchoredPosition().x, 0, 1e-3f);
+  EXPECT_NEAR(game->ccpause_RectTransform()->anchoredPosition().x, GameScene::kCornerButtonMargin, 1e-3f);
   EXPECT_NEAR(game->ccsetting_RectTransform()->anchoredPosition().x, -150, 1e-3f);
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
@@ -613,7 +613,7 @@ TEST_F(GameSceneTest, AtHomeAPopupSendsTheButtonColumnsAndTheSettingsButtonAside
   Seconds(0.8f);
   EXPECT_FLOAT_EQ(x("rightBtns"), -90);
   EXPECT_FLOAT_EQ(x("leftBtns"), 90);
-  EXPECT_FLOAT_EQ(x("setting"), 0);
+  EXPECT_FLOAT_EQ(x("setting"), GameScene::kCornerButtonMargin);
 }
 
 TEST_F(GameSceneTest, InALevelThePauseButtonGoesWhileAPopupIsOpenEvenWithTheGameStopped) {
@@ -627,7 +627,7 @@ TEST_F(GameSceneTest, InALevelThePauseButtonGoesWhileAPopupIsOpenEvenWithTheGame
   ASSERT_TRUE(engine::Input::Click(Find("ContinueBtn")));
   Frames(1);
   Seconds(0.8f);
-  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, GameScene::kCornerButtonMargin);
 }
 
 TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {

@@ -285,9 +285,9 @@ TEST_F(Shop, LevelUpsAndPurchasesPlayTheirEffectAndSounds) {
 
 TEST_F(Shop, TheBackButtonAndTheBackKeyGoBackToTheGameButNotDuringALoad) {
   WeaponScene* shop = Visit(Primary(0));
-  EXPECT_LT(Node(shop, "goback")->rectTransform()->anchoredPosition().x, 0) << "still sliding in";
+  EXPECT_LT(Node(shop, "goback")->rectTransform()->anchoredPosition().x, WeaponScene::kBackButtonMargin) << "still sliding in";
   Seconds(0.5f);
-  EXPECT_FLOAT_EQ(Node(shop, "goback")->rectTransform()->anchoredPosition().x, 0);
+  EXPECT_FLOAT_EQ(Node(shop, "goback")->rectTransform()->anchoredPosition().x, WeaponScene::kBackButtonMargin);
   Tap(Node(shop, "goback"));
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
   Seconds(1);
