@@ -350,7 +350,9 @@ void LevelMapCheck::CheckEnds(const BehaviorWorkflow::Node& node) {
       Problem(at, fmt::format("its speed is {}, at which the hero never walks on", n->speed));
   } else if (const auto* n = dynamic_cast<const MonsterSpawn*>(&node)) {
     if (!PlansSpawns(*n)) return;
-    const bool finite = CheckFinite(at, "delay", n->delay) & CheckFinite(at, "interval", n->interval);
+    // Both are checked, so each bad one is said.
+    const bool delayFinite = CheckFinite(at, "delay", n->delay);
+    const bool finite = CheckFinite(at, "interval", n->interval) && delayFinite;
     if (interruptible_.contains(&node)) return;
     if (n->amount == -1) {
       Problem(at, "its amount is -1, so it spawns without end, and no interrupt clears it");
