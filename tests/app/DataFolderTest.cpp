@@ -1,7 +1,8 @@
 // The data folder as a hostile user on the same machine may leave it: links
 // swapped in while the game works there, files that are not what their names
-// say, and a lock file made unusable. Each goes through the real program on a
-// real data folder.
+// say, folders and links of another account in the game's way, names in the
+// folder changed under a held lock, a folder that cannot be written. Each
+// goes through the real program on a real data folder.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
