@@ -4,13 +4,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <utility>
 
 #include "app/ScriptedAim.h"
+#include "app/ScriptedHomeVisit.h"
 #include "combat/Entity.h"
 #include "combat/Monster.h"
 #include "data/LevelManager.h"
@@ -23,8 +24,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScreenPicture.h"
 #include "home/GameSceneBonusResult.h"
 #include "home/GameSceneResult.h"
@@ -56,28 +58,6 @@ std::string Slug(const std::string& name) {
   std::string out;
   for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '-';
   return out;
-}
-
-// Whether a popup has popped in: its parts at full size and its window
-// come down to its place.
-bool Opened(PopupPanel& popup) {
-  for (engine::Transform* part : popup.popupTransforms())
-    if (part && part->gameObject()->activeInHierarchy() && part->lossyScale().x < 0.99f) return false;
-  for (int i = 0; i < popup.transform()->childCount(); ++i) {
-    const engine::Transform* child = popup.transform()->GetChild(i);
-    if (child->gameObject()->name() == "frame" && std::abs(child->localPosition().y) > 0.5f) return false;
-  }
-  return true;
-}
-
-// The home screen's buttons and quick upgrade bar slide in as it shows
-// (and back after a popup): a picture waits until they are in place.
-bool HomeSliding(GameScene& scene) {
-  const engine::Object* parts[] = {scene.mGameSceneQuickUpgradeBarRectTransform.Get(), scene.ccrightBtns_RectTransform(),
-                                   scene.ccleftBtns_RectTransform()};
-  for (const engine::Object* part : parts)
-    if (part && engine::Tweens::IsTweening(part)) return true;
-  return false;
 }
 
 // A scene's controller sits on one of its root objects; looking at the
@@ -122,6 +102,46 @@ std::string BossKey(const GameScene& scene) {
   return key;
 }
 
+// How tall a monster must show, as a share of the screen's height, for its
+// picture: enough to make out its shape and colour.
+constexpr float kMonsterShare = 0.05f;
+
+// The share of its screen box a monster's own pixels must fill: most of it
+// shows, not hidden behind the shots flying at it, paint or props. The
+// look is drawn at a tenth of the screen's side.
+constexpr float kMonsterFill = 0.35f;
+constexpr int kLookScale = 10;
+
+// Whether a monster shows whole on the screen and fills enough of its box:
+// the pixels of a small picture that change when its renderers are not
+// drawn, none on the picture's border.
+bool ShowsWhole(const Monster& monster, const engine::Vector4& box) {
+  const int width = std::max(engine::Screen::width() / kLookScale, 1);
+  const int height = std::max(engine::Screen::height() / kLookScale, 1);
+  std::vector<engine::Renderer*> drawn;
+  for (engine::Renderer* renderer : monster.gameObject()->GetComponentsInChildren<engine::Renderer>())
+    if (renderer->enabled()) drawn.push_back(renderer);
+  const std::shared_ptr<engine::Texture> with = engine::ScreenPicture::Take(width, height);
+  for (engine::Renderer* renderer : drawn) renderer->SetEnabled(false);
+  const std::shared_ptr<engine::Texture> without = engine::ScreenPicture::Take(width, height);
+  for (engine::Renderer* renderer : drawn) renderer->SetEnabled(true);
+  int shown = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (with->GetPixel(x, y) == without->GetPixel(x, y)) continue;
+      if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return false;
+      ++shown;
+    }
+  const float area = (box.z - box.x) * (box.w - box.y) / static_cast<float>(kLookScale * kLookScale);
+  return static_cast<float>(shown) >= kMonsterFill * area;
+}
+
+// The red flash of a hit on the hero covers the screen while it fades.
+bool UnderFlash(GameScene& scene) {
+  const engine::Image* flash = scene.cchurtEffect_Image();
+  return flash && flash->isActiveAndEnabled() && flash->color().a > 0;
+}
+
 // Unscaled seconds between two searches for popups while some are open.
 constexpr float kSearchInterval = 0.25f;
 
@@ -148,8 +168,8 @@ void PlayPictures::Frame(int32_t levelNumber) {
   if (auto* shop = FindOnRoots<WeaponScene>()) {
     if (seen_.insert(shop->handle()).second) Take(levelNumber, "shop");
   } else if (auto* scene = FindOnRoots<GameScene>();
-             scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0 && !HomeSliding(*scene)) {
-    if (homeTaken_.insert(levelNumber).second) Take(levelNumber, "home");
+             scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0 && !ScriptedHomeVisit::Sliding(*scene)) {
+    TakeHome(levelNumber);
   }
   if (PopupPanel::sPopupCount > 0)
     WatchPopups(levelNumber);
@@ -158,21 +178,30 @@ void PlayPictures::Frame(int32_t levelNumber) {
   if (auto* scene = FindOnRoots<GameScene>(); scene && scene->mIsGamePlay) WatchMonsters(levelNumber, *scene);
 }
 
-void PlayPictures::WatchMonsters(int32_t levelNumber, const GameScene& scene) {
+void PlayPictures::TakeHome(int32_t levelNumber) {
+  if (homeTaken_.insert(levelNumber).second) Take(levelNumber, "home");
+}
+
+void PlayPictures::WatchMonsters(int32_t levelNumber, GameScene& scene) {
   // Each try of a level is a scene of its own, and a fight of its own.
   if (scene.handle() != fight_) {
     fight_ = scene.handle();
     bossKey_ = BossKey(scene);
   }
   const engine::Camera* camera = engine::Camera::main();
-  if (!camera || (bossKey_.empty() && monsterKinds_.size() >= TableEnum<MonsterType>::names.size())) return;
+  if (!camera || (bossKey_.empty() && monsterKinds_.size() >= TableEnum<MonsterType>::names.size()) ||
+      UnderFlash(scene))
+    return;
   for (const engine::Ref<Entity>& ref : Entity::entities) {
     const auto* monster = dynamic_cast<const Monster*>(ref.Get());
     if (!monster || monster->hp() <= 0 || !monster->gameObject()->activeInHierarchy()) continue;
     const auto& row = monster->template_();
     if (!row || row->type == MonsterType::None) continue;
     const bool boss = !bossKey_.empty() && row->key == bossKey_;
-    if ((!boss && monsterKinds_.count(row->type)) || !ScriptedAim::Sees(*camera, *monster)) continue;
+    if ((!boss && monsterKinds_.count(row->type)) || !monster->risen() ||
+        !ScriptedAim::MakesOut(*camera, *monster, kMonsterShare) ||
+        !ShowsWhole(*monster, *ScriptedAim::ScreenBox(*camera, *monster)))
+      continue;
     // The boss's picture shows its kind too.
     monsterKinds_.insert(row->type);
     if (boss) bossKey_.clear();
@@ -208,7 +237,7 @@ void PlayPictures::WatchPopups(int32_t levelNumber) {
       continue;
     else
       moment = "popup-" + Slug(name);
-    if (seen_.count(popup->handle()) || !Opened(*popup)) continue;
+    if (seen_.count(popup->handle()) || !popup->opened()) continue;
     seen_.insert(popup->handle());
     popupNames_.insert(name);
     Take(levelNumber, moment);

@@ -7,12 +7,14 @@
 //
 // Moments: what the player asks for (each trigger), and what it watches for
 // itself each frame: the home screen before each level (once its buttons
-// have slid in), the weapon shop, each result screen and each revive popup
-// once its panel has finished opening, every other popup the first time one
-// of its name opens, each monster kind the first time one comes into view
-// in the run, and the boss of each boss fight once it comes into view (in
-// view as the scripted player's aim judges it: on the screen and not
-// hidden by the level).
+// have slid in; the player asks for it under a trial offer a level starts
+// from), the weapon shop, each result screen and each revive popup once its
+// panel has finished opening, every other popup the first time one of its
+// name opens, each monster kind the first time one can be made out in the
+// run, and the boss of each boss fight once it can (made out as the
+// scripted player's aim judges it: whole on the screen, large enough and
+// not hidden by the level; risen from its spawn, and no red flash of a hit
+// on the hero over the screen).
 // Files are named "NNN-levelLL-<moment>.png", NNN counting up from 001.
 //
 // Looking changes nothing in the game: pictures are drawn from what the
@@ -45,6 +47,9 @@ class PlayPictures {
   void Note(const std::string& line);
   // Looks for the moments it watches; run before the player acts in a frame.
   void Frame(int32_t levelNumber);
+  // The home screen now, unless it was taken before this level: for a level
+  // that starts from a popup on it, which leaves it no moment of its own.
+  void TakeHome(int32_t levelNumber);
   // A picture now, named by its level and moment.
   void Take(int32_t levelNumber, const std::string& moment);
   // Waits for the pictures' files, then writes index.html with the
@@ -66,7 +71,7 @@ class PlayPictures {
     std::vector<std::string> lines;  // since the picture before
   };
   void WatchPopups(int32_t levelNumber);
-  void WatchMonsters(int32_t levelNumber, const GameScene& scene);
+  void WatchMonsters(int32_t levelNumber, GameScene& scene);
 
   std::filesystem::path folder_;
   std::unique_ptr<PngWriter> writer_;

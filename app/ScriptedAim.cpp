@@ -90,6 +90,7 @@ engine::Vector3 AimPoint(const Entity& entity) {
   return collider ? collider->bounds().center : entity.center();
 }
 
+
 // The turn (degrees right and up) that closes this frame's share of the aim
 // error: the angle between the crosshair and the point, less the turn the
 // camera rig is still making towards what was dragged before, as a person
@@ -138,6 +139,29 @@ bool ScriptedAim::Sees(const engine::Camera& camera, const Entity& entity) {
     if (collider && !collider->GetComponentInParent<Entity>()) return false;
   }
   return true;
+}
+
+std::optional<engine::Vector4> ScriptedAim::ScreenBox(const engine::Camera& camera, const Entity& entity) {
+  const auto* collider = entity.gameObject()->GetComponentInChildren<engine::Collider>();
+  if (!collider) return std::nullopt;
+  const engine::Bounds box = collider->bounds();
+  engine::Vector4 rect{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+  for (int corner = 0; corner < 8; ++corner) {
+    const engine::Vector3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+    const engine::Vector3 at = camera.WorldToScreenPoint(box.center + sign * box.extents);
+    if (at.z <= 0) return std::nullopt;
+    rect = {std::min(rect.x, at.x), std::min(rect.y, at.y), std::max(rect.z, at.x), std::max(rect.w, at.y)};
+  }
+  return rect;
+}
+
+bool ScriptedAim::MakesOut(const engine::Camera& camera, const Entity& entity, float share) {
+  const std::optional<engine::Vector4> box = ScreenBox(camera, entity);
+  const auto width = static_cast<float>(engine::Screen::width());
+  const auto height = static_cast<float>(engine::Screen::height());
+  return box && box->x >= 0 && box->y >= 0 && box->z <= width && box->w <= height &&
+         box->w - box->y >= share * height && Sees(camera, entity);
 }
 
 Entity* ScriptedAim::NearestVisibleTarget(const engine::Camera& camera, const Player& hero, int& urgency) {

@@ -7,6 +7,8 @@
 // finger, so the view swings back, then sweeps the view to one side and, the
 // next time, to the other; aiming only at props, it glances round the same
 // way now and then for what the level needs.
+#include <optional>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -38,6 +40,12 @@ class ScriptedAim {
   // What a person could see: on the screen, and no level geometry (a
   // collider of no entity) between the camera and it.
   static bool Sees(const engine::Camera& camera, const Entity& entity);
+  // The screen's rect round what a shot can hit of it (x0, y0, x1, y1 in
+  // pixels); none without a collider or with a part behind the camera.
+  static std::optional<engine::Vector4> ScreenBox(const engine::Camera& camera, const Entity& entity);
+  // Whether a person could make it out: seen, and the box of what a shot
+  // can hit wholly on the screen and at least `share` of its height tall.
+  static bool MakesOut(const engine::Camera& camera, const Entity& entity, float share);
   // The most needed target in sight, nearest the hero first, and how much it
   // is needed (lower: more).
   static Entity* NearestVisibleTarget(const engine::Camera& camera, const Player& hero, int& urgency);

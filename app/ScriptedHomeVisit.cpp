@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ScriptedTap.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "data/ShopData.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Input.h"
 #include "home/GameSceneQuickUpgradeBar.h"
 #include "home/GameSceneQuickUpgradeBarItem.h"
@@ -69,6 +71,16 @@ const ShopData* Equipped(ShopData::Type type) {
   return nullptr;
 }
 
+// What a shop of the kind sells, as the transcript says it.
+const char* KindName(ShopData::Type type) {
+  switch (type) {
+    case ShopData::Type::PrimaryWeapon: return "primary weapon";
+    case ShopData::Type::SecondaryWeapon: return "secondary weapon";
+    case ShopData::Type::SkillWeapon: return "skill";
+  }
+  return "weapon";
+}
+
 // The key of the weapon the sign-in page offers today; empty on a coin or gem day.
 std::string DayWeapon(const SignintPage& page) {
   const RowRef<SigninTemplate>& row = page.mCurrentReward;
@@ -90,6 +102,14 @@ bool CanHave(const ShopData& weapon) {
 
 ScriptedHomeVisit::ScriptedHomeVisit(LineWriter line) : line_(std::move(line)) {}
 
+bool ScriptedHomeVisit::Sliding(GameScene& scene) {
+  const engine::Object* parts[] = {scene.mGameSceneQuickUpgradeBarRectTransform.Get(), scene.ccrightBtns_RectTransform(),
+                                   scene.ccleftBtns_RectTransform()};
+  for (const engine::Object* part : parts)
+    if (part && engine::Tweens::IsTweening(part)) return true;
+  return false;
+}
+
 bool ScriptedHomeVisit::ReturnFromShop() {
   if (trip_ != Trip::away) return false;
   trip_ = Trip::back;
@@ -104,9 +124,7 @@ bool ScriptedHomeVisit::Frame(GameScene* scene) {
 }
 
 bool ScriptedHomeVisit::Tap(engine::GameObject* object) {
-  if (Now() < nextTapTime_ || !Shown(object)) return false;
-  // Still popping in: a tap on a shrunken control may miss it.
-  if (object->transform()->lossyScale().x < 0.99f) return false;
+  if (Now() < nextTapTime_ || !ScriptedTappable(object)) return false;
   nextTapTime_ = Now() + kTapInterval;
   return engine::Input::Click(object);
 }
@@ -379,6 +397,8 @@ bool ScriptedHomeVisit::VisitShop(WeaponScene& shop) {
     if (Tap(item->ccequip())) line_(fmt::format("shop: equipped {}", shown->name()));
     return true;
   }
-  if (Tap(shop.ccgoback())) line_(fmt::format("shop: equipped {}", equipped ? equipped->name() : std::string("none")));
+  if (Tap(shop.ccgoback()))
+    line_(equipped ? fmt::format("shop: equipped {}", equipped->name())
+                   : fmt::format("shop: left, no {} owned or affordable", KindName(shown->type())));
   return true;
 }

@@ -45,6 +45,9 @@ class ScriptedHomeVisit {
   bool ReturnFromShop();
   // The run's first trip to a shop has begun.
   bool shopVisited() const { return trip_ != Trip::none; }
+  // The home screen's buttons and quick upgrade bar slide in as it shows
+  // (and back after a popup): it has settled once they are in place.
+  static bool Sliding(GameScene& scene);
 
  private:
   enum class Trip { none, going, away, back };

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/DesktopPrint.h"
+#include "app/ScriptedTap.h"
 #include "combat/Entity.h"
 #include "combat/Monster.h"
 #include "combat/Player.h"
@@ -62,9 +63,14 @@ ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
     pictures_ = std::make_unique<PlayPictures>(options_.pictures, options_.pictureWidth, options_.pictureHeight);
   // A kill is the game's own: the hit that fells a monster, as the report counts it.
   Monster::onFelled.Add(this, [this](Monster* monster) { NoteKill(*monster); });
+  // A spawn is noted as it is made, before anything can hit it.
+  Monster::onCreated.Add(this, [this](Monster* monster) { NoteSpawn(*monster); });
 }
 
-ScriptedPlayer::~ScriptedPlayer() { Monster::onFelled.Remove(this); }
+ScriptedPlayer::~ScriptedPlayer() {
+  Monster::onFelled.Remove(this);
+  Monster::onCreated.Remove(this);
+}
 
 // A fair coin for one rule at one try of a level: a hash of the four, so
 // that no rule's choice follows another's.
@@ -124,6 +130,7 @@ void ScriptedPlayer::Line(const std::string& text) const {
 
 void ScriptedPlayer::Frame(double wallSeconds) {
   if (finished() || failed()) return;
+  ObserveClosing();
   if (LoadingScene::Loading) {
     finger_.Release();
     return;
@@ -161,8 +168,8 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     return;
   }
   if (!scene->mIsGamePlay) {
-    // The first touch starts the level.
-    finger_.Press(ScreenCentre());
+    // The first touch starts the level, once the home screen has settled.
+    if (!ScriptedHomeVisit::Sliding(*scene)) finger_.Press(ScreenCentre());
     return;
   }
   // Left alone, the hero falls to the boss: the revive popup's two answers
@@ -206,7 +213,6 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
                        options_.seed));
   }
   coverage_->BeginLevel();
-  seen_.clear();
   finger_.Forget();
   aim_.BeginLevel();
   level_ = {};
@@ -265,8 +271,16 @@ void ScriptedPlayer::Observe(GameScene* scene) {
     }
   }
   ObserveHero();
-  ObserveEntities();
   ObserveBalances();
+}
+
+void ScriptedPlayer::ObserveClosing() {
+  if (closingName_.empty()) return;
+  const engine::GameObject* popup = closing_.Get();
+  if (popup && popup->activeInHierarchy()) return;
+  Line("popup closed: " + closingName_);
+  closing_ = nullptr;
+  closingName_.clear();
 }
 
 void ScriptedPlayer::ObserveHero() {
@@ -277,15 +291,9 @@ void ScriptedPlayer::ObserveHero() {
   heroHp_ = hp;
 }
 
-void ScriptedPlayer::ObserveEntities() {
-  for (const engine::Ref<Entity>& ref : Entity::entities) {
-    Entity* entity = ref.Get();
-    if (!entity || entity->type() != Entity::Type::monster) continue;
-    if (seen_.insert(entity->handle()).second) {
-      ++level_.spawns;
-      Line(DesktopFormat("spawned {} ({} hp)", entity->gameObject()->name(), entity->hp()));
-    }
-  }
+void ScriptedPlayer::NoteSpawn(const Monster& monster) {
+  ++level_.spawns;
+  Line(DesktopFormat("spawned {} ({} hp)", monster.gameObject()->name(), monster.hp()));
 }
 
 void ScriptedPlayer::NoteKill(const Monster& monster) {
@@ -362,6 +370,10 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
                object->GetComponent<MechaConfirmPanel>() ||
                (object->GetComponent<WeaponRecommendPanel>() &&
                 TakesTrial(*scene, object->GetComponent<WeaponRecommendPanel>()->mShopData))) {
+      // A trial starts the level from the home screen's offer: the home
+      // screen is pictured under it before it is taken.
+      if (pictures_ && !scene->mIsGamePlay && object->GetComponent<PopupPanel>()->opened())
+        pictures_->TakeHome(level_.index + 1);
       // Taken once: the offer stays open while its video plays.
       if (object != offerTaken_.Get() && (TapButton(popup, "getfree") || TapButton(popup, "noadsGet"))) {
         offerTaken_ = object;
@@ -369,8 +381,10 @@ bool ScriptedPlayer::AnswerPopup(GameScene* scene) {
       }
     } else if (object->GetComponent<PausePopupPanel>()) {
       if (TapButton(popup, "ContinueBtn")) Line("pause: continue");
-    } else if (TapButton(popup, "nothanks") || TapButton(popup, "close")) {
-      Line("popup closed: " + object->name());
+    } else if ((TapButton(popup, "nothanks") || TapButton(popup, "close")) && object != closing_.Get()) {
+      // Noted once it has closed: a popup may stay open a while (an ad plays first).
+      closing_ = object;
+      closingName_ = object->name();
     }
     return true;
   }
@@ -403,9 +417,7 @@ bool ScriptedPlayer::TapButton(engine::Transform* popup, const char* buttonName)
 
 bool ScriptedPlayer::TapObject(engine::Transform* button) {
   if (engine::Time::unscaledTime() < nextTapTime_) return false;
-  if (!button || !button->gameObject()->activeInHierarchy()) return false;
-  // Still popping in: a tap on a shrunken button may miss it.
-  if (button->lossyScale().x < 0.99f) return false;
+  if (!button || !ScriptedTappable(button->gameObject())) return false;
   nextTapTime_ = engine::Time::unscaledTime() + kTapInterval;
   return engine::Input::Click(button->gameObject());
 }

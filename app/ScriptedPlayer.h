@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "app/PlayCoverage.h"
@@ -113,8 +112,10 @@ class ScriptedPlayer {
   void EndLevel(double wallSeconds);
   // Transcript lines for what changed since the last frame.
   void Observe(GameScene* scene);
+  // The popup whose close was tapped, noted once it has closed.
+  void ObserveClosing();
   void ObserveHero();
-  void ObserveEntities();
+  void NoteSpawn(const Monster& monster);
   void NoteKill(const Monster& monster);
   void ObserveBalances();
   // Answers the popup on top, if any; true while one is open.
@@ -134,8 +135,6 @@ class ScriptedPlayer {
   std::FILE* out_;
   engine::Ref<GameScene> scene_;
   engine::Ref<BehaviorWorkflow::Trigger> trigger_;
-  // By handle, not address: a monster made where a dead one lay is another.
-  std::set<engine::Handle> seen_;  // entities already noted
   LevelRecord level_;
   bool inLevel_ = false;
   int levelsDone_ = 0;
@@ -158,4 +157,6 @@ class ScriptedPlayer {
   float nextTapTime_ = 0;  // unscaled time before which no popup button is tapped
   engine::Ref<engine::GameObject> offerTaken_;  // the offer whose button was tapped
   engine::Ref<engine::GameObject> fallAnswered_;  // the revive popup answered
+  engine::Ref<engine::GameObject> closing_;  // the popup whose close was tapped; its name, empty: none
+  std::string closingName_;
 };

@@ -15,6 +15,7 @@ class Character : public Entity {
   engine::Animator* animator() const { return mAnimator.Get(); }
   void SetAnimator(engine::Animator* value) { mAnimator = value; }
   LiteFSM& liteFSM() { return mLiteFSM; }
+  const LiteFSM& liteFSM() const { return mLiteFSM; }
 
   int32_t mAniRandomValueID = -1;
 

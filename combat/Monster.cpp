@@ -27,10 +27,14 @@
 using engine::Vector3;
 
 engine::Event<Monster*> Monster::onFelled;
+engine::Event<Monster*> Monster::onCreated;
 
 namespace {
 
-const bool kFelledResetRegistered = engine::Engine::AddProcessReset([] { Monster::onFelled.Clear(); });
+const bool kFelledResetRegistered = engine::Engine::AddProcessReset([] {
+  Monster::onFelled.Clear();
+  Monster::onCreated.Clear();
+});
 
 constexpr float kHitFade = 0.15f;
 constexpr float kTurnRate = 8;
@@ -92,6 +96,7 @@ Monster* Monster::Create(const RowRef<MonsterTemplate>& template_, engine::Trans
     return nullptr;
   }
   monster->Init(template_);
+  if (!onCreated.empty()) onCreated.Raise(monster);
   return monster;
 }
 
@@ -146,6 +151,13 @@ bool Monster::isStrongState() const {
   };
   return strong(anim->GetCurrentAnimatorStateInfo(0).shortNameHash) ||
          strong(anim->GetNextAnimatorStateInfo(0).shortNameHash);
+}
+
+bool Monster::risen() const {
+  const auto& state = liteFSM().activeState();
+  if (!state || state->Name == "spawn") return false;
+  const engine::ParticleSystem* birth = mBirth.Get();
+  return !birth || !birth->IsAlive();
 }
 
 engine::NavMeshObstacle* Monster::navMeshObstacle() {
@@ -241,7 +253,8 @@ engine::ParticleSystem* Monster::StoppedEffect(const std::string& name, engine::
 void Monster::OnSpawnEnter() {
   const Vector3 at = transform()->position();
   SplatFloor(at, engine::Random::Range(0.1f, 0.2f), true, "Entities/Brush/splat01");
-  BodyColorEffect("special_birth", transform(), kEffectLife);
+  engine::Transform* birth = BodyColorEffect("special_birth", transform(), kEffectLife);
+  mBirth = birth ? birth->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
   GameManager::PlayEffect3D("1027", at);
 }
 

@@ -25,6 +25,9 @@ class Monster : public Roamer {
   // Raised by the hit that takes a monster's last hit points: a kill. A
   // bomber that sets itself off on the hero is no kill.
   static engine::Event<Monster*> onFelled;
+  // Raised by Create once a monster is made and initialised: a spawn (a
+  // split's part too), with the hit points it is born with.
+  static engine::Event<Monster*> onCreated;
 
   // The kind the row's type names, made from its object template under
   // parent and initialised; none (logged once per row) for a missing row, a
@@ -47,6 +50,9 @@ class Monster : public Roamer {
 
   // The animator's current state, or the one it fades to, is a strong one.
   bool isStrongState() const;
+  // It has risen: its spawn state is over and the paint it rose from has
+  // settled.
+  bool risen() const;
   // Made on first read: a carving capsule of the agent's radius.
   engine::NavMeshObstacle* navMeshObstacle();
   engine::Vector3 center() const override;
@@ -110,5 +116,6 @@ class Monster : public Roamer {
 
   RowRef<MonsterTemplate> mTemplate;
   engine::Color mBodyColor{1, 1, 1, 1};
+  engine::Ref<engine::ParticleSystem> mBirth;  // the paint it rises from; none once gone
   bool mRemoved = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
 #include "engine/ui/Image.h"
 #include "shell/CustomButton.h"
@@ -24,6 +25,13 @@ void PopupPanel::Awake() {
 }
 
 void PopupPanel::OnDestroy() { SetCount(sPopupCount - 1); }
+
+bool PopupPanel::opened() {
+  for (engine::Transform* part : popupTransforms())
+    if (part && part->gameObject()->activeInHierarchy() && part->lossyScale().x < 0.99f) return false;
+  const engine::GameObject* frame = TovUtils::FindGameObjectByName(gameObject(), "frame");
+  return !frame || !engine::Tweens::IsTweening(frame->transform());
+}
 
 void PopupPanel::Close() {
   engine::Destroy(gameObject());

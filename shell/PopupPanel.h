@@ -27,6 +27,8 @@ class PopupPanel : public engine::Behaviour {
   void OnDestroy() override;
   // The parts that pop in one after another; none in the base.
   virtual std::vector<engine::Transform*> popupTransforms() { return {}; }
+  // It has popped in: its parts at full size and its window's opening over.
+  bool opened();
 
   // Bound directly as a button's click handler, so safe from one.
   void Close();

@@ -37,13 +37,15 @@ struct Played {
   std::vector<std::string> errors;
 };
 
-Played PlayAll() {
+// Every level, or the first `levels`, at a seed and frame rate.
+Played PlayAll(uint32_t seed = 7, int fps = 30, int levels = 0) {
   TempFolder data;
   DesktopOptions options;
   options.play = true;
-  options.fps = 30;
+  options.fps = fps;
   options.seconds = 3600;
-  options.seed = 7;
+  options.seed = seed;
+  options.levels = levels;
   options.data = data.path();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -138,6 +140,34 @@ int Count(const std::string& text, const std::string& part) {
   return count;
 }
 
+// The transcript says what happened: each spawn as it is made, with the hit
+// points it is born with, so before its kill; a popup's close once, when it
+// closes (the buy reminder opens once a level); and a shop visit that
+// equips nothing says why.
+void ExpectTranscriptSaysWhatHappened(const std::string& transcript) {
+  static const std::regex spawned(R"(\] spawned (\S+) \((-?\d+) hp\)$)");
+  static const std::regex killed(R"(\] killed (\S+)$)");
+  std::map<std::string, int> alive;  // spawned less killed, by name
+  int reminderCloses = 0;
+  std::istringstream lines(transcript);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    std::smatch m;
+    if (std::regex_search(line, m, spawned)) {
+      ++alive[m[1]];
+      EXPECT_GT(std::stoi(m[2]), 0) << "line " << number << ": " << line;
+    } else if (std::regex_search(line, m, killed)) {
+      EXPECT_GT(alive[m[1]]--, 0) << "line " << number << ", a kill before its spawn: " << line;
+    } else if (line.find("] popup closed: RecommendBuyPanel") != std::string::npos) {
+      EXPECT_EQ(++reminderCloses, 1) << "line " << number << ", closed again in the same level: " << line;
+    } else if (line.find(" left: ") != std::string::npos) {
+      reminderCloses = 0;
+    }
+    EXPECT_EQ(line.find("] shop: equipped none"), std::string::npos) << "line " << number;
+  }
+}
+
 TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysTheSame) {
   const Played first = PlayAll();
   EXPECT_EQ(first.exit, DesktopExit::Ok) << first.transcript;
@@ -160,6 +190,8 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
 
   // Each tap on the skill button casts: the player taps it only where it shows.
   EXPECT_EQ(Count(first.transcript, "] skill used"), SkillsCast(first.transcript));
+
+  ExpectTranscriptSaysWhatHappened(first.transcript);
 
   // Every kind of the data set acted that play can reach.
   const std::smatch missing = NotExercised(first.transcript);
@@ -212,6 +244,17 @@ TEST(PlayEveryLevel, EachLevelEndsInItsResultWithoutErrorsAndTheSameSeedPlaysThe
   EXPECT_TRUE(difference.empty()) << "this build plays otherwise than the optimised one that recorded " << recorded
                                   << " (when the change is meant, scripts/record-play records it again): "
                                   << difference;
+}
+
+// At few frames a second an interstitial plays for seconds after the buy
+// reminder's "no thanks", while the player taps it again: the transcript
+// still says the reminder closed once.
+TEST(PlayEveryLevel, AtFewFramesASecondTheTranscriptStillSaysWhatHappened) {
+  const Played played = PlayAll(808, 11, 21);
+  EXPECT_EQ(played.exit, DesktopExit::Ok) << played.transcript;
+  static const std::regex interstitial(R"re("event":"gt_ad_show","params":\{[^}]*"ad_position":"inter_end")re");
+  EXPECT_TRUE(std::regex_search(played.analytics, interstitial)) << "no interstitial played";
+  ExpectTranscriptSaysWhatHappened(played.transcript);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -84,6 +85,35 @@ Footprint FootprintOf(const engine::Texture& picture, engine::Graphic& graphic, 
   return f;
 }
 
+// Where a monster shows on a picture: the pixels that change when its
+// renderers are not drawn, and the box round them.
+struct Shown {
+  int pixels = 0;
+  int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+  // Whole on the picture (off its borders) and at least `tall` pixels high.
+  bool WholeAndAtLeast(int tall) const {
+    return pixels > 0 && x0 > 0 && y0 > 0 && x1 < kWidth - 1 && y1 < kHeight - 1 && y1 - y0 + 1 >= tall;
+  }
+};
+
+Shown ShownOf(const engine::Texture& picture, const Monster& monster) {
+  std::vector<engine::Renderer*> drawn;
+  for (engine::Renderer* renderer : monster.gameObject()->GetComponentsInChildren<engine::Renderer>())
+    if (renderer->enabled()) drawn.push_back(renderer);
+  for (engine::Renderer* renderer : drawn) renderer->SetEnabled(false);
+  const std::shared_ptr<engine::Texture> without = engine::ScreenPicture::Take(kWidth, kHeight);
+  for (engine::Renderer* renderer : drawn) renderer->SetEnabled(true);
+  Shown shown;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (picture.GetPixel(x, y) == without->GetPixel(x, y)) continue;
+      ++shown.pixels;
+      shown.x0 = std::min(shown.x0, x), shown.x1 = std::max(shown.x1, x);
+      shown.y0 = std::min(shown.y0, y), shown.y1 = std::max(shown.y1, y);
+    }
+  return shown;
+}
+
 template <typename T>
 T* Find() {
   engine::GameObject* scene = engine::GameObject::Find("GameScene");
@@ -120,6 +150,7 @@ TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageList
   std::vector<std::string> taken, checkedTriggers, checkedSkills, checkedResults;
   std::map<std::string, int> monsterKinds;  // pictures of each kind's first sight
   std::set<int32_t> bossLevels;             // level numbers with a picture of the boss
+  std::set<int32_t> homeLevels;             // level numbers with a picture of the home screen
   PlayPictures::SetObserver([&](const std::string& file, const engine::Texture& picture) {
     taken.push_back(file);
     ASSERT_EQ(picture.width(), kWidth);
@@ -171,17 +202,31 @@ TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageList
       const engine::Camera* camera = engine::Camera::main();
       ASSERT_TRUE(camera) << file;
       const std::string heaviest = boss ? HeaviestRow() : "";
-      bool inView = false;
+      // Whole, risen from its spawn and large enough to make out: a
+      // twenty-fifth of the picture's height.
+      constexpr int kTall = kHeight / 25;
+      bool inView = false, madeOut = false;
       for (const engine::Ref<Entity>& ref : Entity::entities) {
         const auto* monster = dynamic_cast<const Monster*>(ref.Get());
         if (!monster || monster->hp() <= 0 || !monster->template_()) continue;
         const auto& row = *monster->template_();
-        if (row.type != MonsterType::None && TableEnum<MonsterType>::names[static_cast<size_t>(row.type)] == m[2].str() &&
-            (!boss || row.key == heaviest))
-          inView = inView || ScriptedAim::Sees(*camera, *monster);
+        if (row.type == MonsterType::None || TableEnum<MonsterType>::names[static_cast<size_t>(row.type)] != m[2].str() ||
+            (boss && row.key != heaviest) || !ScriptedAim::Sees(*camera, *monster))
+          continue;
+        inView = true;
+        madeOut = madeOut || (monster->risen() && ShownOf(picture, *monster).WholeAndAtLeast(kTall));
       }
       EXPECT_TRUE(inView) << file << ": no such monster in view";
+      EXPECT_TRUE(madeOut) << file << ": none shows whole and large enough to make out";
+      // The red flash of a hit on the hero hides nothing.
+      auto* scene = Find<GameScene>();
+      engine::Image* flash = scene ? scene->cchurtEffect_Image() : nullptr;
+      if (flash && flash->isActiveAndEnabled()) {
+        EXPECT_EQ(FootprintOf(picture, *flash, 0).changed, 0) << file;
+      }
     }
+    static const std::regex home(R"(-level(\d+)-home\.png$)");
+    if (std::smatch m; std::regex_search(file, m, home)) homeLevels.insert(std::stoi(m[1]));
   });
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -202,6 +247,9 @@ TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageList
   for (std::string_view kind : TableEnum<MonsterType>::names) once[std::string(kind)] = 1;
   EXPECT_EQ(monsterKinds, once);
   EXPECT_EQ(bossLevels, std::set<int32_t>{6});
+  // The home screen before each level, whether its popup is declined or
+  // starts the level.
+  EXPECT_EQ(homeLevels, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
 
   // The page names every picture written, in order, and nothing else.
   std::set<std::string> written;
@@ -220,6 +268,9 @@ TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageList
   };
   EXPECT_TRUE(has("001-level01-home")) << (taken.empty() ? "" : taken.front());
   EXPECT_TRUE(has("-result-won"));
+  // Each popup the first time it opens, those the player answers at once too.
+  for (const char* popup : {"-popup-PausePopupPanel", "-popup-SettingPopupPanel", "-popup-WeaponRecommendPanel"})
+    EXPECT_TRUE(has(popup)) << popup;
   EXPECT_NE(page.find("not exercised"), std::string::npos) << "the coverage report ends the page";
   EXPECT_NE(page.find("trigger"), std::string::npos) << "the transcript's lines stand under the pictures";
 }

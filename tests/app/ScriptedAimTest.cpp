@@ -202,6 +202,36 @@ TEST_P(ScriptedAimTest, AClosedManholeWithAMonsterOverItIsAimedAtBeforeTheMonste
   }
 }
 
+// A person makes a monster out only when it shows whole, in the open and
+// large enough: not when its aim point alone is on the screen, nor a speck.
+TEST_P(ScriptedAimTest, ItMakesOutAMonsterOnlyWholeOnTheScreenInTheOpenAndLargeEnough) {
+  const Vector3 ahead = camera().ViewportToWorldPoint({0.5f, 0.4f, 8});
+  // The aim point just inside the screen's left edge, at the same distance.
+  const Vector3 atEdge = camera().ViewportToWorldPoint({0.01f, 0.4f, 8});
+  struct Case {
+    const char* what;
+    Vector3 at;
+    float scale;
+    bool seen, madeOut;
+  };
+  const Case cases[] = {
+      {"ahead in the open", ahead, 1, true, true},
+      {"half off the screen's edge", atEdge, 1, true, false},
+      {"a speck", ahead, 0.1f, true, false},
+      {"behind the wall", kHidden, 1, false, false},
+  };
+  constexpr float kShare = 0.05f;
+  for (const Case& c : cases) {
+    Dummy* monster = Monster("monster", c.at);
+    monster->transform()->SetLocalScale(Vector3(c.scale));
+    Frames(1);
+    EXPECT_EQ(ScriptedAim::Sees(camera(), *monster), c.seen) << c.what;
+    EXPECT_EQ(ScriptedAim::MakesOut(camera(), *monster, kShare), c.madeOut) << c.what;
+    engine::Destroy(monster->gameObject());
+    Frames(1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameRates, ScriptedAimTest, ::testing::Values(10.0f, 60.0f, 240.0f),
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
 

@@ -73,7 +73,8 @@ int Count(const std::string& text, const std::regex& pattern) {
 }
 
 TEST(ScriptedHomeVisit, TwoLevelsVisitEachKindsShopOnceUpgradeAndSignInPayingOnlyWhatIsAffordable) {
-  const std::regex shop(R"(\] shop: equipped \S+)");
+  // A visit ends with what it equipped, or why it equipped nothing.
+  const std::regex shop(R"(\] shop: (equipped \S+|left, no .+ owned or affordable))");
   const std::regex bought(R"(\] shop: bought \S+ for \d+ gems)");
   const std::regex upgrade(R"(\] quick upgrade: .+ to level \d+ for \d+ (coins|gems))");
   const std::regex negative(R"(\] (coins|gems) [-+]\d+ = -)");
@@ -109,6 +110,7 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitEachKindsShopOnceUpgradeAndSignInPayingOnl
     EXPECT_EQ(Count(played.transcript, std::regex(R"(\] sign-in: )")), 1) << played.transcript;
     EXPECT_EQ(Count(played.transcript, std::regex(c.signin)), 1) << played.transcript;
     EXPECT_EQ(Count(played.transcript, negative), 0) << played.transcript;
+    EXPECT_EQ(Count(played.transcript, std::regex(R"(\] shop: equipped none)")), 0) << played.transcript;
     // Coming back from the shop is the same level's home screen, not a level left unplayed.
     EXPECT_EQ(Count(played.transcript, std::regex(R"(\] level \d+: map )")), 2) << played.transcript;
     EXPECT_EQ(Count(played.transcript, std::regex(R"( left: failed)")), 0) << played.transcript;
