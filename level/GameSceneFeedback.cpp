@@ -162,10 +162,8 @@ void GameScene::OnSceneRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTe
       break;
     }
     case SplatRewardType::energy:
-      if (mSkillButton) {
-        mSkillButton->AddEnergy(static_cast<float>(rewardTemplate->rewardValue));
+      if (mSkillButton && mSkillButton->AddEnergy(static_cast<float>(rewardTemplate->rewardValue)))
         paid = rewardTemplate->rewardValue;
-      }
       break;
     case SplatRewardType::gem:
       GameManager::AddGem(rewardTemplate->rewardValue, reason);
@@ -173,8 +171,9 @@ void GameScene::OnSceneRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTe
       break;
     case SplatRewardType::hp:
       if (Player* hero = mPlayer.Get()) {
+        const int32_t before = hero->hp();
         hero->Recover(rewardTemplate->rewardValue);
-        paid = rewardTemplate->rewardValue;
+        paid = hero->hp() - before;
       }
       break;
     default:
