@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/Bullet.h"
 #include "combat/Entity.h"
 #include "combat/Follower.h"
 #include "combat/GameSceneSkillSightRange.h"
@@ -75,12 +76,6 @@ bool Unreachable(const std::string& kind) {
   for (const char* name : kUnreachable)
     if (kind == name) return true;
   return false;
-}
-
-// A reward row pays when it names what it gives and an amount of it.
-bool Pays(const SceneRewardTemplate* row) {
-  if (!row || row->rewardValue <= 0) return false;
-  return row->type != SplatRewardType::None && row->type != SplatRewardType::Quantity;
 }
 
 std::string Stem(const std::string& path) {
@@ -162,13 +157,13 @@ PlayCoverage::PlayCoverage() {
   });
   GameScene::onPlayerRevived.Add(this, [this](GameScene*) { Count(kOutcomes, "revived"); });
   GameSceneContinue::onLevelFailed.Add(this, [this](GameSceneContinue*) { Count(kOutcomes, "failed"); });
-  const auto reward = [this](RowRef<SceneRewardTemplate> row, engine::Transform* point) {
-    if (point && Pays(row.get())) Count(kProps, MapElementKind(point->gameObject()));
-  };
-  InteractiveRewardBox::onRewardsGetted.Add(this, reward);
-  InteractiveWindmill::onRewardsGetted.Add(this, reward);
-  SplatDecalProjection::onGetRewards.Add(this, [this](SplatDecalProjection* picture, engine::Vector3) {
-    if (picture && Pays(picture->template_())) Count(kProps, kPicture);
+  // A reward box's, windmill's or picture's reward counts when it is paid and pays something.
+  GameScene::onSceneRewardPaid.Add(this, [this](RowRef<SceneRewardTemplate>, int32_t paid, engine::GameObject* origin) {
+    if (paid <= 0 || !origin) return;
+    if (origin->GetComponentInParent<SplatDecalProjection>(true))
+      Count(kProps, kPicture);
+    else if (origin->GetComponentInParent<InteractiveRewardBox>(true) || origin->GetComponentInParent<InteractiveWindmill>(true))
+      Count(kProps, MapElementKind(origin));
   });
   Monster::onFelled.Add(this, [this](Monster* monster) {
     const auto& row = monster->template_();
@@ -177,7 +172,10 @@ PlayCoverage::PlayCoverage() {
   });
   InteractiveBattery::onBoarded.Add(this, [this](InteractiveBattery* turret) { CountOnce(kTurrets, *turret); });
   InteractiveManhole::onDamageDealt.Add(this, [this](InteractiveManhole* manhole) { CountOnce(kProps, *manhole); });
-  InteractiveSpray::onFire.Add(this, [this](InteractiveSpray* spray) { CountOnce(kProps, *spray); });
+  // A spray acts by a volley that harms or paints.
+  Bullet::onTookEffect.Add(this, [this](Bullet* bullet) {
+    if (auto* spray = dynamic_cast<InteractiveSpray*>(bullet->attacker())) CountOnce(kProps, *spray);
+  });
   PopupPanel::onPopupChanged.Add(this, [this](int) { popupsChanged_ = true; });
   // A prop may act and go within one frame, between two looks.
   Entity::onBeAttack.Add(this, [this](int32_t, Entity* entity) {
@@ -195,13 +193,11 @@ PlayCoverage::~PlayCoverage() {
   BehaviorWorkflow::SpringBoard::onThrow.Remove(this);
   GameScene::onPlayerRevived.Remove(this);
   GameSceneContinue::onLevelFailed.Remove(this);
-  InteractiveRewardBox::onRewardsGetted.Remove(this);
-  InteractiveWindmill::onRewardsGetted.Remove(this);
-  SplatDecalProjection::onGetRewards.Remove(this);
+  GameScene::onSceneRewardPaid.Remove(this);
   Monster::onFelled.Remove(this);
   InteractiveBattery::onBoarded.Remove(this);
   InteractiveManhole::onDamageDealt.Remove(this);
-  InteractiveSpray::onFire.Remove(this);
+  Bullet::onTookEffect.Remove(this);
   PopupPanel::onPopupChanged.Remove(this);
   Entity::onBeAttack.Remove(this);
 }

@@ -28,7 +28,11 @@ std::array<engine::Collider*, 128> sAround;
 }  // namespace
 
 bool Bullet::sStillReported = false;
-const bool Bullet::kResetRegistered = engine::Engine::AddProcessReset([] { sStillReported = false; });
+engine::Event<Bullet*> Bullet::onTookEffect;
+const bool Bullet::kResetRegistered = engine::Engine::AddProcessReset([] {
+  sStillReported = false;
+  onTookEffect.Clear();
+});
 
 Bullet* Bullet::Create() { return Create(kDefaultPath); }
 
@@ -132,11 +136,13 @@ void Bullet::Hit() {
   const engine::RaycastHit hit = mHitInfo;
   const engine::Ref<Entity> entity = hit.collider->GetComponentInParent<Entity>();
   const char* soundKey = "1025";
+  bool struck = false, painted = false;
   if (Entity* e = entity.Get()) {
     e->BeAttack(mAtk);
+    struck = true;
     if (entity) entity->PlayBulletHitEffect(hit);
   } else {
-    SplatManager::instance().Draw(hit, mColor, std::max(damageRange, 1.0f) * kSplatSize, true);
+    painted = SplatManager::instance().Draw(hit, mColor, std::max(damageRange, 1.0f) * kSplatSize, true);
     if (engine::Transform* effect = GameManager::PlayQEXEffect(hitFloorEffect, mColor, nullptr, 1)) {
       effect->SetPosition(hit.point);
       effect->SetRotation(engine::LookRotationOr(hit.normal, engine::kUp, effect->rotation()));
@@ -149,17 +155,24 @@ void Bullet::Hit() {
       blast->SetPosition(hit.point);
       blast->SetLocalScale(Vector3(std::max(damageRange, 1.0f)));
     }
-  if (damageRange > 0) DamageAround(entity.Get());
+  if (damageRange > 0 && DamageAround(entity.Get()) > 0) struck = true;
+  const bool harmed = struck && mAtk > 0;
+  if ((harmed || painted) && !onTookEffect.empty()) onTookEffect.Raise(this);
   End();
 }
 
-void Bullet::DamageAround(const Entity* hitDirectly) {
+int Bullet::DamageAround(const Entity* hitDirectly) {
   const int count = engine::Physics::OverlapSphereNonAlloc(mHitInfo.point, damageRange, sAround, mHitLayerMask);
   // Held as references: a hit may destroy what the sphere found.
   std::array<engine::Ref<Entity>, sAround.size()> victims;
   for (int i = 0; i < count; ++i) victims[i] = sAround[i]->GetComponent<Entity>();
+  int reached = 0;
   for (int i = 0; i < count; ++i)
-    if (Entity* e = victims[i].Get(); e && e != hitDirectly) e->BeAttack(mAtk);
+    if (Entity* e = victims[i].Get(); e && e != hitDirectly) {
+      e->BeAttack(mAtk);
+      ++reached;
+    }
+  return reached;
 }
 
 void Bullet::End() {

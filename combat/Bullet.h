@@ -10,6 +10,7 @@
 #include "combat/Entity.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
@@ -58,9 +59,14 @@ class Bullet : public engine::Behaviour {
 
   void Update() override;
 
+  // Every hit that harms what it meets (an attack above 0 on an entity) or
+  // paints where it lands.
+  static engine::Event<Bullet*> onTookEffect;
+
  private:
   void Hit();
-  void DamageAround(const Entity* hitDirectly);
+  // The entities the area damage reached.
+  int DamageAround(const Entity* hitDirectly);
   void End();
   void Pulse();
 

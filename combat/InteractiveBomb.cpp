@@ -61,11 +61,12 @@ void InteractiveBomb::Explode() {
   bone->gameObject()->SetActive(false);
   bone->SetLocalScale(Vector3(0));
   Invoke("OnRebirth", rebirthInterval, [this] { OnRebirth(); });
-  DamageAll(engine::Physics::OverlapSphere(point, bombRadius, kTargetLayers), LevelScaledDamage(bombATK));
+  const bool harmed = DamageAll(engine::Physics::OverlapSphere(point, bombRadius, kTargetLayers),
+                                 LevelScaledDamage(bombATK)) > 0;
   GameManager::PlayEffect3D(bombSoundKey, point);
-  SplatManager::instance().DrawRay(engine::Ray(point, Vector3(0, -1, 0)), mainColor(), bombRadius * 0.15f, true,
-                                   bombRadius, "Entities/Brush/splat01");
-  if (!onExplode.empty()) onExplode.Raise(this);
+  const bool painted = SplatManager::instance().DrawRay(engine::Ray(point, Vector3(0, -1, 0)), mainColor(),
+                                                        bombRadius * 0.15f, true, bombRadius, "Entities/Brush/splat01");
+  if ((harmed || painted) && !onExplode.empty()) onExplode.Raise(this);
 }
 
 void InteractiveBomb::OnRebirth() {

@@ -17,7 +17,7 @@ class InteractiveBomb : public InteractiveObject {
   engine::Ref<engine::Transform> mAnimationBonePoint;  // "Bone001", the visible bomb
   int32_t mHitTimes = 0;
 
-  // Every blast.
+  // Every blast that harms or paints.
   static engine::Event<InteractiveBomb*> onExplode;
 
   // At least one: a bomb that no hit could set off would stand inert for good.

@@ -30,9 +30,7 @@ void InteractiveManhole::BeAttack(int32_t ATK) {
 }
 
 void InteractiveManhole::OnTickAttacking() {
-  const int32_t damage = LevelScaledDamage(atk);
-  const int32_t hit = DamageAll(Over(), damage);
-  if (damage > 0 && hit > 0 && !onDamageDealt.empty()) onDamageDealt.Raise(this);
+  if (DamageAll(Over(), LevelScaledDamage(atk)) > 0 && !onDamageDealt.empty()) onDamageDealt.Raise(this);
 }
 
 std::vector<engine::Collider*> InteractiveManhole::Over() const {

@@ -47,7 +47,7 @@ int32_t InteractiveObject::DamageAll(const std::vector<engine::Collider*>& colli
   }
   for (const engine::Ref<Entity>& entity : hit)
     if (Entity* e = entity.Get()) e->BeAttack(damage);
-  return static_cast<int32_t>(hit.size());
+  return damage > 0 ? static_cast<int32_t>(hit.size()) : 0;
 }
 
 bool InteractiveObject::HitAcceptable(int32_t hitTimes, float lastHitTime, int32_t maxHitTimes,

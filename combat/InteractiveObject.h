@@ -32,7 +32,8 @@ class InteractiveObject : public Entity {
   // A prop's damage times the level's monster factor.
   static int32_t LevelScaledDamage(int32_t atk);
   // Hits once every entity that owns one of the colliders (on its object or
-  // an ancestor's), except this prop; returns how many it hit.
+  // an ancestor's), except this prop; returns how many it harmed (none
+  // when the damage is not above 0).
   int32_t DamageAll(const std::vector<engine::Collider*>& colliders, int32_t damage);
   static bool HitAcceptable(int32_t hitTimes, float lastHitTime, int32_t maxHitTimes, float minHitInterval);
 

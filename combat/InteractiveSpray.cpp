@@ -4,7 +4,6 @@
 #include "data/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ClassRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "shell/TovUtils.h"
@@ -16,10 +15,6 @@ constexpr float kCloseFade = 0.3f;
 constexpr const char* kMuzzleNames[] = {"muzzle01", "muzzle02", "muzzle03"};
 
 }  // namespace
-
-engine::Event<InteractiveSpray*> InteractiveSpray::onFire;
-
-const bool InteractiveSpray::kResetRegistered = engine::Engine::AddProcessReset([] { onFire.Clear(); });
 
 void InteractiveSpray::Awake() {
   InteractiveObject::Awake();
@@ -46,7 +41,6 @@ void InteractiveSpray::BeAttack(int32_t ATK) {
 }
 
 void InteractiveSpray::OnTickAttacking() {
-  bool fired = false;
   for (const engine::Ref<engine::Transform>& ref : mMuzzles) {
     engine::Transform* muzzle = ref.Get();
     if (!muzzle) continue;
@@ -55,9 +49,7 @@ void InteractiveSpray::OnTickAttacking() {
     bullet->needHitSoundEffect = false;
     const float launch = engine::Random::Range(minSpeed, maxSpeed);
     bullet->ShootByPhysics(muzzle->position(), muzzle->forward() * launch, atk, mainColor(), this);
-    fired = true;
   }
-  if (fired && !onFire.empty()) onFire.Raise(this);
 }
 
 void InteractiveSpray::OnAttackOver() {

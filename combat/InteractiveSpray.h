@@ -5,13 +5,9 @@
 #include <cstdint>
 
 #include "combat/InteractiveObject.h"
-#include "engine/core/Event.h"
 
 class InteractiveSpray : public InteractiveObject {
  public:
-  // Raised by a volley that fired at least one bullet.
-  static engine::Event<InteractiveSpray*> onFire;
-
   float duration = 10;  // s active after the latest hit
   int32_t atk = 100;  // per bullet; the level factor is applied when created
   float interval = 0.3f;  // s between volleys
@@ -25,7 +21,4 @@ class InteractiveSpray : public InteractiveObject {
   void BeAttack(int32_t ATK) override;
   void OnTickAttacking();
   void OnAttackOver();
-
- private:
-  static const bool kResetRegistered;
 };

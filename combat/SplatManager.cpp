@@ -50,52 +50,61 @@ uint64_t SplatManager::Identity(const GameObject* object) {
   return (static_cast<uint64_t>(h.index) << 32) | h.generation;
 }
 
-Material* SplatManager::PaintableMaterial(GameObject* object) const {
-  auto* renderer = object->GetComponent<engine::MeshRenderer>();
-  if (!renderer || !renderer->sharedMaterial()) return nullptr;
-  if (renderer->sharedMaterial()->shader() != mRenderedShader) return nullptr;
-  return renderer->material();
+bool SplatManager::Paintable(const GameObject* object) const {
+  const auto* renderer = object->GetComponent<engine::MeshRenderer>();
+  return renderer && renderer->sharedMaterial() && renderer->sharedMaterial()->shader() == mRenderedShader;
 }
 
-void SplatManager::Draw(const engine::RaycastHit& hit, const TexturePtr& splat, const TexturePtr& heightmap,
+Material* SplatManager::PaintableMaterial(GameObject* object) const {
+  return Paintable(object) ? object->GetComponent<engine::MeshRenderer>()->material() : nullptr;
+}
+
+bool SplatManager::TakesPaint(const engine::RaycastHit& hit) const {
+  if (!hit.collider) return false;
+  const GameObject* object = hit.collider->gameObject();
+  return mPaintLayers.count(Identity(object)) || Paintable(object);
+}
+
+bool SplatManager::Draw(const engine::RaycastHit& hit, const TexturePtr& splat, const TexturePtr& heightmap,
                         const Color& splatColor, float splatSize, float angle) {
-  if (!hit.collider || !splat || !heightmap) return;
+  if (!hit.collider || !splat || !heightmap) return false;
   GameObject* object = hit.collider->gameObject();
   const uint64_t id = Identity(object);
   auto found = mPaintLayers.find(id);
   PaintLayers* layers = found != mPaintLayers.end() ? &found->second : nullptr;
   if (!layers) {
     Material* material = PaintableMaterial(object);
-    if (!material) return;
+    if (!material) return false;
     layers = &CreateLayers(id, *material);
   }
   Stamp(*layers, hit.textureCoord2, splat, heightmap, splatColor, splatSize, angle);
   TestCheckPoints(hit, object, splatSize);
+  return true;
 }
 
-void SplatManager::Draw(const engine::RaycastHit& hit, std::string_view splatPath, std::string_view heightmapPath,
+bool SplatManager::Draw(const engine::RaycastHit& hit, std::string_view splatPath, std::string_view heightmapPath,
                         const Color& splatColor, float splatSize, bool animated) {
   const TexturePtr splat = GetTexture(splatPath), heightmap = GetTexture(heightmapPath);
-  if (animated)
-    SplatAnimatedNode::Create(hit, splat, heightmap, splatColor, splatSize);
-  else
-    Draw(hit, splat, heightmap, splatColor, splatSize, 0);
+  if (!animated) return Draw(hit, splat, heightmap, splatColor, splatSize, 0);
+  // The node stamps over the next frames, where the core stamp says the same.
+  const bool paints = splat && heightmap && TakesPaint(hit);
+  return SplatAnimatedNode::Create(hit, splat, heightmap, splatColor, splatSize) && paints;
 }
 
-void SplatManager::Draw(const engine::RaycastHit& hit, const Color& splatColor, float splatSize, bool animated) {
-  Draw(hit, kDefaultSplat, kDefaultHeightmap, splatColor, splatSize, animated);
+bool SplatManager::Draw(const engine::RaycastHit& hit, const Color& splatColor, float splatSize, bool animated) {
+  return Draw(hit, kDefaultSplat, kDefaultHeightmap, splatColor, splatSize, animated);
 }
 
-void SplatManager::DrawRay(const engine::Ray& ray, const Color& splatColor, float splatSize, bool animated,
+bool SplatManager::DrawRay(const engine::Ray& ray, const Color& splatColor, float splatSize, bool animated,
                            float maxDistance, std::string_view splatPath) {
   engine::RaycastHit hit;
-  if (engine::Physics::Raycast(ray, hit, maxDistance, GameManager::LayerMask_Default))
-    Draw(hit, splatPath, kDefaultHeightmap, splatColor, splatSize, animated);
+  return engine::Physics::Raycast(ray, hit, maxDistance, GameManager::LayerMask_Default) &&
+         Draw(hit, splatPath, kDefaultHeightmap, splatColor, splatSize, animated);
 }
 
-void SplatManager::Draw2Floor(const Vector3& point, const Color& splatColor, float splatSize, bool animated,
+bool SplatManager::Draw2Floor(const Vector3& point, const Color& splatColor, float splatSize, bool animated,
                               std::string_view splatPath) {
-  DrawRay(engine::Ray(point + Vector3(0, 1, 0), Vector3(0, -1, 0)), splatColor, splatSize, animated, 2, splatPath);
+  return DrawRay(engine::Ray(point + Vector3(0, 1, 0), Vector3(0, -1, 0)), splatColor, splatSize, animated, 2, splatPath);
 }
 
 SplatManager::TexturePtr SplatManager::GetTexture(std::string_view path) {

@@ -40,22 +40,26 @@ class SplatManager {
 
   // The core stamp: paints the hit object's layers (making them at its first
   // splat) and pays the check points under the splat. An object that is not
-  // paintable takes no paint and pays nothing.
-  void Draw(const engine::RaycastHit& hit, const TexturePtr& splat, const TexturePtr& heightmap,
+  // paintable takes no paint and pays nothing. Each draw says whether the
+  // hit object takes the paint.
+  bool Draw(const engine::RaycastHit& hit, const TexturePtr& splat, const TexturePtr& heightmap,
             const engine::Color& splatColor, float splatSize, float angle);
   // Textures by resource path; animated: the splat grows in over the next
   // frames (SplatAnimatedNode), else it is stamped at once with angle 0.
-  void Draw(const engine::RaycastHit& hit, std::string_view splatPath, std::string_view heightmapPath,
+  bool Draw(const engine::RaycastHit& hit, std::string_view splatPath, std::string_view heightmapPath,
             const engine::Color& splatColor, float splatSize, bool animated);
   // The default brush.
-  void Draw(const engine::RaycastHit& hit, const engine::Color& splatColor, float splatSize, bool animated);
+  bool Draw(const engine::RaycastHit& hit, const engine::Color& splatColor, float splatSize, bool animated);
   // Paints where the ray meets layer 0 within maxDistance; nothing when it
   // meets nothing.
-  void DrawRay(const engine::Ray& ray, const engine::Color& splatColor, float splatSize, bool animated,
+  bool DrawRay(const engine::Ray& ray, const engine::Color& splatColor, float splatSize, bool animated,
                float maxDistance, std::string_view splatPath);
   // Paints the ground under a point (a ray down from 1 unit above, 2 long).
-  void Draw2Floor(const engine::Vector3& point, const engine::Color& splatColor, float splatSize, bool animated,
+  bool Draw2Floor(const engine::Vector3& point, const engine::Color& splatColor, float splatSize, bool animated,
                   std::string_view splatPath);
+
+  // Whether the hit object is paintable.
+  bool TakesPaint(const engine::RaycastHit& hit) const;
 
   // The brush texture at a resource path, loaded once and kept.
   TexturePtr GetTexture(std::string_view path);
@@ -82,6 +86,8 @@ class SplatManager {
 
   SplatManager();
   static uint64_t Identity(const engine::GameObject* object);
+  // Whether the object's mesh renderer draws with the paintable shader.
+  bool Paintable(const engine::GameObject* object) const;
   // The paintable material instance of the object's mesh renderer, or none.
   engine::Material* PaintableMaterial(engine::GameObject* object) const;
 

@@ -242,15 +242,19 @@ class GameScene : public SceneBase, public LevelScene {
   void OnRewardBoxRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate, engine::Transform* rewardsPoint);
   void OnWindmillRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate, engine::Transform* rewardsPoint);
   void OnSplatDecalGetRewards(SplatDecalProjection* sender, const engine::Vector3& position);
-  // Pays a reward whose flight arrived.
-  void OnSceneRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate);
+  // Pays a reward whose flight arrived, dropped by the origin (none when unknown).
+  void OnSceneRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate, engine::GameObject* origin = nullptr);
+  // Each scene reward paid: its row, the amount given (coins after the
+  // level's factor) and the object that dropped it, or none.
+  static engine::Event<RowRef<SceneRewardTemplate>, int32_t, engine::GameObject*> onSceneRewardPaid;
 
  private:
   void SubscribeFeedback();
   void UnsubscribeFeedback();
   void ComboHit();
   void FlyReward(const RowRef<SceneRewardTemplate>& rewardTemplate, const engine::Vector3& startPoint,
-                 const engine::Vector3& forward);
+                 const engine::Vector3& forward, engine::GameObject* origin);
+  static const bool kRewardResetRegistered;
 
   // --- death and revive
  public:

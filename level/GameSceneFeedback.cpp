@@ -16,6 +16,7 @@
 #include "data/tables/ConstantTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "data/tables/VibrationTemplate.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
@@ -25,6 +26,9 @@
 #include "level/GameSceneSkillButton.h"
 #include "shell/GameApplication.h"
 #include "shell/SampleSound2D.h"
+
+engine::Event<RowRef<SceneRewardTemplate>, int32_t, engine::GameObject*> GameScene::onSceneRewardPaid;
+const bool GameScene::kRewardResetRegistered = engine::Engine::AddProcessReset([] { onSceneRewardPaid.Clear(); });
 
 void GameScene::SubscribeFeedback() {
   Entity::onBeAttack.Add(this, [this](int32_t atk, Entity* sender) { OnBeAttack(atk, sender); });
@@ -83,7 +87,7 @@ void GameScene::OnBeAttack(int32_t /*atk*/, Entity* sender) {
         ShakeCamera(Taptic::Light);
       } else {
         const auto* prop = dynamic_cast<HiddenProps*>(sender);
-        if (prop && prop->sceneRewardTemplate()) FlyReward(prop->sceneRewardTemplate(), prop->center(), engine::kUp);
+        if (prop && prop->sceneRewardTemplate()) FlyReward(prop->sceneRewardTemplate(), prop->center(), engine::kUp, prop->gameObject());
         ShakeCamera(Taptic::Medium);
       }
       break;
@@ -124,7 +128,7 @@ void GameScene::OnRewardBoxRewardsGetted(const RowRef<SceneRewardTemplate>& rewa
     OnSceneRewardsGetted(rewardTemplate);
     return;
   }
-  FlyReward(rewardTemplate, rewardsPoint->position(), rewardsPoint->forward());
+  FlyReward(rewardTemplate, rewardsPoint->position(), rewardsPoint->forward(), rewardsPoint->gameObject());
 }
 
 void GameScene::OnWindmillRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate,
@@ -135,36 +139,47 @@ void GameScene::OnWindmillRewardsGetted(const RowRef<SceneRewardTemplate>& rewar
 void GameScene::OnSplatDecalGetRewards(SplatDecalProjection* sender, const engine::Vector3& position) {
   if (!sender || !sender->template_()) return;
   const engine::Vector3 forward = sender->transform()->forward();
-  FlyReward(SceneRewardTemplate::Tem(sender->template_()->key), position + 0.2f * forward, forward);
+  FlyReward(SceneRewardTemplate::Tem(sender->template_()->key), position + 0.2f * forward, forward,
+            sender->gameObject());
 }
 
 void GameScene::FlyReward(const RowRef<SceneRewardTemplate>& rewardTemplate, const engine::Vector3& startPoint,
-                          const engine::Vector3& forward) {
+                          const engine::Vector3& forward, engine::GameObject* origin) {
   SceneRewardController::Create(rewardTemplate, startPoint, forward,
-                                [this](const RowRef<SceneRewardTemplate>& row) { OnSceneRewardsGetted(row); });
+                                [this, from = engine::Ref<engine::GameObject>(origin)](
+                                    const RowRef<SceneRewardTemplate>& row) { OnSceneRewardsGetted(row, from.Get()); });
 }
 
-void GameScene::OnSceneRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate) {
+void GameScene::OnSceneRewardsGetted(const RowRef<SceneRewardTemplate>& rewardTemplate, engine::GameObject* origin) {
   if (!rewardTemplate) return;
   const std::string reason = "SceneRewards_key_" + rewardTemplate->key;
+  int32_t paid = 0;
   switch (rewardTemplate->type) {
     case SplatRewardType::coin: {
       const float factor = mLevelTemplate ? mLevelTemplate->sceneCoinRewardFactor : 1;
-      GameManager::AddCoin(GameNumbers::TruncateToInt(factor * static_cast<float>(rewardTemplate->rewardValue)), reason);
+      paid = GameNumbers::TruncateToInt(factor * static_cast<float>(rewardTemplate->rewardValue));
+      GameManager::AddCoin(paid, reason);
       break;
     }
     case SplatRewardType::energy:
-      if (mSkillButton) mSkillButton->AddEnergy(static_cast<float>(rewardTemplate->rewardValue));
+      if (mSkillButton && mSkillButton->AddEnergy(static_cast<float>(rewardTemplate->rewardValue)))
+        paid = rewardTemplate->rewardValue;
       break;
     case SplatRewardType::gem:
       GameManager::AddGem(rewardTemplate->rewardValue, reason);
+      paid = rewardTemplate->rewardValue;
       break;
     case SplatRewardType::hp:
-      if (Player* hero = mPlayer.Get()) hero->Recover(rewardTemplate->rewardValue);
+      if (Player* hero = mPlayer.Get()) {
+        const int32_t before = hero->hp();
+        hero->Recover(rewardTemplate->rewardValue);
+        paid = hero->hp() - before;
+      }
       break;
     default:
       break;
   }
+  if (!onSceneRewardPaid.empty()) onSceneRewardPaid.Raise(rewardTemplate, paid, origin);
   if (!rewardTemplate->soundKey.empty()) SampleSound2D::PlayEffect(rewardTemplate->soundKey);
   ShakeCamera(TovApplication::TapticImpactType::Light);
 }

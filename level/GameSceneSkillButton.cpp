@@ -156,12 +156,13 @@ void GameSceneSkillButton::Update() {
 
 void GameSceneSkillButton::AddEnergy() { AddEnergy(Attribute(AttributeType::energy_get)); }
 
-void GameSceneSkillButton::AddEnergy(float value) {
-  if (mState != State::waiting) return;
+bool GameSceneSkillButton::AddEnergy(float value) {
+  if (mState != State::waiting) return false;
   mCurrentEnergy += value;
   engine::Tweens::Kill(transform(), true);
   engine::TransformTweens::PunchRotation(transform(), {0, 0, 12}, 1, 10, 1);
   if (engine::GameObject* body = ccroot()) GameManager::PlayQEXEffect("skill_increase", body->transform(), 2);
+  return true;
 }
 
 void GameSceneSkillButton::OnClickUseSkill() {

@@ -46,8 +46,9 @@ class GameSceneSkillButton : public engine::Behaviour {
   void Hide();
   // The skill's energy per kill.
   void AddEnergy();
-  // Only while filling; the fill catches up at the next frame.
-  void AddEnergy(float value);
+  // Only while filling; the fill catches up at the next frame. Whether it
+  // took the energy.
+  bool AddEnergy(float value);
   // Only when full: runs the skill for its duration.
   void OnClickUseSkill();
 

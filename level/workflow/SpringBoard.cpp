@@ -24,6 +24,9 @@ constexpr float kGravity = 9.8f;
 constexpr float kSlideDuration = 0.2f;
 // How far below a revived hero the navigation mesh is looked for.
 constexpr float kGroundSearch = 50;
+// How far above the falling hero the ground is looked for, so that a flight
+// that never left the ground lands on it rather than sinking through it.
+constexpr float kGroundSkin = 0.05f;
 
 bool InState(const Player* hero, const char* name, float minNormalizedTime) {
   const engine::Animator* animator = hero->animator();
@@ -67,9 +70,9 @@ bool SpringBoard::OnUpdate(float deltaTime) {
     case State::jump2board:
       if (InState(hero, "jumpbegin", 0.99f)) {
         mState = State::flying;
+        mThrown = false;
         engine::TransformTweens::Rotate(body, target->transform()->eulerAngles(), kTurnDuration)
             ->SetEase(engine::Ease::InOutSine);
-        if (!onThrow.empty()) onThrow.Raise(this);
       }
       break;
     case State::flying:
@@ -126,12 +129,20 @@ void SpringBoard::Fly(Player* hero, float deltaTime) {
   const engine::Vector3 next = from + velocity * deltaTime;
   engine::RaycastHit hit;
   // Only a falling hero looks for the ground, so the take-off never counts.
-  if (jumpVelocity < 0 && engine::Physics::Linecast(from, next, hit, GameManager::LayerMask_Default)) {
+  if (jumpVelocity < 0 &&
+      engine::Physics::Linecast(from + engine::kUp * kGroundSkin, next, hit, GameManager::LayerMask_Default)) {
     if (engine::Animator* animator = hero->animator()) animator->Play("jumpend");
     body->SetPosition(hit.point);
     mState = State::landing;
   } else {
     body->SetPosition(next);
+    // The throw is the flight lifting the hero or carrying it along; a drop
+    // to the ground under gravity alone throws nothing.
+    const engine::Vector3 step = next - from;
+    if (!mThrown && (step.y > 0 || step.x != 0 || step.z != 0)) {
+      mThrown = true;
+      if (!onThrow.empty()) onThrow.Raise(this);
+    }
   }
   jumpVelocity -= kGravity * deltaTime;
 }

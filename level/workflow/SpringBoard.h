@@ -28,7 +28,7 @@ class SpringBoard : public Dependency {
   State mState = State::walking;
   float mLandingDuration = 0;  // s slid since touching the ground
 
-  // Every throw: the board sends the hero flying.
+  // Every throw: the board's flight moves the hero.
   static engine::Event<SpringBoard*> onThrow;
 
  protected:
@@ -43,6 +43,7 @@ class SpringBoard : public Dependency {
   void Finish(Player* hero);
 
   float mAuthoredJumpVelocity = 12;
+  bool mThrown = false;  // this flight has moved the hero
   static const bool kResetRegistered;
 };
 

@@ -27,8 +27,10 @@
 #include "data/GameManager.h"
 #include "data/TableText.h"
 #include "data/TrackEvent.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
 #include "engine/platform/NativeBridge.h"
 #include "level/GameSceneContinue.h"
 #include "level/workflow/SpringBoard.h"
@@ -121,6 +123,15 @@ class PlayCoverageLevel : public GameSceneFixture {
     }
     return condition();
   }
+  // A monster that no hit fells, its collider of that size.
+  static GameObject* PlaceMonster(const Vector3& at, const Vector3& size) {
+    GameObject* monster = GameObject::Create("monster");
+    monster->transform()->SetPosition(at);
+    monster->SetLayer(8);
+    monster->AddComponent<engine::BoxCollider>()->SetSize(size);
+    monster->AddComponent<testsupport::PlainMonster>()->SetHp(100000);
+    return monster;
+  }
   int32_t Props(const char* kind) const { return coverage_->Total(kProps, kind); }
   int32_t Turrets(const char* kind) const { return coverage_->Total(kTurrets, kind); }
   int32_t Results(const char* kind) const { return coverage_->Total(kResults, kind); }
@@ -165,7 +176,9 @@ TEST_F(PlayCoverageLevel, PropsCountTheirBlastsAndBreaksByTheTemplateTheyWereMad
   Look(0.5f);
   for (const char* kind : {"Bomb", "crate", "hiddenbox", "hiddenboxCopy"}) EXPECT_EQ(Props(kind), 0) << kind;
 
-  // A bomb that needs no hit goes off on the first; a piece without hit points breaks on it.
+  // A bomb that needs no hit goes off on the first, here on a monster; a
+  // piece without hit points breaks on it.
+  PlaceMonster({12, 0, 0}, Vector3(1));
   EXPECT_TRUE(bomb->canComboHit());
   bomb->BeAttack(10);
   crates.front()->BeAttack(1);
@@ -179,48 +192,80 @@ TEST_F(PlayCoverageLevel, PropsCountTheirBlastsAndBreaksByTheTemplateTheyWereMad
 }
 
 // A prop counts from what it does, not from the hit that sets it going: a
-// manhole from the damage it deals, a spray from the bullets it fires, a
-// windmill from the rewards it pays.
-TEST_F(PlayCoverageLevel, AManholeASprayAndAWindmillCountFromTheirEffectNotFromTheHitTheyTake) {
+// manhole from the damage it deals, a bomb from a blast and a spray from a
+// volley that harms or paints, a windmill or reward box from a reward paid
+// that pays something.
+TEST_F(PlayCoverageLevel, PropsCountFromTheirEffectNotFromTheHitTheyTake) {
+  // What lies at the prop: nothing but the unpainted ground, a monster on it,
+  // a monster's flat back under all the prop reaches, or a painted floor there.
+  enum class Around { nothing, monster, monsterFloor, paintedFloor };
   struct Case {
     const char* what;
     const char* kind;  // the template under Entities/MapElement/Interactive
     std::function<void(GameObject&)> edit;
-    bool monsterOnIt;
+    Around around;
     int32_t counted;
+    float coinFactor = 1;  // the level's
   };
   const auto manhole = [](GameObject& prop) -> InteractiveManhole& { return *prop.GetComponent<InteractiveManhole>(); };
   const auto windmill = [](GameObject& prop) -> InteractiveWindmill& { return *prop.GetComponent<InteractiveWindmill>(); };
+  const auto spray = [](GameObject& prop) -> InteractiveSpray& { return *prop.GetComponent<InteractiveSpray>(); };
+  const auto bomb = [](GameObject& prop) -> InteractiveBomb& { return *prop.GetComponent<InteractiveBomb>(); };
+  const auto once = [&](GameObject& prop) { bomb(prop).maxHitTimes = 1; };
   const Case cases[] = {
-      {"a manhole under a monster", "Manhole", nullptr, true, 1},
-      {"a manhole with nothing over it", "Manhole", nullptr, false, 0},
-      {"a manhole that never ticks", "Manhole", [&](GameObject& o) { manhole(o).interval = 0; }, true, 0},
-      {"a manhole that deals no damage", "Manhole", [&](GameObject& o) { manhole(o).atk = 0; }, true, 0},
-      {"a spray", "Spray", nullptr, false, 1},
-      {"a spray that never fires", "Spray", [](GameObject& o) { o.GetComponent<InteractiveSpray>()->interval = 0; }, false, 0},
-      {"a windmill", "Windmill", nullptr, false, 1},
+      {"a manhole under a monster", "Manhole", nullptr, Around::monster, 1},
+      {"a manhole with nothing over it", "Manhole", nullptr, Around::nothing, 0},
+      {"a manhole that never ticks", "Manhole", [&](GameObject& o) { manhole(o).interval = 0; }, Around::monster, 0},
+      {"a manhole that deals no damage", "Manhole", [&](GameObject& o) { manhole(o).atk = 0; }, Around::monster, 0},
+      {"a bomb by a monster", "Bomb", once, Around::monster, 1},
+      {"a bomb over a painted floor", "Bomb", once, Around::paintedFloor, 1},
+      {"a bomb that harms and paints nothing", "Bomb", once, Around::nothing, 0},
+      {"a bomb without damage by a monster", "Bomb",
+       [&](GameObject& o) {
+         once(o);
+         bomb(o).bombATK = 0;
+       },
+       Around::monster, 0},
+      {"a spray over a monster", "Spray", nullptr, Around::monsterFloor, 1},
+      {"a spray over a painted floor", "Spray", [&](GameObject& o) { spray(o).atk = 0; }, Around::paintedFloor, 1},
+      {"a spray whose bullets harm nothing", "Spray", [&](GameObject& o) { spray(o).atk = 0; }, Around::monsterFloor, 0},
+      {"a spray whose bullets land on unpainted ground", "Spray", nullptr, Around::nothing, 0},
+      {"a spray that never fires", "Spray", [&](GameObject& o) { spray(o).interval = 0; }, Around::monsterFloor, 0},
+      {"a windmill", "Windmill", nullptr, Around::nothing, 1},
       {"a windmill that pays nothing", "Windmill",
-       [&](GameObject& o) { windmill(o).genericSceneRewardKey = windmill(o).superSceneRewardKey = ""; }, false, 0},
+       [&](GameObject& o) { windmill(o).genericSceneRewardKey = windmill(o).superSceneRewardKey = ""; }, Around::nothing,
+       0},
+      {"a windmill in a level whose coin factor is 0", "Windmill", nullptr, Around::nothing, 0, 0},
+      {"a reward box", "RewardBox", nullptr, Around::nothing, 1},
+      {"a reward box in a level whose coin factor is 0", "RewardBox", nullptr, Around::nothing, 0, 0},
   };
+  const Vector3 at{-12, 0, 12};
+  const RowRef<LevelTemplate> level = scene()->mLevelTemplate;
   for (const Case& c : cases) {
+    auto row = std::make_shared<LevelTemplate>(*level);
+    row->sceneCoinRewardFactor = c.coinFactor;
+    scene()->mLevelTemplate = row;
     GameObject* prop = TovUtils::Instantiate(std::string("Entities/MapElement/Interactive/") + c.kind);
     ASSERT_TRUE(prop) << c.what;
-    prop->transform()->SetPosition({-12, 0, 12});
+    prop->transform()->SetPosition(at);
     if (c.edit) c.edit(*prop);
-    GameObject* monster = nullptr;
-    if (c.monsterOnIt) {
-      monster = GameObject::Create("monster");
-      monster->transform()->SetPosition({-12, 0, 12});
-      monster->SetLayer(8);
-      monster->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1));
-      monster->AddComponent<testsupport::PlainMonster>()->SetHp(100000);
+    GameObject* around = nullptr;
+    if (c.around == Around::paintedFloor) {
+      around = GameObject::Create("floor");
+      around->transform()->SetPosition(at + Vector3(0, 0.05f, 0));
+      around->AddComponent<engine::BoxCollider>()->SetSize(Vector3(30, 0.2f, 30));
+      around->AddComponent<engine::MeshRenderer>()->sharedMaterials = {
+          engine::Resources::Load<engine::Material>("Maps/Level03_ground")};
+    } else if (c.around != Around::nothing) {
+      const bool floor = c.around == Around::monsterFloor;
+      around = PlaceMonster(floor ? at + Vector3(0, 0.05f, 0) : at, floor ? Vector3(30, 0.2f, 30) : Vector3(1));
     }
     const int32_t before = Props(c.kind);
     prop->GetComponent<InteractiveObject>()->BeAttack(10);
-    Look(1.5f);
+    Look(5);  // a reward's flight to the hero ends within it
     EXPECT_EQ(Props(c.kind) - before, c.counted) << c.what;
     engine::Destroy(prop);
-    if (monster) engine::Destroy(monster);
+    if (around) engine::Destroy(around);
     Look(0.5f);
   }
 }
@@ -235,17 +280,27 @@ TEST_F(PlayCoverageLevel, WhatIsOnTheScreenInALevelsFirstFrameCountsOnce) {
   EXPECT_EQ(coverage_->Total(kScreens, "BatteryUpgradePanel"), 1);
 }
 
-TEST_F(PlayCoverageLevel, TheSpringBoardCountsWhenItThrowsTheHeroNotWhenItsNodeStarts) {
+// The spring board counts when its flight moves the hero: not when its node
+// starts, nor for a board that sends the hero nowhere.
+class PlayCoverageSpringBoard : public PlayCoverageLevel, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayCoverageSpringBoard, TheSpringBoardCountsWhenItsFlightMovesTheHero) {
+  const bool still = GetParam();
   auto* jump = GameObject::Find("jump")->GetComponent<BehaviorWorkflow::SpringBoard>();
+  if (still) jump->forwardVelocity = jump->jumpVelocity = 0;
   TapScreen();
   ASSERT_TRUE(LookUntil([&] { return jump->state() >= BehaviorWorkflow::State::running; }, 2));
   Look(0.2f);
   EXPECT_EQ(jump->mState, BehaviorWorkflow::SpringBoard::State::walking);
   EXPECT_EQ(Props("SpringBoard"), 0) << "walking to the board is no throw";
   ASSERT_TRUE(LookUntil([&] { return jump->mState == BehaviorWorkflow::SpringBoard::State::flying; }, 10));
+  ASSERT_TRUE(LookUntil([&] { return jump->mState != BehaviorWorkflow::SpringBoard::State::flying; }, 10));
   Look(0);
-  EXPECT_EQ(Props("SpringBoard"), 1);
+  EXPECT_EQ(Props("SpringBoard"), still ? 0 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Board, PlayCoverageSpringBoard, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Still" : "Throwing"); });
 
 TEST_F(PlayCoverageLevel, ARevivedCountsTheReviveDoneAndAFailedTheLevelFailed) {
   native_->Answer(kUBridge, "IsIncentivizedAdAvailableForTag", true);

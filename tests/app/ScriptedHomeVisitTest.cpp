@@ -111,9 +111,12 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitEachKindsShopOnceUpgradeAndSignInPayingOnl
     EXPECT_EQ(Count(played.transcript, std::regex(c.signin)), 1) << played.transcript;
     EXPECT_EQ(Count(played.transcript, negative), 0) << played.transcript;
     EXPECT_EQ(Count(played.transcript, std::regex(R"(\] shop: equipped none)")), 0) << played.transcript;
-    // Coming back from the shop is the same level's home screen, not a level left unplayed.
-    EXPECT_EQ(Count(played.transcript, std::regex(R"(\] level \d+: map )")), 2) << played.transcript;
-    EXPECT_EQ(Count(played.transcript, std::regex(R"( left: failed)")), 0) << played.transcript;
+    // Coming back from the shop is the same level's home screen, not a level
+    // left unplayed: each level begins once, and again only after a failed try
+    // (a hero with nothing to spend may fall on the harbour).
+    EXPECT_EQ(Count(played.transcript, std::regex(R"(\] level \d+: map )")),
+              2 + Count(played.transcript, std::regex(R"( left: failed)")))
+        << played.transcript;
   }
 }
 

@@ -16,15 +16,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
 #include <utility>
 
-#include "app/DesktopOptions.h"
-#include "app/DesktopRun.h"
 #include "data/tables/LevelTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "data/tables/PrimaryWeaponTemplate.h"
@@ -33,9 +30,8 @@
 #include "data/tables/TalentTemplate.h"
 #include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
-#include "support/ReadAll.h"
+#include "support/ScriptedRun.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -70,44 +66,16 @@ void StoreEveryUpgrade() {
   for (const auto& row : main->talentList) own("TalentData_" + row->key, row->levelList.size());
 }
 
-// The transcript of a played run from the stored progress in the data folder.
-std::string Play(const std::filesystem::path& data, uint32_t seed, int32_t fps, int levels) {
-  DesktopOptions options;
-  options.play = true;
-  options.levels = levels;
-  options.fps = fps;
-  options.seconds = 3600;
-  options.seed = seed;
-  options.data = data;
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  {
-    engine::LogCapture log;
-    DesktopRun(options, out, err).Run();
-  }
-  std::string transcript = ReadAll(out);
-  std::fclose(out);
-  std::fclose(err);
-  return transcript;
-}
-
-// The first try of a level in a transcript: from the level's first line to
-// the line that says how it was left.
+// The first try of a level in a transcript.
 Try FirstTry(const std::string& transcript, int32_t levelIndex, int32_t heroHP) {
   static const std::regex hit(R"(\] the hero was hit: (\d+) hp left)");
-  static const std::regex left(R"(\] level \d+ left: (won|failed), )");
   Try played;
   played.heroHP = heroHP;
   played.transcript = transcript;
-  const size_t begin = transcript.find(fmt::format("] level {}: map ", levelIndex + 1));
-  if (begin == std::string::npos) return played;
-  std::smatch match;
-  const auto from = transcript.begin() + static_cast<std::ptrdiff_t>(begin);
-  const auto end = std::regex_search(from, transcript.end(), match, left) ? match[0].first : transcript.end();
-  played.won = end != transcript.end() && match[1] == "won";
-  played.lines.assign(from, end);
+  played.lines = LevelTry(transcript, levelIndex);
+  played.won = played.lines.find(fmt::format("] level {} left: won, ", levelIndex + 1)) != std::string::npos;
   int hp = heroHP;
-  for (std::sregex_iterator m(from, end, hit), last; m != last; ++m) {
+  for (std::sregex_iterator m(played.lines.begin(), played.lines.end(), hit), last; m != last; ++m) {
     const int now = std::stoi((*m)[1]);
     played.lost += std::max(hp - now, 0);
     if (hp - now > played.largestHit) {
@@ -138,7 +106,7 @@ int32_t Store(const std::filesystem::path& data, std::optional<int32_t> levelInd
 Try PlayTheLevel(int32_t levelIndex, uint32_t seed, int32_t fps, bool upgraded) {
   TempFolder data;
   const int32_t heroHP = Store(data.path(), levelIndex, upgraded, levelIndex);
-  return FirstTry(Play(data.path(), seed, fps, 1), levelIndex, heroHP);
+  return FirstTry(PlayScripted(data.path(), seed, fps, 1), levelIndex, heroHP);
 }
 
 // The coverage report's counts of one group, all kinds together.
@@ -175,7 +143,7 @@ TEST(BossFights, TheGiantBombersBlastFellsTheHeroOfTheFirstTwoOnEverySeedAndFram
     TempFolder data;
     std::pair<int32_t, int32_t> bosses[] = {{5, 0}, {9, 0}};  // level index, hero hit points
     for (auto& [index, hp] : bosses) hp = Store(data.path(), std::nullopt, false, index);
-    const std::string transcript = Play(data.path(), seed, fps, bosses[1].first + 1);
+    const std::string transcript = PlayScripted(data.path(), seed, fps, bosses[1].first + 1);
     for (const auto& [index, hp] : bosses) {
       SCOPED_TRACE(fmt::format("level {}, seed {} at {} fps", index + 1, seed, fps));
       const Try played = FirstTry(transcript, index, hp);

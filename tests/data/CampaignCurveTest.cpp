@@ -3,26 +3,35 @@
 // level maps the rows name): every level but the tutorial holds monsters
 // that can hurt the hero, the tutorial is the gentlest, the threat of a
 // level never falls far below the one before it except right after a boss
-// fight, and every level tagged boss has its boss.
+// fight, and every level tagged boss has its boss. And the harm each level
+// does as the scripted player meets it, over seeds and frame rates: each
+// hits the hero in a share of its runs.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/tables/LevelTemplate.h"
 #include "data/tables/MainTemplate.h"
 #include "data/tables/MonsterTemplate.h"
+#include "engine/AllLayers.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Prefs.h"
 #include "level/workflow/EnterMecha.h"
 #include "level/workflow/MonsterSpawn.h"
 #include "support/EngineTest.h"
+#include "support/ScriptedRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -31,6 +40,18 @@ namespace {
 // boss fight, where the campaign takes a breath.
 constexpr double kTolerance = 0.15;
 constexpr std::string_view kBossTag = "level_tag_boss";
+
+// The levels the harm test plays, the normal ones and the loop ones, each
+// alone from stored progress.
+constexpr int32_t kPlayedLevels = 24;
+// Seeds and frame rates over the range the game plays at.
+constexpr std::pair<uint32_t, int32_t> kHarmRuns[] = {{1, 30}, {2, 60}, {3, 120}, {4, 10}, {5, 24}, {6, 45}};
+// The runs of each level in which it must hit the hero at least once: one
+// in the campaign's opening, before its first boss fight, which may spare a
+// new player; a third of them after it.
+constexpr int32_t kOpeningLevels = 5;
+constexpr int kOpeningHurtingRuns = 1;
+constexpr int kHurtingRuns = 2;
 
 // How much one monster threatens the hero: the damage it deals a second
 // (its attack over the time between attacks; a bomber's blast comes 0.65 s
@@ -167,5 +188,52 @@ TEST_F(CampaignCurve, EveryLevelTaggedBossHasItsBoss) {
   }
   EXPECT_GT(bosses, 0);
 }
+
+TEST_F(CampaignCurve, TheHarmTestPlaysEveryLevelAndKnowsTheOpening) {
+  const auto main = MainTemplate::Lis().front();
+  EXPECT_EQ(main->levelList.size() + main->loopLevelList.size(), static_cast<size_t>(kPlayedLevels));
+  const std::vector<Played> campaign = Campaign();
+  size_t firstBoss = 0;
+  while (firstBoss < campaign.size() && !campaign[firstBoss].boss) ++firstBoss;
+  EXPECT_EQ(firstBoss, static_cast<size_t>(kOpeningLevels)) << Table(campaign);
+}
+
+// A new player's progress that reached the level (by index) with nothing to spend.
+void StoreReached(const std::filesystem::path& data, int32_t levelIndex) {
+  engine::Engine::ResetProcessState();
+  engine::Engine engine({.persistentDataPath = data});
+  engine::InstallAllLayers(engine);
+  engine::Prefs::SetInt("levelIndex", levelIndex);
+  engine::Prefs::SetInt("coin", 0);
+  engine::Prefs::SetInt("gem", 0);
+  engine::Prefs::Save();
+}
+
+// Each level, played alone over the seeds and frame rates: the monsters'
+// threat above is what the data says, this what play makes of it.
+class CampaignHarm : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(CampaignHarm, TheLevelHitsTheHeroInAShareOfItsRuns) {
+  const int32_t index = GetParam();
+  int hurting = 0;
+  std::string runs;
+  for (const auto& [seed, fps] : kHarmRuns) {
+    TempFolder data;
+    StoreReached(data.path(), index);
+    const std::string played = LevelTry(PlayScripted(data.path(), seed, fps, 1), index);
+    ASSERT_FALSE(played.empty()) << "level " << index + 1 << " was not played at seed " << seed << ", " << fps << " fps";
+    size_t hits = 0;
+    for (size_t at = played.find("] the hero was hit: "); at != std::string::npos;
+         at = played.find("] the hero was hit: ", at + 1))
+      ++hits;
+    hurting += hits > 0;
+    runs += fmt::format("seed {} at {} fps: {} hits\n", seed, fps, hits);
+  }
+  EXPECT_GE(hurting, index < kOpeningLevels ? kOpeningHurtingRuns : kHurtingRuns)
+      << "level " << index + 1 << " hits the hero in too few runs:\n" << runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Played, CampaignHarm, ::testing::Range(0, kPlayedLevels),
+                         [](const auto& info) { return fmt::format("Level{:02}", info.param + 1); });
 
 }  // namespace

@@ -275,6 +275,29 @@ TEST_F(GameSceneRewards, EachTypeIsPaidToItsOwnerAndAnUnpayableOneStillSoundsAnd
   EXPECT_TRUE(Shaking());
 }
 
+// Each payment says what it gave: coins after the level's factor, the hit
+// points healed, nothing to a skill that has no button.
+TEST_F(GameSceneRewards, EachPaymentSaysTheAmountItGave) {
+  std::vector<int32_t> paid;
+  GameScene::onSceneRewardPaid.Add(this, [&](RowRef<SceneRewardTemplate>, int32_t amount, GameObject*) {
+    paid.push_back(amount);
+  });
+  Player* hero = scene()->mPlayer.Get();
+  ASSERT_TRUE(hero);
+  ASSERT_FALSE(scene()->mSkillButton);
+  SetCoinFactor(0);
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("1001"));  // 10 coins
+  SetCoinFactor(1.25f);
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("1001"));
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("3001"));  // 2 gems
+  hero->SetHp(hero->mMaxHP - 5);
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("5001"));  // 20 hit points
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("5001"));
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("4001"));  // 25 energy
+  GameScene::onSceneRewardPaid.Remove(this);
+  EXPECT_EQ(paid, (std::vector<int32_t>{0, 12, 2, 5, 0, 0}));
+}
+
 TEST_F(GameSceneRewards, ABrokenHiddenPropAndAPaintedCheckPointDropTheirRewards) {
   auto* prop = Make<HiddenProps>("hiddenbox");
   const int coins = GameManager::coin();
