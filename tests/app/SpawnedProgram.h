@@ -35,7 +35,7 @@ class SpawnedProgram {
     std::optional<uid_t> user;
     // Its whole environment ("KEY=value"), in place of the caller's.
     std::optional<std::vector<std::string>> environment;
-    bool noReader = false;  // its output and errors go to pipes whose reading ends are closed from the start
+    bool noReader;  // its output and errors go to pipes whose reading ends are closed from the start
   };
 
   explicit SpawnedProgram(std::vector<std::string> args, const Start& start = {}) {
