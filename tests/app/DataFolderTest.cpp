@@ -435,7 +435,7 @@ TEST(DataFolder, AFolderThatCannotBeWrittenIsLockedAndNothingIsWrittenInIt) {
       << first->errors();
   EXPECT_NE(first->errors().find("its values are used"), std::string::npos) << first->errors();
   EXPECT_NE(first->output().find("(preferences were not saved)"), std::string::npos) << first->output();
-  EXPECT_TRUE(std::regex_search(first->output(), std::regex("analytics: .* \\([1-9][0-9]* events could not be written to it\\)")))
+  EXPECT_TRUE(std::regex_search(first->output(), std::regex("analytics: .* \\([1-9][0-9]* events could not be written to it[;)]")))
       << first->output();
   std::map<std::string, std::string> after = Snapshot(data);
   for (const auto& [path, what] : after) after[path] += " " + ReadText(path);
