@@ -10,7 +10,8 @@ const bool ScreenLocalizer::kResetRegistered = engine::Engine::AddProcessReset([
 
 void ScreenLocalizer::Localize(engine::GameObject* root) {
   if (!root) return;
-  for (engine::Text* text : root->GetComponentsInChildren<engine::Text>()) {
+  // Hidden texts too: a node shown later (a tip, a second state) reads its row as well.
+  for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true)) {
     const std::string& key = text->gameObject()->name();
     if (!key.starts_with('@')) continue;
     if (const StringTemplate::Ptr row = StringTemplate::Tem(key))

@@ -116,7 +116,8 @@ void GameScene::Awake() {
         this, [this](engine::Vector3 t1, engine::Vector3 t2, const std::vector<engine::Vector3>* scatterTargets) {
           OnUpdateSightTarget(t1, t2, scatterTargets);
         });
-  mLevelInformation = GameSceneLevelInformation::Create(ccTopLayerTransform());
+  // The progress bar is HUD: popups opened over the level cover it.
+  mLevelInformation = GameSceneLevelInformation::Create(ccHudLayerTransform());
   TokenBox::Create(ccTopLayerTransform());
   SubscribeTouch();
   BuildMap();

@@ -128,6 +128,7 @@ class GameScene : public SceneBase, public LevelScene {
   CC_ENGINE_COMPONENT(autoSliding, RectTransform)
   CC_NODE(hurtEffect)
   CC_ENGINE_COMPONENT(hurtEffect, Image)
+  CC_NODE(HudLayer)
   CC_NODE(PopupLayer)
   CC_NODE(TopLayer)
   CC_NODE(Art3D)

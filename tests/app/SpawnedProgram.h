@@ -38,7 +38,9 @@ class SpawnedProgram {
     bool noReader;  // its output and errors go to pipes whose reading ends are closed from the start
   };
 
-  explicit SpawnedProgram(std::vector<std::string> args, const Start& start = {}) {
+  // GCC takes no default argument of a nested type with member initializers, hence two constructors.
+  explicit SpawnedProgram(std::vector<std::string> args) : SpawnedProgram(std::move(args), Start()) {}
+  SpawnedProgram(std::vector<std::string> args, const Start& start) {
     int fds[2], errFds[2];
     if (pipe(fds) != 0) return;
     if (pipe(errFds) != 0) {

@@ -240,6 +240,7 @@ TEST_F(GameSceneTest, TheCameraBreathesIdlyOnTheHomeScreenAndInTheLevel) {
 TEST_F(GameSceneTest, TheTapToStartFingerDragsAcrossItsTipAndBack) {
   engine::GameObject* tip = Find("taptostart");
   ASSERT_TRUE(tip && tip->activeInHierarchy()) << "the first level shows the tip";
+  EXPECT_EQ(Find("@21011")->GetComponent<engine::Text>()->text(), "Tap to start") << "the tip's plate says what to do";
   auto* finger = static_cast<engine::RectTransform*>(Find("finger")->transform());
   float low = finger->anchoredPosition().x, high = low;
   for (int i = 0; i < 2 * 64; ++i) {  // more than one gesture of 1.6 s
