@@ -440,17 +440,15 @@ INSTANTIATE_TEST_SUITE_P(
         GardenCase{"AWaitOfAgesThatOnlyItselfInterrupts",
                    {{R"("waitingSeconds": 1})", R"("waitingSeconds": 1e30,
                        "interrupts": [{"ref": "KeyPoint04/spawn/rest", "type": "BehaviorWorkflow.Dependency"}]})"}},
-                   ", node 'KeyPoint04/spawn/rest': its waitingSeconds is 1e+30 s"},
+                   ", node 'KeyPoint04/spawn/rest': its waitingSeconds is 86400 s"},
         GardenCase{"ATaskWithoutInterrupts", {{kTaskInterrupts, R"("interrupts": [])"}},
                    ", node 'KeyPoint02/task': its interrupts name no node that can end while it waits, so the task "
                    "never ends"},
         GardenCase{"ATaskThatOnlyItselfInterrupts",
                    {{kTaskInterrupts, R"("interrupts": [{"ref": "KeyPoint02/task", "type": "BehaviorWorkflow.Dependency"}])"}},
                    ", node 'KeyPoint02/task': its interrupts name no node that can end while it waits"},
-        // The third stage keeps the first one's speed.
-        GardenCase{"AWalkTooLongAtTheSpeedTheStagesSet", {{R"("speed": 4})", R"("speed": 1e-6})"}},
-                   ", node 'KeyPoint03/switch/open/walkThrough': the walk to it from its stage 'KeyPoint03' is at least "
-                   "9.0 m, which at the speed of 1e-06 that 'KeyPoint01/speed' sets takes more than the 3600 s"},
+        // A crawl reads as the least speed a stage may set, at which the walk fits.
+        GardenCase{"ACrawlReadsAsTheLeastSpeed", {{R"("speed": 4})", R"("speed": 1e-6})"}}, ""},
         GardenCase{"CratesUnderTheGround", {{R"("crates", "position": [-1.5, 0, 4])", R"("crates", "position": [-1.5, -50, 4])"}},
                    ", node 'KeyPoint02/crates': no shot from where the hero stands in any stage reaches the place its obstacles stand"},
         GardenCase{"AWalkAboveTheGroundThatIsNoTerminus",
