@@ -35,7 +35,9 @@ class SpawnedProgram {
     std::optional<uid_t> user;
     // Its whole environment ("KEY=value"), in place of the caller's.
     std::optional<std::vector<std::string>> environment;
-    bool noReader = false;  // its output and errors go to pipes whose reading ends are closed from the start
+    // Its output and errors go to pipes whose reading ends are closed from the start. No default member
+    // initialiser, which GCC refuses in the default argument below: a braced Start has it false.
+    bool noReader;
   };
 
   explicit SpawnedProgram(std::vector<std::string> args, const Start& start = {}) {
