@@ -10,6 +10,7 @@
 
 #include "GameSceneFixture.h"
 #include "combat/Follower.h"
+#include "combat/MonsterLifebar.h"
 #include "combat/Player.h"
 #include "combat/SecondaryWeapon.h"
 #include "combat/SplatManager.h"
@@ -25,6 +26,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -273,6 +277,29 @@ TEST_F(GameSceneTest, AtTheStartTheLineOfSightThroughTheWholeCrosshairPassesOver
       const Vector3 aim = game->mSightRange->Raycast({x, y});
       EXPECT_FALSE(bounds.Contains(aim)) << "at frame point " << x << ", " << y;
     }
+}
+
+// The bars hang on a world-space canvas under the camera: a canvas unit is a
+// screen pixel's share of a metre there, or a bar covers the screen.
+TEST_F(GameSceneTest, AMonsterBarOfEveryScaleLiesOnTheScreenAtABarsSize) {
+  TapScreen();
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  engine::GameObject* monster = engine::GameObject::Create("monster");
+  monster->transform()->SetPosition(camera->transform()->position() + camera->transform()->forward() * 8.0f);
+  for (float scale : {0.6f, 1.0f, 1.5f}) {
+    MonsterLifebar* bar = MonsterLifebar::Create(monster->transform(), Vector3(0, scale, 0), 1000);
+    ASSERT_NE(bar, nullptr);
+    bar->transform()->SetLocalScale(Vector3(scale));
+    bar->BeAttack(10);
+    Frames(1);
+    const auto corners = bar->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const Vector3 low = camera->WorldToScreenPoint(corners[0]), high = camera->WorldToScreenPoint(corners[2]);
+    const float width = std::abs(high.x - low.x) / static_cast<float>(engine::Screen::width());
+    EXPECT_GT(width, 0.03f) << "scale " << scale;
+    EXPECT_LT(width, 0.3f) << "scale " << scale;
+    engine::DestroyImmediate(bar->gameObject());
+  }
 }
 
 class GameSceneWalk : public GameSceneFixture {
