@@ -30,7 +30,7 @@ class ScreenLocalizerTest : public testsupport::EngineTest {
   }
 };
 
-TEST_F(ScreenLocalizerTest, ActiveKeyedTextsTakeTheirRowAndTheRestKeepTheLayout) {
+TEST_F(ScreenLocalizerTest, KeyedTextsTakeTheirRowShownOrHiddenAndTheRestKeepTheLayout) {
   Text* caption = AddText(nullptr, "@12002", "layout");  // the screen's own object
   GameObject* screen = caption->gameObject();
   GameObject* panel = AddObject(screen, "panel");
@@ -48,8 +48,9 @@ TEST_F(ScreenLocalizerTest, ActiveKeyedTextsTakeTheirRowAndTheRestKeepTheLayout)
   EXPECT_EQ(caption->text(), "Bonus level");
   EXPECT_EQ(nested->text(), "Level {0}") << "placeholders stay for the code to fill";
   EXPECT_EQ(number->text(), "0");
-  EXPECT_EQ(underHidden->text(), "layout");
-  EXPECT_EQ(inactive->text(), "layout");
+  // A text hidden when the screen opens reads its row when it is shown.
+  EXPECT_EQ(underHidden->text(), "No video is available right now. Please try again later.");
+  EXPECT_EQ(inactive->text(), "The video was interrupted, so no reward was given.");
   EXPECT_EQ(outside->text(), "layout");
   EXPECT_TRUE(log_->lines().empty());
 }
