@@ -19,9 +19,30 @@
 #include <utility>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 extern char** environ;
 
 namespace apptest {
+
+// The program as another account can start it: the work tree may lie in a
+// folder only its owner can enter (a fresh clone in a private temporary
+// folder), so such runs start a copy in a folder every account may read.
+inline const std::string& ProgramForOtherAccounts() {
+  static TempFolder folder;
+  static const std::string copy = [] {
+    std::error_code error;
+    const std::filesystem::path path = folder.path() / "shooter";
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec,
+                                 error);
+    std::filesystem::copy_file(SHOOTER_PROGRAM, path, error);
+    return error ? std::string(SHOOTER_PROGRAM) : path.string();
+  }();
+  return copy;
+}
 
 class SpawnedProgram {
  public:
@@ -48,7 +69,8 @@ class SpawnedProgram {
       close(fds[1]);
       return;
     }
-    args.insert(args.begin(), SHOOTER_PROGRAM);
+    const std::string program = start.user ? ProgramForOtherAccounts() : std::string(SHOOTER_PROGRAM);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -85,7 +107,7 @@ class SpawnedProgram {
       if (start.user && geteuid() == 0 &&
           (setgroups(0, nullptr) != 0 || setgid(*start.user) != 0 || setuid(*start.user) != 0))
         _exit(126);
-      execve(SHOOTER_PROGRAM, argv.data(), start.environment ? envp.data() : environ);
+      execve(program.c_str(), argv.data(), start.environment ? envp.data() : environ);
       _exit(127);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
