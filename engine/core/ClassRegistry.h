@@ -9,6 +9,7 @@
 //   }
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,9 +26,16 @@ namespace engine {
 
 class Component;
 
+// The bounds of a number field, as its range gives them.
+struct FieldBounds {
+  double least = 0;
+  double most = 0;
+};
+
 struct FieldInfo {
   std::string name;
   std::function<void(Component*, const nlohmann::json&, ReadContext&)> read;
+  std::optional<FieldBounds> bounds;  // set for a number field
 };
 
 struct MethodInfo {
@@ -68,9 +76,11 @@ class ClassBuilder {
   template <typename M>
   ClassBuilder& Field(std::string name, M T::*member, const ValueRange<M>& range) {
     info_.fields.push_back(
-        {std::move(name), [member, range](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+        {std::move(name),
+         [member, range](Component* c, const nlohmann::json& j, ReadContext& ctx) {
            field_detail::ReadInRange(j, static_cast<T*>(c)->*member, range, {}, ctx);
-         }});
+         },
+         Bounds(range)});
     return *this;
   }
   // An authored field read through the class's accessors, for fields whose
@@ -85,6 +95,21 @@ class ClassBuilder {
                               FieldTraits<Value>::Read(j, value, ctx);
                               (self->*setter)(std::move(value));
                             }});
+    return *this;
+  }
+  // A number read through the class's accessors, held to its range first.
+  template <typename G, typename V>
+  ClassBuilder& Property(std::string name, G getter, void (T::*setter)(V),
+                         const ValueRange<std::remove_cvref_t<V>>& range) {
+    using Value = std::remove_cvref_t<V>;
+    info_.fields.push_back({std::move(name),
+                            [getter, setter, range](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+                              T* self = static_cast<T*>(c);
+                              Value value = std::invoke(getter, self);
+                              field_detail::ReadInRange(j, value, range, {}, ctx);
+                              (self->*setter)(value);
+                            },
+                            Bounds(range)});
     return *this;
   }
   ClassBuilder& Method(std::string name, void (T::*fn)()) {
@@ -108,6 +133,11 @@ class ClassBuilder {
   }
 
  private:
+  template <typename M>
+  static FieldBounds Bounds(const ValueRange<M>& range) {
+    return {static_cast<double>(range.least), static_cast<double>(range.most)};
+  }
+
   ClassInfo& info_;
 };
 

@@ -199,6 +199,10 @@ struct StructInfo {
   }
 };
 
+// Numbers other than flags: each authored one names its sound range.
+template <typename M>
+inline constexpr bool kNumber = std::is_arithmetic_v<M> && !std::is_same_v<M, bool>;
+
 template <typename S>
 class StructBuilder {
  public:
