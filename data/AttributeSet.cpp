@@ -3,28 +3,38 @@
 #include "data/AttributeNotifier.h"
 #include "data/TableText.h"
 #include "data/TableValue.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+
+std::set<std::string, std::less<>> AttributeSet::sWarned;
+const bool AttributeSet::kResetRegistered = engine::Engine::AddProcessReset([] { sWarned.clear(); });
 
 AttributeSet::~AttributeSet() {
   // Quietly: a set may end after the notifier (at the end of the process).
   if (AttributeNotifier* notifier = AttributeNotifier::existing()) notifier->UnregistAttributeSet(this);
 }
 
-void AttributeSet::InitSlots(const std::vector<RowRef<AttributeUnitTemplate>>& templates, const std::string& values) {
+void AttributeSet::InitSlots(const std::vector<RowRef<AttributeUnitTemplate>>& templates, const std::string& values,
+                             std::string_view where) {
   mAttributeSlots.clear();
   const std::vector<std::string_view> items = TableText::ListItems(values);
   for (size_t i = 0; i < templates.size(); ++i) {
     const RowRef<AttributeUnitTemplate>& slotTemplate = templates[i];
-    const std::optional<float> base = i < items.size() ? TableValue::ParseFloat(items[i]) : std::nullopt;
-    if (slotTemplate && !base) {
-      engine::Log::Error("attribute slot '{}' has no numeric value in \"{}\"; the set is not built further",
-                         slotTemplate->key, values);
-      Release();
-      return;
-    }
-    if (!AddSlot(AttributeUnit(slotTemplate, base.value_or(0)))) return;
+    const std::optional<std::string_view> item = i < items.size() ? std::optional(items[i]) : std::nullopt;
+    const float base = slotTemplate ? HeldBase(slotTemplate->type, item, where, i) : 0;
+    if (!AddSlot(AttributeUnit(slotTemplate, base))) return;
   }
   Register();
+}
+
+float AttributeSet::HeldBase(AttributeType type, std::optional<std::string_view> item, std::string_view where,
+                             size_t index) {
+  const auto held = AttributeRange(type).Hold(item ? TableValue::ParseNumber(*item) : std::nullopt);
+  // Sets are built again at each level and on each shop screen: one warning a value.
+  if (!held.problem.empty() && sWarned.emplace(fmt::format("{} item {}", where, index + 1)).second)
+    engine::Log::Warning("{} item {} ({}): '{}' {}", where, index + 1, EnumName(type), item.value_or(""),
+                         held.problem);
+  return held.value;
 }
 
 void AttributeSet::InitSlots(const AttributeUnitPtr& unit) { InitSlots(std::vector<AttributeUnitPtr>{unit}); }

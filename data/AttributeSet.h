@@ -4,7 +4,10 @@
 // builds whole is registered with the attribute notifier, so the global
 // (talent) units reach it, until Release, its next InitSlots or its end.
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/AttributeSlot.h"
@@ -17,12 +20,16 @@ class AttributeSet {
   AttributeSet& operator=(const AttributeSet&) = delete;
 
   // One slot per template, its base the matching item of the "," separated
-  // values; then the set registers again (taking every global unit). Items
-  // beyond the templates are ignored. A missing or non-numeric item, a
-  // template naming no row, or a second template of one type is a data
+  // values held to its attribute's range; then the set registers again
+  // (taking every global unit). Items beyond the templates are ignored. An
+  // item outside the range reads as the nearest bound, a missing or
+  // non-numeric one as the range's fallback, each warned of once, naming
+  // `where` the values were read (table, row and column) and the item. A
+  // template naming no row, or a second template of one type, is a data
   // error: it is logged and building stops there, keeping the slots made
   // before it, and the set is left unregistered.
-  void InitSlots(const std::vector<RowRef<AttributeUnitTemplate>>& templates, const std::string& values);
+  void InitSlots(const std::vector<RowRef<AttributeUnitTemplate>>& templates, const std::string& values,
+                 std::string_view where);
   // One slot per unit, the unit's value as its base; then, and on errors,
   // as above (a unit that is none is an error).
   void InitSlots(const AttributeUnitPtr& unit);
@@ -47,6 +54,11 @@ class AttributeSet {
   bool AddSlot(const AttributeUnit& unit);
   // Takes the set off the notifier's list and on again, with every global unit.
   void Register();
+  // The base of a slot of that type, read from the values' item `index`.
+  static float HeldBase(AttributeType type, std::optional<std::string_view> item, std::string_view where,
+                        size_t index);
 
   std::vector<std::unique_ptr<AttributeSlot>> mAttributeSlots;
+  static std::set<std::string, std::less<>> sWarned;  // "where item N" of each value warned of
+  static const bool kResetRegistered;
 };

@@ -30,6 +30,8 @@ float AttributeSlot::value() const {
     else if (unit->template_->algorithm == AlgorithmType::multiply)
       result *= unit->value;
   }
+  // Modifiers, each sound alone, may still combine past the attribute's sense.
+  if (mTemplate) result = AttributeRange(mAttributeType).Hold(result).value;
   mValue = result;
   mIsDirty = false;
   return mValue;

@@ -18,7 +18,7 @@ class AttributeSlot {
   const std::vector<AttributeUnitPtr>& attributeUnits() const { return mAttributeUnits; }
   float baseValue() const { return mBaseValue; }
   // The base value, then each unit in order: plus adds, multiply multiplies,
-  // any other algorithm is skipped.
+  // any other algorithm is skipped; held to the attribute's range.
   float value() const;
 
   // Inserts after every unit of equal or lower priority; ignored unless the

@@ -152,7 +152,9 @@ bool GameManager::Init() {
   ReadSigninClock();
 
   sCommonAttributeSet = std::make_unique<AttributeSet>();
-  sCommonAttributeSet->InitSlots(sConfig->commonAttributeSetList, sConfig->commonAttributeSetValues);
+  sCommonAttributeSet->InitSlots(
+      sConfig->commonAttributeSetList, sConfig->commonAttributeSetValues,
+      engine::Format("{0} row '{1}' column commonAttributeSetValues", MainTemplate::kTableName, sConfig->key));
 
   TalentManager::instance().Init();
 

@@ -25,8 +25,7 @@ std::string ShopData::TypeName(Type type) {
 
 void ShopData::Init() {
   mId = TypeName(type()) + key();
-  const RowRef<WeaponLevelTemplate> last = maxLevelTemplate();
-  mMaxAttributeSet.InitSlots(attributeSlots(), last ? last->attributeSetValues : std::string());
+  InitAttributeSet(mMaxAttributeSet, maxLevelTemplate());
   ReadStored();
 }
 
@@ -47,14 +46,20 @@ int32_t ShopData::upgradeCost() const {
   if (row->level == row->breakLevel) return row->upgradeCost;
   const AttributeSlot* discount = mAttributeSet.Item(AttributeType::upgrade_discount);
   const float d = discount ? discount->value() : 1.0f;
+  // The slot holds the discount within 0 to 1, so a purchase never pays the player.
   if (!(d < 1.0f)) return row->upgradeCost;
-  // Stacked discounts can fall below 0; a purchase must never pay the player.
-  return std::max(GameNumbers::RoundToInt(d * static_cast<float>(row->upgradeCost)), 0);
+  return GameNumbers::RoundToInt(d * static_cast<float>(row->upgradeCost));
 }
 
-void ShopData::ResetAttributeSet() {
-  const RowRef<WeaponLevelTemplate> row = currentLevelTemplate();
-  mAttributeSet.InitSlots(attributeSlots(), row ? row->attributeSetValues : std::string());
+void ShopData::ResetAttributeSet() { InitAttributeSet(mAttributeSet, currentLevelTemplate()); }
+
+void ShopData::InitAttributeSet(AttributeSet& set, const RowRef<WeaponLevelTemplate>& row) const {
+  if (!row) {
+    set.InitSlots(attributeSlots(), {}, engine::Format("the missing level row of {0} {1}", TypeName(type()), key()));
+    return;
+  }
+  set.InitSlots(attributeSlots(), row->attributeSetValues,
+                engine::Format("{0} row '{1}' column attributeSetValues", WeaponLevelTemplate::kTableName, row->key));
 }
 
 void ShopData::Get(const std::string& method) {

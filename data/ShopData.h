@@ -79,6 +79,9 @@ class ShopData {
 
   // Rebuilds the current attributes from the current level row.
   void ResetAttributeSet();
+  // Builds `set` from the weapon's slots and the values of a level row of it
+  // (none when the level has no row), as a snapshot of the caller's.
+  void InitAttributeSet(AttributeSet& set, const RowRef<WeaponLevelTemplate>& row) const;
   // Reads the level and ownership from the store again (after a change to
   // them was taken back) and rebuilds the current attributes.
   void ReadStored();

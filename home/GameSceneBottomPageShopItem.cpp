@@ -349,9 +349,8 @@ void GameSceneBottomPageShopItem::OnClickBreak() {
     CurrencyGetfreeBox::ShowGem();
     return;
   }
-  const RowRef<WeaponLevelTemplate> row = d.currentLevelTemplate();
   AttributeSet snapshot;
-  snapshot.InitSlots(d.attributeSlots(), row ? row->attributeSetValues : std::string());
+  d.InitAttributeSet(snapshot, d.currentLevelTemplate());
   {
     const engine::Prefs::Batch purchase;
     GameManager::ReduceGem(cost, engine::Format("shop_{0}_{1}_break", ShopData::TypeName(d.type()), d.key()));

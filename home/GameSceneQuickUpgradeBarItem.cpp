@@ -38,9 +38,8 @@ std::string Lower(std::string text) {
 
 // The display shows the attributes from before the step beside those after.
 void BreakThrough(ShopData& weapon, const std::string& upgradeType) {
-  const RowRef<WeaponLevelTemplate> row = weapon.currentLevelTemplate();
   AttributeSet before;
-  before.InitSlots(weapon.attributeSlots(), row ? row->attributeSetValues : std::string());
+  weapon.InitAttributeSet(before, weapon.currentLevelTemplate());
   weapon.Upgrade(upgradeType);
   WeaponBreakDisplayPanel::Create(before, weapon);
   before.Release();

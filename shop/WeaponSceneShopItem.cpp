@@ -55,7 +55,7 @@ std::string Reason(const char* format, const ShopData& weapon) {
 // The popup shows the attributes from before the step beside those after.
 void BreakThrough(ShopData& weapon, const std::string& upgradeType) {
   AttributeSet before;
-  before.InitSlots(weapon.attributeSlots(), weapon.currentLevelTemplate()->attributeSetValues);
+  weapon.InitAttributeSet(before, weapon.currentLevelTemplate());
   weapon.Upgrade(upgradeType);
   WeaponBreakDisplayPanel::Create(before, weapon);
   before.Release();

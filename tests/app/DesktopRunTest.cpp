@@ -739,6 +739,28 @@ std::vector<HostileCase> HostileCases() {
                          1,
                          fmt::format("{} row '{}' column {}: '{}'", table.table, table.key, column, value),
                          false});
+  // The first level's weapon, each of its attributes at both extremes and
+  // as no number; and the gold factor every gain is multiplied by.
+  const char* weapon[] = {"10", "8", "0.5", "1"};
+  const char* attributes[] = {"atk", "atk_hz", "damage_range", "upgrade_discount"};
+  for (size_t item = 0; item < std::size(weapon); ++item)
+    for (const char* value : {"2147483647", "-2147483648", "x"}) {
+      std::vector<std::string> values(std::begin(weapon), std::end(weapon));
+      values[item] = value;
+      cases.push_back({fmt::format("WeaponLevelTemplate1001_1_{}_{}", attributes[item],
+                                   value[0] == '-' ? "Least" : value[0] == 'x' ? "NoNumber" : "Most"),
+                       {{"WeaponLevelTemplate", "1001:1", 5, fmt::format("{}", fmt::join(values, ","))}},
+                       1,
+                       fmt::format("WeaponLevelTemplate row '1001:1' column attributeSetValues item {} ({}): '{}'",
+                                   item + 1, attributes[item], value),
+                       false});
+    }
+  for (const char* value : {"2147483647", "-2147483648"})
+    cases.push_back({fmt::format("MainTemplate1_gameGoldFactor_{}", value[0] == '-' ? "Least" : "Most"),
+                     {{"MainTemplate", "1", 5, value}},
+                     2,
+                     fmt::format("MainTemplate row '1' column commonAttributeSetValues item 1 (game_gold_factor): '{}'",
+                                 value)});
   return cases;
 }
 

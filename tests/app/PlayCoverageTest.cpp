@@ -422,7 +422,7 @@ class PlayCoverageShots : public testsupport::EngineTest {
   SecondaryWeapon* Make(const char* key, const std::string& values) {
     const auto row = SecondaryWeaponTemplate::Tem(key);
     set_ = std::make_unique<AttributeSet>();
-    set_->InitSlots(row->attributeSetList, values + ",0");
+    set_->InitSlots(row->attributeSetList, values + ",0", "test values");
     return SecondaryWeapon::Create(row, set_.get(), {1, 0, 0, 1}, hero_);
   }
   engine::Transform* hero_ = nullptr;

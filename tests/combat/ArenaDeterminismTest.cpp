@@ -110,7 +110,7 @@ class ArenaDeterminismTest : public testsupport::EngineTest {
     EXPECT_TRUE(weapon);
     if (!weapon) return fight;
     attributes_ = std::make_unique<AttributeSet>();
-    attributes_->InitSlots(weapon->attributeSetList, kGatlingValues);
+    attributes_->InitSlots(weapon->attributeSetList, kGatlingValues, "test values");
     follower->Equip(weapon, attributes_.get());
 
     // The spawn node owns the monsters, so that the big slime can split.

@@ -49,7 +49,7 @@ class FollowerTest : public ProjectileFixture {
     const auto row = PrimaryWeaponTemplate::Tem(key);
     ASSERT_TRUE(row);
     sets_.push_back(std::make_unique<AttributeSet>());
-    sets_.back()->InitSlots(row->attributeSetList, values);
+    sets_.back()->InitSlots(row->attributeSetList, values, "test values");
     follower_->Equip(row, sets_.back().get());
   }
 
@@ -260,14 +260,14 @@ TEST_F(FollowerTest, TheWaterGunJetsFromTheMuzzleWhileHeldAndKeepsItsEffectAcros
   EXPECT_EQ(log_->Count(engine::LogLevel::Error), 0);
 }
 
-TEST_F(FollowerTest, ARateOfZeroNeverFiresAndAWeaponOfNoKindMountsNothingEachSaidOnce) {
+TEST_F(FollowerTest, ARateOfZeroFiresAtTheLeastRateAndAWeaponOfNoKindMountsNothingEachSaidOnce) {
   Equip(kRifle, "10,0,0,0");
   follower_->StartAttack();
   Hold(64, {0, 0, 12});
   follower_->StopAttack();
-  EXPECT_TRUE(shots_.empty());
-  EXPECT_TRUE(Bullets().empty());
+  EXPECT_LE(shots_.size(), 1u) << "one shot each 10 s";
   EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "item 2 (atk_hz): '0' is below the least sound value 0.1"));
 
   std::string text = ConfigManager::GetConfigText("PrimaryWeaponTemplate");
   std::string odd(TableText::Records(text).back());

@@ -40,7 +40,7 @@ class MonsterArenaTest : public MonsterFixture {
     Follower* companion = Follower::Create(GameObject::Create("Art3D")->transform(), {0.65f, 0.45f, 0, 1});
     const auto rifle = PrimaryWeaponTemplate::Tem("1005");
     AttributeSet attributes;
-    attributes.InitSlots(rifle->attributeSetList, "6,3,0,0");
+    attributes.InitSlots(rifle->attributeSetList, "6,3,0,0", "test values");
     companion->Equip(rifle, &attributes);
     companion->StartAttack();
 

@@ -37,7 +37,7 @@ class SecondaryWeaponTest : public ProjectileFixture {
   SecondaryWeapon* Make(const char* key, const std::string& values) {
     const auto row = SecondaryWeaponTemplate::Tem(key);
     set_ = std::make_unique<AttributeSet>();
-    set_->InitSlots(row->attributeSetList, values + ",0");
+    set_->InitSlots(row->attributeSetList, values + ",0", "test values");
     return SecondaryWeapon::Create(row, set_.get(), {1, 0, 0, 1}, hero_);
   }
 
@@ -227,13 +227,14 @@ TEST_F(SecondaryWeaponTest, ADroneTurnsToItsTargetAndPitchesItsBarrelDown) {
   EXPECT_GT(glm::dot(drone->mMuzzle->forward(), toTarget), 0.99f);
 }
 
-TEST_F(SecondaryWeaponTest, AWeaponWithoutAttackRateFiresNothingAndSaysSoOnce) {
+TEST_F(SecondaryWeaponTest, AnAttackRateOfZeroFiresAtTheLeastRateAndSaysSoOnce) {
   Monster("monster", {-0.9f, 2.6f, 6});
   SecondaryWeapon* drone = Make("2002", "30,8,0,0");
   drone->StartManualAttack();
   Seconds(2);
-  EXPECT_TRUE(hits_.empty());
+  EXPECT_LE(hits_.size(), 1u) << "one shot each 10 s";
   EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "item 3 (atk_hz): '0' is below the least sound value 0.1"));
 }
 
 TEST_F(SecondaryWeaponTest, ARowOfNoKnownKindMakesNoWeaponAndSaysSoOnce) {

@@ -45,7 +45,7 @@ class UniqueSkillTest : public ProjectileFixture {
   // The row's skill with attack, attack rate and damage range.
   UniqueSkill* Make(const std::string& key, const std::string& values) {
     set_ = std::make_unique<AttributeSet>();
-    set_->InitSlots(SkillTemplate::Tem(key)->attributeSetList, values + ",5,10,5,1");
+    set_->InitSlots(SkillTemplate::Tem(key)->attributeSetList, values + ",5,10,5,1", "test values");
     return UniqueSkill::Create(SkillTemplate::Tem(key), set_.get(), {0, 1, 0, 1}, sight_);
   }
 
@@ -241,7 +241,7 @@ TEST_F(UniqueSkillTest, AnOddRoundFrameTakesWhatLiesWithinItsWholeHalfAndReverse
   EXPECT_EQ(targets, (std::vector<Entity*>{below, right, below, right}));
 }
 
-TEST_F(UniqueSkillTest, ARowOfNoKnownKindMakesNoSkillAndANonPositiveRateFiresNothingEachSaidOnce) {
+TEST_F(UniqueSkillTest, ARowOfNoKnownKindMakesNoSkillAndANonPositiveRateFiresAtTheLeastRateEachSaidOnce) {
   AddRow("3999", {{1, ""}});
   EXPECT_EQ(Make("3999", "50,4,2"), nullptr);
   EXPECT_EQ(Make("3999", "50,4,2"), nullptr);
@@ -257,9 +257,10 @@ TEST_F(UniqueSkillTest, ARowOfNoKnownKindMakesNoSkillAndANonPositiveRateFiresNot
     ASSERT_NE(skill, nullptr);
     skill->Launch();
     Seconds(1);
-    EXPECT_TRUE(NewMissiles().empty());
+    EXPECT_LE(NewMissiles().size(), 1u) << "one missile each 10 s";
     skill->Stop();
   }
+  // One warning a value: the two rates are two values of the same item.
   EXPECT_EQ(log_->Count(engine::LogLevel::Warning), warnings + 1);
   EXPECT_EQ(log_->Count(engine::LogLevel::Error), errors);
 }

@@ -35,7 +35,7 @@ class AttributeTest : public EconomyFixture {
     std::vector<RowRef<AttributeUnitTemplate>> rows;
     for (const char* key : slots) rows.push_back(Row(key));
     auto set = std::make_unique<AttributeSet>();
-    set->InitSlots(rows, values);
+    set->InitSlots(rows, values, "test values");
     return set;
   }
   static float Atk(AttributeSet& set) { return set[AttributeType::atk]->value(); }
@@ -101,7 +101,7 @@ TEST_F(AttributeTest, AReleasedSetKeepsItsUnitsButTakesNoMore) {
   AttributeNotifier::instance().AddAttributeUnit(Unit("plus1", 3));
   EXPECT_FLOAT_EQ(Atk(*set), 12);
   // Building it again registers it again, with every global unit.
-  set->InitSlots({Row("slotAB")}, "10");
+  set->InitSlots({Row("slotAB")}, "10", "test values");
   EXPECT_FLOAT_EQ(Atk(*set), 15);
 }
 
@@ -139,31 +139,73 @@ TEST_F(AttributeTest, TextsShowTheValueWithTwoDecimalsAndTheBonusApart) {
   EXPECT_EQ(third->Item(AttributeType::atk)->description(), "Attack 3.33");
 }
 
-TEST_F(AttributeTest, ValuesThatDoNotFitTheSlotsStopTheBuildingUnregistered) {
+TEST_F(AttributeTest, SlotsThatDoNotFitStopTheBuildingUnregistered) {
   AttributeNotifier::instance().AddAttributeUnit(Unit("plus1", 2));
   auto extra = Set({"slotAB"}, "4,5,6");
   EXPECT_FLOAT_EQ(Atk(*extra), 6) << "items beyond the slots are ignored";
 
   struct Case {
     std::vector<const char*> slots;
-    std::string values;
     size_t slotsBuilt;
   };
-  for (const Case& c : {Case{{"slotAB", "slotHp"}, "10", 1}, Case{{"slotHp", "slotAB"}, "5,ten", 1},
-                        Case{{"slotAB", "slotHp"}, "ten,5", 0}, Case{{"slotAB", "slotB", "slotHp"}, "1,2,3", 1},
-                        Case{{"slotAB", "missing", "slotHp"}, "1,2,3", 1}}) {
-    SCOPED_TRACE(c.values);
+  for (const Case& c : {Case{{"slotAB", "slotB", "slotHp"}, 1}, Case{{"slotAB", "missing", "slotHp"}, 1}}) {
+    SCOPED_TRACE(c.slots[1]);
     log_->Clear();
     // Built whole first, so that the failed build also has to take it off the notifier.
     auto set = Set({"slotAB"}, "10");
     std::vector<RowRef<AttributeUnitTemplate>> rows;
     for (const char* key : c.slots) rows.push_back(Row(key));
-    set->InitSlots(rows, c.values);
+    set->InitSlots(rows, "1,2,3", "test values");
     EXPECT_EQ(set->attributeSlots().size(), c.slotsBuilt);
     EXPECT_EQ(log_->Count(LogLevel::Error), 1);
     AttributeNotifier::instance().AddAttributeUnit(Unit("plus1", 3));
     for (const auto& slot : set->attributeSlots()) EXPECT_TRUE(slot->attributeUnits().empty()) << "no global unit";
   }
+}
+
+// An attack and a life, as a hostile data file writes them: each value
+// outside its attribute's range reads as the nearest bound, one that is no
+// number (or missing) as the attribute's default, each said once for its
+// place, naming the place, the item and its attribute.
+TEST_F(AttributeTest, AValueOutsideItsAttributesSenseIsHeldToItAndSaidOnceForItsPlace) {
+  const struct {
+    std::string values;
+    float atk, hp;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"10", 10, 100, {"item 2 (hp): '' is no number of its kind; using 100"}},
+      {"ten,5", 10, 5, {"item 1 (atk): 'ten' is no number of its kind; using 10"}},
+      {"-1,5", 1, 5, {"item 1 (atk): '-1' is below the least sound value 1; using it"}},
+      {"0,0", 1, 1, {"item 1 (atk): '0' is below", "item 2 (hp): '0' is below"}},
+      {"1e308,2147483647", 100000, 10000, {"item 1 (atk): '1e308' is above", "item 2 (hp): '2147483647' is above"}},
+      {"nan,-inf", 10, 1, {"item 1 (atk): 'nan' is no number", "item 2 (hp): '-inf' is below"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    const std::string where = "WeaponLevelTemplate row '" + c.values + "' column attributeSetValues";
+    log_->Clear();
+    for (int build = 0; build < 3; ++build) {
+      AttributeSet set;
+      set.InitSlots({Row("slotAB"), Row("slotHp")}, c.values, where);
+      ASSERT_EQ(set.attributeSlots().size(), 2u);
+      EXPECT_FLOAT_EQ(Atk(set), c.atk);
+      EXPECT_FLOAT_EQ(set[AttributeType::hp]->value(), c.hp);
+    }
+    ASSERT_EQ(log_->Count(LogLevel::Warning), static_cast<int>(c.warnings.size())) << "once for its place";
+    for (const std::string& warning : c.warnings) EXPECT_TRUE(log_->Contains(LogLevel::Warning, where + " " + warning));
+    EXPECT_EQ(log_->Count(LogLevel::Error), 0);
+  }
+}
+
+// Talents each within their own range can still combine past an
+// attribute's sense: a multiplier of 0 leaves an attack that harms.
+TEST_F(AttributeTest, ModifiersNeverTakeASlotPastItsAttributesSense) {
+  auto set = Set({"slotAB"}, "10");
+  AttributeNotifier::instance().AddAttributeUnit(Unit("mul2", 0));
+  EXPECT_FLOAT_EQ(Atk(*set), 1);
+  AttributeNotifier::instance().AddAttributeUnit(Unit("plus2", 1e9f));  // after the multiplier
+  EXPECT_FLOAT_EQ(Atk(*set), 100000);
+  EXPECT_EQ(log_->Count(LogLevel::Warning), 0);
 }
 
 TEST_F(AttributeTest, SetsBuiltFromUnitsTakeTheirValuesAsBases) {

@@ -25,7 +25,8 @@ class SkillButtonTest : public HudFixture {
     set_ = std::make_unique<AttributeSet>();
     const SkillTemplate::Ptr row = SkillTemplate::Tem("3001");
     set_->InitSlots(row->attributeSetList,
-                    "10,1,1,4," + engine::ToText(energyGet) + "," + engine::ToText(energyRecover) + ",0");
+                    "10,1,1,4," + engine::ToText(energyGet) + "," + engine::ToText(energyRecover) + ",0",
+                    "test values");
     button_ = GameSceneSkillButton::Create(gamePage_->transform(), {0, 1, 0, 1}, row, set_.get());
     return button_;
   }

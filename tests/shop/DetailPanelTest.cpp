@@ -56,7 +56,7 @@ TEST_F(Detail, TheTalentBonusIsSpelledOutBesideTheBase) {
 }
 
 TEST_F(Detail, AWeaponWithoutItsSecondAttributeLeavesThatLineEmpty) {
-  Primary(1).attributeSet().InitSlots({AttributeUnitTemplate::Tem("101")}, "6");
+  Primary(1).attributeSet().InitSlots({AttributeUnitTemplate::Tem("101")}, "6", "test values");
   DetailPanel* panel = Open(Primary(1));
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->ccattDesc1_Text()->text(), "Attack: 6" + Bonus("6", "0"));

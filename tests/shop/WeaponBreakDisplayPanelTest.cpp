@@ -19,7 +19,7 @@ class BreakDisplay : public ShopFixture {
  protected:
   WeaponBreakDisplayPanel* Break(ShopData& weapon) {
     AttributeSet snapshot;
-    snapshot.InitSlots(weapon.attributeSlots(), weapon.currentLevelTemplate()->attributeSetValues);
+    weapon.InitAttributeSet(snapshot, weapon.currentLevelTemplate());
     weapon.Upgrade("break");
     WeaponBreakDisplayPanel::Create(snapshot, weapon);
     snapshot.Release();
@@ -94,7 +94,7 @@ TEST_F(BreakDisplay, ItPopsInPartByPartShowsTheIconAndClosesOnConfirm) {
 TEST_F(BreakDisplay, ASnapshotWithoutTheSecondAttributeLeavesThatRowEmpty) {
   LevelUpTo(Primary(0), 5);
   AttributeSet attackOnly;
-  attackOnly.InitSlots({AttributeUnitTemplate::Tem("101")}, "16");
+  attackOnly.InitSlots({AttributeUnitTemplate::Tem("101")}, "16", "test values");
   Primary(0).Upgrade("break");
   WeaponBreakDisplayPanel::Create(attackOnly, Primary(0));
   attackOnly.Release();
