@@ -1,9 +1,7 @@
 #include "engine/platform/Settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JsonInput.h"
 
@@ -59,15 +57,18 @@ const std::map<std::string, std::string, std::less<>>& Settings::declared() { re
 bool Settings::commandLineOnly(std::string_view key) { return CommandLineKeys().contains(key); }
 
 bool Settings::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("settings file '{}' cannot be read", path.string());
+  const FileRead file = ReadFileWithin(path, kMostFileBytes);
+  if (file.tooLarge) {
+    Log::Error("settings file '{}' holds more than {} bytes, more than any settings need", path.string(),
+               kMostFileBytes);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  if (!file.bytes) {
+    Log::Error("settings file '{}' cannot be read: {}", path.string(), file.problem);
+    return false;
+  }
   // The parser's message could quote part of a value, so only where it failed is logged.
-  const JsonInput parsed = ParseJsonInput(text.str(), {.allowComments = true});
+  const JsonInput parsed = ParseJsonInput(*file.bytes, {.allowComments = true});
   const std::optional<Json>& document = parsed.value;
   if (!document) {
     Log::Error("settings file '{}' is not valid JSON{}", path.string(),

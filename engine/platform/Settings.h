@@ -9,6 +9,7 @@
 //
 // Values may be secrets: nothing here logs a value, only the names of
 // missing keys and why a file was refused.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -32,7 +33,9 @@ class Settings {
   // Adds the file's settings over those held. False (with the reason logged:
   // the line and column of a syntax error) when it cannot be read, is not a
   // JSON object or sets a key of the command line only; nothing is taken then.
+  // Only a regular file of at most kMostFileBytes is read.
   static bool LoadFile(const std::filesystem::path& path);
+  static constexpr std::uint64_t kMostFileBytes = 1 << 20;
   // "key=value"; false (with an error naming the key) for text without "=",
   // with an empty key, or with a value that is not UTF-8 text. A file's
   // values are UTF-8 already: the JSON parser refuses anything else.

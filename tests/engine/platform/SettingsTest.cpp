@@ -1,5 +1,8 @@
 // Settings from a file and the command line, which never show their values
 // in the log; and the checks on web addresses built from them.
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <fstream>
 
 #include "engine/platform/Settings.h"
@@ -53,6 +56,27 @@ TEST_F(SettingsTest, ARefusedFileChangesNothingAndItsContentIsNotLogged) {
   EXPECT_FALSE(Settings::LoadFile(Write("{\n  \"promo.apiKey\": secret-value-123\n}")));
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "is not valid JSON at line 2, column 19"));
   EXPECT_FALSE(log_->Contains("secret-value-123"));
+}
+
+// A file made huge, a pipe nobody writes to, a folder: each is refused at
+// once, without reading it whole or waiting on it.
+TEST_F(SettingsTest, WhatIsNoSettingsFileIsRefusedUnread) {
+  const auto huge = Write("{}");
+  std::filesystem::resize_file(huge, std::uint64_t{6} << 30);
+  const auto pipe = dataDir_ / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path path;
+    const char* said;
+  } cases[] = {{huge, "holds more than 1048576 bytes"}, {pipe, "cannot be read"}, {dataDir_, "cannot be read"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    log_->Clear();
+    EXPECT_FALSE(Settings::LoadFile(c.path));
+    EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, c.said));
+  }
+  Write(R"({"kept": "1"})");
+  EXPECT_TRUE(Settings::LoadFile(huge)) << "a file of the bound's size or less reads";
 }
 
 TEST_F(SettingsTest, AMissingRequiredKeyIsReportedOnceByName) {
