@@ -2,6 +2,7 @@
 
 #include "data/GameManager.h"
 #include "data/GameNumbers.h"
+#include "data/TableRecord.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Prefs.h"
 #include "shell/ABTestManager.h"
@@ -13,9 +14,9 @@ AdsControlInformation::AdsControlInformation(const std::string& tagName)
     : mName(ABTestManager::abtValue() + "_" + tagName) {
   const GameApplication* app = GameApplication::Instance();
   mOpen = app->GetRemoteBool(mName + "_open", mOpen);
-  mMaxTimes = app->GetRemoteInt(mName + "_maxTimes", mMaxTimes);
-  mCdSeconds = app->GetRemoteInt(mName + "_cdSeconds", mCdSeconds);
-  mOpenLevel = app->GetRemoteInt(mName + "_openLevel", mOpenLevel);
+  mMaxTimes = app->GetRemoteInt(mName + "_maxTimes", {0, kUnlimitedTimes, mMaxTimes});
+  mCdSeconds = app->GetRemoteInt(mName + "_cdSeconds", {0, 7 * 24 * 3600, mCdSeconds});
+  mOpenLevel = app->GetRemoteInt(mName + "_openLevel", {0, kMostLevelNumber, mOpenLevel});
   SetDayRemainTimes(mMaxTimes);
 }
 

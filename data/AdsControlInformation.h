@@ -26,7 +26,8 @@ class AdsControlInformation {
  private:
   std::string mName;
   bool mOpen = true;
-  int32_t mMaxTimes = 99999;
+  static constexpr int32_t kUnlimitedTimes = 99999;  // shows a day, as good as without end
+  int32_t mMaxTimes = kUnlimitedTimes;
   int32_t mCdSeconds = 60;
   int32_t mOpenLevel = 5;
 };

@@ -56,18 +56,16 @@ void GameManager::ResetAdsState() {
   adValidTime = 0;
 }
 
+// Below 1 a watched video would pay nothing or take coins (and use up the
+// day's sign-in); either way the usual 3 is paid.
+constexpr engine::ValueRange<int32_t> kRewardMultiple{1, 100, 3, engine::Outside::fallback};
+
 int32_t GameManager::gameResultRewardMultiple() {
-  constexpr int32_t kDefault = 3;
-  const int32_t remote = GameApplication::Instance()->GetRemoteInt("gameResultRewardMultiple", kDefault);
-  // Below 1 a watched video would pay nothing or take coins.
-  return remote < 1 ? kDefault : remote;
+  return GameApplication::Instance()->GetRemoteInt("gameResultRewardMultiple", kRewardMultiple);
 }
 
 int32_t GameManager::signinRewardMultiple() {
-  constexpr int32_t kDefault = 3;
-  const int32_t remote = GameApplication::Instance()->GetRemoteInt("signinRewardMultiple", kDefault);
-  // Below 1 a watched video would pay nothing or take coins, and use up the day.
-  return remote < 1 ? kDefault : remote;
+  return GameApplication::Instance()->GetRemoteInt("signinRewardMultiple", kRewardMultiple);
 }
 
 void GameManager::InitAdsControlInformation() {
@@ -181,7 +179,7 @@ std::string GameManager::AdsTagName(eAdsTag adsTag) {
   return name.empty() ? engine::ToText(static_cast<int32_t>(adsTag)) : std::string(name);
 }
 
-float GameManager::adClickInterval() { return GameApplication::Instance()->GetRemoteFloat("adClickInterval", 1.0f); }
+float GameManager::adClickInterval() { return GameApplication::Instance()->GetRemoteFloat("adClickInterval", {0, 3600, 1}); }
 
 bool GameManager::canClickAd() { return Time::realtimeSinceStartup() > adValidTime; }
 

@@ -391,20 +391,27 @@ bool TovApplication::GetRemoteBool(const std::string& key, bool defaultValue) co
   return value && value->is_boolean() ? value->get<bool>() : defaultValue;
 }
 
-int TovApplication::GetRemoteInt(const std::string& key, int defaultValue) const {
-  const engine::Json* value = RemoteValue(key);
-  if (!value || !value->is_number_integer()) return defaultValue;
-  if (value->is_number_unsigned()) {
-    const auto v = value->get<uint64_t>();
-    return v <= static_cast<uint64_t>(INT_MAX) ? static_cast<int>(v) : defaultValue;
-  }
-  const auto v = value->get<int64_t>();
-  return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : defaultValue;
+template <typename T>
+T TovApplication::HeldRemote(const std::string& key, double value, const engine::ValueRange<T>& range) const {
+  const auto held = range.Hold(value);
+  if (!held.problem.empty() && mRemoteValuesWarned.insert(fmt::format("{}={}", key, value)).second)
+    engine::Log::Warning("remote setting '{}': {} {}", key, value, held.problem);
+  return held.value;
 }
 
-float TovApplication::GetRemoteFloat(const std::string& key, float defaultValue) const {
+int32_t TovApplication::GetRemoteInt(const std::string& key, const engine::ValueRange<int32_t>& range) const {
   const engine::Json* value = RemoteValue(key);
-  return value && value->is_number_float() ? static_cast<float>(value->get<double>()) : defaultValue;
+  if (!value || !value->is_number_integer()) return range.fallback;
+  // As a double, so that a value past 32 bits is still held to the range.
+  return HeldRemote(key, value->is_number_unsigned() ? static_cast<double>(value->get<uint64_t>())
+                                                     : static_cast<double>(value->get<int64_t>()),
+                    range);
+}
+
+float TovApplication::GetRemoteFloat(const std::string& key, const engine::ValueRange<float>& range) const {
+  const engine::Json* value = RemoteValue(key);
+  if (!value || !value->is_number_float()) return range.fallback;
+  return HeldRemote(key, value->get<double>(), range);
 }
 
 std::string TovApplication::GetRemoteString(const std::string& key, const std::string& defaultValue) const {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Json.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ValueRange.h"
 #include "engine/platform/JavaValue.h"
 #include "engine/render/Texture.h"
 #include "shell/AnalyticsParams.h"
@@ -70,6 +72,8 @@ class TovApplication : public engine::Behaviour {
   int mNextRequestRemoteParamsTime = 2;
   // The parsed remote configuration; none before one parsed or after a parse error.
   std::optional<engine::Json> mRemoteJsonData;
+  // "key=value" of each value warned of as outside its range.
+  mutable std::set<std::string, std::less<>> mRemoteValuesWarned;
 
   // Ads off for good: stored "AdsDisable", read on every use, saved on every write.
   static bool AdsDisable();
@@ -183,8 +187,12 @@ class TovApplication : public engine::Behaviour {
   // --- Remote configuration.
   void RequestRemoteParams();
   bool GetRemoteBool(const std::string& key, bool defaultValue) const;
-  int GetRemoteInt(const std::string& key, int defaultValue) const;
-  float GetRemoteFloat(const std::string& key, float defaultValue) const;
+  // A number of the configuration held to its sense: a missing key, or a
+  // value of another kind (a fraction for an integer, an integer for a
+  // float), reads as the range's fallback; a value outside the range as its
+  // nearest bound (or the fallback), warned of once for each key and value.
+  int32_t GetRemoteInt(const std::string& key, const engine::ValueRange<int32_t>& range) const;
+  float GetRemoteFloat(const std::string& key, const engine::ValueRange<float>& range) const;
   std::string GetRemoteString(const std::string& key, const std::string& defaultValue) const;
   const std::optional<engine::Json>& GetRemoteOriginalJsonData() const { return mRemoteJsonData; }
 
@@ -221,6 +229,8 @@ class TovApplication : public engine::Behaviour {
   void OnRemoteParamsReceived(const std::string& body);
   void ReportDeviceInfo();
   const engine::Json* RemoteValue(const std::string& key) const;
+  template <typename T>
+  T HeldRemote(const std::string& key, double value, const engine::ValueRange<T>& range) const;
 };
 
 ENGINE_REGISTER_ENUM(TovApplication::TapticImpactType, {{"Light", TovApplication::TapticImpactType::Light},

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz.Frames(2);
   for (const char* key : {"ads", "game_run", "interval", "version", "rate"}) {
     app->GetRemoteBool(key, true);
-    app->GetRemoteInt(key, 1);
-    app->GetRemoteFloat(key, 1);
+    app->GetRemoteInt(key, {0, 100, 1});
+    app->GetRemoteFloat(key, {0, 100, 1});
     app->GetRemoteString(key, "");
   }
   return 0;

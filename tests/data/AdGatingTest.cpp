@@ -124,6 +124,43 @@ TEST_F(AdGating, RemoteValuesOfTheWrongTypeLeaveTheDefaults) {
   EXPECT_EQ(record->openLevel(), 5);
 }
 
+// A configuration server that sends hostile numbers: each is held to its
+// sense and warned of once, so no count, wait or level gate goes below 0 and
+// no multiple turns a reward into a loss.
+TEST_F(AdGating, RemoteNumbersOutsideTheirSenseAreHeldToItAndSaidOnce) {
+  const struct {
+    std::string suffix, value;
+    int32_t (GameManager::AdsControlInformation::*read)() const;
+    int32_t held;
+  } cases[] = {
+      {"_maxTimes", "-5", &GameManager::AdsControlInformation::maxTimes, 0},
+      {"_maxTimes", "3000000000", &GameManager::AdsControlInformation::maxTimes, 99999},
+      {"_cdSeconds", "-2147483648", &GameManager::AdsControlInformation::cdSeconds, 0},
+      {"_cdSeconds", "1e30", &GameManager::AdsControlInformation::cdSeconds, 60},  // a float: the default
+      {"_openLevel", "-1", &GameManager::AdsControlInformation::openLevel, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.suffix + " " + c.value);
+    log_->Clear();
+    Remote("{\"" + Key(Tag::inter_end, c.suffix) + "\": " + c.value + "}");
+    GameManager::InitAdsControlInformation();
+    EXPECT_EQ((GameManager::AdsCI(Tag::inter_end)->*c.read)(), c.held);
+    if (c.value != "1e30") {
+      EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, Key(Tag::inter_end, c.suffix)));
+    }
+  }
+
+  log_->Clear();
+  Remote(R"({"gameResultRewardMultiple": -2, "signinRewardMultiple": 2147483647, "adClickInterval": -1e30})");
+  for (int call = 0; call < 3; ++call) {
+    EXPECT_EQ(GameManager::gameResultRewardMultiple(), 3);
+    EXPECT_EQ(GameManager::signinRewardMultiple(), 3);
+    EXPECT_FLOAT_EQ(GameManager::adClickInterval(), 0);
+  }
+  EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 3) << "once for each key and value";
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "remote setting 'gameResultRewardMultiple': -2 is outside 1 to 100; using 3"));
+}
+
 // The interstitial's gates, one case each, against an otherwise open placement.
 struct GateCase {
   const char* what;

@@ -112,22 +112,24 @@ TEST_F(RemoteConfig, GettersTakeAValueOnlyInTheirOwnKind) {
   })"});
   ASSERT_TRUE(Answered());
   ASSERT_EQ(completed, 1);
-  EXPECT_FLOAT_EQ(app_->GetRemoteFloat("adClickInterval", 1), 1);
-  EXPECT_FLOAT_EQ(app_->GetRemoteFloat("adClickInterval2", 1), 2);
-  EXPECT_FLOAT_EQ(app_->GetRemoteFloat("exp", 1), 100);
-  EXPECT_EQ(app_->GetRemoteInt("exp", 3), 3);
-  EXPECT_EQ(app_->GetRemoteInt("gameResultRewardMultiple", 3), 3);
-  EXPECT_EQ(app_->GetRemoteInt("signinRewardMultiple", 3), 3);
-  EXPECT_EQ(app_->GetRemoteInt("n", 3), 7);
-  EXPECT_EQ(app_->GetRemoteInt("neg", 3), -5);
-  EXPECT_EQ(app_->GetRemoteInt("big", 3), 3);
-  EXPECT_FLOAT_EQ(app_->GetRemoteFloat("n", 1), 1);
+  const engine::ValueRange<float> anyFloat{-1e9f, 1e9f, 1};
+  const engine::ValueRange<int32_t> anyInt{INT32_MIN, INT32_MAX, 3};
+  EXPECT_FLOAT_EQ(app_->GetRemoteFloat("adClickInterval", anyFloat), 1);
+  EXPECT_FLOAT_EQ(app_->GetRemoteFloat("adClickInterval2", anyFloat), 2);
+  EXPECT_FLOAT_EQ(app_->GetRemoteFloat("exp", anyFloat), 100);
+  EXPECT_EQ(app_->GetRemoteInt("exp", anyInt), 3);
+  EXPECT_EQ(app_->GetRemoteInt("gameResultRewardMultiple", anyInt), 3);
+  EXPECT_EQ(app_->GetRemoteInt("signinRewardMultiple", anyInt), 3);
+  EXPECT_EQ(app_->GetRemoteInt("n", anyInt), 7);
+  EXPECT_EQ(app_->GetRemoteInt("neg", anyInt), -5);
+  EXPECT_EQ(app_->GetRemoteInt("big", anyInt), INT32_MAX) << "past 32 bits: the nearest bound";
+  EXPECT_FLOAT_EQ(app_->GetRemoteFloat("n", anyFloat), 1);
   EXPECT_TRUE(app_->GetRemoteBool("cheating", false));
   EXPECT_TRUE(app_->GetRemoteBool("falsy", true));
   EXPECT_EQ(app_->GetRemoteString("name", "-"), "zo");
   EXPECT_EQ(app_->GetRemoteString("n", "-"), "-");
   EXPECT_EQ(app_->GetRemoteString("nothing", "-"), "-");
-  EXPECT_EQ(app_->GetRemoteInt("missing", 99999), 99999);
+  EXPECT_EQ(app_->GetRemoteInt("missing", {0, 99999, 99999}), 99999);
   EXPECT_TRUE(app_->CanAdsByRemote);
 }
 
@@ -137,7 +139,7 @@ TEST_F(RemoteConfig, AnEmptyDocumentKeepsTheDefaultsAndStillCompletes) {
   EXPECT_EQ(completed, 1);
   EXPECT_TRUE(app_->GetRemoteOriginalJsonData().has_value());
   EXPECT_TRUE(app_->GetRemoteBool("ads", true));
-  EXPECT_EQ(app_->GetRemoteInt("gameResultRewardMultiple", 3), 3);
+  EXPECT_EQ(app_->GetRemoteInt("gameResultRewardMultiple", {1, 100, 3}), 3);
 }
 
 TEST_F(RemoteConfig, ABodyThatIsNotAnObjectIsAParseErrorWithoutRetry) {
@@ -224,7 +226,7 @@ TEST_F(RemoteConfig, AFailingSubscriberNeitherDropsTheDocumentNorStopsTheOthers)
   ASSERT_TRUE(Answered());
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(errors, 0);
-  EXPECT_EQ(app_->GetRemoteInt("n", 0), 4);
+  EXPECT_EQ(app_->GetRemoteInt("n", {0, 10, 0}), 4);
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "subscriber broke"));
 }
 
