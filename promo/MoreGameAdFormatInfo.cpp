@@ -1,15 +1,20 @@
 #include "promo/MoreGameAdFormatInfo.h"
 
+#include <climits>
+
 #include "promo/MoreGameAdReader.h"
 
 namespace {
 
 using Reader = MoreGameAdReader;
 
-void ReadInteger(const engine::Json& info, const char* key, int& out) {
+void ReadInteger(const engine::Json& info, const char* key, int& out, const engine::ValueRange<int>& range) {
   if (const engine::Json* v = Reader::Member(info, key, "adFormatInfo"))
-    out = Reader::Integer(*v, std::string("adFormatInfo.") + key);
+    out = Reader::Integer(*v, std::string("adFormatInfo.") + key, range);
 }
+
+// Seconds of an ad's own clock: an hour is past any ad.
+constexpr engine::ValueRange<int> kSeconds{0, 3600};
 
 void ReadString(const engine::Json& info, const char* key, std::optional<std::string>& out) {
   if (const engine::Json* v = Reader::Member(info, key, "adFormatInfo"))
@@ -20,14 +25,15 @@ void ReadString(const engine::Json& info, const char* key, std::optional<std::st
 
 MoreGameAdFormatInfo::MoreGameAdFormatInfo(const engine::Json& info) {
   if (const engine::Json* v = Reader::Member(info, "creativeType", "adFormatInfo")) {
-    const int type = Reader::Integer(*v, "adFormatInfo.creativeType");
+    // Any number names a kind or none.
+    const int type = Reader::Integer(*v, "adFormatInfo.creativeType", {INT_MIN, INT_MAX});
     creativeType = type == 1 ? CreativeType::mintegral : type == 2 ? CreativeType::admob : CreativeType::none;
   }
-  ReadInteger(info, "duration", duration);
-  ReadInteger(info, "autoCloseDelay", autoCloseDelay);
-  ReadInteger(info, "closableDelay", closableDelay);
-  ReadInteger(info, "rewardDelay", rewardDelay);
-  ReadInteger(info, "cardDelay", cardDelay);
+  ReadInteger(info, "duration", duration, kSeconds);
+  ReadInteger(info, "autoCloseDelay", autoCloseDelay, kSeconds);
+  ReadInteger(info, "closableDelay", closableDelay, {-1, 3600});  // -1: no skip before the end
+  ReadInteger(info, "rewardDelay", rewardDelay, kSeconds);
+  ReadInteger(info, "cardDelay", cardDelay, kSeconds);
   ReadString(info, "closeTips", closeTips);
   ReadString(info, "skipTips", skipTips);
   ReadString(info, "completeTips", completeTips);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/Log.h"
+
 namespace {
 
 std::string Path(std::string_view where, std::string_view key) {
@@ -47,14 +49,17 @@ std::string MoreGameAdReader::String(const engine::Json& value, std::string_view
   return value.get<std::string>();
 }
 
-int MoreGameAdReader::Integer(const engine::Json& value, std::string_view where) {
-  if (value.is_number_unsigned()) {
-    if (value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return value.get<int>();
-  } else if (value.is_number_integer()) {
-    const int64_t v = value.get<int64_t>();
-    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
-  }
-  throw Error(std::string(where) + " is not an integer in range");
+template <typename T>
+T MoreGameAdReader::Held(double value, std::string_view where, const engine::ValueRange<T>& range) {
+  const auto held = range.Hold(value);
+  if (!held.problem.empty()) engine::Log::Warning("promotion {}: {} {}", where, value, held.problem);
+  return held.value;
+}
+
+int MoreGameAdReader::Integer(const engine::Json& value, std::string_view where, const engine::ValueRange<int>& range) {
+  if (value.is_number_unsigned()) return Held(static_cast<double>(value.get<uint64_t>()), where, range);
+  if (value.is_number_integer()) return Held(static_cast<double>(value.get<int64_t>()), where, range);
+  throw Error(std::string(where) + " is not an integer");
 }
 
 int64_t MoreGameAdReader::Int64FromText(const engine::Json& value, std::string_view where) {
@@ -66,11 +71,12 @@ int64_t MoreGameAdReader::Int64FromText(const engine::Json& value, std::string_v
   return out;
 }
 
-double MoreGameAdReader::DecimalFromText(const engine::Json& value, std::string_view where) {
+double MoreGameAdReader::DecimalFromText(const engine::Json& value, std::string_view where,
+                                         const engine::ValueRange<double>& range) {
   const std::string text = Text(value, where);
   char* end = nullptr;
   const double out = std::strtod(text.c_str(), &end);
   if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(out))
     throw Error(std::string(where) + " is not a decimal number");
-  return out;
+  return Held(out, where, range);
 }

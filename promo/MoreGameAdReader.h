@@ -12,6 +12,7 @@
 
 #include "engine/core/EnumTable.h"
 #include "engine/core/Json.h"
+#include "engine/core/ValueRange.h"
 
 class MoreGameAdReader {
  public:
@@ -26,9 +27,12 @@ class MoreGameAdReader {
 
   static std::string Text(const engine::Json& value, std::string_view where);
   static std::string String(const engine::Json& value, std::string_view where);
-  static int Integer(const engine::Json& value, std::string_view where);
+  // Numbers are held to their sense: one outside `range` takes its nearest
+  // bound (or its fallback), with a warning that names the key and the number.
+  static int Integer(const engine::Json& value, std::string_view where, const engine::ValueRange<int>& range);
   static int64_t Int64FromText(const engine::Json& value, std::string_view where);
-  static double DecimalFromText(const engine::Json& value, std::string_view where);
+  static double DecimalFromText(const engine::Json& value, std::string_view where,
+                                const engine::ValueRange<double>& range);
 
   template <engine::RegisteredEnum E>
   static E Enum(const engine::Json& value, std::string_view where) {
@@ -40,4 +44,6 @@ class MoreGameAdReader {
 
  private:
   static bool SameNoCase(std::string_view a, std::string_view b);
+  template <typename T>
+  static T Held(double value, std::string_view where, const engine::ValueRange<T>& range);
 };

@@ -42,7 +42,7 @@ MoreGameMaterial::MoreGameMaterial(const engine::Json& m) {
     endingBackground =
         MediaReference(Reader::Required(*e, "background", "material.ending"), "material.ending.background", true);
     if (const engine::Json* star = Reader::Member(*e, "star", "material.ending"))
-      endingStar = Reader::DecimalFromText(*star, "material.ending.star");
+      endingStar = Reader::DecimalFromText(*star, "material.ending.star", {0, 5});
     if (const engine::Json* comments = Reader::Member(*e, "comments", "material.ending"))
       endingComments = Reader::String(*comments, "material.ending.comments");
   }

@@ -170,6 +170,39 @@ TEST_F(MoreGameAd, FormatInfoKeepsDefaultsForAbsentKeys) {
     EXPECT_THROW(MoreGameAdFormatInfo{bad}, Reader::Error) << bad.dump();
 }
 
+// The service's numbers held to their sense: no wait of an ad runs past an
+// hour or below 0, and no score shows more than five stars (its text stays
+// short), each said with the key it came in.
+TEST_F(MoreGameAd, NumbersOutsideTheirSenseAreHeldToItAndSaidWithTheirKey) {
+  const struct {
+    const char* key;
+    Json value;
+    int MoreGameAdFormatInfo::*field;
+    int held;
+  } delays[] = {
+      {"duration", 2147483647, &MoreGameAdFormatInfo::duration, 3600},
+      {"duration", -5, &MoreGameAdFormatInfo::duration, 0},
+      {"autoCloseDelay", 9223372036854775807LL, &MoreGameAdFormatInfo::autoCloseDelay, 3600},
+      {"closableDelay", -100, &MoreGameAdFormatInfo::closableDelay, -1},
+      {"rewardDelay", -2147483648LL, &MoreGameAdFormatInfo::rewardDelay, 0},
+      {"cardDelay", 18446744073709551615ULL, &MoreGameAdFormatInfo::cardDelay, 3600},
+  };
+  for (const auto& c : delays) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value.dump());
+    log_->Clear();
+    const MoreGameAdFormatInfo info(Json{{c.key, c.value}});
+    EXPECT_EQ(info.*c.field, c.held);
+    EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, std::string("promotion adFormatInfo.") + c.key + ": "));
+  }
+  for (const auto& [star, held] : {std::pair{"1e300", 5.0}, std::pair{"-1", 0.0}, std::pair{"4.5", 4.5}}) {
+    Json m = BaseMaterial();
+    m["ending"] = {{"background", Ref("https://cdn.example/end.jpg", "e1")}, {"star", star}};
+    log_->Clear();
+    EXPECT_EQ(MoreGameMaterial(m).endingStar, held) << star;
+    EXPECT_EQ(log_->Contains(engine::LogLevel::Warning, "promotion material.ending.star: "), held != 4.5) << star;
+  }
+}
+
 TEST_F(MoreGameAd, StoreIdsAndClickAddressesAreChecked) {
   for (const char* id : {"com.maker.game", "a.b", "com.maker_2.Game9"}) EXPECT_TRUE(MoreGameRules::IsStoreId(id)) << id;
   for (const char* id : {"", "game", "com..game", ".com.game", "com.game.", "com.1game", "com.game;rm", "com/game"})
