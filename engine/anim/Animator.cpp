@@ -226,11 +226,12 @@ void Animator::FireEvents(int layer, const Playing& playing, float from, float t
   const AnimatorState& state = State(layer, playing.state);
   if (!fireEvents || state.events.empty()) return;
   const uint64_t epoch = epoch_;
-  const float firstLoop = state.loop ? std::floor(from / state.length) : 0;
-  const float lastLoop = state.loop ? std::floor(to / state.length) : 0;
-  for (float loop = firstLoop; loop <= lastLoop; ++loop)
+  // Counted in whole numbers: past 2^24 loops a float count stops rising.
+  const int64_t firstLoop = state.loop ? static_cast<int64_t>(std::floor(from / state.length)) : 0;
+  const int64_t lastLoop = state.loop ? static_cast<int64_t>(std::floor(to / state.length)) : 0;
+  for (int64_t loop = firstLoop; loop <= lastLoop; ++loop)
     for (const AnimationEvent& e : state.events) {
-      const float t = loop * state.length + e.time;
+      const float t = static_cast<float>(loop) * state.length + e.time;
       if (t > to) break;
       if (t < from || (t == from && !playing.fresh)) continue;
       gameObject()->SendMessage(e.functionName, e.argument);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ValueRange.h"
 
 namespace engine {
 namespace {
@@ -30,13 +31,19 @@ std::string Text(const json& object, const char* key, const std::string& where) 
   return object[key].get<std::string>();
 }
 
-float Number(const json& object, const char* key, float fallback, const std::string& where) {
-  if (!object.contains(key)) return fallback;
+// A number within its sound range, or the range's fallback when absent; a
+// controller with a number outside is refused, like any other fault of it.
+float Number(const json& object, const char* key, const ValueRange<float>& range, const std::string& where) {
+  if (!object.contains(key)) return range.fallback;
   if (!object[key].is_number()) Fail(fmt::format("{}: '{}' must be a number", where, key));
-  const float value = object[key].get<float>();
-  if (!std::isfinite(value)) Fail(fmt::format("{}: '{}' must be finite", where, key));
-  return value;
+  const double value = object[key].get<double>();
+  if (!(value >= range.least && value <= range.most))
+    Fail(fmt::format("{}: '{}' is {}, outside {} to {}", where, key, value, range.least, range.most));
+  return static_cast<float>(value);
 }
+
+// Parameter values, thresholds and event values: any a game would compare.
+constexpr ValueRange<float> kAnyValue{-1e9f, 1e9f, 0};
 
 bool Flag(const json& object, const char* key, const std::string& where) {
   if (!object.contains(key)) return false;
@@ -91,7 +98,7 @@ void ReadParameters(const json& root, AnimatorController& controller) {
     if (param.type == AnimatorControllerParameterType::Bool)
       param.defaultBool = Flag(p, "default", where);
     else if (param.type != AnimatorControllerParameterType::Trigger)
-      param.defaultFloat = Number(p, "default", 0, where);
+      param.defaultFloat = Number(p, "default", kAnyValue, where);
     if (param.type == AnimatorControllerParameterType::Int) param.defaultFloat = std::trunc(param.defaultFloat);
     controller.parameters.push_back(std::move(param));
   }
@@ -101,14 +108,12 @@ AnimationEvent ReadEvent(const json& e, const AnimatorState& state, const std::s
   if (!e.is_object()) Fail(where + ": each event must be an object");
   AnimationEvent event;
   event.functionName = Text(e, "function", where + " event");
-  event.time = Number(e, "time", 0, where + " event");
-  if (event.time < 0 || event.time > state.length)
-    Fail(fmt::format("{}: event '{}' at {} s lies outside the clip", where, event.functionName, event.time));
+  event.time = Number(e, "time", {0, state.length, 0}, where + " event");
   if (e.contains("text")) {
     if (!e["text"].is_string()) Fail(where + ": an event's 'text' must be a text");
     event.argument = e["text"].get<std::string>();
   } else if (e.contains("value")) {
-    event.argument = static_cast<double>(Number(e, "value", 0, where + " event"));
+    event.argument = static_cast<double>(Number(e, "value", kAnyValue, where + " event"));
   }
   return event;
 }
@@ -153,7 +158,7 @@ void ReadLayer(const json& l, AnimatorController& controller) {
   AnimatorControllerLayer layer;
   layer.name = Text(l, "name", "layer");
   const std::string where = fmt::format("layer '{}'", layer.name);
-  layer.defaultWeight = std::clamp(Number(l, "weight", 1, where), 0.0f, 1.0f);
+  layer.defaultWeight = Number(l, "weight", {0, 1, 1}, where);
   const json& states = List(l, "states", where);
   if (states.empty()) Fail(where + ": has no state");
   for (const json& s : states) {
@@ -164,8 +169,8 @@ void ReadLayer(const json& l, AnimatorController& controller) {
     for (const AnimatorState& other : layer.states)
       if (other.name == state.name) Fail(at + ": named twice in " + where);
     state.nameHash = Animator::StringToHash(state.name);
-    state.length = Number(s, "length", 1, at);
-    if (!(state.length > 0)) Fail(at + ": 'length' must be above 0");
+    // A clip of a hundredth of a second loops at most a few hundred times a frame.
+    state.length = Number(s, "length", {0.01f, 3600, 1}, at);
     state.loop = Flag(s, "loop", at);
     for (const json& e : List(s, "events", at)) state.events.push_back(ReadEvent(e, state, at));
     std::stable_sort(state.events.begin(), state.events.end(),
@@ -181,10 +186,8 @@ void ReadLayer(const json& l, AnimatorController& controller) {
       AnimatorStateTransition transition;
       transition.destinationState = StateIndex(layer, Text(t, "to", at + " transition"), at);
       transition.hasExitTime = t.contains("exitTime");
-      transition.exitTime = Number(t, "exitTime", 1, at);
-      if (transition.exitTime < 0) Fail(at + ": 'exitTime' must not be negative");
-      transition.duration = Number(t, "duration", 0, at);
-      if (transition.duration < 0) Fail(at + ": 'duration' must not be negative");
+      transition.exitTime = Number(t, "exitTime", {0, 10000, 1}, at);
+      transition.duration = Number(t, "duration", {0, 3600, 0}, at);
       for (const json& c : List(t, "conditions", at)) {
         if (!c.is_object()) Fail(at + ": each condition must be an object");
         const std::string name = Text(c, "parameter", at + " condition");
@@ -193,7 +196,7 @@ void ReadLayer(const json& l, AnimatorController& controller) {
         if (condition.parameter < 0) Fail(fmt::format("{}: no parameter '{}'", at, name));
         const auto type = controller.parameters[static_cast<size_t>(condition.parameter)].type;
         condition.mode = ConditionMode(Text(c, "mode", at + " condition"), type, at);
-        condition.threshold = Number(c, "threshold", 0, at);
+        condition.threshold = Number(c, "threshold", kAnyValue, at);
         transition.conditions.push_back(condition);
       }
       // It would be taken again in every frame.

@@ -265,7 +265,18 @@ TEST_F(AnimatorTest, BrokenControllersDoNotLoad) {
   };
   const Case cases[] = {
       {R"({"layers": []})", "has no layer"},
-      {R"({"layers": [{"name": "L", "states": [{"name": "a", "length": 0}]}]})", "'length' must be above 0"},
+      {R"({"layers": [{"name": "L", "states": [{"name": "a", "length": 0}]}]})", "'length' is 0, outside 0.01 to 3600"},
+      // A looping clip this short would fire its events some 10^27 times a frame.
+      {R"({"layers": [{"name": "L", "states": [{"name": "a", "length": 1e-30, "loop": true,
+          "events": [{"time": 0, "function": "f"}]}]}]})",
+       "'length' is 1e-30, outside"},
+      {R"({"layers": [{"name": "L", "weight": 2, "states": [{"name": "a"}]}]})", "'weight' is 2, outside 0 to 1"},
+      {R"({"layers": [{"name": "L", "states": [{"name": "a", "transitions": [{"to": "a", "exitTime": 1,
+          "duration": -1}]}]}]})",
+       "'duration' is -1, outside"},
+      {R"({"parameters": [{"name": "p", "type": "float", "default": 1e300}], "layers": [{"name": "L",
+          "states": [{"name": "a"}]}]})",
+       "'default' is 1e+300, outside"},
       {R"({"layers": [{"name": "L", "states": [{"name": "a", "transitions": [{"to": "b", "exitTime": 1}]}]}]})",
        "no state 'b'"},
       {R"({"layers": [{"name": "L", "states": [{"name": "a", "transitions": [{"to": "a",
@@ -278,7 +289,7 @@ TEST_F(AnimatorTest, BrokenControllersDoNotLoad) {
        "needs an exit time or a condition"},
       {R"({"layers": [{"name": "L", "states": [{"name": "a", "length": 1,
           "events": [{"time": 2, "function": "f"}]}]}]})",
-       "outside the clip"},
+       "'time' is 2, outside 0 to 1"},
       {R"({"layers": [{"name": "L", "states": [{"name": "a"}, {"name": "a"}]}]})", "named twice"},
       {R"({"layers": [{"name": "L", "states": [{"name": "a", "length": 1,
           "curves": [{"property": "localPosition", "keys": [[0, 0, 0, 0], [1.5, 1, 1, 1]]}]}]}]})",
