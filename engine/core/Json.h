@@ -4,6 +4,8 @@
 // (is_number_float), and each dumps back in its own kind.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +23,15 @@ inline std::optional<Json> ParseJson(std::string_view text, bool allowComments =
   } catch (const Json::exception&) {
     return std::nullopt;
   }
+}
+
+// The number as a float, or nothing when it is no number or lies past a
+// float's range (where the conversion itself would be undefined).
+inline std::optional<float> FiniteFloat(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double number = value.get<double>();
+  if (!(std::abs(number) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(number);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -52,8 +53,9 @@ std::shared_ptr<Material> Material::Parse(std::string_view json) {
     material->SetColor(name, color);
   }
   for (const auto& [name, value] : Section(root, "floats").items()) {
-    if (!value.is_number()) throw std::runtime_error(fmt::format("float '{}' is not a number", name));
-    material->SetFloat(name, value.get<float>());
+    const std::optional<float> number = FiniteFloat(value);
+    if (!number) throw std::runtime_error(fmt::format("float '{}' is not a finite number", name));
+    material->SetFloat(name, *number);
   }
   for (const auto& [name, value] : Section(root, "textures").items()) {
     if (!value.is_string() && !value.is_null())

@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
+
 namespace engine {
 namespace {
 
@@ -21,12 +23,9 @@ std::vector<float> ReadNumbers(const nlohmann::json& root, const char* key, size
     throw std::runtime_error(fmt::format("'{}' holds {} numbers, not a multiple of {}", key, list.size(), group));
   out.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
-    if (!list[i].is_number()) throw std::runtime_error(fmt::format("'{}'[{}] is not a number", key, i));
-    const double value = list[i].get<double>();
-    // Beyond float's range the conversion itself would be undefined.
-    if (!(std::abs(value) <= std::numeric_limits<float>::max()))
-      throw std::runtime_error(fmt::format("'{}'[{}] is not a finite number", key, i));
-    out.push_back(static_cast<float>(value));
+    const std::optional<float> value = FiniteFloat(list[i]);
+    if (!value) throw std::runtime_error(fmt::format("'{}'[{}] is not a finite number", key, i));
+    out.push_back(*value);
   }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -11,8 +12,9 @@ namespace {
 bool ReadFloats(const nlohmann::json& j, size_t count, float* out) {
   if (!j.is_array() || j.size() != count) return false;
   for (size_t i = 0; i < count; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    const std::optional<float> number = FiniteFloat(j[i]);
+    if (!number) return false;
+    out[i] = *number;
   }
   return true;
 }

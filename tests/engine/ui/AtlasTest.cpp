@@ -78,14 +78,17 @@ TEST_F(AtlasTest, ImagesFindTheirSpriteByAtlasAndNameAndTakeItsSize) {
 }
 
 TEST_F(AtlasTest, AnAtlasWithoutItsTextureStillNamesItsSprites) {
-  WriteResource("UI/lost.atlas", R"({"texture": "UI/nowhere", "sprites": [{"name": "a", "rect": [0, 0, 8, 8]}]})");
+  // A pivot past a float's range is no pivot: that sprite is skipped.
+  WriteResource("UI/lost.atlas", R"({"texture": "UI/nowhere", "sprites": [{"name": "a", "rect": [0, 0, 8, 8]},
+      {"name": "far", "rect": [0, 0, 8, 8], "pivot": [1e300, 0]}]})");
   WriteResource("UI/garbage.atlas", R"(["not", "an", "atlas"])");
   auto atlas = Resources::Load<SpriteAtlas>("UI/lost");
   ASSERT_TRUE(atlas);
   EXPECT_TRUE(atlas->GetSprite("a"));
   EXPECT_FALSE(atlas->GetSprite("a")->texture);
+  EXPECT_FALSE(atlas->GetSprite("far"));
   EXPECT_FALSE(Resources::Load<SpriteAtlas>("UI/garbage"));
-  EXPECT_EQ(Errors(), 2);
+  EXPECT_EQ(Errors(), 3);
 }
 
 TEST_F(AtlasTest, MaterialsCarryShaderColoursFloatsTexturesAndKeywords) {
@@ -93,6 +96,7 @@ TEST_F(AtlasTest, MaterialsCarryShaderColoursFloatsTexturesAndKeywords) {
   WriteResource("UI/Materials/glow.mat", R"({"shader": "UI/Glow", "colors": {"_Tint": "#00FF00", "_Rim": [1, 0, 0]},
       "floats": {"_Power": 2.5}, "textures": {"_Mask": "UI/Materials/mask"}, "keywords": ["GLOW_ON"]})");
   WriteResource("UI/Materials/bad.mat", R"({"shader": "UI/Glow", "colors": {"_Tint": "green"}})");
+  WriteResource("UI/Materials/huge.mat", R"({"shader": "UI/Glow", "floats": {"_Power": 1e300}})");
   auto glow = Resources::Load<Material>("UI/Materials/glow");
   ASSERT_TRUE(glow);
   EXPECT_EQ(glow->shader(), "UI/Glow");
@@ -104,6 +108,8 @@ TEST_F(AtlasTest, MaterialsCarryShaderColoursFloatsTexturesAndKeywords) {
   EXPECT_FALSE(glow->HasProperty("_Missing"));
   EXPECT_FALSE(Resources::Load<Material>("UI/Materials/bad"));
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "_Tint"));
+  EXPECT_FALSE(Resources::Load<Material>("UI/Materials/huge"));
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "float '_Power' is not a finite number"));
   // A copy changes apart from the shared one.
   auto own = std::make_shared<Material>(*glow);
   own->SetFloat("_Power", 1);
