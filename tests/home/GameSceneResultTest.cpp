@@ -101,8 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "180", 180, "game_result_multiple3"},
         PayoutCase{"RemoteNegative", "", R"({"gameResultRewardMultiple": -2})", true, "Talent bonus +0%", "x3", "60",
                    "180", 180, "game_result_multiple3"},
-        PayoutCase{"RemoteHuge", "", R"({"gameResultRewardMultiple": 2147483647})", true, "Talent bonus +0%",
-                   "x2147483647", "60", "2147.48M", kMax, "game_result_multiple2147483647"},
+        PayoutCase{"RemoteMost", "", R"({"gameResultRewardMultiple": 100})", true, "Talent bonus +0%", "x100", "60",
+                   "6K", 6000, "game_result_multiple100"},
+        // Past any sense of a multiple: the usual 3.
+        PayoutCase{"RemoteHuge", "", R"({"gameResultRewardMultiple": 2147483647})", true, "Talent bonus +0%", "x3",
+                   "60", "180", 180, "game_result_multiple3"},
         PayoutCase{"TalentQuarter", "1.25", "{}", false, "Talent bonus +25%", "x3", "75", "225", 75,
                    "game_result_multiple1"},
         PayoutCase{"TruncatedPlain", "2.525", "{}", false, "Talent bonus +153%", "x3", "151", "453", 151,
