@@ -186,10 +186,11 @@ void Bullet::End() {
 }
 
 ENGINE_REGISTER_CLASS(Bullet, engine::Behaviour) {
-  c.Field("speed", &Bullet::speed);
+  // A bullet without speed would end where it was fired.
+  c.Field("speed", &Bullet::speed, {1, 1000, 100});
   c.Field("hitFloorEffect", &Bullet::hitFloorEffect);
   c.Field("bombEffect", &Bullet::bombEffect);
   c.Field("needHitSoundEffect", &Bullet::needHitSoundEffect);
-  c.Field("damageRange", &Bullet::damageRange);
+  c.Field("damageRange", &Bullet::damageRange, {0, 50, 0});
   c.Field("scaleRotateAnimated", &Bullet::scaleRotateAnimated);
 }

@@ -162,6 +162,7 @@ void InteractiveBattery::PlayBulletHitEffect(const engine::RaycastHit& raycastHi
 ENGINE_REGISTER_CLASS(InteractiveBattery, InteractiveObject) {
   c.Field("muzzleEffect", &InteractiveBattery::muzzleEffect);
   c.Field("fireSoundKey", &InteractiveBattery::fireSoundKey);
-  c.Field("atkHz", &InteractiveBattery::atkHz);
-  c.Field("atk", &InteractiveBattery::atk);
+  // A turret that could not fire or harm would leave its stage's monsters standing.
+  c.Field("atkHz", &InteractiveBattery::atkHz, {0.1f, 60, 8});
+  c.Field("atk", &InteractiveBattery::atk, {1, 100000, 100});
 }

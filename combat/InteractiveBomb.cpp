@@ -79,11 +79,11 @@ void InteractiveBomb::OnRebirth() {
 }
 
 ENGINE_REGISTER_CLASS(InteractiveBomb, InteractiveObject) {
-  c.Field("maxHitTimes", &InteractiveBomb::maxHitTimes);
-  c.Field("rebirthInterval", &InteractiveBomb::rebirthInterval);
+  c.Field("maxHitTimes", &InteractiveBomb::maxHitTimes, {1, 1000, 3});
+  c.Field("rebirthInterval", &InteractiveBomb::rebirthInterval, {0, 3600, 5});
   c.Field("bombEffect", &InteractiveBomb::bombEffect);
   c.Field("bombSoundKey", &InteractiveBomb::bombSoundKey);
-  c.Field("bombRadius", &InteractiveBomb::bombRadius);
-  c.Field("bombATK", &InteractiveBomb::bombATK);
+  c.Field("bombRadius", &InteractiveBomb::bombRadius, {0.1f, 20, 2});
+  c.Field("bombATK", &InteractiveBomb::bombATK, {0, 100000, 100});
   c.Method("OnRebirth", &InteractiveBomb::OnRebirth);
 }

@@ -53,9 +53,9 @@ void InteractiveManhole::OnAttackOver() {
 }
 
 ENGINE_REGISTER_CLASS(InteractiveManhole, InteractiveObject) {
-  c.Field("duration", &InteractiveManhole::duration);
-  c.Field("atk", &InteractiveManhole::atk);
-  c.Field("interval", &InteractiveManhole::interval);
+  c.Field("duration", &InteractiveManhole::duration, {0, 3600, 10});
+  c.Field("atk", &InteractiveManhole::atk, {0, 100000, 100});
+  c.Field("interval", &InteractiveManhole::interval, {0.05f, 60, 0.3f});
   c.Method("OnTickAttacking", &InteractiveManhole::OnTickAttacking);
   c.Method("OnAttackOver", &InteractiveManhole::OnAttackOver);
 }

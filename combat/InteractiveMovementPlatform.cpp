@@ -111,8 +111,10 @@ void InteractiveMovementPlatform::StopFan() {
 ENGINE_REGISTER_CLASS(InteractiveMovementPlatform, InteractiveObject) {
   c.Field("reachedSoundKey", &InteractiveMovementPlatform::reachedSoundKey);
   c.Field("relativeMovement", &InteractiveMovementPlatform::relativeMovement);
-  c.Field("hitAcc", &InteractiveMovementPlatform::hitAcc);
-  c.Field("hitAccDuration", &InteractiveMovementPlatform::hitAccDuration);
-  c.Field("platformFallbackAcc", &InteractiveMovementPlatform::platformFallbackAcc);
-  c.Field("maxSpeed", &InteractiveMovementPlatform::maxSpeed);
+  // Steady fire must carry the platform to its end, where the level script
+  // waits for it: a push outlasts the slowest gun's 1.5 shots a second.
+  c.Field("hitAcc", &InteractiveMovementPlatform::hitAcc, {0.5f, 1000, 10});
+  c.Field("hitAccDuration", &InteractiveMovementPlatform::hitAccDuration, {0.75f, 60, 1});
+  c.Field("platformFallbackAcc", &InteractiveMovementPlatform::platformFallbackAcc, {-1000, 1000, -10});
+  c.Field("maxSpeed", &InteractiveMovementPlatform::maxSpeed, {1, 1000, 16});
 }

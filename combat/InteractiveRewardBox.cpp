@@ -47,8 +47,8 @@ void InteractiveRewardBox::Open() {
 }
 
 ENGINE_REGISTER_CLASS(InteractiveRewardBox, InteractiveObject) {
-  c.Field("maxHitTimes", &InteractiveRewardBox::maxHitTimes);
-  c.Field("minHitInterval", &InteractiveRewardBox::minHitInterval);
+  c.Field("maxHitTimes", &InteractiveRewardBox::maxHitTimes, {1, 1000, 8});
+  c.Field("minHitInterval", &InteractiveRewardBox::minHitInterval, {0, 60, 0.1f});
   c.Field("genericSoundKey", &InteractiveRewardBox::genericSoundKey);
   c.Field("endSoundKey", &InteractiveRewardBox::endSoundKey);
   c.Field("rewardsPoint", &InteractiveRewardBox::rewardsPoint);

@@ -59,11 +59,12 @@ void InteractiveSpray::OnAttackOver() {
 }
 
 ENGINE_REGISTER_CLASS(InteractiveSpray, InteractiveObject) {
-  c.Field("duration", &InteractiveSpray::duration);
-  c.Field("atk", &InteractiveSpray::atk);
-  c.Field("interval", &InteractiveSpray::interval);
-  c.Field("minSpeed", &InteractiveSpray::minSpeed);
-  c.Field("maxSpeed", &InteractiveSpray::maxSpeed);
+  c.Field("duration", &InteractiveSpray::duration, {0, 3600, 10});
+  c.Field("atk", &InteractiveSpray::atk, {0, 100000, 100});
+  // Three bullets a volley.
+  c.Field("interval", &InteractiveSpray::interval, {0.05f, 60, 0.3f});
+  c.Field("minSpeed", &InteractiveSpray::minSpeed, {0, 50, 2});
+  c.Field("maxSpeed", &InteractiveSpray::maxSpeed, {0, 50, 8});
   c.Method("OnTickAttacking", &InteractiveSpray::OnTickAttacking);
   c.Method("OnAttackOver", &InteractiveSpray::OnAttackOver);
 }

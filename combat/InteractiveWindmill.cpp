@@ -47,14 +47,16 @@ void InteractiveWindmill::Spin() {
 }
 
 ENGINE_REGISTER_CLASS(InteractiveWindmill, InteractiveObject) {
-  c.Field("maxHitTimes", &InteractiveWindmill::maxHitTimes);
-  c.Field("minHitInterval", &InteractiveWindmill::minHitInterval);
+  c.Field("maxHitTimes", &InteractiveWindmill::maxHitTimes, {1, 1000, 8});
+  c.Field("minHitInterval", &InteractiveWindmill::minHitInterval, {0, 60, 0.1f});
   c.Field("genericSoundKey", &InteractiveWindmill::genericSoundKey);
   c.Field("endSoundKey", &InteractiveWindmill::endSoundKey);
   c.Field("rewardsPoint", &InteractiveWindmill::rewardsPoint);
   c.Field("genericSceneRewardKey", &InteractiveWindmill::genericSceneRewardKey);
   c.Field("superSceneRewardKey", &InteractiveWindmill::superSceneRewardKey);
   c.Field("flabellum", &InteractiveWindmill::flabellum);
-  c.Field("maxRpm", &InteractiveWindmill::maxRpm);
+  // Ten turns a second at most: the spin is a looping tween of one turn, and
+  // one far shorter would step through up to a billion turns in a frame.
+  c.Field("maxRpm", &InteractiveWindmill::maxRpm, {0, 600, 60});
   c.Field("endEffect", &InteractiveWindmill::endEffect);
 }

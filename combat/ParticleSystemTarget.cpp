@@ -48,8 +48,10 @@ void ParticleSystemTarget::LateUpdate() {
 }
 
 ENGINE_REGISTER_CLASS(ParticleSystemTarget, engine::Behaviour) {
-  c.Field("Speed", &ParticleSystemTarget::Speed);
-  c.Field("SpeedSmoothness", &ParticleSystemTarget::SpeedSmoothness);
+  // Without a pull the particles never arrive; a negative exponent would
+  // make the pull infinite at age 0.
+  c.Field("Speed", &ParticleSystemTarget::Speed, {0.1f, 100, 1});
+  c.Field("SpeedSmoothness", &ParticleSystemTarget::SpeedSmoothness, {0, 10, 1});
   c.Field("Target", &ParticleSystemTarget::Target);
   c.Field("Offset", &ParticleSystemTarget::Offset);
 }

@@ -61,9 +61,10 @@ void SplatDecalProjection::Start() {
 }
 
 ENGINE_REGISTER_CLASS(SplatDecalProjection, engine::Behaviour) {
-  c.Field("splatSize", &SplatDecalProjection::splatSize);
-  c.Field("textureScale", &SplatDecalProjection::textureScale);
-  c.Field("textureRotation", &SplatDecalProjection::textureRotation);
+  // Finite and drawable; whether its check points cover it is the map check's question.
+  c.Field("splatSize", &SplatDecalProjection::splatSize, {0.01f, 10, 0.15f});
+  c.Field("textureScale", &SplatDecalProjection::textureScale, {0.01f, 100, 1});
+  c.Field("textureRotation", &SplatDecalProjection::textureRotation, {-360, 360});
   c.Field("ghost", &SplatDecalProjection::ghost);
   c.Field("decal", &SplatDecalProjection::decal);
   c.Field("key", &SplatDecalProjection::key);

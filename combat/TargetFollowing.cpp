@@ -120,8 +120,8 @@ void TargetFollowing::UpdateImmediate(bool needSmoothness) {
   const Vector3 p = targetPosition + (local ? t->forward() : engine::kForward) * following.z +
                     (local ? t->up() : engine::kUp) * following.y + (local ? t->right() : engine::kRight) * following.x;
 
-  yawX = std::clamp(yawX, minYawX, maxYawX);
-  yawY = std::clamp(yawY, minYawY, maxYawY);
+  yawX = std::clamp(yawX, std::min(minYawX, maxYawX), std::max(minYawX, maxYawX));
+  yawY = std::clamp(yawY, std::min(minYawY, maxYawY), std::max(minYawY, maxYawY));
 
   const bool snap = smoothness > 30 || !needSmoothness;
   const float factor = snap ? 1.0f : std::clamp(engine::Time::deltaTime() * smoothness, 0.0f, 1.0f);
@@ -198,13 +198,15 @@ ENGINE_REGISTER_CLASS(TargetFollowing, engine::Behaviour) {
   c.Field("coordinate", &TargetFollowing::coordinate);
   c.Field("following", &TargetFollowing::following);
   c.Field("orientation", &TargetFollowing::orientation);
-  c.Field("baseYawX", &TargetFollowing::baseYawX);
-  c.Field("baseYawY", &TargetFollowing::baseYawY);
-  c.Field("smoothness", &TargetFollowing::smoothness);
-  c.Field("yawX", &TargetFollowing::yawX);
-  c.Field("minYawX", &TargetFollowing::minYawX);
-  c.Field("maxYawX", &TargetFollowing::maxYawX);
-  c.Field("yawY", &TargetFollowing::yawY);
-  c.Field("minYawY", &TargetFollowing::minYawY);
-  c.Field("maxYawY", &TargetFollowing::maxYawY);
+  // The pitch turns a quarter at most either way, the heading a whole turn.
+  c.Field("baseYawX", &TargetFollowing::baseYawX, {-90, 90});
+  c.Field("baseYawY", &TargetFollowing::baseYawY, {-360, 360});
+  // A rig that never moved would leave the hero behind.
+  c.Field("smoothness", &TargetFollowing::smoothness, {0.5f, 1000, 32});
+  c.Field("yawX", &TargetFollowing::yawX, {-90, 90});
+  c.Field("minYawX", &TargetFollowing::minYawX, {-90, 90, -90});
+  c.Field("maxYawX", &TargetFollowing::maxYawX, {-90, 90, 90});
+  c.Field("yawY", &TargetFollowing::yawY, {-360, 360});
+  c.Field("minYawY", &TargetFollowing::minYawY, {-360, 360, -360});
+  c.Field("maxYawY", &TargetFollowing::maxYawY, {-360, 360, 360});
 }

@@ -3,8 +3,6 @@
 // toward it, with exponential smoothing, after all updates of a frame: the
 // camera rig of a level, and how the gun companion and the secondary weapon
 // float beside the hero.
-#include <limits>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/Ref.h"
@@ -30,12 +28,14 @@ class TargetFollowing final : public engine::Behaviour {
   float baseYawX = 0;  // degrees taken off the pitch
   float baseYawY = 0;  // degrees added to the heading
   float smoothness = 32;  // follow rate; above 30 the object snaps
+  // Degrees off the pitch and onto the heading, within their limits (in
+  // either order).
   float yawX = 0;
-  float minYawX = std::numeric_limits<float>::lowest();
-  float maxYawX = std::numeric_limits<float>::max();
+  float minYawX = -90;
+  float maxYawX = 90;
   float yawY = 0;
-  float minYawY = std::numeric_limits<float>::lowest();
-  float maxYawY = std::numeric_limits<float>::max();
+  float minYawY = -360;
+  float maxYawY = 360;
   // Kept in view: with a camera this object carries and a transform to keep,
   // the turn is bounded so that `keptPoint` (in the kept transform's own
   // space) stays inside the camera's view, at least `viewMargin` of the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "combat/Entity.h"
@@ -63,16 +64,7 @@ void WaterColumn::Awake() {
     engine::Log::Error("water jet '{}' has no skinned mesh renderer; it gets a plain one", gameObject()->name());
     mSkinnedMeshRenderer = gameObject()->AddComponent<engine::SkinnedMeshRenderer>();
   }
-  const int32_t rings = std::clamp(columnarSegments, kMinSegments, kMaxSegments);
-  const int32_t sides = std::clamp(sectionSegments, kMinSegments, kMaxSegments);
-  if (rings != columnarSegments || sides != sectionSegments)
-    engine::Log::Warning("water jet '{}': {} rings of {} vertices are out of range {} to {}; using {} of {}",
-                         gameObject()->name(), columnarSegments, sectionSegments, kMinSegments, kMaxSegments, rings,
-                         sides);
-  columnarSegments = rings;
-  sectionSegments = sides;
-
-  const auto count = static_cast<size_t>(rings);
+  const auto count = static_cast<size_t>(columnarSegments);
   mRefPoints.assign(count, Vector3(0));
   mRefForwards.assign(count, Vector3(0));
   mRefGravitys.assign(count, 0);
@@ -313,17 +305,20 @@ bool WaterColumn::RateCanTick() {
 }
 
 ENGINE_REGISTER_CLASS(WaterColumn, engine::Behaviour) {
-  c.Field("columnarSegments", &WaterColumn::columnarSegments);
-  c.Field("sectionSegments", &WaterColumn::sectionSegments);
-  c.Field("sectionRadius", &WaterColumn::sectionRadius);
-  c.Field("segmentLength", &WaterColumn::segmentLength);
-  c.Field("flareFactor", &WaterColumn::flareFactor);
-  c.Field("speed", &WaterColumn::speed);
-  c.Field("gravity", &WaterColumn::gravity);
-  c.Field("gravityTakeEffectDelay", &WaterColumn::gravityTakeEffectDelay);
-  c.Field("atk", &WaterColumn::atk);
-  c.Field("atkHz", &WaterColumn::atkHz);
+  c.Field("columnarSegments", &WaterColumn::columnarSegments, {WaterColumn::kMinSegments, WaterColumn::kMostRings, 32});
+  c.Field("sectionSegments", &WaterColumn::sectionSegments, {WaterColumn::kMinSegments, WaterColumn::kMostSides, 12});
+  c.Field("sectionRadius", &WaterColumn::sectionRadius, {0.01f, 5, 0.1f});
+  c.Field("segmentLength", &WaterColumn::segmentLength, {0.01f, 10, 1});
+  c.Field("flareFactor", &WaterColumn::flareFactor, {0, 1, 0.1f});
+  // A stream that never leaves the nozzle would reach nothing.
+  c.Field("speed", &WaterColumn::speed, {1, 1000, 32});
+  c.Field("gravity", &WaterColumn::gravity, {0, 1000, 50});
+  c.Field("gravityTakeEffectDelay", &WaterColumn::gravityTakeEffectDelay, {0, 60, 0.25f});
+  c.Field("atk", &WaterColumn::atk, {0, 100000, 0});
+  // Ticks once a frame at most.
+  c.Field("atkHz", &WaterColumn::atkHz, {0.1f, 60, 1});
   c.Field("hitEffect", &WaterColumn::hitEffect);
   c.Field("color", &WaterColumn::color);
-  c.Field("mHitLayerMask", &WaterColumn::mHitLayerMask);
+  c.Field("mHitLayerMask", &WaterColumn::mHitLayerMask,
+          {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), ~(1 << 9)});
 }

@@ -28,8 +28,11 @@ class WaterColumn final : public engine::Behaviour {
   static constexpr const char* kGunPath = "Entities/Cache/WaterColumnGun";
   // Where unused splashes wait, out of sight.
   static constexpr engine::Vector3 kParkedPosition{100000, 0, 0};
+  // The tube's rings and the vertices of each: at least a triangle, at most
+  // 256 x 64 vertices and a line cast per ring a frame.
   static constexpr int32_t kMinSegments = 3;
-  static constexpr int32_t kMaxSegments = 1024;
+  static constexpr int32_t kMostRings = 256;
+  static constexpr int32_t kMostSides = 64;
 
   // The jet of the template at resPath, tinted and armed; none (logged) when
   // the template is missing.

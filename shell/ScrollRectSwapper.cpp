@@ -165,9 +165,10 @@ void ScrollRectSwapper::Move2Index(int index) {
 }
 
 ENGINE_REGISTER_CLASS(ScrollRectSwapper, engine::Behaviour) {
-  c.Field("LineCount", &ScrollRectSwapper::LineCount);
-  c.Field("CellHeight", &ScrollRectSwapper::CellHeight);
-  c.Field("CellWidth", &ScrollRectSwapper::CellWidth);
-  c.Field("CellScale", &ScrollRectSwapper::CellScale);
-  c.Field("ExpandSize", &ScrollRectSwapper::ExpandSize);
+  c.Field("LineCount", &ScrollRectSwapper::LineCount, {1, 100, 1});
+  // The rows in view are counted as the view's height over a cell's.
+  c.Field("CellHeight", &ScrollRectSwapper::CellHeight, {1, 10000, 100});
+  c.Field("CellWidth", &ScrollRectSwapper::CellWidth, {1, 10000, 100});
+  c.Field("CellScale", &ScrollRectSwapper::CellScale, {0.01f, 100, 1});
+  c.Field("ExpandSize", &ScrollRectSwapper::ExpandSize, {0, 10000, 0});
 }

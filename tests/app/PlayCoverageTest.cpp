@@ -55,14 +55,14 @@ constexpr const char* kTurrets = "turrets and mecha boarded";
 constexpr const char* kScreens = "screens and popups opened";
 constexpr const char* kResults = "results";
 
-// Flat ground, a bomb that needs no hit, a hidden box (whose template has an
+// Flat ground, a bomb that goes off at the first hit, a hidden box (whose template has an
 // unplaced variant) and a spring board the first stage jumps the hero off.
 constexpr const char* kMap = R"({"name": "Level01",
   "components": [{"type": "NavMeshSurface", "fields": {"layerMask": 1, "settings": {"agentRadius": 0.4}}}],
   "children": [
     {"name": "ground", "position": [0, -0.1, 10], "components": [{"type": "BoxCollider", "fields": {"size": [40, 0.2, 40]}}]},
     {"name": "bomb", "template": "Entities/MapElement/Interactive/Bomb", "position": [12, 0, 0],
-     "overrides": {".": {"InteractiveBomb": {"maxHitTimes": 0}}}},
+     "overrides": {".": {"InteractiveBomb": {"maxHitTimes": 1}}}},
     {"name": "box", "template": "Entities/MapElement/HiddenProps/hiddenbox", "position": [-12, 0, 0]},
     {"name": "board", "template": "Entities/MapElement/Interactive/SpringBoard", "position": [0, 0, 5]},
     {"name": "stage0", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
@@ -162,7 +162,7 @@ class PlayCoverageLevel : public GameSceneFixture {
 
 TEST_F(PlayCoverageLevel, PropsCountTheirBlastsAndBreaksByTheTemplateTheyWereMadeFrom) {
   auto* bomb = GameObject::Find("bomb")->GetComponent<InteractiveBomb>();
-  ASSERT_EQ(bomb->maxHitTimes, 0);
+  ASSERT_EQ(bomb->maxHitTimes, 1);
   auto* box = GameObject::Find("box")->GetComponent<HiddenProps>();
   GameObject* heap = GameObject::Create("heap");
   heap->transform()->SetPosition({-12, 0, 8});
@@ -176,7 +176,7 @@ TEST_F(PlayCoverageLevel, PropsCountTheirBlastsAndBreaksByTheTemplateTheyWereMad
   Look(0.5f);
   for (const char* kind : {"Bomb", "crate", "hiddenbox", "hiddenboxCopy"}) EXPECT_EQ(Props(kind), 0) << kind;
 
-  // A bomb that needs no hit goes off on the first, here on a monster; a
+  // A bomb of one hit goes off on the first, here on a monster; a
   // piece without hit points breaks on it.
   PlaceMonster({12, 0, 0}, Vector3(1));
   EXPECT_TRUE(bomb->canComboHit());

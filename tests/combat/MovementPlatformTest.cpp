@@ -1,4 +1,6 @@
 #include "combat/InteractiveMovementPlatform.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "shell/TovUtils.h"
 #include "support/EngineTest.h"
@@ -68,6 +70,25 @@ TEST_F(MovementPlatformTest, EnoughHitsBringItToTheEndWhereItStays) {
   Seconds(3);
   EXPECT_EQ(platform_->state(), State::reached);
   EXPECT_EQ(Along(), 20);
+}
+
+// Each number is read as the nearest bound: pushes that outlast the gap
+// between shots, fast enough to get there.
+TEST_F(MovementPlatformTest, SteadyFireFromTheSlowestGunCarriesAPlatformOfHostileNumbersToItsEnd) {
+  const auto source = engine::Template::Parse("Maps/test", R"({
+    "template": "Entities/MapElement/Interactive/MovementPlatform",
+    "overrides": {".": {"InteractiveMovementPlatform": {
+      "hitAcc": -1e308, "hitAccDuration": -1e308, "platformFallbackAcc": -1e308, "maxSpeed": -1e308}}}})");
+  ASSERT_TRUE(source);
+  auto* platform = engine::Instantiate(*source)->GetComponent<InteractiveMovementPlatform>();
+  platform->Active();
+  // The slowest gun fires 1.5 shots a second.
+  for (int shot = 0; shot < 60 && platform->state() != State::reached; ++shot) {
+    platform->BeAttack(1);
+    Seconds(1 / 1.5f);
+  }
+  EXPECT_EQ(platform->state(), State::reached);
+  EXPECT_EQ(platform->transform()->position(), Vector3(0, 0, 20));
 }
 
 }  // namespace

@@ -74,6 +74,13 @@ TEST_F(TargetFollowingTest, YawsAreClampedAndForwardKeepsTheHeadingLevel) {
   const Vector3 euler = follower_->transform()->eulerAngles();
   EXPECT_NEAR(euler.x, 350, 1e-2f);  // level, minus the clamped pitch offset
   EXPECT_NEAR(euler.y, 50, 1e-2f);   // 30 + 15 + 5
+
+  // Limits written the wrong way round bound the yaw all the same.
+  follower_->minYawX = 10;
+  follower_->maxYawX = -10;
+  follower_->yawX = -40;
+  Frames(1);
+  EXPECT_EQ(follower_->yawX, -10);
 }
 
 // A drag that swings the turn from one limit to the other while the rig

@@ -285,22 +285,37 @@ class WaterColumnShapeTest : public testsupport::EngineTest {
   WaterColumnShapeTest() { useScratchResources_ = true; }
 };
 
+// The shape becomes the mesh's and the stream's sizes: a hostile one is
+// held to a triangle at the least and 256 rings of 64 at the most.
 TEST_F(WaterColumnShapeTest, ATubeShapeOutOfRangeIsClampedWithAWarning) {
-  WriteResource("Jet.json", R"({"components": [{"type": "SkinnedMeshRenderer"},
-    {"type": "WaterColumn", "fields": {"columnarSegments": 1, "sectionSegments": 0}}]})");
-  engine::LogCapture capture;
-  GameObject* made = engine::Instantiate("Jet");
-  ASSERT_TRUE(made);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "out of range"));
-  WaterColumn* jet = made->GetComponent<WaterColumn>();
-  EXPECT_EQ(jet->bones().size(), 3u);
-  EXPECT_EQ(jet->skinnedMeshRenderer()->sharedMesh->vertices().size(), 9u);
-  EXPECT_EQ(jet->skinnedMeshRenderer()->sharedMesh->Validate(), "");
-  jet->Shoot(kNozzle, kAhead);
-  Frames(10);
-  // Three points span one unit: the last bone waits at its end.
-  EXPECT_NEAR(glm::distance(jet->bones()[1]->position(), kNozzle + kAhead), 0, 1e-3f);
-  EXPECT_EQ(jet->bones()[2]->position(), jet->bones()[1]->position());
+  const struct {
+    const char *writtenRings, *writtenSides;
+    size_t rings, sides;
+  } shapes[] = {{"1", "0", 3, 3}, {"2147483647", "1e308", 256, 64}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(fmt::format("{} rings of {}", shape.writtenRings, shape.writtenSides));
+    const std::string path = fmt::format("Jet{}", shape.rings);
+    WriteResource(path + ".json", fmt::format(R"({{"components": [{{"type": "SkinnedMeshRenderer"}},
+      {{"type": "WaterColumn", "fields": {{"columnarSegments": {}, "sectionSegments": {}}}}}]}})",
+                                              shape.writtenRings, shape.writtenSides));
+    engine::LogCapture capture;
+    GameObject* made = engine::Instantiate(path);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "WaterColumn.columnarSegments"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "WaterColumn.sectionSegments"));
+    WaterColumn* jet = made->GetComponent<WaterColumn>();
+    EXPECT_EQ(jet->bones().size(), shape.rings);
+    EXPECT_EQ(jet->skinnedMeshRenderer()->sharedMesh->vertices().size(), shape.rings * shape.sides);
+    EXPECT_EQ(jet->skinnedMeshRenderer()->sharedMesh->Validate(), "");
+    jet->Shoot(kNozzle, kAhead);
+    Frames(10);
+    if (shape.rings == 3) {
+      // Three points span one unit: the last bone waits at its end.
+      EXPECT_NEAR(glm::distance(jet->bones()[1]->position(), kNozzle + kAhead), 0, 1e-3f);
+      EXPECT_EQ(jet->bones()[2]->position(), jet->bones()[1]->position());
+    }
+    engine::DestroyImmediate(made);
+  }
 }
 
 }  // namespace

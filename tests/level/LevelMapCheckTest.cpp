@@ -462,8 +462,9 @@ INSTANTIATE_TEST_SUITE_P(
         GardenCase{"APictureAtTheLargestSize", {{R"("splatSize": 0.15)", R"("splatSize": 2.1)"}}, ""},
         GardenCase{"APictureTooLargeToCover", {{R"("splatSize": 0.15)", R"("splatSize": 2.2)"}},
                    ": object 'picture': its splatSize of 2.2 needs more than 65 check points along a side"},
+        // Read as the most the field holds, which is still too large.
         GardenCase{"APictureOfAHugeSize", {{R"("splatSize": 0.15)", R"("splatSize": 1e30)"}},
-                   ": object 'picture': its splatSize of 1e+30 needs more than 65 check points along a side"}),
+                   ": object 'picture': its splatSize of 10 needs more than 65 check points along a side"}),
     [](const ::testing::TestParamInfo<GardenCase>& info) { return std::string(info.param.name); });
 
 // A spawn point off the mesh is given up by the game: its stage ends, and

@@ -9,7 +9,9 @@
 namespace workflowtest {
 using BehaviorWorkflow::State;
 
-ENGINE_REGISTER_CLASS(ScriptNode, BehaviorWorkflow::Dependency) { c.Field("updatesToFinish", &ScriptNode::updatesToFinish); }
+ENGINE_REGISTER_CLASS(ScriptNode, BehaviorWorkflow::Dependency) {
+  c.Field("updatesToFinish", &ScriptNode::updatesToFinish, {0, 1000, 1});
+}
 
 // A level map as data: two stages, authored interrupts and pre-dependencies.
 constexpr const char* kMap = R"({
