@@ -8,8 +8,10 @@
 // reader warns with the problem, naming where the value was.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -33,13 +35,18 @@ struct ValueRange {
   // as a double, so that an integer past the field's own type is still held.
   Held Hold(std::optional<double> read) const {
     if (!read || std::isnan(*read)) return {fallback, fmt::format("is no number of its kind; using {}", fallback)};
-    if (outside == Outside::fallback && (*read < static_cast<double>(least) || *read > static_cast<double>(most)))
+    // Compared as the field holds it, so that a bound written as its warning
+    // names it ("0.1" for a float bound) reads as that bound.
+    const double held = std::is_floating_point_v<T> && std::abs(*read) <= std::numeric_limits<T>::max()
+                            ? static_cast<double>(static_cast<T>(*read))
+                            : *read;
+    if (outside == Outside::fallback && (held < static_cast<double>(least) || held > static_cast<double>(most)))
       return {fallback, fmt::format("is outside {} to {}; using {}", least, most, fallback)};
-    if (*read < static_cast<double>(least))
+    if (held < static_cast<double>(least))
       return {least, fmt::format("is below the least sound value {}; using it", least)};
-    if (*read > static_cast<double>(most))
+    if (held > static_cast<double>(most))
       return {most, fmt::format("is above the most sound value {}; using it", most)};
-    return {static_cast<T>(*read), {}};
+    return {static_cast<T>(held), {}};
   }
 
   T least;

@@ -9,9 +9,11 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(CapsuleCollider, Collider) {
   c.Property("center", &CapsuleCollider::center, &CapsuleCollider::SetCenter);
-  c.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius);
-  c.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight);
-  c.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
+  c.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius, {0, 1000, 0.5f});
+  c.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight, {0, 1000, 2});
+  // The axis, 0 to 2; the setter takes any other value as the Y axis.
+  c.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection,
+             {0, 2, 1, Outside::fallback});
 }
 
 void CapsuleCollider::SetCenter(const Vector3& center) {

@@ -7,10 +7,11 @@
 namespace engine {
 
 ENGINE_REGISTER_CLASS(Rigidbody, Behaviour) {
-  c.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass);
+  // A moving body needs a positive mass, and the solver a sane ratio between bodies.
+  c.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass, {0.01f, 10000, 1});
   c.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
-  c.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag);
-  c.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag);
+  c.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag, {0, 1000, 0});
+  c.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag, {0, 1000, 0.05f});
   c.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic);
   c.Property("collisionDetectionMode", &Rigidbody::collisionDetectionMode, &Rigidbody::SetCollisionDetectionMode);
 }

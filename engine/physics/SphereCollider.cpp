@@ -9,7 +9,7 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(SphereCollider, Collider) {
   c.Property("center", &SphereCollider::center, &SphereCollider::SetCenter);
-  c.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
+  c.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius, {0, 1000, 0.5f});
 }
 
 void SphereCollider::SetCenter(const Vector3& center) {

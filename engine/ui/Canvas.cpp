@@ -13,10 +13,12 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(Canvas, Behaviour) {
   c.Property("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode);
-  c.Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor);
-  c.Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder);
+  // The screen in UI units is its pixels over the factor, so the factor keeps off zero.
+  c.Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor, {0.01f, 100, 1});
+  // Orders are only compared; a 16-bit order leaves room for any layering.
+  c.Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder, {-32768, 32767, 0});
   c.Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting);
-  c.Property("planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance);
+  c.Property("planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance, {0.01f, 10000, 100});
   c.Property("worldCamera", [](const Canvas* canvas) { return Ref<Camera>(canvas->worldCamera()); },
              &Canvas::SetWorldCamera);
 }

@@ -7,7 +7,7 @@
 namespace engine {
 
 ENGINE_REGISTER_CLASS(CanvasGroup, Behaviour) {
-  c.Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
+  c.Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha, {0, 1, 1});
   c.Property("interactable", &CanvasGroup::interactable, &CanvasGroup::SetInteractable);
   c.Property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::SetBlocksRaycasts);
   c.Property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);

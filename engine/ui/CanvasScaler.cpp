@@ -12,7 +12,8 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(CanvasScaler, Behaviour) {
   c.Property("referenceResolution", &CanvasScaler::referenceResolution, &CanvasScaler::SetReferenceResolution);
-  c.Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight);
+  c.Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight,
+             {0, 1, 0});
 }
 
 void CanvasScaler::SetReferenceResolution(const Vector2& resolution) {

@@ -17,7 +17,8 @@ ENGINE_REGISTER_CLASS(GridLayoutGroup, LayoutGroup) {
   c.Property("cellSize", &Grid::cellSize, &Grid::SetCellSize);
   c.Property("spacing", &Grid::spacing, &Grid::SetSpacing);
   c.Property("constraint", &Grid::constraint, &Grid::SetConstraint);
-  c.Property("constraintCount", &Grid::constraintCount, &Grid::SetConstraintCount);
+  // Columns or rows; a count near the int limit overflows the rows it divides into.
+  c.Property("constraintCount", &Grid::constraintCount, &Grid::SetConstraintCount, {1, 1000, 2});
 }
 
 void Grid::SetStartCorner(Corner corner) {

@@ -11,7 +11,7 @@ namespace engine {
 using Group = HorizontalOrVerticalLayoutGroup;
 
 ENGINE_REGISTER_CLASS(HorizontalOrVerticalLayoutGroup, LayoutGroup) {
-  c.Property("spacing", &Group::spacing, &Group::SetSpacing);
+  c.Property("spacing", &Group::spacing, &Group::SetSpacing, {-1000, 1000, 0});
   c.Property("childForceExpandWidth", &Group::childForceExpandWidth, &Group::SetChildForceExpandWidth);
   c.Property("childForceExpandHeight", &Group::childForceExpandHeight, &Group::SetChildForceExpandHeight);
   c.Property("childControlWidth", &Group::childControlWidth, &Group::SetChildControlWidth);

@@ -21,8 +21,8 @@ ENGINE_REGISTER_CLASS(Image, Graphic) {
   c.Property("atlasName", &Image::atlasName, &Image::SetAtlasName);
   c.Property("type", &Image::type, &Image::SetType);
   c.Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod);
-  c.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
-  c.Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin);
+  c.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount, {0, 1, 1});
+  c.Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin, {0, 3, 0});
   c.Property("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise);
   c.Property("preserveAspect", &Image::preserveAspect, &Image::SetPreserveAspect);
 }

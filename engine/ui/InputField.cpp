@@ -11,7 +11,8 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(InputField, Selectable) {
   c.Property("text", &InputField::text, &InputField::SetTextWithoutNotify);
-  c.Property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit);
+  // 0 is no limit.
+  c.Property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit, {0, 10000, 0});
   c.Property("contentType", &InputField::contentType, &InputField::SetContentType);
   c.Property("lineType", &InputField::lineType, &InputField::SetLineType);
   c.Property("textComponent", [](const InputField* f) { return Ref<Text>(f->textComponent()); },

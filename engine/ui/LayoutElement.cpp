@@ -5,16 +5,23 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
+namespace {
+
+// Any negative size or weight leaves it to the other elements, as -1 does.
+constexpr ValueRange<float> kLength{-1, 10000, -1};  // UI units: some screens
+constexpr ValueRange<float> kWeight{-1, 1000, -1};
+
+}  // namespace
 
 ENGINE_REGISTER_CLASS(LayoutElement, Behaviour) {
   c.Property("ignoreLayout", &LayoutElement::ignoreLayout, &LayoutElement::SetIgnoreLayout);
-  c.Property("minWidth", &LayoutElement::minWidth, &LayoutElement::SetMinWidth);
-  c.Property("minHeight", &LayoutElement::minHeight, &LayoutElement::SetMinHeight);
-  c.Property("preferredWidth", &LayoutElement::preferredWidth, &LayoutElement::SetPreferredWidth);
-  c.Property("preferredHeight", &LayoutElement::preferredHeight, &LayoutElement::SetPreferredHeight);
-  c.Property("flexibleWidth", &LayoutElement::flexibleWidth, &LayoutElement::SetFlexibleWidth);
-  c.Property("flexibleHeight", &LayoutElement::flexibleHeight, &LayoutElement::SetFlexibleHeight);
-  c.Property("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
+  c.Property("minWidth", &LayoutElement::minWidth, &LayoutElement::SetMinWidth, kLength);
+  c.Property("minHeight", &LayoutElement::minHeight, &LayoutElement::SetMinHeight, kLength);
+  c.Property("preferredWidth", &LayoutElement::preferredWidth, &LayoutElement::SetPreferredWidth, kLength);
+  c.Property("preferredHeight", &LayoutElement::preferredHeight, &LayoutElement::SetPreferredHeight, kLength);
+  c.Property("flexibleWidth", &LayoutElement::flexibleWidth, &LayoutElement::SetFlexibleWidth, kWeight);
+  c.Property("flexibleHeight", &LayoutElement::flexibleHeight, &LayoutElement::SetFlexibleHeight, kWeight);
+  c.Property("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority, {-1000, 1000, 1});
 }
 
 void LayoutElement::Changed() { LayoutRebuilder::SetDirty(gameObject()->rectTransform()); }

@@ -18,9 +18,9 @@ ENGINE_REGISTER_CLASS(ScrollRect, Behaviour) {
   c.Property("horizontal", &ScrollRect::horizontal, &ScrollRect::SetHorizontal);
   c.Property("vertical", &ScrollRect::vertical, &ScrollRect::SetVertical);
   c.Property("movementType", &ScrollRect::movementType, &ScrollRect::SetMovementType);
-  c.Property("elasticity", &ScrollRect::elasticity, &ScrollRect::SetElasticity);
+  c.Property("elasticity", &ScrollRect::elasticity, &ScrollRect::SetElasticity, {0, 10, 0.1f});
   c.Property("inertia", &ScrollRect::inertia, &ScrollRect::SetInertia);
-  c.Property("decelerationRate", &ScrollRect::decelerationRate, &ScrollRect::SetDecelerationRate);
+  c.Property("decelerationRate", &ScrollRect::decelerationRate, &ScrollRect::SetDecelerationRate, {0, 1, 0.135f});
 }
 
 namespace {

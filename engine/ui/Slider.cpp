@@ -11,11 +11,12 @@
 namespace engine {
 
 ENGINE_REGISTER_CLASS(Slider, Selectable) {
-  c.Property("minValue", &Slider::minValue, &Slider::SetMinValue);
-  c.Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue);
+  // Bounded so that the span between the ends stays finite.
+  c.Property("minValue", &Slider::minValue, &Slider::SetMinValue, {-1e6f, 1e6f, 0});
+  c.Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue, {-1e6f, 1e6f, 1});
   c.Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers);
   c.Property("direction", &Slider::direction, &Slider::SetDirection);
-  c.Property("value", &Slider::value, &Slider::SetValueWithoutNotify);
+  c.Property("value", &Slider::value, &Slider::SetValueWithoutNotify, {-1e6f, 1e6f, 0});
   c.Property("fillRect", [](const Slider* s) { return Ref<RectTransform>(s->fillRect()); }, &Slider::SetFillRect);
   c.Property("handleRect", [](const Slider* s) { return Ref<RectTransform>(s->handleRect()); },
              &Slider::SetHandleRect);

@@ -13,15 +13,16 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(Text, Graphic) {
   c.Property("text", &Text::text, &Text::SetText);
-  c.Property("fontSize", &Text::fontSize, &Text::SetFontSize);
+  // A 300-unit glyph is already a third of a phone's width.
+  c.Property("fontSize", &Text::fontSize, &Text::SetFontSize, {1, 300, 14});
   c.Property("alignment", &Text::alignment, &Text::SetAlignment);
   c.Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow);
   c.Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
-  c.Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
+  c.Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing, {0, 10, 1});
   c.Property("richText", &Text::richText, &Text::SetRichText);
   c.Property("resizeTextForBestFit", &Text::resizeTextForBestFit, &Text::SetResizeTextForBestFit);
-  c.Property("resizeTextMinSize", &Text::resizeTextMinSize, &Text::SetResizeTextMinSize);
-  c.Property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize);
+  c.Property("resizeTextMinSize", &Text::resizeTextMinSize, &Text::SetResizeTextMinSize, {1, 300, 10});
+  c.Property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize, {1, 300, 40});
 }
 
 namespace {
