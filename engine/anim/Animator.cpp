@@ -273,7 +273,8 @@ void Animator::Take(Layer& layer, const AnimatorStateTransition& t) {
 
 ENGINE_REGISTER_CLASS(Animator, Behaviour) {
   c.Property("controller", &Animator::runtimeAnimatorController, &Animator::SetRuntimeAnimatorController);
-  c.Field("speed", &Animator::speed);
+  // A step goes through every loop it passes for the events in it.
+  c.Field("speed", &Animator::speed, {0, 10, 1});
 }
 
 }  // namespace engine

@@ -44,7 +44,7 @@ void IKSolver::Solve() {
 ENGINE_REGISTER_CLASS(IKSolver, Behaviour) {
   c.Field("target", &IKSolver::target);
   c.Field("targetPosition", &IKSolver::targetPosition);
-  c.Field("weight", &IKSolver::weight);
+  c.Field("weight", &IKSolver::weight, {0, 1, 1});
 }
 
 }  // namespace engine

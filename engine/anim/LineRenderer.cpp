@@ -28,8 +28,8 @@ Vector3 LineRenderer::GetPosition(int index) const {
 ENGINE_REGISTER_CLASS(LineRenderer, Renderer) {
   c.Property("positions", &LineRenderer::positions, &LineRenderer::SetPositions);
   c.Field("useWorldSpace", &LineRenderer::useWorldSpace);
-  c.Field("startWidth", &LineRenderer::startWidth);
-  c.Field("endWidth", &LineRenderer::endWidth);
+  c.Field("startWidth", &LineRenderer::startWidth, {0, 100, 1});
+  c.Field("endWidth", &LineRenderer::endWidth, {0, 100, 1});
   c.Field("startColor", &LineRenderer::startColor);
   c.Field("endColor", &LineRenderer::endColor);
 }

@@ -47,11 +47,12 @@ float ParticleSystem::Random01() {
   return static_cast<float>((*random_)() >> 8) * (1.0f / 16777216.0f);
 }
 
+// Summed wide and capped, so that many bursts cannot overflow the count.
 int ParticleSystem::BurstsBetween(float from, float to) const {
-  int count = 0;
+  int64_t count = 0;
   for (const ParticleBurst& b : emission.bursts)
     if (b.time >= from && b.time < to) count += std::max(0, b.count);
-  return count;
+  return static_cast<int>(std::min<int64_t>(count, std::max(0, maxParticles)));
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -141,18 +142,18 @@ void ParticleSystem::Emit(int count) {
 }
 
 ENGINE_REGISTER_CLASS(ParticleSystem, Behaviour) {
-  c.Field("duration", &ParticleSystem::duration);
+  c.Field("duration", &ParticleSystem::duration, {0.01f, 3600, 5});
   c.Field("loop", &ParticleSystem::loop);
   c.Field("playOnAwake", &ParticleSystem::playOnAwake);
-  c.Field("startLifetime", &ParticleSystem::startLifetime);
-  c.Field("startSpeed", &ParticleSystem::startSpeed);
-  c.Field("startSize", &ParticleSystem::startSize);
+  c.Field("startLifetime", &ParticleSystem::startLifetime, {0, 3600, 5});
+  c.Field("startSpeed", &ParticleSystem::startSpeed, {-1000, 1000, 5});
+  c.Field("startSize", &ParticleSystem::startSize, {0, 1000, 1});
   c.Field("startColor", &ParticleSystem::startColor);
-  c.Field("maxParticles", &ParticleSystem::maxParticles);
+  c.Field("maxParticles", &ParticleSystem::maxParticles, {0, kMaxParticles, 1000});
   c.Field("simulationSpace", &ParticleSystem::simulationSpace);
   c.Field("emission", &ParticleSystem::emission);
   c.Field("shape", &ParticleSystem::shape);
-  c.Field("randomSeed", &ParticleSystem::randomSeed);
+  c.Field("randomSeed", &ParticleSystem::randomSeed, {0, UINT32_MAX, 1});
   c.Field("stopAction", &ParticleSystem::stopAction);
 }
 

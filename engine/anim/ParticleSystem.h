@@ -45,13 +45,17 @@ enum class ParticleSystemStopAction { None, Destroy };
 ENGINE_REGISTER_ENUM(ParticleSystemStopAction,
                      {{"None", ParticleSystemStopAction::None}, {"Destroy", ParticleSystemStopAction::Destroy}})
 
+// The most particles an authored system holds: each is kept in memory and
+// moved every step.
+inline constexpr int kMaxParticles = 10000;
+
 struct ParticleBurst {
   float time = 0;  // seconds into the system's duration
   int count = 0;
 };
 ENGINE_REGISTER_STRUCT(ParticleBurst) {
-  s.Field("time", &ParticleBurst::time);
-  s.Field("count", &ParticleBurst::count);
+  s.Field("time", &ParticleBurst::time, {0, 3600});
+  s.Field("count", &ParticleBurst::count, {0, kMaxParticles});
 }
 
 struct ParticleEmission {
@@ -59,7 +63,7 @@ struct ParticleEmission {
   std::vector<ParticleBurst> bursts;
 };
 ENGINE_REGISTER_STRUCT(ParticleEmission) {
-  s.Field("rateOverTime", &ParticleEmission::rateOverTime);
+  s.Field("rateOverTime", &ParticleEmission::rateOverTime, {0, 100000, 10});
   s.Field("bursts", &ParticleEmission::bursts);
 }
 
@@ -73,8 +77,8 @@ struct ParticleShape {
 };
 ENGINE_REGISTER_STRUCT(ParticleShape) {
   s.Field("shapeType", &ParticleShape::shapeType);
-  s.Field("radius", &ParticleShape::radius);
-  s.Field("angle", &ParticleShape::angle);
+  s.Field("radius", &ParticleShape::radius, {0, 1000, 1});
+  s.Field("angle", &ParticleShape::angle, {0, 90, 25});
   s.Field("meshRenderer", &ParticleShape::meshRenderer);
   s.Field("skinnedMeshRenderer", &ParticleShape::skinnedMeshRenderer);
 }

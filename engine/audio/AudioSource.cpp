@@ -137,11 +137,11 @@ void AudioSource::OnDisable() { Stop(); }
 ENGINE_REGISTER_CLASS(AudioSource, Behaviour) {
   c.Field("clip", &AudioSource::clip);
   c.Field("loop", &AudioSource::loop);
-  c.Field("volume", &AudioSource::volume);
+  c.Field("volume", &AudioSource::volume, {0, 1, 1});
   c.Field("mute", &AudioSource::mute);
   c.Field("playOnAwake", &AudioSource::playOnAwake);
-  c.Field("pitch", &AudioSource::pitch);
-  c.Field("spatialBlend", &AudioSource::spatialBlend);
+  c.Field("pitch", &AudioSource::pitch, {0, 3, 1});
+  c.Field("spatialBlend", &AudioSource::spatialBlend, {0, 1});
   c.Method("Play", &AudioSource::Play);
   c.Method("PlayDelayed", &AudioSource::PlayDelayed);
   c.Method("Stop", &AudioSource::Stop);

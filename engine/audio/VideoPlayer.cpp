@@ -200,7 +200,7 @@ ENGINE_REGISTER_CLASS(VideoPlayer, Behaviour) {
   c.Field("url", &VideoPlayer::url);
   c.Field("playOnAwake", &VideoPlayer::playOnAwake);
   c.Field("isLooping", &VideoPlayer::isLooping);
-  c.Field("playbackSpeed", &VideoPlayer::playbackSpeed);
+  c.Field("playbackSpeed", &VideoPlayer::playbackSpeed, {0, 10, 1});
   c.Field("aspectRatio", &VideoPlayer::aspectRatio);
   c.Method("Prepare", &VideoPlayer::Prepare);
   c.Method("Play", &VideoPlayer::Play);

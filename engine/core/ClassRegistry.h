@@ -4,7 +4,7 @@
 // registers beside its definition:
 //
 //   ENGINE_REGISTER_CLASS(Spinner, engine::Behaviour) {
-//     c.Field("speed", &Spinner::speed);
+//     c.Field("speed", &Spinner::speed, {0, 720, 90});  // least, most, fallback
 //     c.Method("Spin", &Spinner::Spin);
 //   }
 #include <functional>

@@ -1,5 +1,8 @@
 #include "engine/core/FieldTraits.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HexColor.h"
@@ -23,12 +26,18 @@ void FailInteger(const nlohmann::json& j) {
   throw FieldError(fmt::format("{} is not an integer in the field's range", j.dump()));
 }
 
+// All read before any is written, so a refused component leaves them all.
 void ReadFloats(const nlohmann::json& j, float* out, size_t count, const char* shape) {
   if (!j.is_array() || j.size() != count) throw FieldError(fmt::format("expected {}, got {}", shape, j.dump()));
+  float read[4];
   for (size_t i = 0; i < count; ++i) {
     if (!j[i].is_number()) throw FieldError(fmt::format("expected {}, got {}", shape, j.dump()));
-    out[i] = static_cast<float>(j[i].get<double>());
+    const double value = j[i].get<double>();
+    if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+      throw FieldError(fmt::format("component {} of {} is {}, beyond a float's range", i + 1, shape, value));
+    read[i] = static_cast<float>(value);
   }
+  std::copy_n(read, count, out);
 }
 
 bool ReadReferenceSpec(const nlohmann::json& j, std::string& path, std::string& type) {
@@ -100,10 +109,13 @@ void FieldTraits<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, Rea
   }
   float q[4];
   field_detail::ReadFloats(j, q, 4, "[x, y, z] Euler degrees or [x, y, z, w]");
-  const Quaternion read(q[3], q[0], q[1], q[2]);
-  const float length = glm::length(read);
-  if (!(length > 1e-6f)) throw FieldError("a rotation quaternion must not be zero");
-  out = read / length;
+  // In double: the length of large components overflows a float.
+  double sum = 0;
+  for (const float c : q) sum += double{c} * c;
+  const double length = std::sqrt(sum);
+  if (!(length > 1e-6)) throw FieldError("a rotation quaternion must not be zero");
+  const auto unit = [length](float c) { return static_cast<float>(c / length); };
+  out = Quaternion(unit(q[3]), unit(q[0]), unit(q[1]), unit(q[2]));
 }
 
 void FieldTraits<Ref<GameObject>>::Read(const nlohmann::json& j, Ref<GameObject>& out, ReadContext& ctx) {

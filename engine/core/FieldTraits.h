@@ -181,7 +181,7 @@ struct FieldTraits<std::vector<T>> {
 //   struct WavePoint { Vector3 position; float delay = 0; };
 //   ENGINE_REGISTER_STRUCT(WavePoint) {
 //     s.Field("position", &WavePoint::position);
-//     s.Field("delay", &WavePoint::delay);
+//     s.Field("delay", &WavePoint::delay, {0, 3600});  // a number names its range
 //   }
 template <typename S>
 struct StructInfo {

@@ -32,11 +32,13 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Authored as viewports and texture areas (a raw image's uvRect): bounded so
+// that a texel found through one stays within an int.
 ENGINE_REGISTER_STRUCT(Rect) {
-  s.Field("x", &Rect::x);
-  s.Field("y", &Rect::y);
-  s.Field("width", &Rect::width);
-  s.Field("height", &Rect::height);
+  s.Field("x", &Rect::x, {-10000, 10000});
+  s.Field("y", &Rect::y, {-10000, 10000});
+  s.Field("width", &Rect::width, {-10000, 10000});
+  s.Field("height", &Rect::height, {-10000, 10000});
 }
 
 }  // namespace engine

@@ -46,12 +46,14 @@ void NavMeshAgent::OnDisable() {
 }
 
 ENGINE_REGISTER_CLASS(NavMeshAgent, Behaviour) {
-  c.Field("speed", &NavMeshAgent::speed);
-  c.Field("angularSpeed", &NavMeshAgent::angularSpeed);
-  c.Field("acceleration", &NavMeshAgent::acceleration);
-  c.Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
-  c.Field("radius", &NavMeshAgent::radius);
-  c.Field("height", &NavMeshAgent::height);
+  c.Field("speed", &NavMeshAgent::speed, {0, 100, 3.5f});
+  c.Field("angularSpeed", &NavMeshAgent::angularSpeed, {0, 3600, 120});
+  c.Field("acceleration", &NavMeshAgent::acceleration, {0, 1000, 8});
+  c.Field("stoppingDistance", &NavMeshAgent::stoppingDistance, {0, 100});
+  // The crowd looks for neighbours over twelve radii, cell by cell of the
+  // mesh's agent radius, and for the mesh a height away.
+  c.Field("radius", &NavMeshAgent::radius, {0.01f, 5, 0.5f});
+  c.Field("height", &NavMeshAgent::height, {0.01f, 20, 2});
   c.Field("updatePosition", &NavMeshAgent::updatePosition);
   c.Field("updateRotation", &NavMeshAgent::updateRotation);
 }

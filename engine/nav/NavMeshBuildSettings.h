@@ -21,13 +21,16 @@ struct NavMeshBuildSettings {
   bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
+// Each length on its own; the builder refuses settings whose lengths do not
+// fit its voxels together (see NavMeshBuilder::CheckSettings).
 ENGINE_REGISTER_STRUCT(NavMeshBuildSettings) {
-  s.Field("agentRadius", &NavMeshBuildSettings::agentRadius);
-  s.Field("agentHeight", &NavMeshBuildSettings::agentHeight);
-  s.Field("agentClimb", &NavMeshBuildSettings::agentClimb);
-  s.Field("agentSlope", &NavMeshBuildSettings::agentSlope);
-  s.Field("voxelSize", &NavMeshBuildSettings::voxelSize);
-  s.Field("tileSize", &NavMeshBuildSettings::tileSize);
+  s.Field("agentRadius", &NavMeshBuildSettings::agentRadius, {0.1f, 50, 0.5f});
+  s.Field("agentHeight", &NavMeshBuildSettings::agentHeight, {0.1f, 100, 2});
+  s.Field("agentClimb", &NavMeshBuildSettings::agentClimb, {0, 100, 0.4f});
+  s.Field("agentSlope", &NavMeshBuildSettings::agentSlope, {1, 89, 45});
+  s.Field("voxelSize", &NavMeshBuildSettings::voxelSize, {0.05f, 10, 0.5f / 3});
+  // Within 255 voxels with the least border, of 4.
+  s.Field("tileSize", &NavMeshBuildSettings::tileSize, {8, 247, 64});
 }
 
 }  // namespace engine

@@ -66,11 +66,11 @@ ENGINE_REGISTER_CLASS(NavMeshObstacle, Behaviour) {
   c.Field("shape", &NavMeshObstacle::shape);
   c.Field("center", &NavMeshObstacle::center);
   c.Field("size", &NavMeshObstacle::size);
-  c.Field("radius", &NavMeshObstacle::radius);
-  c.Field("height", &NavMeshObstacle::height);
+  c.Field("radius", &NavMeshObstacle::radius, {0, 100, 0.5f});
+  c.Field("height", &NavMeshObstacle::height, {0, 100, 2});
   c.Field("carving", &NavMeshObstacle::carving);
-  c.Field("carvingMoveThreshold", &NavMeshObstacle::carvingMoveThreshold);
-  c.Field("carvingTimeToStationary", &NavMeshObstacle::carvingTimeToStationary);
+  c.Field("carvingMoveThreshold", &NavMeshObstacle::carvingMoveThreshold, {0, 10000, 0.1f});
+  c.Field("carvingTimeToStationary", &NavMeshObstacle::carvingTimeToStationary, {0, 10000, 0.5f});
   c.Field("carveOnlyStationary", &NavMeshObstacle::carveOnlyStationary);
 }
 

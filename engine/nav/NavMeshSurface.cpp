@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
@@ -79,7 +80,7 @@ void NavMeshSurface::OnDisable() { NavigationServer::Current().ClearMesh(this); 
 ENGINE_REGISTER_CLASS(NavMeshSurface, Behaviour) {
   c.Field("settings", &NavMeshSurface::settings);
   c.Field("collectObjects", &NavMeshSurface::collectObjects);
-  c.Field("layerMask", &NavMeshSurface::layerMask);
+  c.Field("layerMask", &NavMeshSurface::layerMask, {INT32_MIN, INT32_MAX, -1});
   c.Field("useGeometry", &NavMeshSurface::useGeometry);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -184,16 +185,18 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
 Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 ENGINE_REGISTER_CLASS(Camera, Behaviour) {
-  c.Field("fieldOfView", &Camera::fieldOfView);
-  c.Field("nearClipPlane", &Camera::nearClipPlane);
-  c.Field("farClipPlane", &Camera::farClipPlane);
-  c.Field("depth", &Camera::depth);
+  // Below 180 degrees, where the view's tangent stays finite.
+  c.Field("fieldOfView", &Camera::fieldOfView, {1, 179, 60});
+  // Ranges apart, so the near plane always lies before the far one.
+  c.Field("nearClipPlane", &Camera::nearClipPlane, {0.01f, 10, 0.3f});
+  c.Field("farClipPlane", &Camera::farClipPlane, {20, 100000, 1000});
+  c.Field("depth", &Camera::depth, {-1000, 1000});
   c.Field("orthographic", &Camera::orthographic);
-  c.Field("orthographicSize", &Camera::orthographicSize);
+  c.Field("orthographicSize", &Camera::orthographicSize, {0.01f, 10000, 5});
   c.Field("rendersDepthTexture", &Camera::rendersDepthTexture);
   c.Field("rect", &Camera::rect);
   c.Field("backgroundColor", &Camera::backgroundColor);
-  c.Field("cullingMask", &Camera::cullingMask);
+  c.Field("cullingMask", &Camera::cullingMask, {INT32_MIN, INT32_MAX, -1});
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ Light* Light::main() {
 
 ENGINE_REGISTER_CLASS(Light, Behaviour) {
   c.Field("color", &Light::color);
-  c.Field("intensity", &Light::intensity);
+  c.Field("intensity", &Light::intensity, {0, 8, 1});
 }
 
 }  // namespace engine

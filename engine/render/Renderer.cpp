@@ -101,7 +101,7 @@ void SkinnedMeshRenderer::BakeWorldPose(std::vector<Vector3>& positions, std::ve
 
 ENGINE_REGISTER_CLASS(Renderer, Behaviour) {
   c.Field("materials", &Renderer::sharedMaterials);
-  c.Field("sortingOrder", &Renderer::sortingOrder);
+  c.Field("sortingOrder", &Renderer::sortingOrder, {-32768, 32767});
 }
 ENGINE_REGISTER_CLASS(MeshRenderer, Renderer) {}
 ENGINE_REGISTER_CLASS(MeshFilter, Component) { c.Field("mesh", &MeshFilter::mesh); }

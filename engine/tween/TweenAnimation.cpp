@@ -43,9 +43,11 @@ ENGINE_REGISTER_CLASS(TweenAnimation, Behaviour) {
   c.Field("animationType", &TweenAnimation::animationType);
   c.Field("endValue", &TweenAnimation::endValue);
   c.Field("isRelative", &TweenAnimation::isRelative);
-  c.Field("duration", &TweenAnimation::duration);
-  c.Field("delay", &TweenAnimation::delay);
-  c.Field("loops", &TweenAnimation::loops);
+  // Not so short that a step passes countless loops.
+  c.Field("duration", &TweenAnimation::duration, {0.01f, 3600, 1});
+  c.Field("delay", &TweenAnimation::delay, {0, 3600});
+  // -1 plays without end, so a count outside plays once.
+  c.Field("loops", &TweenAnimation::loops, {-1, 1000000, 1, Outside::fallback});
   c.Field("loopType", &TweenAnimation::loopType);
   c.Field("autoPlay", &TweenAnimation::autoPlay);
   c.Method("Play", &TweenAnimation::Play);

@@ -16,11 +16,12 @@ struct RectOffset {
   bool operator==(const RectOffset&) const = default;
 };
 
+// Bounded so that the sums of two stay within an int.
 ENGINE_REGISTER_STRUCT(RectOffset) {
-  s.Field("left", &RectOffset::left);
-  s.Field("right", &RectOffset::right);
-  s.Field("top", &RectOffset::top);
-  s.Field("bottom", &RectOffset::bottom);
+  s.Field("left", &RectOffset::left, {-10000, 10000});
+  s.Field("right", &RectOffset::right, {-10000, 10000});
+  s.Field("top", &RectOffset::top, {-10000, 10000});
+  s.Field("bottom", &RectOffset::bottom, {-10000, 10000});
 }
 
 }  // namespace engine

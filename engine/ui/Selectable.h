@@ -33,8 +33,8 @@ ENGINE_REGISTER_STRUCT(ColorBlock) {
   s.Field("pressedColor", &ColorBlock::pressedColor);
   s.Field("selectedColor", &ColorBlock::selectedColor);
   s.Field("disabledColor", &ColorBlock::disabledColor);
-  s.Field("colorMultiplier", &ColorBlock::colorMultiplier);
-  s.Field("fadeDuration", &ColorBlock::fadeDuration);
+  s.Field("colorMultiplier", &ColorBlock::colorMultiplier, {1, 5, 1});
+  s.Field("fadeDuration", &ColorBlock::fadeDuration, {0, 10, 0.1f});
 }
 
 class Selectable : public Behaviour,

@@ -211,6 +211,20 @@ TEST_F(AnimatorTest, ATemplateNamesItsAnimatorsController) {
   EXPECT_EQ(hero->GetComponent<Striker>()->strikes, std::vector<float>{0.5f});
 }
 
+// A step goes through every loop it passes for its events: a template's
+// speed past its range plays at the most, so a frame still ends.
+TEST_F(AnimatorTest, ATemplatesSpeedPastItsRangePlaysAtTheMost) {
+  WriteResource("Entities/hero.json", R"({"components": [
+      {"type": "Striker"}, {"type": "Animator", "fields": {"controller": "Anim/hero", "speed": 1e30}}]})");
+  GameObject* hero = Instantiate("Entities/hero");
+  ASSERT_TRUE(hero);
+  auto* animator = hero->GetComponent<Animator>();
+  EXPECT_EQ(animator->speed, 10);
+  animator->Play("attack");
+  Frames(32);  // five seconds of the clip: ten loops of half a second
+  EXPECT_EQ(hero->GetComponent<Striker>()->strikes.size(), 10u);
+}
+
 TEST_F(AnimatorTest, AnAnimatorWithoutAControllerIgnoresEverything) {
   Animator* animator = GameObject::Create("prop")->AddComponent<Animator>();
   animator->Play("idle");

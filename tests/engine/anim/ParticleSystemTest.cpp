@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineTest.h"
 
@@ -115,6 +117,21 @@ TEST_F(ParticleSystemTest, ParticlesFlyAlongTheConeFromTheirSpace) {
     EXPECT_NEAR(particles[0].position.z, expected.z, 1e-4f);
     DestroyImmediate(system->gameObject());
   }
+}
+
+// A template's counts past their range hold a bounded number of particles,
+// however many bursts ask for more.
+TEST_F(ParticleSystemTest, ATemplatesCountsPastTheirRangeHoldABoundedNumber) {
+  const auto source = Template::Parse("Prefabs/sparks", R"({"components": [{"type": "ParticleSystem", "fields": {
+      "maxParticles": 2147483647, "startLifetime": 10, "emission": {"rateOverTime": 1e308, "bursts": [
+        {"time": 0, "count": 2147483647}, {"time": 0, "count": 2147483647}, {"time": 0, "count": 2147483647}]}}}]})");
+  ASSERT_TRUE(source);
+  GameObject* object = Instantiate(*source);
+  ASSERT_TRUE(object);
+  const auto* system = object->GetComponent<ParticleSystem>();
+  EXPECT_EQ(system->maxParticles, kMaxParticles);
+  Frames(2);
+  EXPECT_EQ(system->particleCount(), kMaxParticles);
 }
 
 }  // namespace

@@ -88,9 +88,7 @@ TEST_F(FieldTraitsTest, ValuesOfTheWrongKindAreReportedAndLeaveTheField) {
   };
   const Case cases[] = {
       {"count", "1.5", "not an integer"},
-      {"count", "\"7\"", "expected an integer"},
-      {"small", "300", "not an integer in the field's range"},
-      {"small", "-1", "not an integer in the field's range"},
+      {"count", "\"7\"", "expected a number"},
       {"speed", "true", "expected a number"},
       {"flag", "1", "expected true or false"},
       {"label", "5", "expected a text"},
@@ -123,6 +121,72 @@ TEST_F(FieldTraitsTest, ValuesOfTheWrongKindAreReportedAndLeaveTheField) {
     EXPECT_TRUE(p->points.empty());
     EXPECT_EQ(p->mode, ProbeMode::any);
   }
+}
+
+// Past its range, even past its type, a number takes the nearest bound and
+// the warning names it; a member's warning also names the member.
+TEST_F(FieldTraitsTest, NumbersOutsideTheirRangeAreHeldToItWithAWarning) {
+  GameObject* object = Make("Probe", R"({"name": "o", "components": [{"type": "FieldProbe", "fields": {
+      "small": 300, "count": -1e12, "speed": 1e308, "point": {"delay": 1e39}}}]})");
+  const FieldProbe* p = object->GetComponent<FieldProbe>();
+  EXPECT_EQ(p->small, 255);
+  EXPECT_EQ(p->count, -1000);
+  EXPECT_EQ(p->speed, 1000);
+  EXPECT_EQ(p->point.delay, 3600);
+  EXPECT_EQ(Errors(), 0);
+  EXPECT_EQ(Warnings(), 4);
+  for (const char* message : {"FieldProbe.small: 300 is above the most sound value 255",
+                              "FieldProbe.count: -1000000000000.0 is below the least sound value -1000",
+                              "FieldProbe.speed: 1e+308 is above the most sound value 1000",
+                              "FieldProbe.point: delay 1e+39 is above the most sound value 3600"})
+    EXPECT_TRUE(Logged(LogLevel::Warning, std::string("template 'Probe', object '.', ") + message)) << message;
+}
+
+// A component too large for a float is refused and leaves the whole value as
+// it was.
+TEST_F(FieldTraitsTest, ComponentsBeyondAFloatAreRefusedAndLeaveTheField) {
+  const struct {
+    const char* field;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"size", "[1, 1e300]", "component 2 of [x, y] is 1e+300, beyond a float's range"},
+      {"offset", "[1, 2, 3.5e38]", "component 3 of [x, y, z] is 3.5e+38"},
+      {"offset", "[-1e39, 2, 3]", "component 1 of [x, y, z] is -1e+39"},
+      {"weights", "[1, 2, 3, -1e308]", "component 4 of [x, y, z, w], [r, g, b] or \"#RRGGBB(AA)\" is -1e+308"},
+      {"tint", "[1, 1e300, 1]", "component 2 of [x, y, z] or [x, y, z, w] is 1e+300"},
+      {"turn", "[0, 1e39, 0]", "component 2 of [x, y, z] Euler degrees is 1e+39"},
+      {"turn", "[0, 0, 1e300, 1]", "component 3 of [x, y, z] Euler degrees or [x, y, z, w] is 1e+300"},
+      {"point", "{\"position\": [1e300, 0, 0], \"delay\": 1}", ".position: component 1 of [x, y, z] is 1e+300"},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+    log_->Clear();
+    const std::string path = "Cases/" + std::to_string(index++);
+    GameObject* object = Make(path, std::string(R"({"name": "o", "components": [{"type": "FieldProbe", "fields": {")") +
+                                        c.field + "\": " + c.value + "}}]}");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_TRUE(Logged(LogLevel::Error, std::string("template '") + path + "', object '.', FieldProbe." + c.field));
+    EXPECT_TRUE(Logged(LogLevel::Error, c.message));
+    const FieldProbe* p = object->GetComponent<FieldProbe>();
+    EXPECT_EQ(p->size, Vector2(0));
+    EXPECT_EQ(p->offset, Vector3(0));
+    EXPECT_EQ(p->weights, Vector4(0));
+    EXPECT_EQ(p->tint, Color(0));
+    EXPECT_EQ(p->turn, IdentityRotation());
+    EXPECT_EQ(p->point.position, Vector3(0));
+    EXPECT_EQ(p->point.delay, 0);
+  }
+}
+
+// Components as large as a float holds still name a rotation.
+TEST_F(FieldTraitsTest, AQuaternionOfLargeComponentsIsNormalisedWithoutOverflow) {
+  GameObject* object = Make("Probe", R"({"components": [{"type": "FieldProbe", "fields": {
+      "turn": [3e38, 0, 0, 3e38]}}]})");
+  EXPECT_TRUE(Near(object->GetComponent<FieldProbe>()->turn, EulerToQuaternion({90, 0, 0})));
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(FieldTraitsTest, UnknownFieldsAreWarnedOnceAndSkipped) {

@@ -61,6 +61,45 @@ TEST_F(TemplateTest, ObjectsTakeTheirPropertiesPlacementAndOrder) {
   EXPECT_EQ(Errors() + Warnings(), 0);
 }
 
+// A placement value too large for a float is refused with an error naming
+// it; the object keeps its default placement.
+TEST_F(TemplateTest, PlacementBeyondAFloatIsRefusedAndLeavesTheDefault) {
+  const struct {
+    const char* key;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"position", "[0, 1e300, 0]", "position: component 2 of [x, y, z] is 1e+300, beyond a float's range"},
+      {"position", "[-1e39, 0, 0]", "position: component 1 of [x, y, z] is -1e+39"},
+      {"rotation", "[0, 0, -1e39]", "rotation: component 3 of [x, y, z] Euler degrees is -1e+39"},
+      {"rotation", "[0, 0, 0, 1e300]", "rotation: component 4 of [x, y, z] Euler degrees or [x, y, z, w] is 1e+300"},
+      {"scale", "[2, 2, 1e300]", "scale: component 3 of [x, y, z] is 1e+300"},
+      {"anchorMin", "[-1e308, 0]", "anchorMin: component 1 of [x, y] is -1e+308"},
+      {"anchoredPosition", "[5, 1e300]", "anchoredPosition: component 2 of [x, y] is 1e+300"},
+      {"sizeDelta", "[1e39, 20]", "sizeDelta: component 1 of [x, y] is 1e+39"},
+  };
+  const RectTransform* plain = Make("Cases/plain", R"({"rect": true})")->rectTransform();
+  ASSERT_TRUE(plain);
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    log_->Clear();
+    const std::string path = "Cases/" + std::to_string(index++);
+    GameObject* object = Make(path, fmt::format(R"({{"rect": true, "{}": {}}})", c.key, c.value));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_TRUE(Logged(LogLevel::Error, "template '" + path + "', root object: " + c.message));
+    const RectTransform* rect = object->rectTransform();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->localPosition(), Vector3(0));
+    EXPECT_EQ(rect->localRotation(), IdentityRotation());
+    EXPECT_EQ(rect->localScale(), Vector3(1));
+    EXPECT_EQ(rect->anchorMin(), plain->anchorMin());
+    EXPECT_EQ(rect->anchoredPosition(), plain->anchoredPosition());
+    EXPECT_EQ(rect->sizeDelta(), plain->sizeDelta());
+  }
+}
+
 TEST_F(TemplateTest, PlacedUnderAParentWithItsLocalPlacementOrAtTheActiveSceneRoot) {
   Write("Thing.json", R"({"position": [1, 2, 3]})");
   GameObject* parent = GameObject::Create("parent");

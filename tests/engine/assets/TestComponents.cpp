@@ -23,10 +23,10 @@ void HookProbe::Start() { events.push_back("Start " + name()); }
 void HookProbe::OnDestroy() { events.push_back("OnDestroy " + name()); }
 
 ENGINE_REGISTER_CLASS(FieldProbe, Behaviour) {
-  c.Field("count", &FieldProbe::count);
-  c.Field("small", &FieldProbe::small);
-  c.Field("speed", &FieldProbe::speed);
-  c.Field("precise", &FieldProbe::precise);
+  c.Field("count", &FieldProbe::count, {-1000, 1000, -1});
+  c.Field("small", &FieldProbe::small, {0, 255});
+  c.Field("speed", &FieldProbe::speed, {-1000, 1000, -1});
+  c.Field("precise", &FieldProbe::precise, {-1000, 1000});
   c.Field("flag", &FieldProbe::flag);
   c.Field("label", &FieldProbe::label);
   c.Field("size", &FieldProbe::size);

@@ -23,7 +23,7 @@ struct ProbePoint {
 };
 ENGINE_REGISTER_STRUCT(ProbePoint) {
   s.Field("position", &ProbePoint::position);
-  s.Field("delay", &ProbePoint::delay);
+  s.Field("delay", &ProbePoint::delay, {0, 3600});
   s.Field("mode", &ProbePoint::mode);
 }
 

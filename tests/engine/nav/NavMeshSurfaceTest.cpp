@@ -1,3 +1,5 @@
+#include <string>
+
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
@@ -104,6 +106,21 @@ TEST_F(NavMeshSurfaceTest, ALevelWithNothingWalkableLogsAnErrorAndItsAgentsHaveN
   Frames(5);
   EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathInvalid);
   EXPECT_FALSE(agent->hasPath());
+}
+
+// The finest voxels a template can ask for: the build's work stays bounded,
+// and the mesh is one agents walk.
+TEST_F(NavMeshSurfaceTest, ATemplatesFinestVoxelsBuildAWalkableMesh) {
+  std::string level = kLevel;
+  const std::string settings = R"("settings": {"agentRadius": 0.4})";
+  level.replace(level.find(settings), settings.size(), R"("settings": {"agentRadius": 0.4, "voxelSize": 1e-9})");
+  WriteResource("Maps/fine.json", level);
+  GameObject* map = Instantiate("Maps/fine");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->GetComponent<NavMeshSurface>()->settings.voxelSize, 0.05f);
+  EXPECT_EQ(log_->Count(LogLevel::Error), 0);
+  EXPECT_TRUE(OnMesh({-5, 0, -5}));
+  EXPECT_FALSE(OnMesh({0, 0, 0})) << "under the crate";
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -221,6 +227,33 @@ TEST(CameraRegistration, TemplatesCanMakeACameraByNameAndReachItsFields) {
   for (const char* field :
        {"fieldOfView", "nearClipPlane", "farClipPlane", "depth", "orthographic", "orthographicSize"})
     EXPECT_NE(info->FindField(field), nullptr) << field;
+}
+
+// Whatever a template writes, the near plane lies before the far one and the
+// projection stays finite.
+TEST_F(CameraTest, ATemplatesClipPlanesAndViewAlwaysMakeAFiniteProjection) {
+  const char* const cases[] = {
+      R"("nearClipPlane": 1e308, "farClipPlane": -1e308, "fieldOfView": 1e308)",
+      R"("nearClipPlane": 50, "farClipPlane": 30, "fieldOfView": 180)",
+      R"("nearClipPlane": 0, "farClipPlane": 0, "fieldOfView": 0)",
+      R"("orthographic": true, "orthographicSize": 0, "nearClipPlane": -1, "farClipPlane": 1e39)",
+  };
+  for (const char* fields : cases) {
+    SCOPED_TRACE(fields);
+    const auto source = Template::Parse(
+        "Prefabs/camera", fmt::format(R"({{"components": [{{"type": "Camera", "fields": {{{}}}}}]}})", fields));
+    ASSERT_TRUE(source);
+    GameObject* object = Instantiate(*source);
+    ASSERT_TRUE(object);
+    const Camera* made = object->GetComponent<Camera>();
+    EXPECT_LT(made->nearClipPlane, made->farClipPlane);
+    const Matrix4 projection = made->projectionMatrix();
+    for (int column = 0; column < 4; ++column)
+      for (int row = 0; row < 4; ++row) EXPECT_TRUE(std::isfinite(projection[column][row])) << column << row;
+    const Ray ray = made->ViewportPointToRay({0.25f, 0.75f, 0});
+    EXPECT_TRUE(std::isfinite(glm::length(ray.origin)) && std::abs(glm::length(ray.direction) - 1) < 1e-4f);
+    DestroyImmediate(object);
+  }
 }
 
 }  // namespace
