@@ -65,8 +65,10 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
+  // An authored field of any kind but a number, which names its range below.
   template <typename M>
   ClassBuilder& Field(std::string name, M T::*member) {
+    static_assert(!kNumber<M>, "a number field names its sound range");
     info_.fields.push_back({std::move(name), [member](Component* c, const nlohmann::json& j, ReadContext& ctx) {
                               FieldTraits<M>::Read(j, static_cast<T*>(c)->*member, ctx);
                             }});
@@ -89,6 +91,7 @@ class ClassBuilder {
   template <typename G, typename V>
   ClassBuilder& Property(std::string name, G getter, void (T::*setter)(V)) {
     using Value = std::remove_cvref_t<V>;
+    static_assert(!kNumber<Value>, "a number field names its sound range");
     info_.fields.push_back({std::move(name), [getter, setter](Component* c, const nlohmann::json& j, ReadContext& ctx) {
                               T* self = static_cast<T*>(c);
                               Value value = std::invoke(getter, self);

@@ -1,11 +1,11 @@
 #include "engine/core/FieldTraits.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HexColor.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace field_detail {
@@ -32,10 +32,10 @@ void ReadFloats(const nlohmann::json& j, float* out, size_t count, const char* s
   float read[4];
   for (size_t i = 0; i < count; ++i) {
     if (!j[i].is_number()) throw FieldError(fmt::format("expected {}, got {}", shape, j.dump()));
-    const double value = j[i].get<double>();
-    if (!(std::abs(value) <= std::numeric_limits<float>::max()))
-      throw FieldError(fmt::format("component {} of {} is {}, beyond a float's range", i + 1, shape, value));
-    read[i] = static_cast<float>(value);
+    const std::optional<float> value = FiniteFloat(j[i]);
+    if (!value)
+      throw FieldError(fmt::format("component {} of {} is {}, beyond a float's range", i + 1, shape, j[i].dump()));
+    read[i] = *value;
   }
   std::copy_n(read, count, out);
 }

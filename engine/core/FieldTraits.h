@@ -209,6 +209,7 @@ class StructBuilder {
   explicit StructBuilder(StructInfo<S>& info) : info_(info) {}
   template <typename M>
   StructBuilder& Field(std::string name, M S::*member) {
+    static_assert(!kNumber<M>, "a number member names its sound range");
     info_.members.push_back({std::move(name), [member](S& s, const nlohmann::json& j, ReadContext& ctx) {
                                FieldTraits<M>::Read(j, s.*member, ctx);
                              }});
