@@ -14,7 +14,7 @@ void LevelTemplate::Read(TableRecord& record) {
   icon = record.Text("icon");
   playerPursueRange = record.Float("playerPursueRange", {1, 100, 6});
   playerATK = record.Int("playerATK", {1, 1000, 10});
-  playerHP = record.Int("playerHP", {1, kMostPlayerHP, 100});
+  playerHP = record.Int("playerHP", {1, kMostPlayerHP, 10});
   obstacleHPfactor = record.Float("obstacleHPfactor", {0.1f, 20, 1});
   monsterHPfactor = record.Float("monsterHPfactor", {0.1f, 20, 1});
   sceneCoinRewardFactor = record.Float("sceneCoinRewardFactor", {0, 100, 1});

@@ -24,6 +24,7 @@
 
 #include "data/tables/LevelTemplate.h"
 #include "data/tables/MainTemplate.h"
+#include "data/tables/MonsterTemplate.h"
 #include "data/tables/PrimaryWeaponTemplate.h"
 #include "data/tables/SecondaryWeaponTemplate.h"
 #include "data/tables/SkillTemplate.h"
@@ -39,8 +40,15 @@ namespace {
 
 // The nineteenth level: the square's three fights, late in the campaign.
 constexpr int32_t kSquareIndex = 18;
-// No monster but the giant bomber takes more than this from the hero in one hit.
-constexpr int kMostOtherHit = 45;
+constexpr const char* kGiantBomber = "1009";
+
+// The most any monster but the giant bomber takes from the hero in one hit.
+int MostOtherHit() {
+  int most = 0;
+  for (const auto& row : MonsterTemplate::Lis())
+    if (row->key != kGiantBomber) most = std::max(most, row->ATK);
+  return most;
+}
 
 // How the level's first try went, read from the transcript.
 struct Try {
@@ -147,7 +155,7 @@ TEST(BossFights, TheGiantBombersBlastFellsTheHeroOfTheFirstTwoOnEverySeedAndFram
     for (const auto& [index, hp] : bosses) {
       SCOPED_TRACE(fmt::format("level {}, seed {} at {} fps", index + 1, seed, fps));
       const Try played = FirstTry(transcript, index, hp);
-      EXPECT_GT(played.largestHit, kMostOtherHit) << played.lines;
+      EXPECT_GT(played.largestHit, MostOtherHit()) << played.lines;
       EXPECT_TRUE(played.felledByLargest) << played.lines;
     }
   }

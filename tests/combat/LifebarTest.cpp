@@ -1,9 +1,16 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 
 #include "combat/MonsterLifebar.h"
 #include "combat/PlayerLifebar.h"
+#include "data/tables/LevelTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/EngineTest.h"
 #include "support/EntityKinds.h"
@@ -105,6 +112,39 @@ TEST_F(LifebarTest, HeroHeartsTurnWithTheHitPointsShownEvenForANegativeHeal) {
   bar->Recover(10);
   EXPECT_EQ(hearts(), "WWW");
   EXPECT_EQ(bar->mHP, 3);
+}
+
+// Every hero a level row makes gets a bar of one or two rows of hearts, even
+// to a heart, centred over the hero and within the bar's width.
+TEST_F(LifebarTest, EveryShippedHerosHeartsLieInOneOrTwoEvenRowsCentredOverIt) {
+  std::set<int32_t> shipped;
+  for (const auto& level : LevelTemplate::Lis()) shipped.insert(level->playerHP);
+  ASSERT_FALSE(shipped.empty());
+  for (const int32_t hp : shipped) {
+    SCOPED_TRACE(fmt::format("{} hit points", hp));
+    PlayerLifebar* bar = PlayerLifebar::Create(target_, {0, 1.3f, 0}, hp);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->mHearts.size(), static_cast<size_t>(hp));
+    Frames(1);
+    const float halfBar = bar->GetComponent<engine::RectTransform>()->rect().width / 2;
+    std::map<float, size_t> rows;  // hearts by height
+    float left = halfBar, right = -halfBar;
+    for (const auto& heart : bar->mHearts) {
+      ASSERT_TRUE(heart);
+      const Vector3 at = heart->transform()->localPosition();
+      const float half = heart->GetComponent<engine::RectTransform>()->rect().width / 2;
+      ++rows[at.y];
+      left = std::min(left, at.x - half);
+      right = std::max(right, at.x + half);
+    }
+    ASSERT_LE(rows.size(), 2u);
+    const auto [shortest, longest] = std::minmax(rows.begin()->second, rows.rbegin()->second);
+    EXPECT_LE(longest - shortest, 1u) << "rows of uneven length";
+    EXPECT_NEAR(left + right, 0, 0.01f) << "off centre";
+    EXPECT_LE(right, halfBar) << "wider than the bar";
+    engine::Destroy(bar->gameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(LifebarTest, AnEmojiAskedForDuringTheHurtBubbleIsDropped) {

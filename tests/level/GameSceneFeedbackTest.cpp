@@ -258,15 +258,15 @@ TEST_F(GameSceneRewards, AWindmillRewardWithoutAPlaceToShowIsPaidAtOnce) {
 TEST_F(GameSceneRewards, EachTypeIsPaidToItsOwnerAndAnUnpayableOneStillSoundsAndShakes) {
   Player* hero = scene()->mPlayer.Get();
   ASSERT_TRUE(hero);
-  hero->SetHp(hero->mMaxHP - 50);
+  hero->SetHp(hero->mMaxHP - 5);
   const int gems = GameManager::gem();
   scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("3001"));  // 2 gems
   EXPECT_EQ(GameManager::gem(), gems + 2);
   EXPECT_EQ(Last("gt_get_coins"),
             WithCommon({{"coin_type", "diamond"}, {"method", "SceneRewards_key_3001"}, {"coin_num", "2"},
                         {"coin_left", std::to_string(gems + 2)}}));
-  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("5001"));  // 20 hit points
-  EXPECT_EQ(hero->hp(), hero->mMaxHP - 30);
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("5001"));  // 2 hit points
+  EXPECT_EQ(hero->hp(), hero->mMaxHP - 3);
   // No skill weapon plays, so energy has no button to fill.
   ASSERT_FALSE(scene()->mSkillButton);
   native_->ClearCalls();
@@ -290,12 +290,12 @@ TEST_F(GameSceneRewards, EachPaymentSaysTheAmountItGave) {
   SetCoinFactor(1.25f);
   scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("1001"));
   scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("3001"));  // 2 gems
-  hero->SetHp(hero->mMaxHP - 5);
-  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("5001"));  // 20 hit points
+  hero->SetHp(hero->mMaxHP - 1);
+  scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("5001"));  // 2 hit points
   scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("5001"));
   scene()->OnSceneRewardsGetted(SceneRewardTemplate::Tem("4001"));  // 25 energy
   GameScene::onSceneRewardPaid.Remove(this);
-  EXPECT_EQ(paid, (std::vector<int32_t>{0, 12, 2, 5, 0, 0}));
+  EXPECT_EQ(paid, (std::vector<int32_t>{0, 12, 2, 1, 0, 0}));
 }
 
 TEST_F(GameSceneRewards, ABrokenHiddenPropAndAPaintedCheckPointDropTheirRewards) {

@@ -57,9 +57,9 @@ TEST_P(GameSceneHeroBar, DrawsABoundedBarThatFollowsTheHits) {
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
-// The shipped value, the bar's bound itself, just past it, and the most the level table takes.
+// A shipped value (the last boss fight's), the bar's bound itself, just past it, and the most the level table takes.
 INSTANTIATE_TEST_SUITE_P(HitPoints, GameSceneHeroBar,
-                         ::testing::Values(100, PlayerLifebar::kMostHearts, PlayerLifebar::kMostHearts + 1,
+                         ::testing::Values(27, PlayerLifebar::kMostHearts, PlayerLifebar::kMostHearts + 1,
                                            LevelTemplate::kMostPlayerHP));
 
 }  // namespace
