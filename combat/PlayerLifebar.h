@@ -24,8 +24,9 @@ class PlayerLifebar : public Lifebar {
 
  public:
   static constexpr const char* kPath = "UI/Prefabs/PlayerLifebar";
-  // Above what any shipped level gives the hero, and few enough objects for any bar.
-  static constexpr int32_t kMostHearts = 500;
+  // Two rows of fourteen, as wide as the bar: above what any shipped level
+  // gives the hero, and past it the hearts share the hit points out.
+  static constexpr int32_t kMostHearts = 28;
 
   static PlayerLifebar* Create(engine::Transform* target, const engine::Vector3& offset, int32_t maxHP);
 
