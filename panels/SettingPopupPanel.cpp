@@ -5,6 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "panels/CheatingBox.h"
 #include "panels/SettingElements.h"
@@ -60,6 +61,15 @@ void SettingPopupPanel::ShowRows() {
   cchealthMsg()->SetActive(healthMsg);
   ccsupport()->SetActive(DifferenceManager::showSupportEmail());
   ccquit()->SetActive(DifferenceManager::showQuitButton());
+  FitLinksToTheirRow((userPrivacy ? 2 : 0) + (healthMsg ? 1 : 0));
+}
+
+void SettingPopupPanel::FitLinksToTheirRow(int links) {
+  engine::GridLayoutGroup* rows = ccfuncGrid_GridLayoutGroup();
+  engine::GridLayoutGroup* row = ccuserprivacy_GridLayoutGroup();
+  if (links < 1) return;
+  const float gaps = row->spacing().x * static_cast<float>(links - 1);
+  row->SetCellSize({(rows->cellSize().x - gaps) / static_cast<float>(links), row->cellSize().y});
 }
 
 void SettingPopupPanel::FitFrameToRows() {

@@ -77,5 +77,7 @@ class SettingPopupPanel : public PopupPanel {
 
  private:
   void ShowRows();
+  // The links an edition shows share their row's width.
+  void FitLinksToTheirRow(int links);
   void FitFrameToRows();
 };

@@ -14,6 +14,7 @@
 #include "panels/SettingPopupPanel.h"
 #include "shell/ABTestManager.h"
 #include "shell/MessageBox.h"
+#include "support/ScreenFaults.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ TEST_P(SettingRows, EachEditionShowsItsRowsAndTheWindowGrowsByShownGridRows) {
   for (const char* name : e.shown) EXPECT_TRUE(Shown(name)) << name;
   for (const char* name : e.hidden) EXPECT_FALSE(Shown(name)) << name;
   EXPECT_FLOAT_EQ(Find("frame")->rectTransform()->rect().height, e.frameHeight);
+  // The links an edition shows share their row, each text whole.
+  EXPECT_EQ(ScreenFaults(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
