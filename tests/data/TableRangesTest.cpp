@@ -26,6 +26,7 @@
 #include "data/tables/TalentTemplate.h"
 #include "data/tables/VibrationTemplate.h"
 #include "data/tables/WeaponLevelTemplate.h"
+#include "support/RangeWarnings.h"
 #include "tests/data/EconomyFixture.h"
 
 namespace {
@@ -97,15 +98,6 @@ class TableRanges : public EconomyFixture {
       if (line.level == LogLevel::Warning) texts.push_back(line.text);
     return texts;
   }
-
-  // The value a warning says the field is read as.
-  static std::string HeldValue(const std::string& warning) {
-    if (warning.ends_with("; using it")) {
-      const size_t from = warning.rfind("sound value ") + std::string_view("sound value ").size();
-      return warning.substr(from, warning.rfind(';') - from);
-    }
-    return warning.substr(warning.rfind("using ") + std::string_view("using ").size());
-  }
 };
 
 TEST_F(TableRanges, EveryNumberColumnReadsWithinItsRangeAndNamesWhereAValueWasOutside) {
@@ -130,7 +122,7 @@ TEST_F(TableRanges, EveryNumberColumnReadsWithinItsRangeAndNamesWhereAValueWasOu
       }
       const std::string where = fmt::format("{} row '{}' column {}: '{}' ", column.table, column.key, column.name, value);
       ASSERT_TRUE(warnings.front().starts_with(where)) << warnings.front();
-      const std::string held = HeldValue(warnings.front());
+      const std::string held = testsupport::HeldValue(warnings.front());
       log_->Clear();
       column.edit(held);
       ASSERT_TRUE(column.kept());

@@ -8,7 +8,26 @@
 namespace engine {
 namespace {
 
-using FieldTraitsTest = AssetsTest;
+class FieldTraitsTest : public AssetsTest {
+ protected:
+  // A probe made from a template that writes `value` in one field its reader
+  // refuses: one error, naming the template, the field and `message`.
+  const FieldProbe* Refused(const std::string& field, const std::string& value, const std::string& message) {
+    log_->Clear();
+    const std::string path = "Cases/" + std::to_string(cases_++);
+    GameObject* object = Make(path, R"({"name": "o", "components": [{"type": "FieldProbe", "fields": {")" + field +
+                                        "\": " + value + "}}]}");
+    EXPECT_TRUE(object);
+    if (!object) return nullptr;
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_TRUE(Logged(LogLevel::Error, "template '" + path + "', object '.', FieldProbe." + field));
+    EXPECT_TRUE(Logged(LogLevel::Error, message));
+    return object->GetComponent<FieldProbe>();
+  }
+
+ private:
+  int cases_ = 0;
+};
 
 bool Near(const Quaternion& a, const Quaternion& b) { return AngleBetween(a, b) < 0.01f; }
 
@@ -103,18 +122,10 @@ TEST_F(FieldTraitsTest, ValuesOfTheWrongKindAreReportedAndLeaveTheField) {
       {"text", "3", "expected a text path"},
       {"wave", "{\"marker\": \"marker\"}", ".marker: expected {\"ref\""},
   };
-  int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.value);
-    log_->Clear();
-    const std::string path = "Cases/" + std::to_string(index++);
-    GameObject* object = Make(path, std::string(R"({"name": "o", "components": [{"type": "FieldProbe", "fields": {")") +
-                                        c.field + "\": " + c.value + "}}]}");
-    ASSERT_TRUE(object);
-    EXPECT_EQ(Errors(), 1);
-    EXPECT_TRUE(Logged(LogLevel::Error, std::string("template '") + path + "', object '.', FieldProbe." + c.field));
-    EXPECT_TRUE(Logged(LogLevel::Error, c.message));
-    const FieldProbe* p = object->GetComponent<FieldProbe>();
+    const FieldProbe* p = Refused(c.field, c.value, c.message);
+    ASSERT_TRUE(p);
     EXPECT_EQ(p->count, -1);
     EXPECT_EQ(p->small, 0);
     EXPECT_TRUE(p->modes.empty());
@@ -159,18 +170,10 @@ TEST_F(FieldTraitsTest, ComponentsBeyondAFloatAreRefusedAndLeaveTheField) {
       {"turn", "[0, 0, 1e300, 1]", "component 3 of [x, y, z] Euler degrees or [x, y, z, w] is 1e+300"},
       {"point", "{\"position\": [1e300, 0, 0], \"delay\": 1}", ".position: component 1 of [x, y, z] is 1e+300"},
   };
-  int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.value);
-    log_->Clear();
-    const std::string path = "Cases/" + std::to_string(index++);
-    GameObject* object = Make(path, std::string(R"({"name": "o", "components": [{"type": "FieldProbe", "fields": {")") +
-                                        c.field + "\": " + c.value + "}}]}");
-    ASSERT_TRUE(object);
-    EXPECT_EQ(Errors(), 1);
-    EXPECT_TRUE(Logged(LogLevel::Error, std::string("template '") + path + "', object '.', FieldProbe." + c.field));
-    EXPECT_TRUE(Logged(LogLevel::Error, c.message));
-    const FieldProbe* p = object->GetComponent<FieldProbe>();
+    const FieldProbe* p = Refused(c.field, c.value, c.message);
+    ASSERT_TRUE(p);
     EXPECT_EQ(p->size, Vector2(0));
     EXPECT_EQ(p->offset, Vector3(0));
     EXPECT_EQ(p->weights, Vector4(0));

@@ -19,6 +19,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineTest.h"
+#include "support/RangeWarnings.h"
 #include "support/FakeNative.h"
 
 namespace {
@@ -74,15 +75,6 @@ class FieldRanges : public testsupport::EngineTest {
     }
     return logged;
   }
-
-  // The value a warning says the field is read as.
-  static std::string HeldValue(const std::string& warning) {
-    if (warning.ends_with("; using it")) {
-      const size_t from = warning.rfind("sound value ") + std::string_view("sound value ").size();
-      return warning.substr(from, warning.rfind(';') - from);
-    }
-    return warning.substr(warning.rfind("using ") + std::string_view("using ").size());
-  }
 };
 
 TEST_F(FieldRanges, EveryRangedFieldOfEveryClassReadsWithinItsRangeAndNamesWhereAValueWasOutside) {
@@ -126,7 +118,7 @@ TEST_F(FieldRanges, EveryRangedFieldOfEveryClassReadsWithinItsRangeAndNamesWhere
                                         [&](const std::string& w) { return w.starts_with(where); });
         EXPECT_EQ(named != read.warnings.end(), outside) << ::testing::PrintToString(read.warnings);
         if (named == read.warnings.end()) continue;
-        const std::string held = HeldValue(*named);
+        const std::string held = testsupport::HeldValue(*named);
         SCOPED_TRACE("read as " + held);
         const Logged again = Make(*info, {{field->name, nlohmann::json::parse(held)}});
         EXPECT_EQ(again.errors, plain.errors);
