@@ -226,9 +226,14 @@ void Animator::FireEvents(int layer, const Playing& playing, float from, float t
   const AnimatorState& state = State(layer, playing.state);
   if (!fireEvents || state.events.empty()) return;
   const uint64_t epoch = epoch_;
-  // Counted in whole numbers: past 2^24 loops a float count stops rising.
-  const int64_t firstLoop = state.loop ? static_cast<int64_t>(std::floor(from / state.length)) : 0;
-  const int64_t lastLoop = state.loop ? static_cast<int64_t>(std::floor(to / state.length)) : 0;
+  // Counted in whole numbers: past 2^24 loops a float count stops rising. A
+  // step that passes more loops than kMostLoopsPerStep (a speed set far past
+  // any template's) fires the events of its last ones only, so it ends.
+  const double lastLoops = state.loop ? std::floor(static_cast<double>(to) / state.length) : 0;
+  const double firstLoops = state.loop ? std::floor(static_cast<double>(from) / state.length) : 0;
+  if (!(lastLoops < 9e18)) return;  // past any time a game reaches
+  const int64_t lastLoop = static_cast<int64_t>(lastLoops);
+  const int64_t firstLoop = std::max(static_cast<int64_t>(firstLoops), lastLoop - kMostLoopsPerStep);
   for (int64_t loop = firstLoop; loop <= lastLoop; ++loop)
     for (const AnimationEvent& e : state.events) {
       const float t = static_cast<float>(loop) * state.length + e.time;

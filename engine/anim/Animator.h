@@ -76,6 +76,9 @@ class Animator final : public Behaviour {
 
   void Awake() override;
 
+  // The loops of a looping state whose events one step fires at most.
+  static constexpr int64_t kMostLoopsPerStep = 1000;
+
  private:
   friend class AnimationServer;
 

@@ -223,6 +223,13 @@ TEST_F(AnimatorTest, ATemplatesSpeedPastItsRangePlaysAtTheMost) {
   animator->Play("attack");
   Frames(32);  // five seconds of the clip: ten loops of half a second
   EXPECT_EQ(hero->GetComponent<Striker>()->strikes.size(), 10u);
+
+  // Set from code past any template's, a step fires its last loops' events only.
+  animator->speed = 1e6f;  // some 30,000 loops a frame
+  Frames(1);
+  const size_t strikes = hero->GetComponent<Striker>()->strikes.size() - 10;
+  EXPECT_GE(strikes, static_cast<size_t>(Animator::kMostLoopsPerStep));
+  EXPECT_LE(strikes, static_cast<size_t>(Animator::kMostLoopsPerStep) + 1);
 }
 
 TEST_F(AnimatorTest, AnAnimatorWithoutAControllerIgnoresEverything) {
