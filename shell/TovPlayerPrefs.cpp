@@ -11,7 +11,8 @@ namespace {
 
 float TovPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
   auto it = sJsonRoot.find(key);
-  return it != sJsonRoot.end() && it->is_number_float() ? it->get<float>() : defaultValue;
+  if (it == sJsonRoot.end() || !it->is_number_float()) return defaultValue;
+  return engine::FiniteFloat(*it).value_or(defaultValue);
 }
 
 int TovPlayerPrefs::GetInt(const std::string& key, int defaultValue) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Json.h"
 #include "engine/core/ValueRange.h"
 
 namespace engine {
@@ -140,12 +141,16 @@ AnimationCurve ReadCurve(const json& c, const AnimatorState& state, const std::s
   for (const json& k : keys) {
     if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](const json& n) { return n.is_number(); }))
       Fail(at + ": each key must be 4 numbers, the time first");
-    const float time = k[0].get<float>();
+    float key[4];
+    for (size_t i = 0; i < 4; ++i) {
+      const std::optional<float> number = FiniteFloat(k[i]);
+      if (!number) Fail(at + ": key values must be finite");
+      key[i] = *number;
+    }
+    const float time = key[0];
     if (!(time >= 0 && time <= state.length)) Fail(fmt::format("{}: a key at {} s lies outside the clip", at, time));
     if (!curve.times.empty() && !(time > curve.times.back())) Fail(at + ": key times must rise");
-    const Vector3 value(k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
-    if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z))
-      Fail(at + ": key values must be finite");
+    const Vector3 value(key[1], key[2], key[3]);
     curve.times.push_back(time);
     curve.values.push_back(value);
   }

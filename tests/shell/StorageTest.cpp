@@ -99,6 +99,9 @@ TEST(TovPlayerPrefsTest, ValuesAreReadInTheKindTheirSetterWrote) {
   EXPECT_EQ(TovPlayerPrefs::GetInt("i"), 3);
   TovPlayerPrefs::Serialize(std::string("[1, 2]"));  // not an object: empty store
   EXPECT_FALSE(TovPlayerPrefs::HasKey("i"));
+  // A stored float past a float's range is no float.
+  TovPlayerPrefs::Serialize(std::string(R"({"f": 1e300})"));
+  EXPECT_FLOAT_EQ(TovPlayerPrefs::GetFloat("f", 2), 2);
 }
 
 }  // namespace
