@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include "engine/ui/CanvasRasterizer.h"
 
 #include <algorithm>
@@ -481,11 +478,6 @@ void Prepare(const Target& frame, const Mapping& m, const DrawItem& item, float 
     paint.source.height = texture->height();
     paint.source.bpp = texture->bytesPerPixel();
     textures.push_back(std::move(texture));
-  }
-  if (getenv("DBGR") && frame.width == 1080) {
-    float x0=1e9,x1=-1e9,y0=1e9,y1=-1e9; for (size_t i=first;i<vertices.size();++i){x0=std::min(x0,vertices[i].p.x);x1=std::max(x1,vertices[i].p.x);y0=std::min(y0,vertices[i].p.y);y1=std::max(y1,vertices[i].p.y);}
-    if ((x1-x0)*(y1-y0) > 0.3f*frame.width*frame.height) { std::string path; for (auto* tr = graphic.transform(); tr; tr = tr->parent()) path = tr->gameObject()->name() + "/" + path;
-      fprintf(stderr, "DBGR ui %s tex %dx%d box %.0f %.0f %.0f %.0f a %.2f\n", path.c_str(), paint.source.width, paint.source.height, x0, y0, x1, y1, tint.a); }
   }
   paints.push_back(paint);
 }
