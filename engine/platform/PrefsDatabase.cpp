@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "engine/platform/FileStore.h"
@@ -91,6 +96,25 @@ const char* StoreFileSystem() {
   return name;
 }
 
+// A name through a held folder's descriptor reaches that folder only where
+// the system's /proc is mounted: elsewhere it is a plain path, which may be
+// a real folder of that name (made by anyone, root's own run included). What
+// keeps such a path from leading into the held folder, or none.
+std::optional<std::string> HeldFolderProblem(const std::filesystem::path& path) {
+  const std::string& text = path.native();
+  if (!text.starts_with(kHeldFolderPrefix)) return std::nullopt;
+  const std::string_view rest = std::string_view(text).substr(std::strlen(kHeldFolderPrefix));
+  int fd = -1;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), fd);
+  struct stat held {}, named {};
+  if (error != std::errc() || end == rest.data() + rest.size() || *end != '/' || ::fstat(fd, &held) != 0)
+    return fmt::format("{} names no folder held open", text);
+  const std::string folder(text, 0, static_cast<std::size_t>(end - text.data()));
+  if (::stat(folder.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+    return fmt::format("{} does not lead to the folder held open there (is /proc not mounted?)", folder);
+  return std::nullopt;
+}
+
 struct Statement {
   sqlite3_stmt* s = nullptr;
   ~Statement() { sqlite3_finalize(s); }
@@ -102,12 +126,14 @@ PrefsDatabase::~PrefsDatabase() { Close(); }
 
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path, bool readOnly) {
   Close();
-  std::error_code error;
-  if (!readOnly && path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+  refusal_.clear();
+  if (const std::optional<std::string> problem = HeldFolderProblem(path)) {
+    refusal_ = *problem;
+    return OpenResult::Refused;
+  }
   // SQLite opens them by name, for reading and writing, and would wait on a
   // FIFO for ever: each is checked first and the store is not opened at all
   // when one is not a regular file of its own.
-  refusal_.clear();
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     std::filesystem::path file = path;
     file += suffix;
