@@ -231,7 +231,7 @@ void DesktopNativeLibrary::Track(const std::string& line) {
   // a regular file of the folder with no other name (never through a link,
   // a hard link or a FIFO). A refused file is said once, by the store.
   const engine::FileStore& files = engine::PersistentStorage::Current().files();
-  if (files.Append(kAnalyticsFile, line + '\n')) {
+  if (files.AppendLine(kAnalyticsFile, line)) {
     ++sWrittenLines;
   } else {
     ++sUnwrittenLines;

@@ -65,7 +65,7 @@ constexpr std::uint64_t kNoBound = ~std::uint64_t{0};
 
 // A change in a folder that cannot be written, refused (said once per name).
 bool RefusedChange(bool readOnly, FileRefusals& refusals, const std::string& what) {
-  if (readOnly) refusals.Warn(what, "the data folder cannot be written, so nothing is changed in it");
+  if (readOnly) refusals.Warn(what, "its folder cannot be written, so nothing is changed in it");
   return readOnly;
 }
 
@@ -485,11 +485,11 @@ bool FileStore::Write(const fs::path& relative, const char* data, std::size_t si
   return true;
 }
 
-bool FileStore::Append(const fs::path& relative, std::string_view text) const {
+bool FileStore::AppendLine(const fs::path& relative, std::string_view line) const {
   const auto parent = Parent(relative);
   if (!parent || Refused(relative)) return false;
   const auto& [folder, name] = *parent;
-  const Fd file(::openat(folder.fd_, name.c_str(), O_WRONLY | O_CREAT | O_APPEND | kFileFlags, 0644));
+  const Fd file(::openat(folder.fd_, name.c_str(), O_RDWR | O_CREAT | O_APPEND | kFileFlags, 0644));
   const int openErrno = errno;
   struct stat status {};
   std::optional<std::string> problem;
@@ -503,14 +503,23 @@ bool FileStore::Append(const fs::path& relative, std::string_view text) const {
     refusals_->Warn(relative.native(), *problem);
     return false;
   }
+  std::string text;
+  char last = '\n';
+  if (status.st_size > 0 && ::pread(file.get(), &last, 1, status.st_size - 1) == 1 && last != '\n') {
+    Log::Warning("files: {} ends in part of a line (a write cut short); it is ended there, so the line added stays whole",
+                 relative.native());
+    text += '\n';
+  }
+  text.append(line);
+  text += '\n';
   for (;;) {
     const ssize_t written = ::write(file.get(), text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written == static_cast<ssize_t>(text.size())) return true;
-    // A write cut short (a full disk, a size limit) would leave part of an
-    // append: the file goes back to its size before it.
+    // A write cut short (a full disk, a size limit) would leave part of a
+    // line: the file goes back to its size before it.
     if (written > 0 && ::ftruncate(file.get(), status.st_size) != 0)
-      Log::Warning("files: cannot take a part-written append off {}: {}", relative.native(), std::strerror(errno));
+      Log::Warning("files: cannot take a part-written line off {}: {}", relative.native(), std::strerror(errno));
     return false;
   }
 }

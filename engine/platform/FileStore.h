@@ -1,5 +1,8 @@
 #pragma once
-// Files under one root folder (the persistent data folder). Paths are relative
+// Files under one root folder (the persistent data folder, the pictures'
+// folder, the commit log's): the one way the program writes, makes, renames
+// or deletes anything (a check of the build holds every other file to it;
+// see cmake/CheckWriters.cmake). Paths are relative
 // to the root; one that is absolute, would lead outside it (through "..") or
 // passes through a symbolic link is refused with a warning. The root is held
 // open from the start and every file and folder is reached from it one name
@@ -146,12 +149,16 @@ class FileStore {
                                                      std::uint64_t maxBytes = kDefaultReadLimit) const;
   std::optional<std::string> ReadText(const std::filesystem::path& relative,
                                       std::uint64_t maxBytes = kDefaultReadLimit) const;
-  // The folder holding the file must exist.
+  // Replaces the file whole: written under a temporary name beside it,
+  // synced and closed (each checked, so a full disk is never taken for a
+  // write), then renamed over it. The folder holding the file must exist.
   bool WriteBytes(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes) const;
   bool WriteText(const std::filesystem::path& relative, std::string_view text) const;
-  // Adds text to the end of the file (made when missing) in one write, so a
-  // killed process leaves only whole appends.
-  bool Append(const std::filesystem::path& relative, std::string_view text) const;
+  // Adds one line (the text and a line end) to the end of the file, made
+  // when missing, in one write, so a killed process leaves only whole lines.
+  // A part line at the end (a write cut short, a crash) is ended first, in
+  // that write and with a warning, so it never joins the line added.
+  bool AppendLine(const std::filesystem::path& relative, std::string_view line) const;
   // Makes the folder and any missing parents; true when it exists afterwards.
   bool MakeFolder(const std::filesystem::path& relative) const;
   // Removes a folder with everything in it; the root itself is never removed.

@@ -85,9 +85,9 @@ TEST_F(FileStoreTest, PathsInsideTheRootAreAllowedInAnySpelling) {
   ASSERT_TRUE(files_.MakeFolder("a"));
   EXPECT_TRUE(files_.WriteText("a/../b.txt", "b"));
   EXPECT_EQ(files_.ReadText("./b.txt"), "b");
-  EXPECT_TRUE(files_.Append("a//c.txt", "c1"));
-  EXPECT_TRUE(files_.Append("a/c.txt", "c2"));
-  EXPECT_EQ(files_.ReadText("a/./c.txt"), "c1c2");
+  EXPECT_TRUE(files_.AppendLine("a//c.txt", "c1"));
+  EXPECT_TRUE(files_.AppendLine("a/c.txt", "c2"));
+  EXPECT_EQ(files_.ReadText("a/./c.txt"), "c1\nc2\n");
 }
 
 // A link is never followed, even one that leads back inside: it could be
@@ -101,7 +101,7 @@ TEST_F(FileStoreTest, LinksAreNeverFollowedWhereverTheyLead) {
   for (const char* path : {"inner/c.txt", "out/new.txt", "log-link"}) {
     SCOPED_TRACE(path);
     LogCapture capture;
-    EXPECT_FALSE(files_.Append(path, "appended"));
+    EXPECT_FALSE(files_.AppendLine(path, "appended"));
     EXPECT_FALSE(files_.WriteText(path, "written"));
     EXPECT_EQ(files_.ReadText(path), std::nullopt);
     EXPECT_FALSE(files_.DeleteFile(path));
@@ -176,7 +176,7 @@ TEST_F(FileStoreTest, OnlyARegularFileOfItsOwnWithinItsBoundIsOpened) {
       EXPECT_LT(files.OpenRead("x.txt", 10), 0);
       if (c.refusedForWrites) {
         EXPECT_EQ(files.FileSize("x.txt"), std::nullopt);
-        EXPECT_FALSE(files.Append("x.txt", "appended"));
+        EXPECT_FALSE(files.AppendLine("x.txt", "appended"));
       }
     }
     int said = 0;
