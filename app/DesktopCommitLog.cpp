@@ -1,17 +1,17 @@
 #include "app/DesktopCommitLog.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <variant>
 
 #include "app/DesktopNativeLibrary.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileStore.h"
+#include "engine/platform/OwnFolder.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 
@@ -31,41 +31,37 @@ engine::Json ValueJson(const engine::PrefsValue* value) {
 
 }  // namespace
 
-bool AppendWhole(int fd, const std::string& text) {
-  ssize_t written;
-  do {
-    written = ::write(fd, text.data(), text.size());
-  } while (written < 0 && errno == EINTR);
-  return written == static_cast<ssize_t>(text.size());
-}
-
 // A FIFO would hold the start-up for ever, and a link could lead anywhere.
 std::optional<std::string> DesktopCommitLog::Open() {
   const std::optional<std::string> path = engine::Settings::Get(kSetting);
   if (!path) return std::nullopt;
-  fd_ = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd_ < 0) {
-    const int error = errno;
-    return fmt::format("the commit log {} cannot be opened: {}", *path,
-                       error == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(error));
+  const std::filesystem::path file(*path);
+  const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : ".";
+  if (!file.has_filename()) return fmt::format("the commit log {} names no file", *path);
+  std::string problem;
+  const int folder = engine::OpenOwnFolder(parent, false, problem);
+  if (folder < 0) return fmt::format("the commit log {} cannot be opened: its folder {} {}", *path, parent.string(), problem);
+  folder_ = std::make_unique<engine::FileStore>(parent, folder);
+  // Said before the run; every line's append refuses such a file anyway.
+  if (const std::optional<std::string> kind =
+          engine::FileStore::EntryProblem(file, std::numeric_limits<std::uint64_t>::max())) {
+    folder_.reset();
+    return fmt::format("the commit log {} cannot be opened: it is not a regular file of its own ({}{})", *path, *kind,
+                       kind->ends_with("symbolic link") ? ", which is not followed" : "");
   }
-  struct stat status {};
-  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    return fmt::format("the commit log {} is not a regular file", *path);
-  }
+  path_ = *path;
+  name_ = file.filename().string();
   return std::nullopt;
 }
 
-void DesktopCommitLog::Observe() const {
+void DesktopCommitLog::Observe() {
   engine::PrefsStore* store = engine::Prefs::store();
-  if (fd_ < 0 || !store) return;
+  if (!folder_ || !store) return;
   // The store tells every change of one commit before it is written, then
   // every one once it is committed: a "begin" after a "done" (or the first
   // one) opens the next commit.
-  store->SetCommitObserver([fd = fd_, commit = 0, open = false](bool committed, std::string_view key,
-                                                                const engine::PrefsValue* value) mutable {
+  store->SetCommitObserver([this, commit = 0, open = false](bool committed, std::string_view key,
+                                                            const engine::PrefsValue* value) mutable {
     if (!committed && !open) ++commit;
     open = !committed;
     const engine::Json line = {{"stage", committed ? "done" : "begin"},
@@ -73,13 +69,15 @@ void DesktopCommitLog::Observe() const {
                                {"key", key},
                                {"value", ValueJson(value)},
                                {"events", DesktopNativeLibrary::writtenLines()}};
-    if (!AppendWhole(fd, line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + "\n"))
-      engine::Log::Error("a commit was not logged");
+    if (folder_->AppendLine(name_, line.dump(-1, ' ', false, engine::Json::error_handler_t::replace))) return;
+    if (unwritten_++ == 0)
+      engine::Log::Error("a commit was not logged: the commit log {} cannot be written (is the disk full?); the lines "
+                         "lost are counted in the summary",
+                         path_);
   });
 }
 
 DesktopCommitLog::~DesktopCommitLog() {
-  if (fd_ < 0) return;
+  if (!folder_) return;
   if (engine::PrefsStore* store = engine::Prefs::store()) store->SetCommitObserver(nullptr);
-  ::close(fd_);
 }

@@ -7,12 +7,17 @@
 // run from 1: the changes of one batch share it and reach the file all
 // together or not at all. "events" counts the analytics lines written so far
 // in the run, which places each event among the commits. Each line is
-// appended with one write, so a killed
-// process leaves only whole lines, and a crash test knows what the store
-// must hold afterwards. The file must be a regular one, reached through no
-// link at its last name.
+// appended with one write, so a killed process leaves only whole lines, and
+// a crash test knows what the store must hold afterwards. The file must be a
+// regular one in a folder of the user's own (opened as the data folder is),
+// reached through no link; a line that cannot be written is counted.
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+class FileStore;
+}
 
 class DesktopCommitLog {
  public:
@@ -28,11 +33,13 @@ class DesktopCommitLog {
   // the reason when it cannot be used.
   std::optional<std::string> Open();
   // Logs the commits of the engine's bound store from now on, when open.
-  void Observe() const;
+  void Observe();
+  // The file, when open, and the lines that could not be written to it.
+  const std::string& path() const { return path_; }
+  int unwritten() const { return unwritten_; }
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<engine::FileStore> folder_;
+  std::string path_, name_;
+  int unwritten_ = 0;
 };
-
-// Appends the text to the file with one write; false when it was not all written.
-bool AppendWhole(int fd, const std::string& text);

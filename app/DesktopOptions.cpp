@@ -35,7 +35,8 @@ std::string Footer() {
       "  3  the start-up did not reach \"GameScene\"\n"
       "  4  with --play: a level did not end in time or failed too many tries in a row, no level can be built,\n"
       "     or the levels were not all played\n"
-      "  5  the run ended, but its preferences or analytics could not all be written (a full disk; the summary\n"
+      "  5  the run ended, but its preferences or analytics, or the pictures, their page or the commit log it\n"
+      "     was asked to write, could not all be written (a full disk, a link or FIFO at a file's name; the summary\n"
       "     says what was lost)\n"
       "  129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM (the game quit as it does at the end of\n"
       "     a run)";
@@ -127,7 +128,8 @@ std::optional<DesktopExit> DesktopOptions::Parse(int argc, const char* const* ar
   cli.add_option("--pictures", pictures,
                  "With --play, write pictures of the screen at each trigger, result, popup, home screen, shop, "
                  "monster kind's first sight and boss fight, "
-                 "and a page of them (index.html), to this folder")
+                 "and a page of them (index.html), to this folder (made when missing; never one reached through "
+                 "a link or of another account)")
       ->type_name("FOLDER");
   std::string pictureSize;
   cli.add_option("--picture-size", pictureSize, "The pictures' size as WIDTHxHEIGHT (default: the screen's)")

@@ -14,7 +14,7 @@ enum class DesktopExit : int {
   Folders = 2,      // the data or resources folder cannot be used
   NoGameScene = 3,  // the start-up did not reach "GameScene"
   PlayFailed = 4,   // the scripted player did not finish its levels
-  DataNotSaved = 5,  // the run ended, but its preferences or analytics could not all be written
+  DataNotSaved = 5,  // the run ended, but what it was asked to write could not all be written
   // SIGHUP, SIGINT, SIGQUIT or SIGTERM ends the run through the quit path,
   // then the program with 128 + the signal (129, 130, 131, 143).
 };

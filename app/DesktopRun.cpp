@@ -16,6 +16,7 @@
 #include "app/DesktopPrint.h"
 #include "app/DesktopSignals.h"
 #include "app/DesktopWriteKill.h"
+#include "app/PlayPictures.h"
 #include "app/ScriptedPlayer.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
@@ -77,6 +78,11 @@ std::optional<std::string> DesktopRun::FolderProblem() {
   // Emptied through the folder held open.
   if (options_.freshData && !data_->Folder("").Empty({}))
     return DesktopFormat("the data folder {} cannot be emptied", data.string());
+  if (!options_.pictures.empty()) {
+    const int pictures = engine::OpenOwnFolder(options_.pictures, false, problem);
+    if (pictures < 0) return DesktopFormat("the pictures folder {} {}", options_.pictures.string(), problem);
+    pictures_ = std::make_shared<engine::FileStore>(options_.pictures, pictures);
+  }
   std::error_code error;
   if (!options_.resources.empty() && !fs::is_directory(options_.resources, error))
     return DesktopFormat("the resources folder {} does not exist", options_.resources.string());
@@ -135,11 +141,11 @@ DesktopExit DesktopRun::Run() {
                  outcome_.levelsWanted, outcome_.playFailure.empty() ? "" : ": " + outcome_.playFailure);
     return DesktopExit::PlayFailed;
   }
-  if (const std::string loss = DataLoss(); !loss.empty()) {
-    DesktopPrint(err_, "error: the run's data in {} was not all written: {}\n", options_.data.string(), loss);
-    return DesktopExit::DataNotSaved;
-  }
-  return DesktopExit::Ok;
+  const std::string dataLoss = DataLoss(), outputLoss = OutputLoss();
+  if (!dataLoss.empty())
+    DesktopPrint(err_, "error: the run's data in {} was not all written: {}\n", options_.data.string(), dataLoss);
+  if (!outputLoss.empty()) DesktopPrint(err_, "error: the run could not write all it was asked to: {}\n", outputLoss);
+  return dataLoss.empty() && outputLoss.empty() ? DesktopExit::Ok : DesktopExit::DataNotSaved;
 }
 
 void DesktopRun::Play(engine::Engine& engine) {
@@ -156,7 +162,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   commitLog_.Observe();
   engine::Random::Seed(options_.seed);
   std::unique_ptr<ScriptedPlayer> player;
-  if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, options_.pictures, options_.pictureWidth, options_.pictureHeight, options_.seed}, out_);
+  if (options_.play) player = std::make_unique<ScriptedPlayer>(ScriptedPlayer::Options{options_.levels, pictures_, options_.pictureWidth, options_.pictureHeight, options_.seed}, out_);
   if (player)
     DesktopNativeLibrary::SetTrackObserver([p = player.get()](const std::string& line) { p->NoteAnalytics(line); });
   DesktopPrint(out_, "desktop edition: data in {}{}{}\n", options_.data.string(),
@@ -218,6 +224,11 @@ void DesktopRun::Play(engine::Engine& engine) {
       player->WritePicturesPage(std::string(report, size));
       std::free(report);
     }
+  }
+  if (player && player->pictures()) {
+    outcome_.pictures = player->pictures()->taken();
+    outcome_.picturesUnwritten = player->pictures()->unwritten();
+    outcome_.pageUnwritten = !player->pictures()->pageWritten();
   }
   if (player) {
     outcome_.levelsPlayed = player->levelsDone();
@@ -281,6 +292,27 @@ void DesktopRun::PrintSummary() const {
   if (!analyticsNote.empty()) analyticsNote = " (" + analyticsNote.substr(2) + ")";
   DesktopPrint(out_, "  analytics: {}{}\n", (options_.data / DesktopNativeLibrary::kAnalyticsFile).string(),
                analyticsNote);
+  if (pictures_) {
+    std::string lost;
+    if (outcome_.picturesUnwritten > 0) lost = fmt::format("{} of them could not be written", outcome_.picturesUnwritten);
+    if (outcome_.pageUnwritten) lost += lost.empty() ? "the page could not be written" : "; nor could the page";
+    DesktopPrint(out_, "  pictures: {}, {} and their page{}\n", options_.pictures.string(), outcome_.pictures,
+                 lost.empty() ? "" : " (" + lost + ")");
+  }
+  if (!commitLog_.path().empty())
+    DesktopPrint(out_, "  commit log: {}{}\n", commitLog_.path(),
+                 commitLog_.unwritten() > 0
+                     ? fmt::format(" ({} lines could not be written to it)", commitLog_.unwritten())
+                     : "");
+}
+
+std::string DesktopRun::OutputLoss() const {
+  std::string loss;
+  if (outcome_.picturesUnwritten > 0 || outcome_.pageUnwritten)
+    loss = fmt::format("pictures in {}", options_.pictures.string());
+  if (commitLog_.unwritten() > 0)
+    loss += (loss.empty() ? "" : " and ") + fmt::format("lines of the commit log {}", commitLog_.path());
+  return loss.empty() ? loss : loss + "; the summary says what was lost, and the warnings above why";
 }
 
 std::string DesktopRun::DataLoss() const {

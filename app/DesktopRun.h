@@ -35,7 +35,8 @@ class DesktopRun {
 
  private:
   // Why the folders cannot be used, or none. Opens the data folder and takes
-  // its lock first: a folder another run holds is never written.
+  // its lock first: a folder another run holds is never written. Then the
+  // pictures' folder.
   std::optional<std::string> FolderProblem();
   bool LoadSettings() const;
   void Play(engine::Engine& engine);
@@ -48,6 +49,9 @@ class DesktopRun {
   void PrintSummary() const;
   // Why the run's preferences or analytics were not all written, or empty.
   std::string DataLoss() const;
+  // What of the other files the run was asked to write (pictures, their
+  // page, the commit log) could not be written, or empty.
+  std::string OutputLoss() const;
 
   // What the summary reports, taken before the engine ends.
   struct Outcome {
@@ -64,11 +68,16 @@ class DesktopRun {
     int levelsWanted = 0;
     std::string playFailure;  // why the scripted player gave up; empty when it did not
     std::string homeScreen;  // what the home screen shows at the end, when it is up
+    int pictures = 0;  // taken, with their page
+    int picturesUnwritten = 0;
+    bool pageUnwritten = false;
   };
 
   DesktopOptions options_;
   // The data folder, opened once and handed to the engine.
   std::shared_ptr<engine::FileStore> data_;
+  // The pictures' folder, when asked for, opened as the data folder is.
+  std::shared_ptr<engine::FileStore> pictures_;
   // Held for the whole run; the system lets it go if the process is killed.
   std::unique_ptr<engine::FolderLock> lock_;
   // Open for the whole run, so the store's last commits, as the engine ends, are logged too.

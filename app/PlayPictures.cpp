@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -19,9 +18,9 @@
 #include "data/tables/MonsterTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FileStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -157,8 +156,8 @@ PlayPictures::Observer& TheObserver() {
 
 void PlayPictures::SetObserver(Observer observer) { TheObserver() = std::move(observer); }
 
-PlayPictures::PlayPictures(std::filesystem::path folder, int width, int height)
-    : folder_(std::move(folder)), writer_(std::make_unique<PngWriter>(kWriters)), width_(width), height_(height) {}
+PlayPictures::PlayPictures(std::shared_ptr<const engine::FileStore> folder, int width, int height)
+    : folder_(std::move(folder)), writer_(std::make_unique<PngWriter>(*folder_, kWriters)), width_(width), height_(height) {}
 
 PlayPictures::~PlayPictures() = default;
 
@@ -248,18 +247,16 @@ void PlayPictures::Take(int32_t levelNumber, const std::string& moment) {
   const int width = width_ > 0 ? width_ : engine::Screen::width();
   const int height = height_ > 0 ? height_ : engine::Screen::height();
   const std::shared_ptr<engine::Texture> picture = engine::ScreenPicture::Take(width, height);
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
   Picture entry{fmt::format("{:03}-level{:02}-{}.png", pictures_.size() + 1, levelNumber, moment), levelNumber, moment,
                 std::move(pending_)};
   pending_.clear();
   if (TheObserver()) TheObserver()(entry.file, *picture);
-  writer_->Write(folder_ / entry.file, picture);
+  writer_->Write(entry.file, picture);
   pictures_.push_back(std::move(entry));
 }
 
-void PlayPictures::WritePage(const std::string& coverageReport) const {
-  writer_->Finish();
+void PlayPictures::WritePage(const std::string& coverageReport) {
+  unwritten_ = writer_->Finish();
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>The run in pictures</title>\n"
       "<style>\nbody { font-family: sans-serif; margin: 2em; background: #f4f4f4; }\n"
@@ -284,9 +281,5 @@ void PlayPictures::WritePage(const std::string& coverageReport) const {
     page += "</figure>\n";
   }
   page += "<h2 id=\"coverage\">Coverage</h2>\n<pre>" + Escaped(coverageReport) + "</pre>\n</body>\n</html>\n";
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
-  std::ofstream file(folder_ / "index.html", std::ios::binary);
-  file << page;
-  if (!file) engine::Log::Warning("the pictures' page {} could not be written", (folder_ / "index.html").string());
+  pageWritten_ = folder_->WriteText("index.html", page);
 }

@@ -15,12 +15,13 @@
 // scripted player's aim judges it: whole on the screen, large enough and
 // not hidden by the level; risen from its spawn, and no red flash of a hit
 // on the hero over the screen).
-// Files are named "NNN-levelLL-<moment>.png", NNN counting up from 001.
+// Files are named "NNN-levelLL-<moment>.png", NNN counting up from 001, each
+// written whole through the folder's writer (never through a link, nor into
+// a FIFO); those that could not be written are counted.
 //
 // Looking changes nothing in the game: pictures are drawn from what the
 // scene holds, into textures of their own.
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -34,13 +35,14 @@ class GameScene;
 class PngWriter;
 class PopupPanel;
 namespace engine {
+class FileStore;
 class Texture;
 }
 
 class PlayPictures {
  public:
-  // Pictures of width x height pixels; 0 takes the screen's size.
-  PlayPictures(std::filesystem::path folder, int width, int height);
+  // Pictures of width x height pixels in the folder; 0 takes the screen's size.
+  PlayPictures(std::shared_ptr<const engine::FileStore> folder, int width, int height);
   ~PlayPictures();
 
   // A transcript line, shown under the next picture.
@@ -54,9 +56,12 @@ class PlayPictures {
   void Take(int32_t levelNumber, const std::string& moment);
   // Waits for the pictures' files, then writes index.html with the
   // coverage report at its end.
-  void WritePage(const std::string& coverageReport) const;
+  void WritePage(const std::string& coverageReport);
 
-  int written() const { return static_cast<int>(pictures_.size()); }
+  int taken() const { return static_cast<int>(pictures_.size()); }
+  // Of those, the pictures that could not be written (known once the page is).
+  int unwritten() const { return unwritten_; }
+  bool pageWritten() const { return pageWritten_; }
 
   // Told of each picture as it is taken, while the scene it shows is still
   // there; none: nobody. For a program that checks what the pictures show.
@@ -73,8 +78,10 @@ class PlayPictures {
   void WatchPopups(int32_t levelNumber);
   void WatchMonsters(int32_t levelNumber, GameScene& scene);
 
-  std::filesystem::path folder_;
+  std::shared_ptr<const engine::FileStore> folder_;
   std::unique_ptr<PngWriter> writer_;
+  int unwritten_ = 0;
+  bool pageWritten_ = false;
   int width_, height_;
   std::vector<Picture> pictures_;
   std::vector<std::string> pending_;  // lines since the last picture

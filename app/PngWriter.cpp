@@ -1,12 +1,11 @@
 #include "app/PngWriter.h"
 
 #include <algorithm>
-#include <fstream>
 
-#include "engine/core/Log.h"
+#include "engine/platform/FileStore.h"
 #include "engine/render/Texture.h"
 
-PngWriter::PngWriter(size_t workers) {
+PngWriter::PngWriter(const engine::FileStore& folder, size_t workers) : folder_(folder) {
   for (size_t i = 0; i < std::max<size_t>(workers, 1); ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -20,23 +19,18 @@ PngWriter::~PngWriter() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void PngWriter::Write(std::filesystem::path path, std::shared_ptr<const engine::Texture> picture) {
+void PngWriter::Write(std::string name, std::shared_ptr<const engine::Texture> picture) {
   {
     std::lock_guard lock(mutex_);
-    queue_.emplace_back(std::move(path), std::move(picture));
+    queue_.emplace_back(std::move(name), std::move(picture));
   }
   wake_.notify_one();
 }
 
-bool PngWriter::Finish() {
-  std::vector<std::filesystem::path> failed;
-  {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
-    failed.swap(failed_);
-  }
-  for (const std::filesystem::path& path : failed) engine::Log::Warning("picture {} could not be written", path.string());
-  return failed.empty();
+int PngWriter::Finish() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+  return failed_;
 }
 
 void PngWriter::Work() {
@@ -44,17 +38,13 @@ void PngWriter::Work() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping, with nothing left
-    auto [path, picture] = std::move(queue_.front());
+    auto [name, picture] = std::move(queue_.front());
     queue_.pop_front();
     ++busy_;
     lock.unlock();
-    const std::vector<uint8_t> png = picture->EncodePng();
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    const bool written = static_cast<bool>(file);
-    file.close();
+    const bool written = folder_.WriteBytes(name, picture->EncodePng());
     lock.lock();
-    if (!written) failed_.push_back(path);
+    if (!written) ++failed_;
     --busy_;
     if (queue_.empty() && busy_ == 0) done_.notify_all();
   }

@@ -59,7 +59,7 @@ bool BossFight(const LevelTemplate& level) { return level.icon == "level_tag_bos
 
 ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
     : options_(std::move(options)), out_(out), coverage_(std::make_unique<PlayCoverage>()) {
-  if (!options_.pictures.empty())
+  if (options_.pictures)
     pictures_ = std::make_unique<PlayPictures>(options_.pictures, options_.pictureWidth, options_.pictureHeight);
   // A kill is the game's own: the hit that fells a monster, as the report counts it.
   Monster::onFelled.Add(this, [this](Monster* monster) { NoteKill(*monster); });
@@ -441,6 +441,6 @@ void ScriptedPlayer::Picture(const std::string& what) {
   if (pictures_) pictures_->Take(level_.index + 1, what);
 }
 
-void ScriptedPlayer::WritePicturesPage(const std::string& coverageReport) const {
+void ScriptedPlayer::WritePicturesPage(const std::string& coverageReport) {
   if (pictures_) pictures_->WritePage(coverageReport);
 }

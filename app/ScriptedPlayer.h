@@ -15,7 +15,6 @@
 // and frame time give the same play.
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +27,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+namespace engine {
+class FileStore;
+}
 class Entity;
 class Monster;
 class PlayPictures;
@@ -48,7 +50,7 @@ class ScriptedPlayer {
 
   struct Options {
     int levels = 0;                  // levels to finish; 0: one of each level row
-    std::filesystem::path pictures;  // none: no pictures
+    std::shared_ptr<const engine::FileStore> pictures;  // their folder; none: no pictures
     int pictureWidth = 0, pictureHeight = 0;  // 0: the screen's
     uint32_t seed = 1;               // chooses between reviving or not, video or not
   };
@@ -73,7 +75,9 @@ class ScriptedPlayer {
   // What the run exercised.
   const PlayCoverage& coverage() const { return *coverage_; }
   // With pictures, writes their page, ending with the coverage report.
-  void WritePicturesPage(const std::string& coverageReport) const;
+  void WritePicturesPage(const std::string& coverageReport);
+  // The pictures, when asked for.
+  const PlayPictures* pictures() const { return pictures_.get(); }
   // An analytics line the game sent.
   void NoteAnalytics(const std::string& line);
   // The fixed rules of its choices, by the seed, the level number (from 1),

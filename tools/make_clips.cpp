@@ -20,6 +20,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/FileStore.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
                              [](const Request& a, const Request& b) { return a.path == b.path; }),
                  requests.end());
 
+  const engine::FileStore files(root);
   std::set<int> usedSlots;
   int failures = 0;
   for (const Request& request : requests) {
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
       what = std::to_string(static_cast<int>(std::lround(SemitoneHz(slot)))) + " Hz";
     }
     const std::filesystem::path file = root / (request.path + ".wav");
-    if (!clip.Save(file)) {
+    if (!clip.Save(files, request.path + ".wav")) {
       std::fprintf(stderr, "make_clips: cannot write %s\n", file.c_str());
       ++failures;
       continue;

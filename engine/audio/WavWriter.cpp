@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <stdexcept>
-#include <system_error>
+
+#include "engine/platform/FileStore.h"
 
 namespace engine {
 namespace {
@@ -81,26 +81,8 @@ std::string WavWriter::Encode() const {
   return out;
 }
 
-bool WavWriter::Save(const std::filesystem::path& file) const {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return false;
-  std::filesystem::path temporary = file;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    const std::string bytes = Encode();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temporary, ec);
-  return false;
+bool WavWriter::Save(const FileStore& files, const std::filesystem::path& relative) const {
+  return files.MakeFolder(relative.parent_path()) && files.WriteText(relative, Encode());
 }
 
 }  // namespace engine

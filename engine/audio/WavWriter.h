@@ -2,13 +2,15 @@
 // Writes PCM16 WAV files from tones, noise and silence, sample for sample the
 // same on every run, so tests and tools can make their clips.
 //
-//   WavWriter(22050).Tone(880, 0.2f).Silence(0.05f).Save("Audio/beep.wav");
+//   WavWriter(22050).Tone(880, 0.2f).Silence(0.05f).Save(files, "Audio/beep.wav");
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class FileStore;
 
 class WavWriter {
  public:
@@ -30,9 +32,9 @@ class WavWriter {
 
   // The file's bytes: a RIFF/WAVE header, a PCM format chunk and the data.
   std::string Encode() const;
-  // Writes Encode() to file, making its folders; false (and nothing left
-  // half written) on failure.
-  bool Save(const std::filesystem::path& file) const;
+  // Writes Encode() to the file of the folder, making its folders; false
+  // (and nothing left half written) on failure.
+  bool Save(const FileStore& files, const std::filesystem::path& relative) const;
 
  private:
   int64_t FramesFor(float seconds) const;

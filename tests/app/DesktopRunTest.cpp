@@ -119,7 +119,7 @@ TEST(DesktopOptions, HelpShowsDefaultsSettingsAndExitStatuses) {
   EXPECT_EQ(help.exit, DesktopExit::Ok);
   for (const char* part : {"--seconds SECONDS=5", "--fps FPS=60", "--realtime", "as fast as it can", "remoteConfig.host",
                            "docs/PLATFORM.md", "Exit status", "3  the start-up did not reach \"GameScene\"",
-                           "5  the run ended, but its preferences or analytics could not all be written",
+                           "5  the run ended, but its preferences or analytics, or the pictures, their page or the commit log",
                            "129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM",
                            "--levels LEVELS", "--seed SEED=1", "0 to 4294967295", "--picture-size WIDTHxHEIGHT",
                            "--set KEY=VALUE"})

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileStore.h"
 #include "support/EngineTest.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class AudioResourcesTest : public testsupport::EngineTest {
 };
 
 TEST_F(AudioResourcesTest, ClipsLoadFromWavFilesAndBrokenOnesGiveNone) {
-  ASSERT_TRUE(WavWriter(22050).Tone(440, 0.5f).Save(resources() / "Audio/Sfx/beep.wav"));
+  ASSERT_TRUE(WavWriter(22050).Tone(440, 0.5f).Save(FileStore(resources()), "Audio/Sfx/beep.wav"));
   const auto clip = Resources::Load<AudioClip>("Audio/Sfx/beep");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name(), "beep");
@@ -44,7 +45,7 @@ TEST_F(AudioResourcesTest, ClipsLoadFromWavFilesAndBrokenOnesGiveNone) {
 }
 
 TEST_F(AudioResourcesTest, AudioSourcesReadTheirFieldsAndPlayOnAwake) {
-  ASSERT_TRUE(WavWriter(22050).Tone(440, 0.5f).Save(resources() / "Audio/beep.wav"));
+  ASSERT_TRUE(WavWriter(22050).Tone(440, 0.5f).Save(FileStore(resources()), "Audio/beep.wav"));
   Write("Speakers.json", R"({"children": [
     {"name": "loud", "components": [{"type": "AudioSource", "fields": {
       "clip": "Audio/beep", "loop": true, "volume": 0.5, "mute": true, "pitch": 2, "spatialBlend": 1}}]},
