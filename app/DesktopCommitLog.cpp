@@ -40,7 +40,8 @@ std::optional<std::string> DesktopCommitLog::Open() {
   if (!file.has_filename()) return fmt::format("the commit log {} names no file", *path);
   std::string problem;
   const int folder = engine::OpenOwnFolder(parent, false, problem);
-  if (folder < 0) return fmt::format("the commit log {} cannot be opened: its folder {} {}", *path, parent.string(), problem);
+  if (folder < 0)
+    return fmt::format("the commit log {} cannot be opened: its folder {} {}", *path, parent.string(), problem);
   folder_ = std::make_unique<engine::FileStore>(parent, folder);
   // Said before the run; every line's append refuses such a file anyway.
   if (const std::optional<std::string> kind =

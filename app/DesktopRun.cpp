@@ -294,7 +294,8 @@ void DesktopRun::PrintSummary() const {
                analyticsNote);
   if (pictures_) {
     std::string lost;
-    if (outcome_.picturesUnwritten > 0) lost = fmt::format("{} of them could not be written", outcome_.picturesUnwritten);
+    if (outcome_.picturesUnwritten > 0)
+      lost = fmt::format("{} of them could not be written", outcome_.picturesUnwritten);
     if (outcome_.pageUnwritten) lost += lost.empty() ? "the page could not be written" : "; nor could the page";
     DesktopPrint(out_, "  pictures: {}, {} and their page{}\n", options_.pictures.string(), outcome_.pictures,
                  lost.empty() ? "" : " (" + lost + ")");

@@ -4,7 +4,8 @@
 // given game time (as fast as it can, or paced to the wall clock), ends
 // through the application's quit path so the quit hooks run, and prints a
 // summary. The exit status tells whether the start-up reached "GameScene"
-// and whether the run's data were all written.
+// and whether the run's data, and the pictures and commit log it was asked
+// for, were all written.
 // A quitting signal (see DesktopSignals) ends it through the same quit path.
 #include <cstdint>
 #include <cstdio>

@@ -157,7 +157,10 @@ PlayPictures::Observer& TheObserver() {
 void PlayPictures::SetObserver(Observer observer) { TheObserver() = std::move(observer); }
 
 PlayPictures::PlayPictures(std::shared_ptr<const engine::FileStore> folder, int width, int height)
-    : folder_(std::move(folder)), writer_(std::make_unique<PngWriter>(*folder_, kWriters)), width_(width), height_(height) {}
+    : folder_(std::move(folder)),
+      writer_(std::make_unique<PngWriter>(*folder_, kWriters)),
+      width_(width),
+      height_(height) {}
 
 PlayPictures::~PlayPictures() = default;
 

@@ -506,7 +506,8 @@ bool FileStore::AppendLine(const fs::path& relative, std::string_view line) cons
   std::string text;
   char last = '\n';
   if (status.st_size > 0 && ::pread(file.get(), &last, 1, status.st_size - 1) == 1 && last != '\n') {
-    Log::Warning("files: {} ends in part of a line (a write cut short); it is ended there, so the line added stays whole",
+    Log::Warning("files: {} ends in part of a line (a write cut short); it is ended there, so the line added stays "
+                 "whole",
                  relative.native());
     text += '\n';
   }

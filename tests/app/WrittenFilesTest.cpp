@@ -77,10 +77,11 @@ TEST(WrittenFiles, APicturesFolderOfAnotherAccountIsNeverWrittenIn) {
   fs::create_symlink(victim.folder.path() / "pic.txt", pictures / "001-level01-home.png");
   for (const fs::path& entry : {pictures, pictures / "index.html", pictures / "001-level01-home.png"})
     ASSERT_EQ(lchown(entry.c_str(), kOtherAccount, kOtherAccount), 0);
-  const Ran ran = RunShooter({"--play", "--levels", "1", "--pictures", pictures.string(), "--data", (data.path() / "d").string()});
+  const Ran ran =
+      RunShooter({"--play", "--levels", "1", "--pictures", pictures.string(), "--data", (data.path() / "d").string()});
   EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
-  EXPECT_NE(ran.err.find(fmt::format("the pictures folder {} is a folder of another account (user {})", pictures.string(),
-                                     kOtherAccount)),
+  EXPECT_NE(ran.err.find(fmt::format("the pictures folder {} is a folder of another account (user {})",
+                                     pictures.string(), kOtherAccount)),
             std::string::npos)
       << ran.err;
   victim.ExpectUntouched();
@@ -98,13 +99,14 @@ TEST(WrittenFiles, LinksAndAFifoInThePicturesFolderAreRefusedAndCounted) {
   fs::create_directory(pictures);
   fs::create_symlink(victim.folder.path() / "notes.txt", pictures / "index.html");
   ASSERT_EQ(mkfifo((pictures / "001-level01-home.png").c_str(), 0666), 0);
-  const Ran ran = RunShooter({"--play", "--levels", "1", "--pictures", pictures.string(), "--data", (data.path() / "d").string()},
-                      {"DBGR=1"});
+  const Ran ran = RunShooter(
+      {"--play", "--levels", "1", "--pictures", pictures.string(), "--data", (data.path() / "d").string()}, {"DBGR=1"});
   ASSERT_EQ(ran.status, static_cast<int>(DesktopExit::DataNotSaved)) << ran.err;
   victim.ExpectUntouched();
   EXPECT_TRUE(fs::is_fifo(pictures / "001-level01-home.png"));
   EXPECT_TRUE(fs::is_symlink(pictures / "index.html"));
-  for (const std::string said : {"refusing \"001-level01-home.png\": it is a FIFO", "refusing \"index.html\": it is a symbolic link"}) {
+  for (const std::string said :
+       {"refusing \"001-level01-home.png\": it is a FIFO", "refusing \"index.html\": it is a symbolic link"}) {
     const size_t at = ran.err.find(said);
     EXPECT_NE(at, std::string::npos) << said << "\n" << ran.err;
     EXPECT_EQ(ran.err.find(said, at + 1), std::string::npos) << "said more than once: " << said;
@@ -114,11 +116,13 @@ TEST(WrittenFiles, LinksAndAFifoInThePicturesFolderAreRefusedAndCounted) {
       << ran.err;
   std::smatch counted;
   const std::string out = ran.out;
-  ASSERT_TRUE(std::regex_search(out, counted, std::regex("  pictures: .*, (\\d+) and their page \\(1 of them could not be "
-                                                        "written; nor could the page\\)")))
+  ASSERT_TRUE(std::regex_search(
+      out, counted,
+      std::regex("  pictures: .*, (\\d+) and their page \\(1 of them could not be written; nor could the page\\)")))
       << ran.out;
   int written = 0;
-  for (const auto& entry : fs::directory_iterator(pictures)) written += fs::is_regular_file(entry.symlink_status()) && entry.file_size() > 0;
+  for (const auto& entry : fs::directory_iterator(pictures))
+    written += fs::is_regular_file(entry.symlink_status()) && entry.file_size() > 0;
   EXPECT_EQ(written, std::stoi(counted[1]) - 1);
   EXPECT_EQ(ran.err.find("DBGR"), std::string::npos) << "debug lines of the painter";
 }
@@ -139,8 +143,8 @@ TEST(WrittenFiles, OnAFullFileSystemEveryLostPictureAndLogLineIsCountedAndTheRun
   const fs::path pictures = full.path() / "pictures";
   const fs::path log = full.path() / "commits.jsonl";
   fs::create_directory(pictures);
-  const Ran ran = RunShooter({"--play", "--levels", "1", "--pictures", pictures.string(), "--picture-size", "16x16", "--data",
-                       (data.path() / "d").string(), "--set", "desktop.commitLog=" + log.string()});
+  const Ran ran = RunShooter({"--play", "--levels", "1", "--pictures", pictures.string(), "--picture-size", "16x16",
+                              "--data", (data.path() / "d").string(), "--set", "desktop.commitLog=" + log.string()});
   const std::vector<std::string> left = [&] {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(pictures)) names.push_back(entry.path().filename().string());
@@ -151,12 +155,14 @@ TEST(WrittenFiles, OnAFullFileSystemEveryLostPictureAndLogLineIsCountedAndTheRun
   EXPECT_TRUE(left.empty()) << left.front() << ": a picture with nothing in it, or a temporary file left";
   std::smatch counted;
   const std::string out = ran.out;
-  ASSERT_TRUE(std::regex_search(out, counted, std::regex("  pictures: .*, (\\d+) and their page \\((\\d+) of them could "
-                                                        "not be written; nor could the page\\)")))
+  ASSERT_TRUE(std::regex_search(
+      out, counted,
+      std::regex("  pictures: .*, (\\d+) and their page \\((\\d+) of them could not be written; nor could the page\\)")))
       << ran.out;
   EXPECT_GT(std::stoi(counted[1]), 0);
   EXPECT_EQ(counted[1], counted[2]);
-  ASSERT_TRUE(std::regex_search(out, counted, std::regex("  commit log: .* \\((\\d+) lines could not be written to it\\)")))
+  ASSERT_TRUE(
+      std::regex_search(out, counted, std::regex("  commit log: .* \\((\\d+) lines could not be written to it\\)")))
       << ran.out;
   EXPECT_GT(std::stoi(counted[1]), 0);
   const std::string notLogged = "a commit was not logged";
