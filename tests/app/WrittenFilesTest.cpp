@@ -185,10 +185,12 @@ TEST(WrittenFiles, WithoutProcTheStoreIsKeptInMemoryAndNothingIsMadeInItsPlace) 
   const fs::path out = folder.path() / "out.txt", err = folder.path() / "err.txt", found = folder.path() / "proc.txt";
   if (geteuid() != 0 || std::system("unshare -m --propagation private true 2>/dev/null") != 0)
     GTEST_SKIP() << "needs root and unshare, to run without /proc in a mount namespace of its own";
-  // The leak checker of a sanitizer build reads /proc as the program ends.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build's runtime reads its options and ends in a leak check through /proc, so it "
+                  "fails without it whatever the program does; the optimised build runs this";
+#endif
   const std::string command =
-      fmt::format("unshare -m --propagation private sh -c 'mount -t tmpfs none /proc && ASAN_OPTIONS=detect_leaks=0 {} "
-                  "--play --levels 1 --data {} "
+      fmt::format("unshare -m --propagation private sh -c 'mount -t tmpfs none /proc && {} --play --levels 1 --data {} "
                   ">{} 2>{}; echo $? >{}/status; find /proc >{}'",
                   SHOOTER_PROGRAM, data.string(), out.string(), err.string(), folder.path().string(), found.string());
   ASSERT_EQ(std::system(command.c_str()), 0);
