@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -552,6 +553,48 @@ TEST(DataFolder, AFolderThatCannotBeWrittenIsLockedAndNothingIsWrittenInIt) {
   EXPECT_NE(first->output().find("(preferences were not saved)"), std::string::npos) << first->output();
   EXPECT_TRUE(std::regex_search(first->output(), std::regex("analytics: .* \\([1-9][0-9]* events could not be written to it[;)]")))
       << first->output();
+  std::map<std::string, std::string> after = Snapshot(data);
+  for (const auto& [path, what] : after) after[path] += " " + ReadText(path);
+  EXPECT_EQ(after, before);
+  fs::permissions(data, fs::perms::owner_all);
+}
+
+// A killed run's folder copied without its journal's index (no -shm), in a
+// folder the user cannot write, where no index can be made: the run plays
+// from all the store holds, what only its journal holds included (the tenth
+// level and the coins; the file alone holds the third level), writes
+// nothing there and exits 5.
+TEST(DataFolder, AStoreWhoseJournalLostItsIndexIsReadWhereNoneCanBeMade) {
+  const SharedFolder shared;
+  const fs::path data = shared.temp.path() / "data";
+  fs::create_directories(data);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    for (const char* sql : {"PRAGMA journal_mode=WAL",
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                            "INSERT INTO prefs VALUES('levelIndex', 1, 2)", "PRAGMA wal_checkpoint(TRUNCATE)",
+                            "PRAGMA wal_autocheckpoint=0", "INSERT OR REPLACE INTO prefs VALUES('levelIndex', 1, 9)",
+                            "INSERT OR REPLACE INTO prefs VALUES('coin', 1, 2980)"})
+      EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+    // As a kill leaves it: the journal not folded into the file.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+  }
+  fs::remove(data / "prefs.sqlite-shm");
+  ASSERT_GT(fs::file_size(data / "prefs.sqlite-wal"), 0u);
+  if (geteuid() == 0) Give(data, kUser);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  std::map<std::string, std::string> before = Snapshot(data);
+  for (const auto& [path, what] : before) before[path] += " " + ReadText(path);
+
+  const Outcome ran = RunAs(kUser, {"--data", data.string(), "--resources", shared.resources.string(), "--seconds", "8"},
+                            {"HOME=" + shared.temp.path().string()});
+  EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::DataNotSaved)) << ran.err;
+  EXPECT_NE(ran.out.find("home screen: level 10 (Maps/Level07), 2980 coins"), std::string::npos) << ran.out << ran.err;
+  EXPECT_NE(ran.err.find("its values are used"), std::string::npos) << ran.err;
+  EXPECT_EQ(ran.err.find("cannot be used;"), std::string::npos) << ran.err;
   std::map<std::string, std::string> after = Snapshot(data);
   for (const auto& [path, what] : after) after[path] += " " + ReadText(path);
   EXPECT_EQ(after, before);
