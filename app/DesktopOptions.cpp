@@ -81,7 +81,8 @@ std::string KnownKeys() {
 }  // namespace
 
 std::optional<std::filesystem::path> DesktopOptions::DefaultDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "shooter";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / "shooter";
   std::filesystem::path home;
   if (const char* set = std::getenv("HOME"); set && *set) {
     home = set;

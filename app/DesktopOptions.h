@@ -38,8 +38,9 @@ struct DesktopOptions {
   std::vector<std::string> overrides;  // "key=value", after the file
 
   // The data folder used when none is given, and the one of played runs:
-  // in the user's home folder (from the account database when HOME is not
-  // set), never in a folder other accounts can write; none without a home.
+  // in XDG_DATA_HOME when it is an absolute path (a relative one is ignored,
+  // as the base-directory rules say), else in the user's home folder (from
+  // the account database when HOME is not set); none without a home.
   static std::optional<std::filesystem::path> DefaultDataFolder();
   static std::optional<std::filesystem::path> DefaultPlayFolder();
   // Reads the command line into options. Gives the exit status when the

@@ -182,7 +182,8 @@ void GameScene::BuildMap() {
     return;
   }
   engine::GameObject* map = TovUtils::Instantiate(mLevelTemplate->mapResPath, ccArt3DTransform());
-  if (map) mMapRefusal = LevelMapCheck::Refusal(mLevelTemplate->mapResPath, *map);
+  // A map that cannot be loaded was said why as it was loaded.
+  mMapRefusal = map ? LevelMapCheck::Refusal(mLevelTemplate->mapResPath, *map) : "its map cannot be loaded";
   if (!mMapRefusal.empty()) {
     // A broken map is not played: without it the level has no stage to start.
     engine::DestroyImmediate(map);

@@ -74,7 +74,7 @@ class GameScene : public SceneBase, public LevelScene {
   bool mIsGamePlay = false;
   // Why the level cannot be played (no stage, no hero, no weapon); empty when it can.
   std::string mUnbuiltReason;
-  std::string mMapRefusal;  // why the map check refused the level's map; empty when it did not
+  std::string mMapRefusal;  // why the level's map cannot be loaded or the map check refused it; empty when neither
   engine::Ref<SecondaryWeapon> mSecondaryWeapon;
   engine::Ref<GameSceneSkillButton> mSkillButton;  // none without a skill weapon in play
   engine::Ref<GameSceneSightRange> mSightRange;

@@ -24,22 +24,27 @@ void TovUtils::OverrideResourcesLoad(std::function<engine::AnyResource(const std
   resourcesLoad.Set(std::move(func));
 }
 
+namespace {
+
+// The resources' own load says once why a template cannot be had (missing,
+// not a file, broken); a load hook's answer that is no template is said here.
+std::shared_ptr<const engine::Template> Source(const std::string& path) {
+  if (TovUtils::resourcesLoad.empty()) return engine::Resources::Load<engine::Template>(path);
+  std::shared_ptr<const engine::Template> source = TovUtils::ResourcesLoad<engine::Template>(path);
+  if (!source) engine::Log::Error("cannot instantiate '{}': no template there", path);
+  return source;
+}
+
+}  // namespace
+
 GameObject* TovUtils::Instantiate(const std::string& path) {
-  const std::shared_ptr<const engine::Template> source = ResourcesLoad<engine::Template>(path);
-  if (!source) {
-    engine::Log::Error("cannot instantiate '{}': no template there", path);
-    return nullptr;
-  }
-  return engine::Instantiate(*source);
+  const std::shared_ptr<const engine::Template> source = Source(path);
+  return source ? engine::Instantiate(*source) : nullptr;
 }
 
 GameObject* TovUtils::Instantiate(const std::string& path, Transform* parent) {
-  const std::shared_ptr<const engine::Template> source = ResourcesLoad<engine::Template>(path);
-  if (!source) {
-    engine::Log::Error("cannot instantiate '{}': no template there", path);
-    return nullptr;
-  }
-  return engine::Instantiate(*source, parent);
+  const std::shared_ptr<const engine::Template> source = Source(path);
+  return source ? engine::Instantiate(*source, parent) : nullptr;
 }
 
 GameObject* TovUtils::Instantiate(const std::string& path, Transform* parent, const engine::Vector3& localPosition,

@@ -1,5 +1,7 @@
 #include "engine/assets/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -13,20 +15,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file of a resource, or empty when there is none inside the folder
-// (a symbolic link may not lead out of it).
-fs::path FindFile(const fs::path& root, const ResourceKind& kind, std::string_view path) {
+// The entry of a resource, or none when nothing is there inside the folder
+// (a symbolic link to a file may not lead out of it).
+struct Found {
+  fs::path file;
+  std::string problem;  // what keeps it from being read: it is no file
+};
+
+Found FindFile(const fs::path& root, const ResourceKind& kind, std::string_view path) {
   std::error_code ec;
   const fs::path canonicalRoot = fs::canonical(root, ec);
   if (ec) return {};
   for (const std::string& extension : kind.extensions) {
     const fs::path file = root / (std::string(path) + extension);
-    if (!fs::is_regular_file(file, ec)) continue;
+    // Looked at, never opened: opening a FIFO or a device could wait, or do something.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) continue;
+    if (!S_ISREG(status.st_mode)) return {file, NotAFile(status.st_mode)};
     const fs::path real = fs::canonical(file, ec);
     if (ec) continue;
     const fs::path inside = real.lexically_relative(canonicalRoot);
     if (inside.empty() || *inside.begin() == "..") continue;
-    return file;
+    return {file, {}};
   }
   return {};
 }
@@ -65,12 +75,14 @@ std::shared_ptr<const void> Resources::Load(const ResourceKind& kind, std::strin
   if (!IsSafePath(path)) {
     Log::Error("refused {} path '{}': resource paths are relative and stay inside the resources folder", kind.name,
                path);
-  } else if (const fs::path file = FindFile(engine.config().resourcesPath, kind, path); file.empty()) {
+  } else if (const Found found = FindFile(engine.config().resourcesPath, kind, path); found.file.empty()) {
     Log::Error("missing {} '{}'", kind.name, path);
-  } else if (FileRead read = ReadFileWithin(file, kind.maxBytes); read.tooLarge) {
-    Log::Warning("{} '{}' ({}) is taken as missing: {}", kind.name, path, file.string(), read.problem);
+  } else if (!found.problem.empty()) {
+    Log::Error("{} '{}' ({}) cannot be read: {}", kind.name, path, found.file.string(), found.problem);
+  } else if (FileRead read = ReadFileWithin(found.file, kind.maxBytes); read.tooLarge) {
+    Log::Warning("{} '{}' ({}) is taken as missing: {}", kind.name, path, found.file.string(), read.problem);
   } else if (!read.bytes) {
-    Log::Error("cannot read {} '{}' ({}): {}", kind.name, path, file.string(), read.problem);
+    Log::Error("cannot read {} '{}' ({}): {}", kind.name, path, found.file.string(), read.problem);
   } else {
     cache.loading.insert(key);
     try {

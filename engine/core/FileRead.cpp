@@ -20,8 +20,16 @@ FileRead TooLarge(std::uint64_t maxBytes) {
 
 }  // namespace
 
-FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+std::string NotAFile(unsigned mode) {
+  if (S_ISDIR(mode)) return "it is a folder, not a file";
+  if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  return "it is not a regular file";
+}
+
+FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes, bool followLink) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
   if (fd < 0) return Failed(std::strerror(errno));
   struct Closer {
     int fd;
@@ -29,7 +37,7 @@ FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxByte
   } closer{fd};
   struct stat status {};
   if (::fstat(fd, &status) != 0) return Failed(std::strerror(errno));
-  if (!S_ISREG(status.st_mode)) return Failed("it is not a regular file");
+  if (!S_ISREG(status.st_mode)) return Failed(NotAFile(status.st_mode));
   if (static_cast<std::uint64_t>(status.st_size) > maxBytes) return TooLarge(maxBytes);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(status.st_size));

@@ -14,8 +14,12 @@ struct FileRead {
   std::string problem;               // why it could not be read, for messages
 };
 
+// What an entry of that mode is when it is no regular file ("it is a FIFO, not a file").
+std::string NotAFile(unsigned mode);
+
 // Only a regular file is read (a FIFO or device never blocks the caller);
-// one that grows while it is read is held to the bound too.
-FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes);
+// one that grows while it is read is held to the bound too. Without
+// followLink, a link at the file's own name is not read.
+FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes, bool followLink = true);
 
 }  // namespace engine

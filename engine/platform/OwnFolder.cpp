@@ -4,26 +4,47 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int kWalk = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-constexpr int kOwn = kWalk | O_NOFOLLOW;
+constexpr int kOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+// As many links on the way as the system itself follows.
+constexpr int kMostLinks = 40;
 
 std::string Error() { return std::strerror(errno); }
 
-// Opens the name as a folder of the user's own without following a link;
-// -1 with the problem ("is a file, not a folder").
-int OpenOwn(int dir, const std::string& name, bool replaceLink, std::string& problem) {
-  int fd = ::openat(dir, name.c_str(), kOwn);
+bool Trusted(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// Why what lies beyond the folder could be changed by another account; none when it cannot.
+std::optional<std::string> Untrusted(const struct stat& status) {
+  if (!Trusted(status.st_uid)) return fmt::format("is a folder of another account (user {})", status.st_uid);
+  // In a sticky folder each account may remove or rename only its own names.
+  const bool shared = status.st_uid == 0 && (status.st_mode & S_ISVTX);
+  if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !shared)
+    return fmt::format("can be written by other accounts (mode {:04o}) and is no sticky folder of root's",
+                       status.st_mode & 07777);
+  return std::nullopt;
+}
+
+std::optional<std::string> NotOwn(const struct stat& status) {
+  if (status.st_uid == ::geteuid()) return std::nullopt;
+  return fmt::format("is a folder of another account (user {})", status.st_uid);
+}
+
+// Opens the name as a folder without following a link, with what its
+// descriptor says it is; -1 with the problem.
+int OpenFolder(int dir, const std::string& name, bool replaceLink, struct stat& status, std::string& problem) {
+  int fd = ::openat(dir, name.c_str(), kOpen);
   if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
     struct stat entry {};
     if (::fstatat(dir, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -46,69 +67,171 @@ int OpenOwn(int dir, const std::string& name, bool replaceLink, std::string& pro
       problem = "cannot be made: " + Error();
       return -1;
     }
-    fd = ::openat(dir, name.c_str(), kOwn);
+    fd = ::openat(dir, name.c_str(), kOpen);
   }
   if (fd < 0) {
     problem = "cannot be opened: " + Error();
     return -1;
   }
   Fd held(fd);
-  struct stat status {};
   if (::fstat(held.get(), &status) != 0) {
     problem = "cannot be opened: " + Error();
-    return -1;
-  }
-  if (status.st_uid != ::geteuid()) {
-    problem = fmt::format("is a folder of another account (user {})", status.st_uid);
     return -1;
   }
   return held.release();
 }
 
+// The folders held from the root to the one reached, each checked when it was opened.
+class Way {
+ public:
+  ~Way() {
+    for (const int fd : fds_) ::close(fd);
+  }
+  bool Open(std::string& problem) {
+    const int root = ::open("/", kOpen);
+    if (root < 0) {
+      problem = "cannot be opened: / cannot be opened: " + Error();
+      return false;
+    }
+    fds_.push_back(root);
+    names_.push_back("/");
+    struct stat status {};
+    if (::fstat(root, &status) != 0) {
+      problem = "cannot be opened: / cannot be opened: " + Error();
+      return false;
+    }
+    if (const std::optional<std::string> why = Untrusted(status)) {
+      problem = "cannot be used: / " + *why;
+      return false;
+    }
+    return true;
+  }
+  int folder() const { return fds_.back(); }
+  fs::path path() const {
+    fs::path shown;
+    for (const std::string& name : names_) shown /= name;
+    return shown;
+  }
+  void Enter(int fd, const std::string& name) {
+    fds_.push_back(fd);
+    names_.push_back(name);
+  }
+  void Up() {
+    if (fds_.size() == 1) return;
+    ::close(fds_.back());
+    fds_.pop_back();
+    names_.pop_back();
+  }
+  void ToRoot() {
+    while (fds_.size() > 1) Up();
+  }
+  int Release() {
+    const int fd = fds_.back();
+    fds_.pop_back();
+    names_.pop_back();
+    return fd;
+  }
+
+ private:
+  std::vector<int> fds_;
+  std::vector<std::string> names_;
+};
+
+// The names to walk, last first, so the next is at the back.
+void Push(const fs::path& path, std::vector<std::string>& pending) {
+  std::vector<std::string> names;
+  for (const fs::path& part : path.relative_path())
+    if (!part.empty() && part != ".") names.push_back(part.string());
+  pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+std::optional<std::string> ReadLink(int dir, const std::string& name, std::string& problem) {
+  char target[PATH_MAX + 1];
+  const ssize_t size = ::readlinkat(dir, name.c_str(), target, sizeof target);
+  if (size < 0) {
+    problem = "cannot be read: " + Error();
+    return std::nullopt;
+  }
+  if (size == 0 || static_cast<size_t>(size) == sizeof target) {
+    problem = "is a symbolic link that leads nowhere";
+    return std::nullopt;
+  }
+  return std::string(target, static_cast<size_t>(size));
+}
+
 }  // namespace
 
 int OpenOwnFolder(const fs::path& path, bool replaceLink, std::string& problem) {
-  std::vector<std::string> names;
-  for (const fs::path& part : path.relative_path())
-    if (!part.empty()) names.push_back(part.string());
-  Fd dir(::open(path.has_root_directory() ? "/" : ".", kWalk));
-  if (dir.get() < 0) {
-    problem = "cannot be opened: " + Error();
-    return -1;
+  // A relative path is walked from the root too, through the current folder's own path.
+  fs::path whole = path;
+  if (!path.is_absolute()) {
+    std::error_code error;
+    whole = fs::current_path(error) / path;
+    if (error) {
+      problem = "cannot be opened: the current folder cannot be found: " + error.message();
+      return -1;
+    }
   }
-  if (names.empty()) return OpenOwn(dir.get(), ".", false, problem);
-  fs::path shown = path.root_path();
-  bool made = false;  // every name after one made is made too, and so must be the user's own
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    shown /= name;
-    const bool last = i + 1 == names.size();
+  std::vector<std::string> pending;
+  Push(whole, pending);
+  Way way;
+  if (!way.Open(problem)) return -1;
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string name = pending.back();
+    pending.pop_back();
+    const bool last = pending.empty();
+    if (name == "..") {
+      way.Up();
+      continue;
+    }
+    const fs::path shown = way.path() / name;
     // A fault on the way names the folder at fault.
-    const auto fault = [&](const std::string& what) {
-      problem = last ? what : fmt::format("cannot be made: {} {}", shown.string(), what);
+    const auto fault = [&](const char* doing, const std::string& what) {
+      problem = last ? what : fmt::format("{} {} {}", doing, shown.string(), what);
       return -1;
     };
     struct stat entry {};
     // Whatever kept the entry from being seen, making it says why it cannot be had.
-    if (made || ::fstatat(dir.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (::mkdirat(dir.get(), name.c_str(), 0755) == 0)
-        made = true;
-      else if (errno != EEXIST)
-        return fault("cannot be made: " + Error());
+    if (::fstatat(way.folder(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (::mkdirat(way.folder(), name.c_str(), 0755) != 0 && errno != EEXIST)
+        return fault("cannot be made:", "cannot be made: " + Error());
+      if (::fstatat(way.folder(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return fault("cannot be made:", "cannot be opened: " + Error());
     }
-    if (!made && !last) {
-      // A folder on the way that is there already is taken as the system resolves it.
-      const int next = ::openat(dir.get(), name.c_str(), kWalk);
-      if (next < 0) return fault("cannot be opened: " + Error());
-      dir.reset(next);
+    if (S_ISLNK(entry.st_mode) && !last) {
+      // In a sticky folder any account may have put it: only the user's or root's is followed, as the system does.
+      if (!Trusted(entry.st_uid))
+        return fault("cannot be used:",
+                     fmt::format("is a symbolic link of another account (user {}), which is not followed", entry.st_uid));
+      if (++links > kMostLinks)
+        return fault("cannot be used:", fmt::format("leads through more than {} symbolic links", kMostLinks));
+      std::string why;
+      const std::optional<std::string> target = ReadLink(way.folder(), name, why);
+      if (!target) return fault("cannot be used:", why);
+      if (fs::path(*target).is_absolute()) way.ToRoot();
+      Push(*target, pending);
       continue;
     }
     std::string why;
-    const int next = OpenOwn(dir.get(), name, last && replaceLink, why);
-    if (next < 0) return fault(why);
-    dir.reset(next);
+    struct stat status {};
+    Fd next(OpenFolder(way.folder(), name, last && replaceLink, status, why));
+    if (next.get() < 0) return fault("cannot be made:", why);
+    if (const std::optional<std::string> refused = Untrusted(status); refused && !last)
+      return fault("cannot be used:", *refused);
+    way.Enter(next.release(), name);
   }
-  return dir.release();
+  // The folder itself, however the path ends, must be the user's own.
+  struct stat status {};
+  if (::fstat(way.folder(), &status) != 0) {
+    problem = "cannot be opened: " + Error();
+    return -1;
+  }
+  if (std::optional<std::string> why = NotOwn(status)) {
+    problem = std::move(*why);
+    return -1;
+  }
+  return way.Release();
 }
 
 }  // namespace engine

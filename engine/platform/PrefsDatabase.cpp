@@ -13,7 +13,9 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
 #include "engine/platform/FileStore.h"
+#include "engine/platform/WalFold.h"
 
 namespace engine {
 namespace {
@@ -151,8 +153,13 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path,
     Close();
     result = OpenReadOnly(path, readOnly ? ReadMode::ReadOnlyIndex : ReadMode::Shared);
   }
-  // A run that writes nothing reads a journal only through a read-only index.
-  if (result == OpenResult::Failed && !(readOnly && HasJournal(path))) {
+  // A run that writes nothing reads a journal only through a read-only
+  // index, which needs the index file: without one the journal is read into
+  // a copy in memory.
+  if (result == OpenResult::Failed && readOnly && HasJournal(path)) {
+    Close();
+    result = OpenFolded(path);
+  } else if (result == OpenResult::Failed) {
     // A WAL file with no shared-memory file beside it, in a folder where
     // none can be made (or on a full disk), opens only as immutable, which
     // reads no journal: only with none to miss is that its whole content.
@@ -215,6 +222,29 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::pat
       (sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK ||
        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
     return OpenResult::Failed;
+  return Readable();
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::OpenFolded(const std::filesystem::path& path) {
+  std::filesystem::path wal = path;
+  wal += "-wal";
+  FileRead file = ReadFileWithin(path, kMaxFileBytes, false);
+  const FileRead journal = ReadFileWithin(wal, kMaxFileBytes, false);
+  if (!file.bytes || !journal.bytes) return OpenResult::Failed;
+  std::optional<std::string> folded = FoldWal(std::move(*file.bytes), *journal.bytes, kMaxFileBytes);
+  if (!folded || folded->empty()) return OpenResult::Failed;
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return OpenResult::Failed;
+  auto* image = static_cast<unsigned char*>(sqlite3_malloc64(folded->size()));
+  if (!image) return OpenResult::Failed;
+  std::memcpy(image, folded->data(), folded->size());
+  if (sqlite3_deserialize(db_, "main", image, static_cast<sqlite3_int64>(folded->size()),
+                          static_cast<sqlite3_int64>(folded->size()),
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+    return OpenResult::Failed;
+  return Readable();
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::Readable() {
   // Read-only, a WAL file may still fail to read (no shared memory can be set up).
   const OpenResult checked = Check();
   if (checked != OpenResult::Writable) return checked == OpenResult::Damaged ? checked : OpenResult::Failed;

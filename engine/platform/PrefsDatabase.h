@@ -75,6 +75,10 @@ class PrefsDatabase {
     JournalInMemory,  // the journal read through an index in memory, the shared memory untouched
   };
   OpenResult OpenReadOnly(const std::filesystem::path& path, ReadMode mode);
+  // The file with its journal folded in, in memory: a journal without its
+  // index, where none may be made, is read that way.
+  OpenResult OpenFolded(const std::filesystem::path& path);
+  OpenResult Readable();
   OpenResult Check();
   bool Prepare();
   bool Run(sqlite3_stmt* statement);

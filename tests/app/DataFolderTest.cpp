@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -227,8 +229,10 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome RunAs(uid_t user, std::vector<std::string> args, std::vector<std::string> environment) {
-  SpawnedProgram program(std::move(args), {.user = user, .environment = Environment(std::move(environment))});
+Outcome RunAs(uid_t user, std::vector<std::string> args, std::vector<std::string> environment,
+              std::optional<fs::path> folder = std::nullopt) {
+  SpawnedProgram program(std::move(args),
+                         {.user = user, .environment = Environment(std::move(environment)), .folder = std::move(folder)});
   const int status = program.Wait(std::chrono::seconds(120));
   return {status, program.output(), program.errors()};
 }
@@ -340,6 +344,118 @@ TEST(DataFolder, AFolderTheGameWorksInIsNeverReachedThroughALinkAndIsTheUsersOwn
   }
 }
 
+// Every folder on the way to the one the game works in is the user's or
+// root's and no other account can change what it holds (unless it is root's
+// and sticky, as the shared temporary folder is); a link on the way is
+// followed only where such a folder holds it and the link is the user's or
+// root's. Otherwise the run ends at once with the folders' status, naming
+// the folder and why, and the user's folder it would have led to (holding a
+// play folder of the user's own) is untouched. A relative XDG_DATA_HOME is
+// no base at all: the home's folder is used, and nothing is made where the
+// run starts.
+TEST(DataFolder, EveryFolderOnTheWayIsTheUsersOrRootsAndNoOtherAccountCanChangeIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as three accounts";
+  constexpr uid_t kOther = kNoAccount;
+  // The user's folder holding a played runs' folder with a file in it, where a case's path would lead.
+  const auto victim = [](const fs::path& at) {
+    fs::create_directories(at / "play");
+    std::ofstream(at / "play" / "thesis.txt") << "thesis\n";
+    Give(at, kUser);
+    return at / "play" / "thesis.txt";
+  };
+  struct Case {
+    const char* what;
+    // Makes the folders of the case in the shared folder: the run's environment and the file it must not touch.
+    std::function<std::pair<std::vector<std::string>, fs::path>(const fs::path& shared)> make;
+    std::string says;  // after the folder at fault's path; empty: the run goes on
+    const char* atFault = "";
+  };
+  const std::vector<Case> cases{
+      {"another account's folders under a shared home, holding a link to the user's folder",
+       [&](const fs::path& t) {
+         const fs::path thesis = victim(t / "mine");
+         fs::create_directories(t / ".local" / "share");
+         fs::create_directory_symlink(t / "mine", t / ".local" / "share" / "shooter");
+         Give(t / ".local", kOther);
+         return std::pair{std::vector<std::string>{"HOME=" + t.string()}, thesis};
+       },
+       " is a folder of another account (user 54321)", "/.local"},
+      {"another account's link in the shared folder, to the user's folder",
+       [&](const fs::path& t) {
+         const fs::path thesis = victim(t / "mine" / "shooter");
+         fs::create_directory_symlink(t / "mine", t / "xdg");
+         Give(t / "xdg", kOther);
+         return std::pair{std::vector<std::string>{"XDG_DATA_HOME=" + (t / "xdg").string()}, thesis};
+       },
+       " is a symbolic link of another account (user 54321), which is not followed", "/xdg"},
+      {"root's folder every account can write, not sticky",
+       [&](const fs::path& t) {
+         const fs::path thesis = victim(t / "open" / "home" / "shooter");
+         fs::permissions(t / "open", fs::perms::all);
+         Give(t / "open" / "home", kUser);
+         return std::pair{std::vector<std::string>{"XDG_DATA_HOME=" + (t / "open" / "home").string()}, thesis};
+       },
+       " can be written by other accounts (mode 0777) and is no sticky folder of root's", "/open"},
+      {"the user's folder its group can write",
+       [&](const fs::path& t) {
+         const fs::path thesis = victim(t / "group" / "shooter");
+         Give(t / "group", kUser);
+         fs::permissions(t / "group", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                                          fs::perms::others_exec);
+         return std::pair{std::vector<std::string>{"XDG_DATA_HOME=" + (t / "group").string()}, thesis};
+       },
+       " can be written by other accounts (mode 0775) and is no sticky folder of root's", "/group"},
+      {"another account's sticky folder",
+       [&](const fs::path& t) {
+         const fs::path thesis = victim(t / "sticky" / "home" / "shooter");
+         Give(t / "sticky", kOther);
+         Give(t / "sticky" / "home", kUser);
+         fs::permissions(t / "sticky", fs::perms::all | fs::perms::sticky_bit);
+         return std::pair{std::vector<std::string>{"XDG_DATA_HOME=" + (t / "sticky" / "home").string()}, thesis};
+       },
+       " is a folder of another account (user 54321)", "/sticky"},
+      {"the user's own link in the user's own home, followed",
+       [&](const fs::path& t) {
+         fs::create_directories(t / "home" / "elsewhere" / "share");
+         fs::create_directory_symlink("elsewhere", t / "home" / ".local");
+         Give(t / "home", kUser);
+         return std::pair{std::vector<std::string>{"HOME=" + (t / "home").string()},
+                          t / "home" / "elsewhere" / "share" / "shooter" / "play"};
+       },
+       ""},
+      {"a relative XDG_DATA_HOME, ignored for the home's folder",
+       [&](const fs::path& t) {
+         fs::create_directories(t / "home");
+         Give(t / "home", kUser);
+         return std::pair{std::vector<std::string>{"HOME=" + (t / "home").string(), "XDG_DATA_HOME=relative"},
+                          t / "home" / ".local" / "share" / "shooter" / "play"};
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SharedFolder shared;
+    const fs::path t = shared.temp.path();
+    fs::create_directories(t / "start");
+    Give(t / "start", kUser);
+    const auto [environment, file] = c.make(t);
+    const auto before = Snapshot(t);
+    const Outcome ran = RunAs(kUser, {"--play", "--levels", "1", "--seconds", "1", "--resources", shared.resources.string()},
+                              environment, t / "start");
+    if (c.says.empty()) {
+      EXPECT_NE(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+      EXPECT_TRUE(fs::is_directory(fs::symlink_status(file))) << "the played runs' folder is made there";
+      EXPECT_FALSE(fs::exists(fs::symlink_status(t / "start" / "relative")));
+      continue;
+    }
+    EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+    EXPECT_NE(ran.err.find("cannot be used: " + t.string() + c.atFault + c.says), std::string::npos) << ran.err;
+    EXPECT_EQ(ran.out, "") << "the run ended before it started";
+    EXPECT_EQ(ReadText(file), "thesis\n");
+    EXPECT_EQ(Snapshot(t), before);
+  }
+}
+
 // The lock is on the folder itself: whatever is done to the names in it
 // while a run holds it, a second run is refused. A ".lock" file an earlier
 // version left there, whatever it has become, is never opened: it neither
@@ -437,6 +553,48 @@ TEST(DataFolder, AFolderThatCannotBeWrittenIsLockedAndNothingIsWrittenInIt) {
   EXPECT_NE(first->output().find("(preferences were not saved)"), std::string::npos) << first->output();
   EXPECT_TRUE(std::regex_search(first->output(), std::regex("analytics: .* \\([1-9][0-9]* events could not be written to it[;)]")))
       << first->output();
+  std::map<std::string, std::string> after = Snapshot(data);
+  for (const auto& [path, what] : after) after[path] += " " + ReadText(path);
+  EXPECT_EQ(after, before);
+  fs::permissions(data, fs::perms::owner_all);
+}
+
+// A killed run's folder copied without its journal's index (no -shm), in a
+// folder the user cannot write, where no index can be made: the run plays
+// from all the store holds, what only its journal holds included (the tenth
+// level and the coins; the file alone holds the third level), writes
+// nothing there and exits 5.
+TEST(DataFolder, AStoreWhoseJournalLostItsIndexIsReadWhereNoneCanBeMade) {
+  const SharedFolder shared;
+  const fs::path data = shared.temp.path() / "data";
+  fs::create_directories(data);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    for (const char* sql : {"PRAGMA journal_mode=WAL",
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                            "INSERT INTO prefs VALUES('levelIndex', 1, 2)", "PRAGMA wal_checkpoint(TRUNCATE)",
+                            "PRAGMA wal_autocheckpoint=0", "INSERT OR REPLACE INTO prefs VALUES('levelIndex', 1, 9)",
+                            "INSERT OR REPLACE INTO prefs VALUES('coin', 1, 2980)"})
+      EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+    // As a kill leaves it: the journal not folded into the file.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+  }
+  fs::remove(data / "prefs.sqlite-shm");
+  ASSERT_GT(fs::file_size(data / "prefs.sqlite-wal"), 0u);
+  if (geteuid() == 0) Give(data, kUser);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  std::map<std::string, std::string> before = Snapshot(data);
+  for (const auto& [path, what] : before) before[path] += " " + ReadText(path);
+
+  const Outcome ran = RunAs(kUser, {"--data", data.string(), "--resources", shared.resources.string(), "--seconds", "8"},
+                            {"HOME=" + shared.temp.path().string()});
+  EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::DataNotSaved)) << ran.err;
+  EXPECT_NE(ran.out.find("home screen: level 10 (Maps/Level07), 2980 coins"), std::string::npos) << ran.out << ran.err;
+  EXPECT_NE(ran.err.find("its values are used"), std::string::npos) << ran.err;
+  EXPECT_EQ(ran.err.find("cannot be used;"), std::string::npos) << ran.err;
   std::map<std::string, std::string> after = Snapshot(data);
   for (const auto& [path, what] : after) after[path] += " " + ReadText(path);
   EXPECT_EQ(after, before);

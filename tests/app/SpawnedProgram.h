@@ -56,6 +56,7 @@ class SpawnedProgram {
     std::optional<uid_t> user;
     // Its whole environment ("KEY=value"), in place of the caller's.
     std::optional<std::vector<std::string>> environment;
+    std::optional<std::filesystem::path> folder;  // the folder it starts in, in place of the caller's
     bool noReader;  // its output and errors go to pipes whose reading ends are closed from the start
   };
 
@@ -107,6 +108,7 @@ class SpawnedProgram {
       if (start.user && geteuid() == 0 &&
           (setgroups(0, nullptr) != 0 || setgid(*start.user) != 0 || setuid(*start.user) != 0))
         _exit(126);
+      if (start.folder && chdir(start.folder->c_str()) != 0) _exit(126);
       execve(program.c_str(), argv.data(), start.environment ? envp.data() : environ);
       _exit(127);
     }
