@@ -33,7 +33,8 @@ constexpr const char* kQEXFolder = "Effect/QEX/";
 // An effect past the bound is skipped: it is only seen, and play goes on
 // the same without it.
 engine::LiveBound sEffects("effects", GameManager::kMostEffects, "further effects are skipped until some end");
-// Positional sounds past it are skipped the same way.
+// A positional sound while this many play is skipped the same way: it is
+// only heard.
 constexpr size_t kMostSources = 64;
 
 engine::AudioSource* FreePoolSource() {
