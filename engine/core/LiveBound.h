@@ -36,8 +36,6 @@ class LiveBound {
   // happens to one past the most ("further spawns wait until some die").
   LiveBound(const char* kind, size_t most, const char* atMost);
 
-  size_t live() const { return live_; }
-  size_t most() const { return most_; }
   // Whether the kind is at its most; the first time it is, warned of.
   bool Full();
   // A slot, or an empty one when the kind is at its most.
