@@ -162,7 +162,8 @@ void BM_LevelFrame(benchmark::State& state) {
       state, [&] { level.Step(e.engine); }, [&] { e.engine.Step(kDt); }, [&] { level.Empty(e.engine); });
   state.counters["monsters"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_LevelFrame)->Arg(15)->Arg(60)->Arg(240)->Unit(benchmark::kMicrosecond);
+// The last: the most monsters play holds alive at once.
+BENCHMARK(BM_LevelFrame)->Arg(15)->Arg(60)->Arg(240)->Arg(Monster::kMostAlive)->Unit(benchmark::kMicrosecond);
 
 // Game time and frames of one play, read from the run's summary line.
 struct Played {

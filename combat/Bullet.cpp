@@ -24,6 +24,9 @@ constexpr float kSplatSize = 0.15f;
 constexpr float kTrailLinger = 3;
 // Enough for a blast among a crowd; the nearest are kept beyond it.
 std::array<engine::Collider*, 128> sAround;
+// A shot past the bound is skipped: the guns fire again, and the level
+// plays on the same without it.
+engine::LiveBound sAlive("bullets", Bullet::kMostAlive, "further shots are skipped until some end");
 
 }  // namespace
 
@@ -37,13 +40,17 @@ const bool Bullet::kResetRegistered = engine::Engine::AddProcessReset([] {
 Bullet* Bullet::Create() { return Create(kDefaultPath); }
 
 Bullet* Bullet::Create(const std::string& bulletResPath) {
+  engine::LiveBound::Slot slot = sAlive.Take();
+  if (!slot) return nullptr;
   engine::GameObject* made = TovUtils::Instantiate(bulletResPath);
   if (!made) return nullptr;
   Bullet* bullet = made->GetComponent<Bullet>();
   if (!bullet) {
     engine::Log::Error("'{}' carries no bullet", bulletResPath);
     engine::Destroy(made);
+    return nullptr;
   }
+  bullet->mAlive = std::move(slot);
   return bullet;
 }
 

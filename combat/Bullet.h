@@ -11,6 +11,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveBound.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
@@ -21,12 +22,15 @@ class Bullet : public engine::Behaviour {
   static constexpr const char* kDefaultPath = "Entities/Cache/bullet";
   // How far a bullet flies before it ends.
   static constexpr float kRange = 50;
+  // The most bullets alive at once over the whole level.
+  static constexpr size_t kMostAlive = 1000;
 
   // What a bullet fired from the layer hits: everything but that layer and the bombs'.
   static int32_t HitMask(int attackerLayer);
 
   // The bullet of a fresh copy of the template, at the scene root; none
-  // (logged) when the template is missing or carries no bullet.
+  // (logged) when the template is missing or carries no bullet, and none
+  // (warned of once) while kMostAlive live.
   static Bullet* Create();
   static Bullet* Create(const std::string& bulletResPath);
 
@@ -73,6 +77,7 @@ class Bullet : public engine::Behaviour {
   int32_t mAtk = 1;
   engine::Ref<Entity> mAttacker;
   engine::Color mColor{1, 1, 1, 1};
+  engine::LiveBound::Slot mAlive;
   static bool sStillReported;
   static const bool kResetRegistered;
 };

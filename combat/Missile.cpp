@@ -21,12 +21,20 @@ constexpr float kEffectLife = 3;
 constexpr float kHeadingReach = 1000;
 constexpr int32_t kBlastMask = GameManager::LayerMask_Default | GameManager::LayerMask_Monster;
 std::array<engine::Collider*, 128> sInBlast;
+// A missile past the bound is skipped: the cast still fires those there is
+// room for.
+engine::LiveBound sAlive("missiles", Missile::kMostAlive, "further missiles are skipped until some end");
 
 }  // namespace
 
 Missile* Missile::Create(const std::string& resPath) {
+  engine::LiveBound::Slot slot = sAlive.Take();
+  if (!slot) return nullptr;
   engine::GameObject* made = TovUtils::Instantiate(resPath);
-  return made ? made->AddComponent<Missile>() : nullptr;
+  if (!made) return nullptr;
+  Missile* missile = made->AddComponent<Missile>();
+  missile->mAlive = std::move(slot);
+  return missile;
 }
 
 void Missile::Awake() { mSelfTrans = transform(); }

@@ -8,13 +8,17 @@
 
 #include "combat/Entity.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/LiveBound.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 class Missile : public engine::Behaviour {
  public:
+  // The most missiles alive at once over the whole level.
+  static constexpr size_t kMostAlive = 100;
+
   // A copy of the template at resPath with a new missile on it; none when
-  // the template is missing.
+  // the template is missing, and none (warned of once) while kMostAlive live.
   static Missile* Create(const std::string& resPath);
 
   int32_t atk = 0;         // dealt to each collider's entity in the blast
@@ -44,4 +48,6 @@ class Missile : public engine::Behaviour {
 
  private:
   void Steer(engine::Transform* t, float dt);
+
+  engine::LiveBound::Slot mAlive;
 };

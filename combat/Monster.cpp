@@ -79,6 +79,9 @@ std::vector<std::string> NonEmptyItems(std::string_view list) {
 
 bool IsKind(MonsterType type) { return type >= MonsterType::bomber && type < MonsterType::Quantity; }
 
+engine::LiveBound sAlive("monsters", Monster::kMostAlive,
+                         "further spawns wait until some die, and a split makes only the parts there is room for");
+
 }  // namespace
 
 Monster* Monster::Create(const RowRef<MonsterTemplate>& template_, engine::Transform* parent) {
@@ -90,15 +93,20 @@ Monster* Monster::Create(const RowRef<MonsterTemplate>& template_, engine::Trans
     ReportUnmade(template_->key, "its type is no monster kind");
     return nullptr;
   }
+  engine::LiveBound::Slot slot = sAlive.Take();
+  if (!slot) return nullptr;
   Monster* monster = CreateKind(template_->type, template_->prefabPath, parent);
   if (!monster) {
     ReportUnmade(template_->key, "its object template is missing");
     return nullptr;
   }
+  monster->mAlive = std::move(slot);
   monster->Init(template_);
   if (!onCreated.empty()) onCreated.Raise(monster);
   return monster;
 }
+
+bool Monster::RoomForOne() { return !sAlive.Full(); }
 
 void Monster::Awake() {
   Roamer::Awake();
@@ -211,6 +219,8 @@ void Monster::BeAttack(int32_t ATK) {
 void Monster::Destroy() {
   if (mRemoved) return;
   mRemoved = true;
+  // Its room is free at once: the parts of its split take it.
+  mAlive.Release();
   Entity::Destroy();
   const Vector3 at = transform()->position();
   GameManager::PlayEffect3D("1020", at);
@@ -325,6 +335,8 @@ void Monster::Split() {
   for (size_t i = 0; i < keys.size(); ++i) {
     RowRef<MonsterTemplate> row = MonsterTemplate::Tem(keys[i]);
     if (!row) continue;
+    // None past the level's bound: the part is skipped, as its node waits
+    // only for the monsters it holds, so the level ends without it.
     Monster* child = Monster::Create(row, transform());
     if (!child) continue;
     const float a = step * static_cast<float>(i);

@@ -17,6 +17,7 @@
 #include "data/tables/MonsterTemplate.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveBound.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 
@@ -29,10 +30,17 @@ class Monster : public Roamer {
   // split's part too), with the hit points it is born with.
   static engine::Event<Monster*> onCreated;
 
+  // The most monsters alive at once over the whole level, split parts
+  // included: what a frame of an optimised build still plays in real time.
+  static constexpr size_t kMostAlive = 300;
+
   // The kind the row's type names, made from its object template under
   // parent and initialised; none (logged once per row) for a missing row, a
-  // type that is no kind or a missing object template.
+  // type that is no kind or a missing object template, and none (warned of
+  // once) while kMostAlive live.
   static Monster* Create(const RowRef<MonsterTemplate>& template_, engine::Transform* parent);
+  // Whether Create has room for one more; when not, warned of once.
+  static bool RoomForOne();
 
   Type type() const override { return Type::monster; }
 
@@ -117,5 +125,6 @@ class Monster : public Roamer {
   RowRef<MonsterTemplate> mTemplate;
   engine::Color mBodyColor{1, 1, 1, 1};
   engine::Ref<engine::ParticleSystem> mBirth;  // the paint it rises from; none once gone
+  engine::LiveBound::Slot mAlive;  // given back as it is removed
   bool mRemoved = false;
 };

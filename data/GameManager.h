@@ -226,7 +226,9 @@ class GameManager {
   // --- Effects and positional sounds. An effect is a template instantiated
   // under parent (none: at the scene root); with delayDestroy > 0 it is
   // destroyed after that many seconds. The result is the effect's root, or
-  // none (logged) when the template is missing.
+  // none (logged) when the template is missing, and none (warned of once)
+  // while kMostEffects live.
+  static constexpr size_t kMostEffects = 500;
   static engine::Transform* PlayEffect(const std::string& path, engine::Transform* parent, float delayDestroy);
   // Also tints the start colour of every active particle system in it.
   static engine::Transform* PlayEffect(const std::string& path, const engine::Color& color, engine::Transform* parent,
@@ -250,7 +252,8 @@ class GameManager {
   // A flash over every renderer among the active descendants of parent.
   static void PlayFlash(engine::Transform* parent);
   // The sound of key at position, from a pool of sources that survive scene
-  // loads and grows to the most sounds that ever played at once.
+  // loads and grows to the most sounds that ever played at once, up to 64;
+  // past them the sound is skipped.
   static void PlayEffect3D(const std::string& key, const engine::Vector3& position);
 
   // The pool, in creation order. Entries whose source was destroyed are

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveBound.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TransformTweens.h"
@@ -29,6 +30,13 @@ const bool kEffectsResetRegistered = engine::Engine::AddProcessReset([] { GameMa
 
 constexpr const char* kQEXFolder = "Effect/QEX/";
 
+// An effect past the bound is skipped: it is only seen, and play goes on
+// the same without it.
+engine::LiveBound sEffects("effects", GameManager::kMostEffects, "further effects are skipped until some end");
+// A positional sound while this many play is skipped the same way: it is
+// only heard.
+constexpr size_t kMostSources = 64;
+
 engine::AudioSource* FreePoolSource() {
   auto& pool = GameManager::sAudioSourceCache;
   // A pooled object destroyed by someone else would otherwise be found
@@ -36,6 +44,7 @@ engine::AudioSource* FreePoolSource() {
   pool.erase(std::remove_if(pool.begin(), pool.end(), [](const auto& source) { return !source; }), pool.end());
   for (const auto& ref : pool)
     if (!ref->isPlaying()) return ref.Get();
+  if (pool.size() >= kMostSources) return nullptr;
   GameObject* made = TovUtils::Instantiate("Entities/Cache/AudioSource3D");
   engine::AudioSource* source = made ? made->GetComponent<engine::AudioSource>() : nullptr;
   if (!source) {
@@ -51,8 +60,11 @@ engine::AudioSource* FreePoolSource() {
 }  // namespace
 
 Transform* GameManager::PlayEffect(const std::string& path, Transform* parent, float delayDestroy) {
+  engine::LiveBound::Slot slot = sEffects.Take();
+  if (!slot) return nullptr;
   GameObject* effect = TovUtils::Instantiate(path, parent);
   if (!effect) return nullptr;
+  effect->AddComponent<engine::LiveSlotHolder>()->slot = std::move(slot);
   if (delayDestroy > 0) engine::Destroy(effect, delayDestroy);
   return effect->transform();
 }

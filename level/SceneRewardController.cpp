@@ -12,11 +12,25 @@
 #include "engine/tween/TransformTweens.h"
 #include "shell/TovUtils.h"
 
+namespace {
+
+// A reward past the bound is paid without its model and flight: dropped,
+// it would cost the player what the level gives.
+engine::LiveBound sAlive("rewards", SceneRewardController::kMostAlive, "further ones are paid at once");
+
+}  // namespace
+
 SceneRewardController* SceneRewardController::Create(
     const RowRef<SceneRewardTemplate>& template_, const engine::Vector3& startPoint, const engine::Vector3& forward,
     std::function<void(const RowRef<SceneRewardTemplate>&)> callback) {
   if (!template_) return nullptr;
+  engine::LiveBound::Slot slot = sAlive.Take();
+  if (!slot) {
+    if (callback) callback(template_);
+    return nullptr;
+  }
   auto* controller = engine::GameObject::Create(kObjectName)->AddComponent<SceneRewardController>();
+  controller->mAlive = std::move(slot);
   controller->onCompleted = std::move(callback);
   controller->template_ = template_;
   controller->startPoint = startPoint;
@@ -61,10 +75,15 @@ void SceneRewardController::OnFly2Target() {
     mRewardModel = nullptr;
   }
   engine::Transform* effect = GameManager::PlayQEXEffect(template_->effect, nullptr, 0);
-  ParticleSystemTarget* pull = effect ? effect->gameObject()->GetComponent<ParticleSystemTarget>() : nullptr;
+  // None while the effects are at their bound (a missing one is logged): paid at once.
+  if (!effect) {
+    Complete();
+    return;
+  }
+  ParticleSystemTarget* pull = effect->gameObject()->GetComponent<ParticleSystemTarget>();
   if (!pull) {
     engine::Log::Error("scene reward {}: effect '{}' has no particle target", template_->key, template_->effect);
-    if (effect) engine::Destroy(effect->gameObject());
+    engine::Destroy(effect->gameObject());
     Complete();
     return;
   }

@@ -9,15 +9,19 @@
 #include "data/tables/SceneRewardTemplate.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveBound.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 class SceneRewardController final : public engine::Behaviour {
  public:
   static constexpr const char* kObjectName = "__SceneRewardController__";
+  // The most rewards under way at once over the whole level.
+  static constexpr size_t kMostAlive = 100;
 
   // A new object with the controller, its reward already under way; none
-  // without a row.
+  // without a row. While kMostAlive are under way, none either: the row is
+  // paid at once (warned of once).
   static SceneRewardController* Create(const RowRef<SceneRewardTemplate>& template_, const engine::Vector3& startPoint,
                                        const engine::Vector3& forward,
                                        std::function<void(const RowRef<SceneRewardTemplate>&)> callback);
@@ -34,4 +38,6 @@ class SceneRewardController final : public engine::Behaviour {
 
  private:
   void Complete();
+
+  engine::LiveBound::Slot mAlive;
 };

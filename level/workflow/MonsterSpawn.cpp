@@ -57,6 +57,10 @@ bool MonsterSpawn::OnUpdate(float deltaTime) {
     if (static_cast<int32_t>(mMonsters.size()) >= upperLimit) return false;
     mNextSpawnRemaining -= deltaTime;
     if (mNextSpawnRemaining >= 0) return false;
+    // Past the level's bound the spawn waits, its count kept, for others to
+    // die: dropped, it would end the node with fewer kills than its task
+    // planned; waiting, the level stays winnable.
+    if (!Monster::RoomForOne()) return false;
     const int32_t count = static_cast<int32_t>(pool.size());
     int32_t index = 0;
     if (spawnType == SpawnType::random) {

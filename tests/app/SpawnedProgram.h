@@ -154,7 +154,7 @@ class SpawnedProgram {
     while (Clock::now() < end) {
       if (!Read(static_cast<int>(every.count()))) std::this_thread::sleep_for(every);
       if (signal != 0) Signal(signal);
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      if (wait4(pid_, &status, WNOHANG, &usage_) == pid_) {
         exited_ = true;
         while (Read(0)) {
         }
@@ -162,6 +162,11 @@ class SpawnedProgram {
       }
     }
     return -1;
+  }
+  // The processor time it took, its own and the system's for it, once it ended.
+  double cpuSeconds() const {
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage_.ru_utime) + seconds(usage_.ru_stime);
   }
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
@@ -197,6 +202,7 @@ class SpawnedProgram {
   int out_ = -1;
   int err_ = -1;
   bool exited_ = false;
+  rusage usage_{};
   std::string output_;
   std::string errors_;
 };

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Instantiate.h"
@@ -19,18 +20,28 @@ namespace {
 class MonsterSpawnTest : public MonsterFixture {
  protected:
   // A stage with one spawn node at a place, its fields written as a map writes them.
-  MonsterSpawn* Stage(const std::string& fields, const Vector3& at = {0, 0, 0}) {
+  MonsterSpawn* Stage(const std::string& fields, const Vector3& at = {0, 0, 0}) { return Stage({{fields, at}}).front(); }
+
+  // A stage with a spawn node for each of fields and place, played.
+  std::vector<MonsterSpawn*> Stage(const std::vector<std::pair<std::string, Vector3>>& nodes) {
+    std::string children;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const auto& [fields, at] = nodes[i];
+      children += (i ? "," : "") + std::string(R"({"name": "spawner)") + std::to_string(i) + R"(", "position": [)" +
+                  std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) +
+                  R"(], "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {)" + fields + "}}]}";
+    }
     const std::string json = R"({"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}],
-      "children": [{"name": "spawner", "position": [)" +
-                             std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) +
-                             R"(], "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {)" + fields +
-                             "}}]}]}";
+      "children": [)" + children + "]}";
     GameObject* stage = engine::Instantiate(*engine::Template::Parse("stage", json));
     stage_ = stage->GetComponent<BehaviorWorkflow::KeyPoint>();
     stage_->onExit.Add(this, [this](BehaviorWorkflow::Trigger*) { ++exits_; });
     Frames(1);  // set up
     stage_->Play();
-    return stage->transform()->Find("spawner")->gameObject()->GetComponent<MonsterSpawn>();
+    std::vector<MonsterSpawn*> made;
+    for (size_t i = 0; i < nodes.size(); ++i)
+      made.push_back(stage->transform()->Find("spawner" + std::to_string(i))->gameObject()->GetComponent<MonsterSpawn>());
+    return made;
   }
 
   static std::vector<std::string> KeysOf(const MonsterSpawn* node) {
@@ -135,6 +146,42 @@ TEST_F(MonsterSpawnTest, SplitPartsKeepTheNodeWaiting) {
   RemoveAll(node);
   Frames(2);
   EXPECT_EQ(node->state(), State::completed);
+}
+
+// The level's bound holds over every node: a spawn past it waits, its
+// count kept, and a split makes only the parts there is room for.
+TEST_F(MonsterSpawnTest, PastTheLevelsBoundASpawnWaitsAndASplitMakesOnlyThePartsThereIsRoomFor) {
+  const int most = static_cast<int>(Monster::kMostAlive);
+  // The crowd spawns one a frame; the late node's first spawn comes after it.
+  const float crowding = static_cast<float>(most) * kDt;
+  const std::vector<MonsterSpawn*> nodes =
+      Stage({{R"("interval": 0, "upperLimit": 1000, "amount": )" + std::to_string(most) + R"(, "pool": ["1005"])",
+              {0, 0, 0}},
+             {R"("interval": 0, "amount": 1, "pool": ["1006"], "delay": )" + std::to_string(crowding + 1), {3, 0, 3}}});
+  MonsterSpawn* crowd = nodes[0];
+  MonsterSpawn* late = nodes[1];
+  const auto boundWarnings = [this] {
+    int n = 0;
+    for (const engine::LogLine& line : log_->lines()) n += line.text.find("alive at once") != std::string::npos;
+    return n;
+  };
+  Seconds(crowding + 2);
+  EXPECT_EQ(crowd->mSpawnTimes, most);
+  EXPECT_EQ(late->mSpawnTimes, 0);
+  EXPECT_EQ(late->state(), State::running);
+  EXPECT_EQ(boundWarnings(), 1);
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, std::to_string(most) + " monsters alive at once"));
+
+  crowd->mMonsters.front()->Destroy();
+  Frames(2);
+  ASSERT_EQ(KeysOf(late), (std::vector<std::string>{"1006"}));
+  late->mMonsters.front()->BeAttack(10000);  // splits into two: room for one
+  Frames(2);
+  EXPECT_EQ(KeysOf(late), (std::vector<std::string>{"1005"}));
+  RemoveAll(late);
+  Frames(2);
+  EXPECT_EQ(late->state(), State::completed);
+  EXPECT_EQ(boundWarnings(), 1);
 }
 
 TEST_F(MonsterSpawnTest, AnUnplayableSpawnIsReportedOnceAndLetsTheLevelGoOn) {
