@@ -97,8 +97,7 @@ bool AnyShot(const std::vector<engine::Vector3>& places, const engine::Vector3& 
       // A bullet ends at its range: what lies beyond is out of reach however clear the sight.
       const float reach = std::min(length, Bullet::kRange);
       engine::RaycastHit hit;
-      const bool hitSomething =
-          engine::Physics::Raycast(engine::Ray(from, toward / length), hit, reach, kShotMask);
+      const bool hitSomething = engine::Physics::Raycast(engine::Ray(from, toward / length), hit, reach, kShotMask);
       if (meets(hitSomething ? &hit : nullptr, length <= reach)) return true;
     }
   }
