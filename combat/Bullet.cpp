@@ -58,6 +58,18 @@ int32_t Bullet::HitMask(int attackerLayer) {
   return ~(1 << attackerLayer) & ~GameManager::LayerMask_Bomb;
 }
 
+int32_t Bullet::HeroHitMask() { return HitMask(GameManager::Layer_Player); }
+
+bool Bullet::Meets(const engine::Collider& body, int32_t mask) {
+  return body.isActiveAndEnabled() && !body.isTrigger() &&
+         ((static_cast<uint32_t>(mask) >> body.gameObject()->layer()) & 1u);
+}
+
+bool Bullet::MeetsAny(const engine::GameObject& object, int32_t mask) {
+  const std::vector<engine::Collider*> bodies = object.GetComponentsInChildren<engine::Collider>();
+  return std::any_of(bodies.begin(), bodies.end(), [mask](const engine::Collider* body) { return Meets(*body, mask); });
+}
+
 void Bullet::Init(int32_t atk, const engine::Color& color, Entity* attacker) {
   mAtk = atk;
   mColor = color;

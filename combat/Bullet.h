@@ -17,6 +17,10 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
+namespace engine {
+class Collider;
+}
+
 class Bullet : public engine::Behaviour {
  public:
   static constexpr const char* kDefaultPath = "Entities/Cache/bullet";
@@ -27,6 +31,13 @@ class Bullet : public engine::Behaviour {
 
   // What a bullet fired from the layer hits: everything but that layer and the bombs'.
   static int32_t HitMask(int attackerLayer);
+  // What the hero's side fires: its companion's and its turrets' bullets.
+  static int32_t HeroHitMask();
+  // Whether a bullet of the mask can meet the collider: one in the world, no
+  // trigger, on a layer of the mask.
+  static bool Meets(const engine::Collider& body, int32_t mask);
+  // Whether the object or one below it carries a collider a bullet of the mask meets.
+  static bool MeetsAny(const engine::GameObject& object, int32_t mask);
 
   // The bullet of a fresh copy of the template, at the scene root; none
   // (logged) when the template is missing or carries no bullet, and none

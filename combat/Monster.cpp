@@ -1,10 +1,13 @@
 #include "combat/Monster.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
 
+#include "combat/Bullet.h"
 #include "combat/MonsterBomber.h"
 #include "combat/MonsterLifebar.h"
 #include "combat/MonsterMopper.h"
@@ -98,6 +101,13 @@ Monster* Monster::Create(const RowRef<MonsterTemplate>& template_, engine::Trans
   Monster* monster = CreateKind(template_->type, template_->prefabPath, parent);
   if (!monster) {
     ReportUnmade(template_->key, "its object template is missing");
+    return nullptr;
+  }
+  // One no bullet meets could never be killed, and its spawn would wait on it for ever.
+  if (!Bullet::MeetsAny(*monster->gameObject(), Bullet::HeroHitMask())) {
+    ReportUnmade(template_->key, fmt::format("its object template '{}' carries no collider the hero's bullets meet",
+                                             template_->prefabPath));
+    engine::DestroyImmediate(monster->gameObject());
     return nullptr;
   }
   monster->mAlive = std::move(slot);

@@ -51,10 +51,9 @@ constexpr double kLongestStepSeconds = 3600;
 // Where shots start, above a place the hero stands at: the companion's gun
 // and the camera behind it.
 constexpr float kShotHeights[] = {1, 5};
-// A shot that lands this near an object may still catch it in its splash.
+// A shot that lands this near a place meets what stands there.
 constexpr float kNearMiss = 0.5f;
-// What the hero's shots hit: its companion's and its turrets' bullets.
-const int32_t kShotMask = Bullet::HitMask(GameManager::Layer_Player);
+const int32_t kShotMask = Bullet::HeroHitMask();
 
 // Every node below the node, as its key point connected them.
 void AddBelow(const BehaviorWorkflow::Node* node, std::vector<const BehaviorWorkflow::Node*>& below) {
@@ -84,6 +83,47 @@ double OwnSeconds(const BehaviorWorkflow::Node& node) {
   return 0;
 }
 
+// Whether a shot from one of the places (at each height shots start from)
+// toward the aim is one `meets` takes: it is given the ray's first hit within
+// a bullet's range, or none, and whether the aim lies within that range.
+template <typename Meets>
+bool AnyShot(const std::vector<engine::Vector3>& places, const engine::Vector3& aim, Meets meets) {
+  for (const engine::Vector3& place : places) {
+    for (const float height : kShotHeights) {
+      const engine::Vector3 from = place + engine::Vector3(0, height, 0);
+      const engine::Vector3 toward = aim - from;
+      const float length = glm::length(toward);
+      if (!std::isfinite(length) || length <= 0) continue;  // no shot flies there
+      // A bullet ends at its range: what lies beyond is out of reach however clear the sight.
+      const float reach = std::min(length, Bullet::kRange);
+      engine::RaycastHit hit;
+      const bool hitSomething = engine::Physics::Raycast(engine::Ray(from, toward / length), hit, reach, kShotMask);
+      if (meets(hitSomething ? &hit : nullptr, length <= reach)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether a shot from one of the places meets one of the bodies.
+bool ShotMeets(const std::vector<engine::Vector3>& places, const std::vector<const engine::Collider*>& bodies) {
+  // A miss meets nothing: the body is not where the bullets go.
+  for (const engine::Collider* body : bodies)
+    if (AnyShot(places, body->bounds().center, [&](const engine::RaycastHit* hit, bool) {
+          return hit && std::find(bodies.begin(), bodies.end(), hit->collider) != bodies.end();
+        }))
+      return true;
+  return false;
+}
+
+// Whether a shot from one of the places comes to the place unblocked, or
+// lands near enough to it.
+bool ShotComesTo(const std::vector<engine::Vector3>& places, const engine::Vector3& place) {
+  // Nothing stands there yet: a shot that comes to the place unblocked meets what will.
+  return AnyShot(places, place, [&](const engine::RaycastHit* hit, bool withinRange) {
+    return hit ? glm::distance(hit->point, place) <= kNearMiss : withinRange;
+  });
+}
+
 }  // namespace
 
 LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameObject& map)
@@ -106,6 +146,7 @@ LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameO
   ReadStages();
   CheckEnds();
   CheckWalks();
+  CheckSpawns();
   CheckShots();
   CheckWaits();
 }
@@ -323,6 +364,30 @@ const BehaviorWorkflow::PlayerSpeed* LevelMapCheck::SlowestSpeed(size_t stage) c
   return nullptr;
 }
 
+void LevelMapCheck::CheckSpawns() {
+  for (const BehaviorWorkflow::Node* node : nodes_) {
+    const auto* spawn = dynamic_cast<const BehaviorWorkflow::MonsterSpawn*>(node);
+    // An interrupt that clears the spawn takes its monsters with it.
+    if (!spawn || !PlansSpawns(*spawn) || interruptible_.contains(node)) continue;
+    const engine::Transform* stage = stageOf_.at(node);
+    if (carryingStages_.contains(stage)) continue;  // the hero is where it is carried
+    const engine::Vector3 place = node->transform()->position();
+    engine::NavMeshHit hit;
+    // Off the mesh it spawns nothing, and its stage goes on.
+    if (!engine::NavMesh::SamplePosition(place, hit, BehaviorWorkflow::MonsterSpawn::kOnMeshReach,
+                                         engine::NavMesh::AllAreas))
+      continue;
+    if (engine::NavMesh::CalculatePath(place, stage->position(), kWalkerReach, engine::NavMesh::AllAreas) ==
+        engine::NavMeshPathStatus::PathComplete)
+      continue;
+    if (ShotComesTo(HeroPlaces({stage}, node), place)) continue;
+    Problem(PathOf(node->transform()),
+            fmt::format("its monsters can neither walk on the navigation mesh to its stage '{}' nor be shot from where "
+                        "the hero stands there before it ends ({:g} m at most)",
+                        PathOf(stage), Bullet::kRange));
+  }
+}
+
 void LevelMapCheck::CheckEnds() {
   for (const BehaviorWorkflow::Node* node : nodes_) CheckEnds(*node);
 }
@@ -396,19 +461,22 @@ void LevelMapCheck::CheckShots() {
     if (carryingStages_.contains(stage)) continue;  // the hero shoots from where it is carried
     const std::string at = PathOf(node->transform());
     if (const auto* n = dynamic_cast<const SwitchTrigger*>(node); n && n->target) {
-      // A switch takes a hit only once its node has woken it, and from where
-      // the hero stands before the node ends.
-      const std::vector<engine::Collider*> bodies =
-          n->target->gameObject()->GetComponentsInChildren<engine::Collider>();
-      std::vector<engine::Bounds> aims;
-      for (const engine::Collider* body : bodies) aims.push_back(body->bounds());
-      if (!ShotReaches({stage}, aims, bodies, node))
+      // A switch takes a hit only on a collider of its own the bullets meet,
+      // once its node has woken it, and from where the hero stands before the node ends.
+      std::vector<const engine::Collider*> bodies;
+      for (const engine::Collider* body : n->target->gameObject()->GetComponentsInChildren<engine::Collider>())
+        if (Bullet::Meets(*body, kShotMask)) bodies.push_back(body);
+      if (bodies.empty())
+        Problem(at, fmt::format("its target '{}' carries no collider the hero's bullets meet (they pass triggers and "
+                                "layers {} and {})",
+                                PathOf(n->target->transform()), GameManager::Layer_Player, GameManager::Layer_Bomb));
+      else if (!ShotMeets(HeroPlaces({stage}, node), bodies))
         Problem(at, fmt::format("no shot from where the hero stands in its stage '{}' before it ends reaches its "
                                 "target '{}' ({:g} m at most)",
                                 PathOf(stage), PathOf(n->target->transform()), Bullet::kRange));
     } else if (dynamic_cast<const ObstacleSpawn*>(node) && !interruptible_.contains(node)) {
       // Obstacles stand from the level's start: a shot from any stage may break them.
-      if (!ShotReaches(everyStage, {engine::Bounds{node->transform()->position(), {0, 0, 0}}}, {}))
+      if (!ShotComesTo(HeroPlaces(everyStage, nullptr), node->transform()->position()))
         Problem(at, fmt::format("no shot from where the hero stands in any stage reaches the place its obstacles "
                                 "stand ({:g} m at most)",
                                 Bullet::kRange));
@@ -416,37 +484,15 @@ void LevelMapCheck::CheckShots() {
   }
 }
 
-bool LevelMapCheck::ShotReaches(const std::vector<const engine::Transform*>& stages,
-                                const std::vector<engine::Bounds>& aims, const std::vector<engine::Collider*>& bodies,
-                                const BehaviorWorkflow::Node* before) const {
+std::vector<engine::Vector3> LevelMapCheck::HeroPlaces(const std::vector<const engine::Transform*>& stages,
+                                                       const BehaviorWorkflow::Node* before) const {
   std::vector<engine::Vector3> places;
   for (const engine::Transform* stage : stages) places.push_back(stage->position());
   for (const Walk& walk : walks_)
     if (std::find(stages.begin(), stages.end(), walk.stage) != stages.end() &&
         !(before && EntersAfter(walk.node, before)))
       places.push_back(walk.node->transform()->position());
-  for (const engine::Bounds& aim : aims) {
-    for (const engine::Vector3& place : places) {
-      for (const float height : kShotHeights) {
-        const engine::Vector3 from = place + engine::Vector3(0, height, 0);
-        const engine::Vector3 toward = aim.center - from;
-        const float length = glm::length(toward);
-        if (!std::isfinite(length)) continue;  // no shot flies there
-        if (length <= 0) return true;
-        // A bullet ends at its range: what lies beyond is out of reach however clear the sight.
-        const float reach = std::min(length, Bullet::kRange);
-        engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(engine::Ray(from, toward / length), hit, reach, kShotMask)) {
-          if (length <= reach) return true;  // nothing stands in the way
-          continue;
-        }
-        if (std::find(bodies.begin(), bodies.end(), hit.collider) != bodies.end()) return true;
-        const engine::Vector3 nearest = glm::clamp(hit.point, aim.min(), aim.max());
-        if (glm::distance(nearest, hit.point) <= kNearMiss) return true;
-      }
-    }
-  }
-  return false;
+  return places;
 }
 
 std::vector<const BehaviorWorkflow::Node*> LevelMapCheck::WaitsOf(const BehaviorWorkflow::Node* node) const {

@@ -14,8 +14,10 @@
 // the hero's speed lets it walk, each walk within that step; a walk leads
 // from each stage to its walk targets, and to within passing reach of one
 // that lets the hero walk on; a bullet from where the hero stands (before
-// the switch's node ends, for a switch) can reach each switch and obstacle
-// the script waits on; and no node waits, through its pre-dependency, on itself.
+// the switch's node ends, for a switch) meets a collider of each switch the
+// script waits on, and comes unblocked to where each obstacle stands; the
+// monsters of each spawn can walk to its stage or be shot from it, as a
+// switch is; and no node waits, through its pre-dependency, on itself.
 // What the game gives up on its own is not refused: a spawn point off the
 // navigation mesh spawns nothing and lets its stage go on.
 // The navigation mesh must be the map's own, built when it was made, with
@@ -28,10 +30,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Bounds.h"
+#include "engine/core/Math.h"
 
 namespace engine {
-class Collider;
 class GameObject;
 class Template;
 class Transform;
@@ -79,6 +80,9 @@ class LevelMapCheck {
   // before it with one; none when no stage up to it sets one.
   const BehaviorWorkflow::PlayerSpeed* SlowestSpeed(size_t stage) const;
   void CheckWalks();
+  // Whether the monsters of each spawn the script waits on can come to the
+  // hero or be shot where they are made.
+  void CheckSpawns();
   // The times and counts of nodes the script must see end.
   void CheckEnds();
   void CheckEnds(const BehaviorWorkflow::Node& node);
@@ -87,12 +91,10 @@ class LevelMapCheck {
   // A problem when the time, said as `what`, is longer than a step may be and no interrupt can cut it short.
   void CheckTime(const std::string& at, const BehaviorWorkflow::Node& node, std::string_view what, double seconds);
   void CheckShots();
-  // Whether a shot from a place the hero stands at in the stages (each
-  // stage's place and the places its walks lead to, but for walks that
-  // enter only once `before` is done) reaches one of the aims within a
-  // bullet's range unblocked, hits one of the bodies, or lands near enough to an aim.
-  bool ShotReaches(const std::vector<const engine::Transform*>& stages, const std::vector<engine::Bounds>& aims,
-                   const std::vector<engine::Collider*>& bodies, const BehaviorWorkflow::Node* before = nullptr) const;
+  // The places the hero stands at in the stages: each stage's place and the
+  // places its walks lead to, but for walks that enter only once `before` is done.
+  std::vector<engine::Vector3> HeroPlaces(const std::vector<const engine::Transform*>& stages,
+                                          const BehaviorWorkflow::Node* before) const;
   void CheckWaits();
   // False when the node waits, through what it waits on, on itself; `loop`
   // then holds the nodes from it round to itself.

@@ -10,13 +10,6 @@
 
 namespace BehaviorWorkflow {
 
-namespace {
-
-// How far from the node's place the navigation mesh may lie.
-constexpr float kOnMeshReach = 0.1f;
-
-}  // namespace
-
 void MonsterSpawn::Insert(Monster* monster) {
   if (!monster) return;
   monster->parentSpawn = this;

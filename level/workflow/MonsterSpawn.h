@@ -20,6 +20,8 @@ namespace BehaviorWorkflow {
 class MonsterSpawn : public Dependency, public MonsterOwner {
  public:
   enum class SpawnType : int32_t { sequence = 0, random = 1 };
+  // How far from the node's place the navigation mesh may lie; farther, it spawns nothing.
+  static constexpr float kOnMeshReach = 0.1f;
 
   float delay = 0;       // seconds before the first spawn
   float interval = 1;    // seconds between spawns

@@ -1,6 +1,8 @@
-// A map the check lets through is the one the real program wins: the
-// garden's sponge seen only through a pane on the hero's own layer, which
-// the hero's bullets pass.
+// What the map check refuses and lets through is what the real program can
+// and cannot win: the garden's sponge seen only through a pane on the hero's
+// own layer, which the hero's bullets pass, is played to a win; a switch, a
+// spawn or a monster no bullet can meet is refused before it holds a level
+// for ever.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,8 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/PrefsStore.h"
 #include "support/TempFolder.h"
 #include "SpawnedProgram.h"
 
@@ -18,31 +23,126 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::SpawnedProgram;
 
-TEST(MapCheckPlay, ASwitchSeenThroughAPaneOnTheHerosLayerIsPlayedToAWin) {
-  const TempFolder folder;
-  const fs::path resources = folder.path() / "resources";
-  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
-  const fs::path map = resources / "Maps" / "Level02.json";
-  std::string text;
-  {
-    std::ifstream in(map);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // Between the third stage's place and the sponge, from the ground to above the camera.
-  const std::string gate = R"({"name": "gate", )";
-  ASSERT_NE(text.find(gate), std::string::npos);
-  text.insert(text.find(gate), R"({"name": "pane", "layer": 9, "position": [0, 3, 30],
-     "components": [{"type": "BoxCollider", "fields": {"size": [8, 8, 0.2]}}]},
-    )");
-  std::ofstream(map) << text;
-  fs::create_directories(folder.path() / "data");
+// A copy of the shipped resources with the edits made: in each file (below
+// the resources), the first of each text replaced.
+struct Edit {
+  std::string file;
+  std::string from;
+  std::string to;
+};
 
-  SpawnedProgram program({"--play", "--levels", "2", "--resources", resources.string(), "--data",
-                          (folder.path() / "data").string()});
+class EditedResources {
+ public:
+  explicit EditedResources(const std::vector<Edit>& edits) {
+    fs::copy(engine::DefaultResourcesPath(), resources(), fs::copy_options::recursive);
+    for (const Edit& edit : edits) {
+      std::string text;
+      {
+        std::ifstream in(resources() / edit.file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      const size_t at = text.find(edit.from);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << edit.file << " holds no '" << edit.from << "'";
+        continue;
+      }
+      text.replace(at, edit.from.size(), edit.to);
+      std::ofstream(resources() / edit.file) << text;
+    }
+    fs::create_directories(data());
+  }
+  fs::path resources() const { return folder_.path() / "resources"; }
+  fs::path data() const { return folder_.path() / "data"; }
+
+ private:
+  TempFolder folder_;
+};
+
+const std::string kGate = R"({"name": "gate", )";
+
+TEST(MapCheckPlay, ASwitchSeenThroughAPaneOnTheHerosLayerIsPlayedToAWin) {
+  // Between the third stage's place and the sponge, from the ground to above the camera.
+  const EditedResources edited({{"Maps/Level02.json", kGate, R"({"name": "pane", "layer": 9, "position": [0, 3, 30],
+     "components": [{"type": "BoxCollider", "fields": {"size": [8, 8, 0.2]}}]},
+    )" + kGate}});
+
+  SpawnedProgram program({"--play", "--levels", "2", "--resources", edited.resources().string(), "--data",
+                          edited.data().string()});
   ASSERT_TRUE(program.started());
   EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 0) << program.errors();
   EXPECT_NE(program.output().find("level 2 left: won"), std::string::npos) << program.output();
   EXPECT_EQ(program.errors().find("level map 'Maps/Level02'"), std::string::npos) << program.errors();
+}
+
+// The garden, stored as the level reached, with one thing no bullet can
+// meet: the level is refused as it is built, naming the node, and the run
+// goes on to the next level, which it wins.
+struct RefusedCase {
+  const char* name;
+  std::vector<Edit> edits;
+  std::string problem;  // what follows the map's name in the refusal
+};
+
+class RefusedGarden : public ::testing::TestWithParam<RefusedCase> {};
+
+const std::string kSponge = R"({"name": "sponge", "template": "Entities/MapElement/Interactive/Sponge", )";
+const std::string kGround = R"({"type": "MeshCollider", "fields": {"sharedMesh": "Maps/Level02_ground"}}])";
+const std::string kTask = R"({"name": "task", "components": [{"type": "BehaviorWorkflow.Task")";
+
+TEST_P(RefusedGarden, IsRefusedNamingTheNodeAndTheRunGoesOn) {
+  const RefusedCase& c = GetParam();
+  const EditedResources edited(c.edits);
+  { engine::PrefsStore(edited.data() / "prefs.sqlite").SetInt("levelIndex", 1); }
+
+  SpawnedProgram program({"--play", "--levels", "1", "--resources", edited.resources().string(), "--data",
+                          edited.data().string()});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 0) << program.errors();
+  EXPECT_NE(program.errors().find("level map 'Maps/Level02', " + c.problem), std::string::npos) << program.errors();
+  EXPECT_NE(program.errors().find("level 2 (map 'Maps/Level02') cannot be built"), std::string::npos)
+      << program.errors();
+  EXPECT_NE(program.output().find("level 3 left: won"), std::string::npos) << program.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedGarden,
+    ::testing::Values(
+        // The hero's bullets pass the hero's layer and the bombs'.
+        RefusedCase{"ASwitchOnTheHerosLayer",
+                    {{"Maps/Level02.json", kSponge, kSponge + R"("layer": 9, )"}},
+                    "node 'KeyPoint03/switch': its target 'sponge' carries no collider the hero's bullets meet"},
+        RefusedCase{"ASwitchOnTheBombsLayer",
+                    {{"Maps/Level02.json", kSponge, kSponge + R"("layer": 10, )"}},
+                    "node 'KeyPoint03/switch': its target 'sponge' carries no collider the hero's bullets meet"},
+        // An island of the mesh 82 m east of the second stage: no walk leads
+        // from it, and a bullet ends at 50 m.
+        RefusedCase{"ASpawnOnAFarIsland",
+                    {{"Maps/Level02.json", kGround, kGround + R"(, "children": [
+                        {"name": "island", "position": [82, -0.5, 10],
+                         "components": [{"type": "BoxCollider", "fields": {"size": [6, 1, 6]}}]}])"},
+                     {"Maps/Level02.json", kTask, R"({"name": "far", "position": [82, 0, 0], "components": [
+                        {"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"amount": 1, "pool": ["1001"]}}]},
+                       )" + kTask}},
+                    "node 'KeyPoint02/far': its monsters can neither walk on the navigation mesh to its stage "
+                    "'KeyPoint02' nor be shot from where the hero stands there before it ends (50 m at most)"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A monster row whose object no bullet meets makes no monster, as a row
+// without an object makes none: its spawn goes on, and the level is won.
+TEST(MapCheckPlay, AMonsterRowNoBulletMeetsMakesNoMonsterAndTheLevelIsWon) {
+  const EditedResources edited(
+      {{"MonsterTemplate.txt", "1003%^%Entities/Monster/bomber%^%", "1003%^%Entities/Reward/coin%^%"}});
+  { engine::PrefsStore(edited.data() / "prefs.sqlite").SetInt("levelIndex", 1); }
+
+  SpawnedProgram program({"--play", "--levels", "1", "--resources", edited.resources().string(), "--data",
+                          edited.data().string()});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 0) << program.errors();
+  EXPECT_NE(program.errors().find("monster row '1003' makes no monster: its object template 'Entities/Reward/coin' "
+                                  "carries no collider the hero's bullets meet"),
+            std::string::npos)
+      << program.errors();
+  EXPECT_NE(program.output().find("level 2 left: won"), std::string::npos) << program.output();
 }
 
 }  // namespace

@@ -189,6 +189,41 @@ std::vector<CheckCase> Cases() {
        {"node 'stage/buried': no shot from where the hero stands in its stage 'stage' before it ends reaches its target "
         "'buried'",
         "node 'stage/buriedCrates': no shot from where the hero stands in any stage reaches the place its obstacles stand"}},
+      // A switch's own collider must lie on a layer the hero's bullets meet:
+      // they pass the hero's and the bombs'.
+      {"SwitchTargetsNoBulletMeets",
+       Map(R"({"name": "hero", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
+                "target": {"ref": "onTheHerosLayer", "type": "InteractiveSwitchTrigger"}}}]},
+              {"name": "bomb", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
+                "target": {"ref": "onTheBombsLayer", "type": "InteractiveSwitchTrigger"}}}]},
+              {"name": "monster", "components": [{"type": "BehaviorWorkflow.SwitchTrigger", "fields": {
+                "target": {"ref": "onTheMonstersLayer", "type": "InteractiveSwitchTrigger"}}}]})",
+           R"(,
+    {"name": "onTheHerosLayer", "template": "Entities/MapElement/Interactive/Sponge", "layer": 9, "position": [0, 1.2, 6], "scale": [10, 10, 10]},
+    {"name": "onTheBombsLayer", "template": "Entities/MapElement/Interactive/Sponge", "layer": 10, "position": [2, 1.2, 6], "scale": [10, 10, 10]},
+    {"name": "onTheMonstersLayer", "template": "Entities/MapElement/Interactive/Sponge", "layer": 8, "position": [-2, 1.2, 6], "scale": [10, 10, 10]})"),
+       {"node 'stage/hero': its target 'onTheHerosLayer' carries no collider the hero's bullets meet (they pass "
+        "triggers and layers 9 and 10)",
+        "node 'stage/bomb': its target 'onTheBombsLayer' carries no collider the hero's bullets meet"}},
+      // A spawn's monsters walk to the hero or are shot where they stand:
+      // the island is 40 m off, in a bullet's reach unless a wall stands in
+      // the way; one an interrupt clears need not be met.
+      {"SpawnsWhoseMonstersTheHeroMeets",
+       Map(R"({"name": "floor", "position": [5, 0, 5], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"]}}]},
+              {"name": "island", "position": [40, 0, 0], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"]}}]})"),
+       {}},
+      {"ASpawnOnAnIslandBehindAWall",
+       Map(R"({"name": "island", "position": [40, 0, 0], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"]}}]},
+              {"name": "guarded", "position": [40, 0, 0], "components": [{"type": "BehaviorWorkflow.MonsterSpawn",
+                "fields": {"pool": ["1001"], "interrupts": [{"ref": "stage/timer", "type": "BehaviorWorkflow.Dependency"}]}}]},
+              {"name": "timer", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {"waitingSeconds": 60}}]})",
+           R"(,
+    {"name": "wall", "position": [20, 3, 0], "components": [{"type": "BoxCollider", "fields": {"size": [1, 10, 10]}}]})"),
+       {"node 'stage/island': its monsters can neither walk on the navigation mesh to its stage 'stage' nor be shot "
+        "from where the hero stands there before it ends (50 m at most)"}},
       {"ANodeThatWaitsOnItself",
        Map(R"({"name": "a", "components": [{"type": "BehaviorWorkflow.Wait", "fields": {
                 "preDependency": {"ref": "stage/a", "type": "BehaviorWorkflow.Dependency"}}}], "children": [
