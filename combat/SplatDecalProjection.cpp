@@ -1,7 +1,6 @@
 #include "combat/SplatDecalProjection.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "combat/SplatManager.h"
 #include "engine/core/ClassRegistry.h"
@@ -19,10 +18,6 @@ int SplatDecalProjection::CellsPerSide(float splatSize) {
   const float cells = 2 * splatSize * worldSplatSizeScale / precision;
   if (!(cells >= 1)) return 1;
   return cells >= kMostCellsPerSide ? kMostCellsPerSide : static_cast<int>(cells);
-}
-
-bool SplatDecalProjection::Coverable(float splatSize) {
-  return std::isfinite(splatSize) && 2 * splatSize * worldSplatSizeScale / precision < kMostCellsPerSide + 1;
 }
 
 void SplatDecalProjection::Awake() { mTemplate = SceneRewardTemplate::Tem(key); }
@@ -61,8 +56,8 @@ void SplatDecalProjection::Start() {
 }
 
 ENGINE_REGISTER_CLASS(SplatDecalProjection, engine::Behaviour) {
-  // Finite and drawable; whether its check points cover it is the map check's question.
-  c.Field("splatSize", &SplatDecalProjection::splatSize, {0.01f, 10, 0.15f});
+  // Covered by its grid of check points at most `precision` apart.
+  c.Field("splatSize", &SplatDecalProjection::splatSize, {0.01f, SplatDecalProjection::kLargestSplatSize, 0.15f});
   c.Field("textureScale", &SplatDecalProjection::textureScale, {0.01f, 100, 1});
   c.Field("textureRotation", &SplatDecalProjection::textureRotation, {-360, 360});
   c.Field("ghost", &SplatDecalProjection::ghost);

@@ -22,15 +22,14 @@ class SplatDecalProjection : public engine::Behaviour {
   static constexpr float worldSplatSizeScale = 10;  // world units per unit of splat size
   static constexpr float precision = 0.65f;         // largest spacing of check points
   static constexpr const char* kCheckPointPath = "Entities/Cache/SplatDecalCheckPoint";
-  // The most cells along a side of the grid (some 4000 check points in all);
-  // the map check refuses a picture that needs more.
+  // The most cells along a side of the grid (some 4000 check points in all),
+  // and the largest splat size they cover.
   static constexpr int kMostCellsPerSide = 64;
+  static constexpr float kLargestSplatSize = kMostCellsPerSide * precision / (2 * worldSplatSizeScale);
 
   // The cells along each side of the grid for a splat size: its width over
   // `precision`, rounded down, from 1 to kMostCellsPerSide.
   static int CellsPerSide(float splatSize);
-  // Whether the splat size is a number that needs no more than kMostCellsPerSide cells.
-  static bool Coverable(float splatSize);
 
   // Raised for every check point painted over, with its world position.
   static engine::Event<SplatDecalProjection*, engine::Vector3> onGetRewards;

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "combat/Bullet.h"
-#include "combat/SplatDecalProjection.h"
 #include "data/GameManager.h"
 #include "data/TableText.h"
 #include "data/tables/MonsterTemplate.h"
@@ -20,8 +19,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshBuilder.h"
-#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "level/workflow/AnimationObject.h"
@@ -130,17 +127,6 @@ LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameO
     : path_(source.path()), map_(map) {
   for (const engine::TemplateIssue& issue : engine::ValidateTemplate(source))
     if (issue.level == engine::LogLevel::Error) Problem(fmt::format("a reference does not resolve: {}", issue.message));
-  for (const engine::NavMeshSurface* surface : map_.GetComponentsInChildren<engine::NavMeshSurface>(true)) {
-    const std::string problem = engine::NavMeshBuilder::CheckSettings(surface->settings);
-    if (!problem.empty())
-      Problem(fmt::format("object '{}': its navigation settings are out of range: {}", PathOf(surface->transform()),
-                          problem));
-  }
-  for (const SplatDecalProjection* picture : map_.GetComponentsInChildren<SplatDecalProjection>(true))
-    if (!SplatDecalProjection::Coverable(picture->splatSize))
-      Problem(fmt::format("object '{}': its splatSize of {} needs more than {} check points along a side",
-                          PathOf(picture->transform()), picture->splatSize,
-                          SplatDecalProjection::kMostCellsPerSide + 1));
   Visit(map_.transform(), false);
   if (keyPoints_ == 0) Problem("it holds no key point");
   ReadStages();

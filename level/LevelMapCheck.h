@@ -20,9 +20,7 @@
 // switch is; and no node waits, through its pre-dependency, on itself.
 // What the game gives up on its own is not refused: a spawn point off the
 // navigation mesh spawns nothing and lets its stage go on.
-// The navigation mesh must be the map's own, built when it was made, with
-// settings in their ranges, and each picture to paint small enough for its
-// grid of check points.
+// The navigation mesh must be the map's own, built when it was made.
 #include <map>
 #include <set>
 #include <string>

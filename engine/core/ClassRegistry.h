@@ -26,16 +26,10 @@ namespace engine {
 
 class Component;
 
-// The bounds of a number field, as its range gives them.
-struct FieldBounds {
-  double least = 0;
-  double most = 0;
-};
-
 struct FieldInfo {
   std::string name;
   std::function<void(Component*, const nlohmann::json&, ReadContext&)> read;
-  std::optional<FieldBounds> bounds;  // set for a number field
+  std::vector<RangedNumber> ranged;  // the field itself when a number, else the numbers its value holds
 };
 
 struct MethodInfo {
@@ -69,9 +63,11 @@ class ClassBuilder {
   template <typename M>
   ClassBuilder& Field(std::string name, M T::*member) {
     static_assert(!kNumber<M>, "a number field names its sound range");
-    info_.fields.push_back({std::move(name), [member](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+    info_.fields.push_back({std::move(name),
+                            [member](Component* c, const nlohmann::json& j, ReadContext& ctx) {
                               FieldTraits<M>::Read(j, static_cast<T*>(c)->*member, ctx);
-                            }});
+                            },
+                            RangedNumbers<M>::Of()});
     return *this;
   }
   // An authored number field with its sound range (see ValueRange.h).
@@ -82,7 +78,7 @@ class ClassBuilder {
          [member, range](Component* c, const nlohmann::json& j, ReadContext& ctx) {
            field_detail::ReadInRange(j, static_cast<T*>(c)->*member, range, {}, ctx);
          },
-         Bounds(range)});
+         {field_detail::Whole(range)}});
     return *this;
   }
   // An authored field read through the class's accessors, for fields whose
@@ -92,12 +88,14 @@ class ClassBuilder {
   ClassBuilder& Property(std::string name, G getter, void (T::*setter)(V)) {
     using Value = std::remove_cvref_t<V>;
     static_assert(!kNumber<Value>, "a number field names its sound range");
-    info_.fields.push_back({std::move(name), [getter, setter](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+    info_.fields.push_back({std::move(name),
+                            [getter, setter](Component* c, const nlohmann::json& j, ReadContext& ctx) {
                               T* self = static_cast<T*>(c);
                               Value value = std::invoke(getter, self);
                               FieldTraits<Value>::Read(j, value, ctx);
                               (self->*setter)(std::move(value));
-                            }});
+                            },
+                            RangedNumbers<Value>::Of()});
     return *this;
   }
   // A number read through the class's accessors, held to its range first.
@@ -112,7 +110,7 @@ class ClassBuilder {
                               field_detail::ReadInRange(j, value, range, {}, ctx);
                               (self->*setter)(value);
                             },
-                            Bounds(range)});
+                            {field_detail::Whole(range)}});
     return *this;
   }
   ClassBuilder& Method(std::string name, void (T::*fn)()) {
@@ -136,11 +134,6 @@ class ClassBuilder {
   }
 
  private:
-  template <typename M>
-  static FieldBounds Bounds(const ValueRange<M>& range) {
-    return {static_cast<double>(range.least), static_cast<double>(range.most)};
-  }
-
   ClassInfo& info_;
 };
 

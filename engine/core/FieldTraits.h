@@ -40,6 +40,37 @@ class GameObject;
 template <typename T, typename Enable = void>
 struct FieldTraits;
 
+// A number a field's value holds, with its sound range: `path` leads to it
+// through struct members ("[]" for an element of a list), empty for the
+// field itself. Lets a check write every number a template can hold.
+struct RangedNumber {
+  std::vector<std::string> path;
+  double least = 0;
+  double most = 0;
+};
+
+// The ranged numbers within a value of kind M (none for a plain kind).
+template <typename M>
+struct RangedNumbers {
+  static std::vector<RangedNumber> Of() { return {}; }
+};
+
+namespace field_detail {
+inline std::vector<RangedNumber> Within(std::string step, std::vector<RangedNumber> inner) {
+  for (RangedNumber& number : inner) number.path.insert(number.path.begin(), step);
+  return inner;
+}
+template <typename M>
+RangedNumber Whole(const ValueRange<M>& range) {
+  return {{}, static_cast<double>(range.least), static_cast<double>(range.most)};
+}
+}  // namespace field_detail
+
+template <typename T>
+struct RangedNumbers<std::vector<T>> {
+  static std::vector<RangedNumber> Of() { return field_detail::Within("[]", RangedNumbers<T>::Of()); }
+};
+
 namespace field_detail {
 
 // Prefixes an element's or member's error with where it is ("[2]", ".speed").
@@ -188,6 +219,7 @@ struct StructInfo {
   struct Member {
     std::string name;
     std::function<void(S&, const nlohmann::json&, ReadContext&)> read;
+    std::vector<RangedNumber> ranged;
   };
   std::string name;
   std::vector<Member> members;
@@ -210,17 +242,21 @@ class StructBuilder {
   template <typename M>
   StructBuilder& Field(std::string name, M S::*member) {
     static_assert(!kNumber<M>, "a number member names its sound range");
-    info_.members.push_back({std::move(name), [member](S& s, const nlohmann::json& j, ReadContext& ctx) {
+    info_.members.push_back({std::move(name),
+                             [member](S& s, const nlohmann::json& j, ReadContext& ctx) {
                                FieldTraits<M>::Read(j, s.*member, ctx);
-                             }});
+                             },
+                             RangedNumbers<M>::Of()});
     return *this;
   }
   // A number member with its sound range.
   template <typename M>
   StructBuilder& Field(std::string name, M S::*member, const ValueRange<M>& range) {
-    info_.members.push_back({name, [member, range, name](S& s, const nlohmann::json& j, ReadContext& ctx) {
+    info_.members.push_back({name,
+                             [member, range, name](S& s, const nlohmann::json& j, ReadContext& ctx) {
                                field_detail::ReadInRange(j, s.*member, range, name, ctx);
-                             }});
+                             },
+                             {field_detail::Whole(range)}});
     return *this;
   }
 
@@ -231,6 +267,16 @@ class StructBuilder {
 template <typename S>
 concept RegisteredStruct = std::is_class_v<S> && requires(S* s) {
   { EngineStructInfo(s) } -> std::same_as<const StructInfo<S>&>;
+};
+
+template <RegisteredStruct S>
+struct RangedNumbers<S> {
+  static std::vector<RangedNumber> Of() {
+    std::vector<RangedNumber> all;
+    for (const auto& member : EngineStructInfo(static_cast<S*>(nullptr)).members)
+      for (RangedNumber& number : field_detail::Within(member.name, member.ranged)) all.push_back(std::move(number));
+    return all;
+  }
 };
 
 template <RegisteredStruct S>

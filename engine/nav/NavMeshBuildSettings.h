@@ -15,21 +15,28 @@ struct NavMeshBuildSettings {
   // voxels are half as high as they are wide.
   float voxelSize = 0.5f / 3;
   // Voxels along a tile's side. Carving rebuilds whole tiles, so smaller
-  // tiles carve faster; a tile with its border must stay under 256 voxels.
+  // tiles carve faster; the builder takes fewer where a tile with its border
+  // would pass 255 voxels, and more where a tile would be narrower than its
+  // border or the mesh would hold too many tiles.
   int tileSize = 64;
 
   bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
-// Each length on its own; the builder refuses settings whose lengths do not
-// fit its voxels together (see NavMeshBuilder::CheckSettings).
+// Each on its own; the builder fits its voxels and tiles to the agent, so
+// that any of these together builds. The radius stays within 40 of the
+// finest voxels; a wider one keeps agents off the narrows of a level.
 ENGINE_REGISTER_STRUCT(NavMeshBuildSettings) {
-  s.Field("agentRadius", &NavMeshBuildSettings::agentRadius, {0.1f, 50, 0.5f});
-  s.Field("agentHeight", &NavMeshBuildSettings::agentHeight, {0.1f, 100, 2});
-  s.Field("agentClimb", &NavMeshBuildSettings::agentClimb, {0, 100, 0.4f});
+  s.Field("agentRadius", &NavMeshBuildSettings::agentRadius, {0.1f, 2, 0.5f});
+  // As an agent's may be; each within 254 voxel heights of 0.08, no coarser
+  // than the shipped voxels'.
+  s.Field("agentHeight", &NavMeshBuildSettings::agentHeight, {0.1f, 20, 2});
+  s.Field("agentClimb", &NavMeshBuildSettings::agentClimb, {0, 20, 0.4f});
   s.Field("agentSlope", &NavMeshBuildSettings::agentSlope, {1, 89, 45});
-  s.Field("voxelSize", &NavMeshBuildSettings::voxelSize, {0.05f, 10, 0.5f / 3});
-  // Within 255 voxels with the least border, of 4.
+  // The mesh lies within half a voxel above the floor, and a spawn point
+  // takes the mesh within 0.1 of its place.
+  s.Field("voxelSize", &NavMeshBuildSettings::voxelSize, {0.05f, 0.2f, 0.5f / 3});
+  // What fits 255 voxels with the least border, of 4.
   s.Field("tileSize", &NavMeshBuildSettings::tileSize, {8, 247, 64});
 }
 

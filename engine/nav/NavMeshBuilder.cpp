@@ -25,6 +25,11 @@ constexpr double kMaxTileLayers = 1 << 14;
 constexpr int kMinTileVoxels = 8;
 constexpr int kMaxTileVoxels = 255;
 constexpr int kTileBorderVoxels = 3;
+constexpr int kMaxRadiusVoxels = (kMaxTileVoxels - kMinTileVoxels) / 2 - kTileBorderVoxels;
+// Recast keeps heights in a tile's layers in 8 bits: voxels are half as
+// high as they are wide, or higher for an agent taller (or climbing higher)
+// than fits.
+constexpr double kMaxAgentVoxels = kMaxTileVoxels - 1;
 
 struct HeightfieldDeleter {
   void operator()(rcHeightfield* h) const { rcFreeHeightField(h); }
@@ -45,19 +50,10 @@ std::string NavMeshBuilder::CheckSettings(const NavMeshBuildSettings& s) {
   if (!std::isfinite(s.agentClimb) || s.agentClimb < 0) return "the agent's climb must not be negative";
   if (!std::isfinite(s.agentSlope) || s.agentSlope <= 0 || s.agentSlope >= 90)
     return "the agent's slope must lie between 0 and 90 degrees";
-  // Recast keeps heights in a tile's layers in 8 bits.
-  const double voxelHeight = double{s.voxelSize} / 2;
-  if (std::ceil(s.agentHeight / voxelHeight) > kMaxTileVoxels || std::floor(s.agentClimb / voxelHeight) > kMaxTileVoxels)
-    return fmt::format("the agent's height and climb must be at most {} voxel heights (half the voxel size)",
-                       kMaxTileVoxels);
-  constexpr int kMaxRadiusVoxels = (kMaxTileVoxels - kMinTileVoxels) / 2 - kTileBorderVoxels;
   const double radiusVoxels = std::ceil(double{s.agentRadius} / s.voxelSize);
   if (radiusVoxels > kMaxRadiusVoxels)
     return fmt::format("the agent's radius must be at most {} voxels (of the voxel size)", kMaxRadiusVoxels);
-  const int border = static_cast<int>(radiusVoxels) + kTileBorderVoxels;
-  if (s.tileSize < kMinTileVoxels || s.tileSize > kMaxTileVoxels - 2 * border)
-    return fmt::format("the tile size must lie between {} and {} voxels with its border of {}", kMinTileVoxels,
-                       kMaxTileVoxels, border);
+  if (s.tileSize < kMinTileVoxels) return fmt::format("the tile size must be at least {} voxels", kMinTileVoxels);
   return "";
 }
 
@@ -76,7 +72,7 @@ Grid MakeGrid(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
   rcCalcBounds(&geometry.vertices[0].x, static_cast<int>(geometry.vertices.size()), g.bmin, g.bmax);
   rcConfig& c = g.cfg;
   c.cs = s.voxelSize;
-  c.ch = s.voxelSize / 2;
+  c.ch = static_cast<float>(std::max(s.voxelSize / 2.0, std::max(s.agentHeight, s.agentClimb) / kMaxAgentVoxels));
   c.walkableSlopeAngle = s.agentSlope;
   c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch));
   c.walkableClimb = static_cast<int>(std::floor(s.agentClimb / c.ch));
@@ -85,14 +81,21 @@ Grid MakeGrid(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
   c.minRegionArea = 8 * 8;
   c.mergeRegionArea = 20 * 20;
   c.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  c.tileSize = s.tileSize;
   c.borderSize = c.walkableRadius + kTileBorderVoxels;
+  // A tile with its border stays within a layer's 255 voxels; within that,
+  // a tile is made larger than asked where it would be narrower than its
+  // border (it would voxelise mostly border) or the mesh would hold too many.
+  const int largest = kMaxTileVoxels - 2 * c.borderSize;
+  double tilesX = 0, tilesZ = 0;
+  for (c.tileSize = std::clamp(s.tileSize, std::min(c.borderSize, largest), largest);; ++c.tileSize) {
+    const double tileWorld = double(c.tileSize) * c.cs;
+    tilesX = std::max(1.0, std::ceil((g.bmax[0] - g.bmin[0]) / tileWorld));
+    tilesZ = std::max(1.0, std::ceil((g.bmax[2] - g.bmin[2]) / tileWorld));
+    if (tilesX * tilesZ * kMaxLayersPerTile <= kMaxTileLayers) break;
+    if (c.tileSize >= largest) return g;  // too many even so: tilesX stays 0
+  }
   c.width = c.tileSize + c.borderSize * 2;
   c.height = c.width;
-  const double tileWorld = double(c.tileSize) * c.cs;
-  const double tilesX = std::max(1.0, std::ceil((g.bmax[0] - g.bmin[0]) / tileWorld));
-  const double tilesZ = std::max(1.0, std::ceil((g.bmax[2] - g.bmin[2]) / tileWorld));
-  if (tilesX * tilesZ * kMaxLayersPerTile > kMaxTileLayers) return g;  // too many: tilesX stays 0
   g.tilesX = static_cast<int>(tilesX);
   g.tilesZ = static_cast<int>(tilesZ);
   return g;
@@ -241,7 +244,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
   // Placed by a transform that is not finite.
   if (problem.empty() && !AllFinite(geometry.vertices)) problem = "a coordinate of its geometry is not finite";
   const Grid grid = problem.empty() ? MakeGrid(geometry, settings) : Grid{};
-  if (problem.empty() && grid.tilesX == 0) problem = "it spans more tiles than a mesh holds; make voxels or tiles larger";
+  if (problem.empty() && grid.tilesX == 0) problem = "it spans more tiles than a mesh holds; make voxels larger";
   auto data = std::make_unique<NavMeshData>(settings);
   if (problem.empty() && !data->Init(CacheParams(grid, settings), MeshParams(grid)))
     problem = "Detour could not make room for its tiles";

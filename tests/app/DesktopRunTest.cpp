@@ -710,6 +710,11 @@ std::vector<HostileCase> HostileCases() {
        "column minDragSlidingFactor"},
       {"CrawlingHero", {{"Maps/Level02.json", "\"speed\": 4", 0, "\"speed\": 1e-6"}}, 2,
        "PlayerSpeed.speed: 1e-06 is below the least sound value 0.5"},
+      // Read as the most its user takes: the level builds its mesh and plays.
+      {"WideNavigationAgent", {{"Maps/Level01.json", "\"agentRadius\": 0.4", 0, "\"agentRadius\": 4294967296.0"}}, 1,
+       "NavMeshSurface.settings: agentRadius 4294967296.0 is above the most sound value 2; using it"},
+      {"HugePicture", {{"Maps/Level02.json", "\"splatSize\": 0.15", 0, "\"splatSize\": 1e30"}}, 2,
+       "SplatDecalProjection.splatSize: 1e+30 is above the most sound value 2.08; using it"},
   };
   const struct {
     const char* table;
@@ -784,6 +789,8 @@ TEST_P(HostileValuePlay, EveryLevelEndsAndNoBalanceGoesBelowZero) {
   const DesktopExit exit = Run(options);
   if (c.won) {
     EXPECT_EQ(exit, DesktopExit::Ok) << err_;
+    // Played, not passed over as a level that cannot be built.
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "cannot be built")) << err_;
   } else if (exit != DesktopExit::Ok) {
     EXPECT_EQ(exit, DesktopExit::PlayFailed) << err_;
     EXPECT_NE(err_.find("failed 8 times in a row"), std::string::npos) << err_;

@@ -79,11 +79,12 @@ std::vector<CheckCase> Cases() {
                 "fields": {"pool": ["1001"]}}]})"),
        {}},
       {"UnnamedObjectsAreNamedByTheirPlace",
-       R"({"name": "", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"tileSize": 2147483647}}}],
+       R"({"name": "", "components": [{"type": "BehaviorWorkflow.SwitchTrigger"}],
            "children": [{"name": "stage", "components": [{"type": "BehaviorWorkflow.KeyPoint"}], "children": [
              {"name": "wait", "components": [{"type": "BehaviorWorkflow.Wait"}]},
              {"name": "", "components": [{"type": "BehaviorWorkflow.SwitchTrigger"}]}]}]})",
-       {"object '(the map's root)': its navigation settings are out of range", "node 'stage/#1': its target is not set"}},
+       {"node '(the map's root)': its target is not set", "node 'stage': a key point hangs below a node",
+        "node 'stage/#1': its target is not set"}},
       {"RowsThatDoNotExist",
        Map(R"({"name": "spawn", "components": [{"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"pool": ["1001", "9999"]}}]},
               {"name": "obstacle", "components": [{"type": "BehaviorWorkflow.ObstacleSpawn", "fields": {"obstacleId": "77"}}]},
@@ -269,14 +270,6 @@ std::vector<CheckCase> Cases() {
        Map(R"({"name": "mecha", "components": [{"type": "BehaviorWorkflow.EnterMecha", "fields": {"target": {"ref": "crate"}}}]},
               {"name": "jump", "components": [{"type": "BehaviorWorkflow.SpringBoard", "fields": {"target": {"ref": "crate"}}}]})"),
        {"node 'stage/mecha': the mecha has no seat \"player\"", "node 'stage/jump': the spring board has no animator"}},
-      {"NavigationSettingsOutOfRange",
-       Map("", R"(,
-    {"name": "wide", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"agentRadius": 4294967296}}}]},
-    {"name": "tall", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"agentHeight": 1e30}}}]},
-    {"name": "tiled", "components": [{"type": "NavMeshSurface", "fields": {"settings": {"tileSize": 2147483647}}}]})"),
-       {"object 'wide': its navigation settings are out of range: the agent's radius must be at most 120 voxels",
-        "object 'tall': its navigation settings are out of range: the agent's height and climb",
-        "object 'tiled': its navigation settings are out of range: the tile size must lie between 8 and 255"}},
   };
 }
 
@@ -493,13 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
         GardenCase{"ASpawnPointAboveTheMesh",
                    {{R"("spawn", "position": [0, 0, 6])", R"("spawn", "position": [0, 0.3, 6])"}},
                    ""},
-        // A picture's grid of check points holds at most 65 along a side.
-        GardenCase{"APictureAtTheLargestSize", {{R"("splatSize": 0.15)", R"("splatSize": 2.1)"}}, ""},
-        GardenCase{"APictureTooLargeToCover", {{R"("splatSize": 0.15)", R"("splatSize": 2.2)"}},
-                   ": object 'picture': its splatSize of 2.2 needs more than 65 check points along a side"},
-        // Read as the most the field holds, which is still too large.
-        GardenCase{"APictureOfAHugeSize", {{R"("splatSize": 0.15)", R"("splatSize": 1e30)"}},
-                   ": object 'picture': its splatSize of 10 needs more than 65 check points along a side"}),
+        // Read as the largest its grid of check points covers.
+        GardenCase{"APictureOfAHugeSize", {{R"("splatSize": 0.15)", R"("splatSize": 1e30)"}}, ""}),
     [](const ::testing::TestParamInfo<GardenCase>& info) { return std::string(info.param.name); });
 
 // A spawn point off the mesh is given up by the game: its stage ends, and

@@ -29,8 +29,8 @@ class NavFixture : public testsupport::EngineTest {
     return floor;
   }
 
-  static void UseMesh(const NavMeshGeometry& geometry) {
-    NavigationServer::Current().SetMesh(NavMeshBuilder::Build(geometry, {}, "test floor"));
+  static void UseMesh(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {}) {
+    NavigationServer::Current().SetMesh(NavMeshBuilder::Build(geometry, settings, "test floor"));
   }
 
   static NavMeshAgent* Agent(const Vector3& at, const char* name = "agent") {

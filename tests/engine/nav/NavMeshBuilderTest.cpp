@@ -1,4 +1,8 @@
 #include <cmath>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -62,10 +66,56 @@ TEST_F(NavMeshBuilderTest, GeometryWithoutAWalkableSurfaceBuildsNoMeshAndSaysWhy
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "'empty level': it has no walkable geometry"));
   EXPECT_EQ(NavMeshBuilder::Build(wall, {}, "walled level"), nullptr);
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "'walled level': none of its geometry is walkable"));
-  NavMeshBuildSettings huge;
-  huge.tileSize = 250;
-  EXPECT_EQ(NavMeshBuilder::Build(Floor(10), huge, "coarse level"), nullptr);
-  EXPECT_TRUE(log_->Contains(LogLevel::Error, "'coarse level': the tile size"));
+  // Only code can make settings the builder cannot fit its grid to.
+  NavMeshBuildSettings wide;
+  wide.agentRadius = 50;
+  wide.voxelSize = 0.1f;
+  EXPECT_EQ(NavMeshBuilder::Build(Floor(10), wide, "wide level"), nullptr);
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "'wide level': the agent's radius must be at most 120 voxels"));
+}
+
+// Reads settings as a template writes them; a value outside its range fails the test.
+class SettingsReader final : public ReadContext {
+ public:
+  GameObject* FindObject(std::string_view) override { return nullptr; }
+  void Error(std::string_view message) override { ADD_FAILURE() << message; }
+  void Warning(std::string_view message) override { ADD_FAILURE() << message; }
+  void WarnOnce(std::string_view, std::string_view message) override { ADD_FAILURE() << message; }
+};
+
+// Every number of the settings a template can write at either bound, with
+// the others at either of theirs: the builder fits its voxels and tiles to
+// the agent, so each builds a mesh an agent stands on.
+TEST_F(NavMeshBuilderTest, SettingsAtAnyOfTheirBoundsTogetherBuildAMesh) {
+  const std::vector<RangedNumber> numbers = RangedNumbers<NavMeshBuildSettings>::Of();
+  ASSERT_EQ(numbers.size(), 6u);
+  const NavMeshGeometry floor = Floor(16);
+  for (unsigned most = 0; most < 1u << numbers.size(); ++most) {
+    nlohmann::json written = nlohmann::json::object();
+    for (size_t i = 0; i < numbers.size(); ++i)
+      written[numbers[i].path.at(0)] = (most >> i) & 1 ? numbers[i].most : numbers[i].least;
+    SCOPED_TRACE(written.dump());
+    NavMeshBuildSettings settings;
+    SettingsReader reader;
+    FieldTraits<NavMeshBuildSettings>::Read(written, settings, reader);
+    log_->Clear();
+    UseMesh(floor, settings);
+    for (const LogLine& line : log_->lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 1, NavMesh::AllAreas));
+  }
+}
+
+// Tiles as small as a template may ask for, on a level wider than a mesh
+// holds as many of them: the builder takes larger tiles.
+TEST_F(NavMeshBuilderTest, TilesTooSmallForTheLevelAreMadeLarger) {
+  NavMeshBuildSettings settings;
+  settings.tileSize = 8;
+  settings.voxelSize = 0.05f;
+  UseMesh(Floor(100), settings);
+  EXPECT_EQ(log_->Count(LogLevel::Error), 0);
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition({45, 0, -45}, hit, 0.5f, NavMesh::AllAreas));
 }
 
 TEST_F(NavMeshBuilderTest, AFaultyMeshAddsNothingAndAPlacementOutOfRangeBuildsNothing) {
