@@ -446,6 +446,39 @@ void ApplyEdit(const fs::path& resources, const HostileEdit& edit) {
   std::ofstream(map) << text;
 }
 
+// Eight templates of a few hundred bytes, each nesting the next ten times,
+// would grow a map into ten million objects: the first that grows past what
+// a template may hold is refused, named, and the level plays without it.
+TEST_F(DesktopRunTest, AMapWhoseTemplatesMultiplyPastTheirBoundPlaysWithoutThem) {
+  const fs::path resources = folder_.path() / "resources";
+  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  for (int k = 0; k < 7; ++k) {
+    std::string children;
+    for (int i = 0; i < 10; ++i)
+      children += fmt::format(R"({}{{"name": "c{}", "template": "Entities/T{}"}})", i ? ", " : "", i, k + 1);
+    std::ofstream(resources / "Entities" / fmt::format("T{}.json", k))
+        << fmt::format(R"({{"name": "T{}", "children": [{}]}})", k, children);
+  }
+  std::ofstream(resources / "Entities" / "T7.json") << R"({"name": "T7"})";
+  ApplyEdit(resources, {"Maps/Level02.json", "\"children\": [", 0,
+                        R"("children": [{"name": "bomb", "template": "Entities/T0", "position": [0, 0, 500]}, )"});
+  DesktopOptions options = Options(1200);
+  options.resources = resources;
+  options.play = true;
+  options.levels = 2;
+  options.fps = 30;
+  options.freshData = true;
+  engine::LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(2));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "template 'Entities/T3' is refused: with 'Entities/T4' nested it grows past the 10000 "
+                           "objects a template may hold"));
+  EXPECT_NE(out_.find("level 2: map Maps/Level02"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("levels played: 2 of 2"), std::string::npos) << out_;
+}
+
 // A played run that gives up says why, in its error and its summary: a level
 // failed try after try, or one that never ends.
 TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
