@@ -741,6 +741,9 @@ std::vector<HostileCase> HostileCases() {
       {"NegativeDragFactors",
        {{"ConstantTemplate", "1", 19, "-2147483648"}, {"ConstantTemplate", "1", 20, "-2147483648"}}, 2,
        "column minDragSlidingFactor"},
+      // A caption of two billion spaces is refused before it is made.
+      {"WidestLevelCaption", {{"StringTemplate", "@12001", 1, "{0:>2000000000}"}}, 1,
+       "text key \"@12001\" does not fit its arguments"},
       {"CrawlingHero", {{"Maps/Level02.json", "\"speed\": 4", 0, "\"speed\": 1e-6"}}, 2,
        "PlayerSpeed.speed: 1e-06 is below the least sound value 0.5"},
   };
