@@ -21,6 +21,11 @@ int SplatDecalProjection::CellsPerSide(float splatSize) {
   return cells >= kMostCellsPerSide ? kMostCellsPerSide : static_cast<int>(cells);
 }
 
+int SplatDecalProjection::CheckPoints(float splatSize) {
+  const int n = CellsPerSide(splatSize);
+  return (n + 1) * (n + 1);
+}
+
 bool SplatDecalProjection::Coverable(float splatSize) {
   return std::isfinite(splatSize) && 2 * splatSize * worldSplatSizeScale / precision < kMostCellsPerSide + 1;
 }
@@ -51,7 +56,7 @@ void SplatDecalProjection::Start() {
   self->SetParent(hit.collider->transform());
 
   const float c = splatSize * worldSplatSizeScale;
-  const int n = CellsPerSide(splatSize);
+  const int n = CellsPerSide(splatSize);  // CheckPoints counts these
   const float step = 2 * c / static_cast<float>(n);
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j)

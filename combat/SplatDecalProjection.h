@@ -25,10 +25,15 @@ class SplatDecalProjection : public engine::Behaviour {
   // The most cells along a side of the grid (some 4000 check points in all);
   // the map check refuses a picture that needs more.
   static constexpr int kMostCellsPerSide = 64;
+  // The most check points of all a map's pictures (each is an object; a
+  // shipped map holds 25): the map check refuses a map whose pictures need more.
+  static constexpr int kMostCheckPointsOfAMap = 10000;
 
   // The cells along each side of the grid for a splat size: its width over
   // `precision`, rounded down, from 1 to kMostCellsPerSide.
   static int CellsPerSide(float splatSize);
+  // The check points of a picture of that size: a point at each cell's corners.
+  static int CheckPoints(float splatSize);
   // Whether the splat size is a number that needs no more than kMostCellsPerSide cells.
   static bool Coverable(float splatSize);
 

@@ -96,11 +96,17 @@ LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameO
       Problem(fmt::format("object '{}': its navigation settings are out of range: {}", PathOf(surface->transform()),
                           problem));
   }
-  for (const SplatDecalProjection* picture : map_.GetComponentsInChildren<SplatDecalProjection>(true))
+  long long checkPoints = 0;
+  for (const SplatDecalProjection* picture : map_.GetComponentsInChildren<SplatDecalProjection>(true)) {
     if (!SplatDecalProjection::Coverable(picture->splatSize))
       Problem(fmt::format("object '{}': its splatSize of {} needs more than {} check points along a side",
                           PathOf(picture->transform()), picture->splatSize,
                           SplatDecalProjection::kMostCellsPerSide + 1));
+    checkPoints += SplatDecalProjection::CheckPoints(picture->splatSize);
+  }
+  if (checkPoints > SplatDecalProjection::kMostCheckPointsOfAMap)
+    Problem(fmt::format("its pictures need {} check points in all, more than the {} a map may hold", checkPoints,
+                        SplatDecalProjection::kMostCheckPointsOfAMap));
   Visit(map_.transform(), false);
   if (keyPoints_ == 0) Problem("it holds no key point");
   ReadStages();
