@@ -479,6 +479,36 @@ TEST_F(DesktopRunTest, AMapWhoseTemplatesMultiplyPastTheirBoundPlaysWithoutThem)
   EXPECT_NE(out_.find("levels played: 2 of 2"), std::string::npos) << out_;
 }
 
+// Each paintable object the paint reaches holds layers of some megabytes: a
+// first level whose way is tiled with 129 paintable tiles paints a few of
+// them, says so once, and is won as the shipped one is.
+TEST_F(DesktopRunTest, AMapTiledWithPaintableObjectsHoldsLayersForAFewOfThem) {
+  const fs::path resources = folder_.path() / "resources";
+  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  std::string tiles;
+  for (int x = -1; x <= 1; ++x)
+    for (int z = -2; z <= 40; ++z)
+      tiles += fmt::format(R"({{"name": "tile{}_{}", "position": [{}, 0.01, {}], "scale": [1, 0.02, 1],
+        "components": [{{"type": "MeshFilter", "fields": {{"mesh": "Entities/Mesh/box"}}}},
+          {{"type": "MeshRenderer", "fields": {{"materials": ["Maps/Level01_ground"]}}}}, {{"type": "BoxCollider"}}]}}, )",
+                           x + 1, z, x, z);
+  ApplyEdit(resources, {"Maps/Level01.json", R"({"name": "sun",)", 0, tiles + R"({"name": "sun",)"});
+  DesktopOptions options = Options(600);
+  options.resources = resources;
+  options.play = true;
+  options.levels = 1;
+  options.fps = 30;
+  options.freshData = true;
+  engine::LogCapture log;
+  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+  int warned = 0;
+  for (const engine::LogLine& line : log.lines())
+    warned += line.text.find("skipped: 16 paint and picture layers are held already, the most at once") !=
+              std::string::npos;
+  EXPECT_EQ(warned, 1);
+  EXPECT_NE(out_.find("level 1 left: won"), std::string::npos) << out_;
+}
+
 // A played run that gives up says why, in its error and its summary: a level
 // failed try after try, or one that never ends.
 TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
