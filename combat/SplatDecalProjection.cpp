@@ -20,6 +20,11 @@ int SplatDecalProjection::CellsPerSide(float splatSize) {
   return cells >= kMostCellsPerSide ? kMostCellsPerSide : static_cast<int>(cells);
 }
 
+int SplatDecalProjection::CheckPoints(float splatSize) {
+  const int n = CellsPerSide(splatSize);
+  return (n + 1) * (n + 1);
+}
+
 void SplatDecalProjection::Awake() { mTemplate = SceneRewardTemplate::Tem(key); }
 
 void SplatDecalProjection::OverlapSubPoint(const engine::Vector3& position) {
@@ -46,7 +51,7 @@ void SplatDecalProjection::Start() {
   self->SetParent(hit.collider->transform());
 
   const float c = splatSize * worldSplatSizeScale;
-  const int n = CellsPerSide(splatSize);
+  const int n = CellsPerSide(splatSize);  // CheckPoints counts these
   const float step = 2 * c / static_cast<float>(n);
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j)

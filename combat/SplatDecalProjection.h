@@ -26,10 +26,15 @@ class SplatDecalProjection : public engine::Behaviour {
   // and the largest splat size they cover.
   static constexpr int kMostCellsPerSide = 64;
   static constexpr float kLargestSplatSize = kMostCellsPerSide * precision / (2 * worldSplatSizeScale);
+  // The most check points of all a map's pictures (each is an object; a
+  // shipped map holds 25): the map check refuses a map whose pictures need more.
+  static constexpr int kMostCheckPointsOfAMap = 10000;
 
   // The cells along each side of the grid for a splat size: its width over
   // `precision`, rounded down, from 1 to kMostCellsPerSide.
   static int CellsPerSide(float splatSize);
+  // The check points of a picture of that size: a point at each cell's corners.
+  static int CheckPoints(float splatSize);
 
   // Raised for every check point painted over, with its world position.
   static engine::Event<SplatDecalProjection*, engine::Vector3> onGetRewards;

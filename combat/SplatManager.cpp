@@ -74,7 +74,7 @@ bool SplatManager::Draw(const engine::RaycastHit& hit, const TexturePtr& splat, 
   PaintLayers* layers = found != mPaintLayers.end() ? &found->second : nullptr;
   if (!layers) {
     Material* material = PaintableMaterial(object);
-    if (!material) return false;
+    if (!material || !RoomForLayers(*object)) return false;
     layers = &CreateLayers(id, *material);
   }
   Stamp(*layers, hit.textureCoord2, splat, heightmap, splatColor, splatSize, angle);
@@ -113,6 +113,15 @@ SplatManager::TexturePtr SplatManager::GetTexture(std::string_view path) {
   TexturePtr texture = engine::Resources::Load<Texture>(path);
   mTextures.emplace(std::string(path), texture);
   return texture;
+}
+
+bool SplatManager::RoomForLayers(const GameObject& object) {
+  if (mPaintLayers.size() + mDecalTextures.size() < kMostLayerSets) return true;
+  if (!mWarnedFull)
+    engine::Log::Warning("paint on '{}' skipped: {} paint and picture layers are held already, the most at once",
+                         object.name(), kMostLayerSets);
+  mWarnedFull = true;
+  return false;
 }
 
 SplatManager::PaintLayers& SplatManager::CreateLayers(uint64_t id, Material& material) {
@@ -180,7 +189,7 @@ bool SplatManager::ProjectDecal(const engine::Ray& ray, engine::RaycastHit& hit,
       return true;
     }
     Material* material = PaintableMaterial(object);
-    if (!material) return true;
+    if (!material || !RoomForLayers(*object)) return true;
     if (!CreateDecalLayers(id, *material, ghost != nullptr)) {
       engine::Log::Warning("picture on '{}' skipped: its material has no main texture", object->name());
       return true;
@@ -236,4 +245,5 @@ void SplatManager::Release() {
     RenderTexture::ReleaseTemporary(layers.height);
   }
   mPaintLayers.clear();
+  mWarnedFull = false;
 }

@@ -5,7 +5,10 @@
 // a colour layer and a height layer on its second UV set; a picture to paint
 // over (SplatDecalProjection) gets a picture layer, and a ghost layer when it
 // has a ghost image, on the main UV set. All layers come from the engine's
-// pool of temporary render textures and go back there on Release.
+// pool of temporary render textures and go back there on Release. At most
+// kMostLayerSets of them (a paintable object's pair, a picture's) are held
+// at once, so a map of many paintable objects cannot multiply into
+// gigabytes of layers: past it, an object takes no paint or picture.
 //
 // Splat sizes are fractions of a layer's side: 0.15 stamps a square of
 // 0.15 x 1024 pixels. A stamp costs one quad per layer and allocates nothing.
@@ -35,6 +38,8 @@ class SplatManager {
   // The shaders the paint relies on.
   static constexpr const char* kRenderedShader = "Custom/Rendered Bump Specular";
   static constexpr const char* kBrushShader = "Custom/Brush";
+  // Sets of layers held at once; a shipped map makes at most three.
+  static constexpr size_t kMostLayerSets = 16;
 
   static SplatManager& instance();
 
@@ -91,6 +96,9 @@ class SplatManager {
   // The paintable material instance of the object's mesh renderer, or none.
   engine::Material* PaintableMaterial(engine::GameObject* object) const;
 
+  // Whether another set of layers may be made for the object; warns once a
+  // level, naming it, when it may not.
+  bool RoomForLayers(const engine::GameObject& object);
   PaintLayers& CreateLayers(uint64_t id, engine::Material& material);
   void Stamp(const PaintLayers& layers, const engine::Vector2& uv2, const TexturePtr& splat, const TexturePtr& heightmap,
              const engine::Color& splatColor, float splatSize, float angle);
@@ -112,4 +120,5 @@ class SplatManager {
   LayerMap mDecalGhostTextures;  // an entry may be none
   engine::Material mBrushMat;
   std::string mRenderedShader;  // the only shader that takes paint
+  bool mWarnedFull = false;
 };

@@ -127,6 +127,12 @@ LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameO
     : path_(source.path()), map_(map) {
   for (const engine::TemplateIssue& issue : engine::ValidateTemplate(source))
     if (issue.level == engine::LogLevel::Error) Problem(fmt::format("a reference does not resolve: {}", issue.message));
+  long long checkPoints = 0;
+  for (const SplatDecalProjection* picture : map_.GetComponentsInChildren<SplatDecalProjection>(true))
+    checkPoints += SplatDecalProjection::CheckPoints(picture->splatSize);
+  if (checkPoints > SplatDecalProjection::kMostCheckPointsOfAMap)
+    Problem(fmt::format("its pictures need {} check points in all, more than the {} a map may hold", checkPoints,
+                        SplatDecalProjection::kMostCheckPointsOfAMap));
   Visit(map_.transform(), false);
   if (keyPoints_ == 0) Problem("it holds no key point");
   ReadStages();

@@ -35,6 +35,21 @@ std::string TemplateNodePath(const std::vector<TemplateNode>& nodes, int node) {
   return path;
 }
 
+size_t FieldCharacters(const nlohmann::json& values) {
+  if (values.is_string()) return values.get_ref<const std::string&>().size();
+  if (values.is_object()) {
+    size_t characters = 0;
+    for (const auto& [key, value] : values.items()) characters += key.size() + FieldCharacters(value);
+    return characters;
+  }
+  if (values.is_array()) {
+    size_t characters = 0;
+    for (const nlohmann::json& value : values) characters += FieldCharacters(value);
+    return characters;
+  }
+  return 1;
+}
+
 const ResourceKind& Template::Kind() {
   static const ResourceKind kind{
       "template", {".json"}, std::uint64_t{16} << 20, [](const std::string& path, std::string bytes) {

@@ -58,9 +58,29 @@ int FindTemplateNode(const std::vector<TemplateNode>& nodes, int from, std::stri
 // The names from the root to a node, joined by "/" ("" for the root).
 std::string TemplateNodePath(const std::vector<TemplateNode>& nodes, int node);
 
+// What a template grows into, its nested templates' copies counted: the
+// objects, the components and the characters of the field values written
+// for them (a string's bytes, a key's bytes, one for any other value).
+struct TemplateExtent {
+  size_t objects = 0;
+  size_t components = 0;
+  size_t fieldCharacters = 0;
+};
+
+// The characters `values` count for in a TemplateExtent.
+size_t FieldCharacters(const nlohmann::json& values);
+
 class Template {
  public:
-  Template(std::string path, std::vector<TemplateNode> nodes) : path_(std::move(path)), nodes_(std::move(nodes)) {}
+  // Far above any shipped template (the largest holds 74 objects, 152
+  // components and 3,000 characters of fields), and small enough that a
+  // template nesting others a few at a time cannot multiply into more than
+  // the engine can hold: one past any of them is refused whole, as a file
+  // too large is. The field characters are what one template file may hold.
+  static constexpr TemplateExtent kMostExtent{10'000, 10'000, std::size_t{16} << 20};
+
+  Template(std::string path, std::vector<TemplateNode> nodes, TemplateExtent extent)
+      : path_(std::move(path)), nodes_(std::move(nodes)), extent_(extent) {}
 
   static const ResourceKind& Kind();
   // Parses template JSON (comments allowed); none, with an error naming
@@ -71,10 +91,12 @@ class Template {
   // In pre-order; [0] is the root.
   const std::vector<TemplateNode>& nodes() const { return nodes_; }
   const TemplateNode& root() const { return nodes_.front(); }
+  const TemplateExtent& extent() const { return extent_; }
 
  private:
   std::string path_;
   std::vector<TemplateNode> nodes_;
+  TemplateExtent extent_;
 };
 
 }  // namespace engine

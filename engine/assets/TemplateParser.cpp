@@ -52,12 +52,32 @@ std::shared_ptr<const Template> TemplateParser::Parse(std::string_view text) {
     Log::Error("template '{}' must be a JSON object (its root object)", path_);
     return nullptr;
   }
-  ParseObject(j, -1, 0);
+  try {
+    ParseObject(j, -1, 0);
+  } catch (const TooLarge& refused) {
+    Log::Error("{}", refused.what());
+    return nullptr;
+  }
   if (nodes_.empty()) {
     Log::Error("template '{}' has no root object", path_);
     return nullptr;
   }
-  return std::make_shared<const Template>(path_, std::move(nodes_));
+  return std::make_shared<const Template>(path_, std::move(nodes_), extent_);
+}
+
+void TemplateParser::Grow(const TemplateExtent& added, std::string_view what) {
+  const TemplateExtent& most = Template::kMostExtent;
+  extent_.objects += added.objects;
+  extent_.components += added.components;
+  extent_.fieldCharacters += added.fieldCharacters;
+  const auto refuse = [&](size_t bound, std::string_view counted) {
+    throw TooLarge(fmt::format("template '{}' is refused: {} it grows past the {} {} a template may hold, its "
+                               "nested templates counted",
+                               path_, what, bound, counted));
+  };
+  if (extent_.objects > most.objects) refuse(most.objects, "objects");
+  if (extent_.components > most.components) refuse(most.components, "components");
+  if (extent_.fieldCharacters > most.fieldCharacters) refuse(most.fieldCharacters, "characters of field values");
 }
 
 int TemplateParser::AddNode(TemplateNode node, int parent) {
@@ -77,6 +97,7 @@ void TemplateParser::ParseObject(const json& j, int parent, int scope) {
     ParseNested(j, parent, scope);
     return;
   }
+  Grow({.objects = 1}, "with this object");
   TemplateNode node;
   node.scope = scope;
   if (parent < 0) {
@@ -114,6 +135,7 @@ void TemplateParser::ParseNested(const json& j, int parent, int scope) {
     Error(parent, fmt::format("nested template '{}' is missing or broken; skipped", sourcePath));
     return;
   }
+  Grow(nested->extent(), fmt::format("with '{}' nested", sourcePath));
   // Copy the nested tree, renumbered into this one.
   const int offset = static_cast<int>(nodes_.size());
   for (TemplateNode node : nested->nodes()) {
@@ -221,6 +243,7 @@ void TemplateParser::ParseComponents(const json& list, int node, int scope) {
     for (const auto& [key, value] : entry.items())
       if (key != "type" && key != "fields")
         WarnOnce(node, "component key " + key, fmt::format("unknown key '{}' of a component skipped", key));
+    Grow({.components = 1}, "with this component");
     std::vector<TemplateComponent>& components = nodes_[static_cast<size_t>(node)].components;
     components.push_back({type, {}});
     if (entry.contains("fields")) AddFieldSet(node, components.size() - 1, entry["fields"], scope);
@@ -267,6 +290,7 @@ void TemplateParser::AddFieldSet(int node, size_t component, const json& values,
   for (const auto& [key, value] : values.items())
     if (!type->FindField(key) && !(key == "enabled" && type->IsA("Behaviour")))
       WarnOnce(node, type->name + "." + key, fmt::format("unknown field '{}' of {} skipped", key, type->name));
+  Grow({.fieldCharacters = FieldCharacters(values)}, "with these fields");
   target.fieldSets.push_back({values, scope, path_});
 }
 

@@ -4,6 +4,7 @@
 // are logged once, when the template is first loaded.
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,18 @@ class TemplateParser {
   void ParseChildren(const nlohmann::json& list, int node, int scope);
   void ApplyOverride(const nlohmann::json& entry, int node, int scope);
   void AddFieldSet(int node, size_t component, const nlohmann::json& values, int scope);
+  // Thrown, and the template refused, when it grows past Template::kMostExtent.
+  struct TooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+  // Counts what is about to be added to the tree (`what` says where it grew).
+  void Grow(const TemplateExtent& added, std::string_view what);
   void Error(int node, std::string_view message) const;
   void WarnOnce(int node, const std::string& key, std::string_view message);
 
   std::string path_;
   std::vector<TemplateNode> nodes_;
+  TemplateExtent extent_;
   std::set<std::string> warned_;
 };
 

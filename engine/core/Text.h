@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <concepts>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -81,26 +83,67 @@ struct fmt::formatter<engine::text_detail::FloatArg<T>> {
 
 namespace engine {
 
+// A formatted text is at most this many bytes longer than its pattern, so a
+// pattern from data cannot multiply into one past memory: a width or a
+// precision of two billion, or one long argument placed a million times.
+inline constexpr size_t kMostFormatGrowth = size_t{64} << 10;
+
+namespace text_detail {
+
+struct TooLong : std::length_error {
+  TooLong() : std::length_error("the text would pass its bound") {}
+};
+
+// Gives a buffer no more than `most` characters.
+template <typename T>
+struct BoundedAllocator {
+  using value_type = T;
+  size_t most = 0;
+  T* allocate(size_t n) {
+    if (n > most) throw TooLong();
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) { std::allocator<T>().deallocate(p, n); }
+  size_t max_size() const { return most; }  // the buffer grows no further than needed past it
+};
+
+// The formatted text, or the reason it is none.
+template <typename... Args>
+std::string FormatWithin(std::string_view pattern, std::string& problem, const Args&... args) {
+  try {
+    fmt::basic_memory_buffer<char, fmt::inline_buffer_size, BoundedAllocator<char>> text(
+        BoundedAllocator<char>{pattern.size() + kMostFormatGrowth});
+    fmt::vformat_to(fmt::appender(text), pattern, fmt::make_format_args(Wrap(args)...));
+    return std::string(text.data(), text.size());
+  } catch (const fmt::format_error& error) {
+    problem = error.what();
+  } catch (const TooLong&) {
+    problem = fmt::format("its text would grow more than {} bytes past the pattern", kMostFormatGrowth);
+  }
+  return {};
+}
+
+}  // namespace text_detail
+
 // The formatted text, or nothing when the pattern does not fit the arguments
-// (an index past the last argument, a format spec the argument's type refuses, a stray brace).
+// (an index past the last argument, a format spec the argument's type refuses,
+// a stray brace, a text that would grow past kMostFormatGrowth).
 template <typename... Args>
 std::optional<std::string> TryFormat(std::string_view pattern, const Args&... args) {
-  try {
-    return fmt::format(fmt::runtime(pattern), text_detail::Wrap(args)...);
-  } catch (const fmt::format_error&) {
-    return std::nullopt;
-  }
+  std::string problem;
+  std::string text = text_detail::FormatWithin(pattern, problem, args...);
+  if (!problem.empty()) return std::nullopt;
+  return text;
 }
 
 // As TryFormat, but a pattern that does not fit is logged as a warning and returned as it stands.
 template <typename... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
-  try {
-    return fmt::format(fmt::runtime(pattern), text_detail::Wrap(args)...);
-  } catch (const fmt::format_error& error) {
-    text_detail::WarnBadPattern(pattern, error.what());
-    return std::string(pattern);
-  }
+  std::string problem;
+  std::string text = text_detail::FormatWithin(pattern, problem, args...);
+  if (problem.empty()) return text;
+  text_detail::WarnBadPattern(pattern, problem);
+  return std::string(pattern);
 }
 
 }  // namespace engine

@@ -446,6 +446,69 @@ void ApplyEdit(const fs::path& resources, const HostileEdit& edit) {
   std::ofstream(map) << text;
 }
 
+// Eight templates of a few hundred bytes, each nesting the next ten times,
+// would grow a map into ten million objects: the first that grows past what
+// a template may hold is refused, named, and the level plays without it.
+TEST_F(DesktopRunTest, AMapWhoseTemplatesMultiplyPastTheirBoundPlaysWithoutThem) {
+  const fs::path resources = folder_.path() / "resources";
+  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  for (int k = 0; k < 7; ++k) {
+    std::string children;
+    for (int i = 0; i < 10; ++i)
+      children += fmt::format(R"({}{{"name": "c{}", "template": "Entities/T{}"}})", i ? ", " : "", i, k + 1);
+    std::ofstream(resources / "Entities" / fmt::format("T{}.json", k))
+        << fmt::format(R"({{"name": "T{}", "children": [{}]}})", k, children);
+  }
+  std::ofstream(resources / "Entities" / "T7.json") << R"({"name": "T7"})";
+  ApplyEdit(resources, {"Maps/Level02.json", "\"children\": [", 0,
+                        R"("children": [{"name": "bomb", "template": "Entities/T0", "position": [0, 0, 500]}, )"});
+  DesktopOptions options = Options(1200);
+  options.resources = resources;
+  options.play = true;
+  options.levels = 2;
+  options.fps = 30;
+  options.freshData = true;
+  engine::LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(2));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "template 'Entities/T3' is refused: with 'Entities/T4' nested it grows past the 10000 "
+                           "objects a template may hold"));
+  EXPECT_NE(out_.find("level 2: map Maps/Level02"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("levels played: 2 of 2"), std::string::npos) << out_;
+}
+
+// Each paintable object the paint reaches holds layers of some megabytes: a
+// first level whose way is tiled with 129 paintable tiles paints a few of
+// them, says so once, and is won as the shipped one is.
+TEST_F(DesktopRunTest, AMapTiledWithPaintableObjectsHoldsLayersForAFewOfThem) {
+  const fs::path resources = folder_.path() / "resources";
+  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  std::string tiles;
+  for (int x = -1; x <= 1; ++x)
+    for (int z = -2; z <= 40; ++z)
+      tiles += fmt::format(R"({{"name": "tile{}_{}", "position": [{}, 0.01, {}], "scale": [1, 0.02, 1],
+        "components": [{{"type": "MeshFilter", "fields": {{"mesh": "Entities/Mesh/box"}}}},
+          {{"type": "MeshRenderer", "fields": {{"materials": ["Maps/Level01_ground"]}}}}, {{"type": "BoxCollider"}}]}}, )",
+                           x + 1, z, x, z);
+  ApplyEdit(resources, {"Maps/Level01.json", R"({"name": "sun",)", 0, tiles + R"({"name": "sun",)"});
+  DesktopOptions options = Options(600);
+  options.resources = resources;
+  options.play = true;
+  options.levels = 1;
+  options.fps = 30;
+  options.freshData = true;
+  engine::LogCapture log;
+  EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+  int warned = 0;
+  for (const engine::LogLine& line : log.lines())
+    warned += line.text.find("skipped: 16 paint and picture layers are held already, the most at once") !=
+              std::string::npos;
+  EXPECT_EQ(warned, 1);
+  EXPECT_NE(out_.find("level 1 left: won"), std::string::npos) << out_;
+}
+
 // A played run that gives up says why, in its error and its summary: a level
 // failed try after try, or one that never ends.
 TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
@@ -708,6 +771,9 @@ std::vector<HostileCase> HostileCases() {
       {"NegativeDragFactors",
        {{"ConstantTemplate", "1", 19, "-2147483648"}, {"ConstantTemplate", "1", 20, "-2147483648"}}, 2,
        "column minDragSlidingFactor"},
+      // A caption of two billion spaces is refused before it is made.
+      {"WidestLevelCaption", {{"StringTemplate", "@12001", 1, "{0:>2000000000}"}}, 1,
+       "text key \"@12001\" does not fit its arguments"},
       {"CrawlingHero", {{"Maps/Level02.json", "\"speed\": 4", 0, "\"speed\": 1e-6"}}, 2,
        "PlayerSpeed.speed: 1e-06 is below the least sound value 0.5"},
       // Read as the most its user takes: the level builds its mesh and plays.

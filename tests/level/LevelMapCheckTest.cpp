@@ -406,6 +406,19 @@ const std::string kGate = R"({"name": "gate",)";
 const std::string kScreen = R"( "position": [0, 3, 30],
     "components": [{"type": "BoxCollider", "fields": {"size": [8, 8, 0.2]}}]}, {"name": "gate",)";
 
+// Pictures at the largest size of 65 check points a side, each projected on
+// the garden's east wall as its own picture is.
+const std::string kSun = R"({"name": "sun",)";
+std::string Pictures(int count) {
+  std::string pictures;
+  for (int i = 0; i < count; ++i)
+    pictures += fmt::format(R"({{"name": "picture{}", "position": [5.5, 1.6, {}], "rotation": [0, 90, 0],
+      "components": [{{"type": "SplatDecalProjection", "fields": {{"splatSize": 2.08, "key": "1001",
+        "ghost": ["Maps/Pictures/flower_ghost"], "decal": ["Maps/Pictures/flower"]}}}}]}}, )",
+                            i, 10 + 8 * i);
+  return pictures;
+}
+
 class GardenMap : public GameSceneFixture, public ::testing::WithParamInterface<GardenCase> {
  protected:
   GardenMap() : GameSceneFixture(Garden(GetParam().edits)) {}
@@ -487,7 +500,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{R"("spawn", "position": [0, 0, 6])", R"("spawn", "position": [0, 0.3, 6])"}},
                    ""},
         // Read as the largest its grid of check points covers.
-        GardenCase{"APictureOfAHugeSize", {{R"("splatSize": 0.15)", R"("splatSize": 1e30)"}}, ""}),
+        GardenCase{"APictureOfAHugeSize", {{R"("splatSize": 0.15)", R"("splatSize": 1e30)"}}, ""},
+        // Its pictures hold at most 10,000 in all: the garden's own (25) and two at the largest size.
+        GardenCase{"TwoMorePicturesAtTheLargestSize", {{kSun, Pictures(2) + kSun}}, ""},
+        GardenCase{"ThreeMorePicturesAtTheLargestSize", {{kSun, Pictures(3) + kSun}},
+                   ": its pictures need 12700 check points in all, more than the 10000 a map may hold"}),
     [](const ::testing::TestParamInfo<GardenCase>& info) { return std::string(info.param.name); });
 
 // A spawn point off the mesh is given up by the game: its stage ends, and

@@ -240,6 +240,52 @@ TEST_F(TemplateTest, ATemplateNestingItselfIsRefused) {
   EXPECT_TRUE(Child(a, "B")->transform()->children().empty());
 }
 
+// Templates that each nest the one below ten times multiply by ten a step:
+// the first that grows past what a template may hold is refused whole,
+// named with what it grew past; the step below it loads, and so does a
+// template nesting the refused one, without it.
+TEST_F(TemplateTest, ATemplateGrowingPastItsBoundThroughNestingIsRefused) {
+  std::string elevenComponents = R"({"components": [)";
+  for (int i = 0; i < 11; ++i) elevenComponents += std::string(i ? ", " : "") + R"({"type": "BaseWidget"})";
+  elevenComponents += "]}";
+  const struct {
+    const char* folder;
+    std::string bottom;
+    int refusedStep;
+    const char* past;
+  } cases[] = {
+      {"Objects", "{}", 4, "10000 objects"},
+      {"Components", elevenComponents, 3, "10000 components"},
+      {"Fields", R"({"components": [{"type": "FieldProbe", "fields": {"label": ")" + std::string(1'000'000, 'x') +
+                     R"("}}]})",
+       2, "16777216 characters of field values"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    log_->Clear();
+    Write(fmt::format("{}/T0.json", c.folder), c.bottom);
+    for (int step = 1; step <= c.refusedStep + 1; ++step) {
+      std::string children;
+      for (int i = 0; i < 10; ++i)
+        children += fmt::format(R"({}{{"name": "c{}", "template": "{}/T{}"}})", i ? ", " : "", i, c.folder, step - 1);
+      Write(fmt::format("{}/T{}.json", c.folder, step), R"({"children": [)" + children + "]}");
+    }
+    const auto below = Resources::Load<Template>(fmt::format("{}/T{}", c.folder, c.refusedStep - 1));
+    ASSERT_TRUE(below);
+    EXPECT_EQ(Errors(), 0);
+    EXPECT_FALSE(Resources::Load<Template>(fmt::format("{}/T{}", c.folder, c.refusedStep)));
+    EXPECT_TRUE(Logged(LogLevel::Error,
+                       fmt::format("template '{}/T{}' is refused: with '{}/T{}' nested it grows past the {} a "
+                                   "template may hold",
+                                   c.folder, c.refusedStep, c.folder, c.refusedStep - 1, c.past)));
+    const auto above = Resources::Load<Template>(fmt::format("{}/T{}", c.folder, c.refusedStep + 1));
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->nodes().size(), 1u);  // each nesting skipped
+    EXPECT_TRUE(Logged(LogLevel::Error, fmt::format("nested template '{}/T{}' is missing or broken; skipped",
+                                                    c.folder, c.refusedStep)));
+  }
+}
+
 class ReferenceTest : public AssetsTest {
  protected:
   void SetUp() override {

@@ -99,5 +99,25 @@ TEST(Format, PatternsThatDoNotFitTheArgumentsAreReturnedAsTheyStand) {
   EXPECT_EQ(TryFormat("{0}", true), "True");
 }
 
+// A few bytes of pattern that would make gigabytes of text, by a width, a
+// precision or an argument placed many times, are refused before they are
+// made; a text up to the bound past its pattern is made.
+TEST(Format, APatternThatWouldGrowPastItsBoundDoesNotFit) {
+  Log::SetEchoToStderr(false);
+  const std::string argument(1000, 'a');
+  std::string placedOften;
+  for (int i = 0; i < 100; ++i) placedOften += "{0}";
+  const std::string widest = fmt::format("{{0:>{}}}", kMostFormatGrowth + 5);
+  for (const std::string& pattern : {std::string("{0:>2000000000}"), std::string("{1:.2000000000f}"),
+                                     std::string("{0:>1000000}{0:>1000000}"), placedOften}) {
+    EXPECT_EQ(TryFormat(pattern, argument, 1.5), std::nullopt) << pattern;
+    LogCapture capture;
+    EXPECT_EQ(Format(pattern, argument, 1.5), pattern);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "bytes past the pattern")) << pattern;
+  }
+  EXPECT_EQ(TryFormat(widest, "x")->size(), kMostFormatGrowth + 5);
+  EXPECT_EQ(TryFormat(placedOften, "a")->size(), 100u);
+}
+
 }  // namespace
 }  // namespace engine
