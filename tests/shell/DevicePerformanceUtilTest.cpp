@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "shell/Archive.h"
@@ -71,7 +72,7 @@ TEST_F(TierApplying, ATierScalesTheStartResolutionAfterTheFramesUpdates) {
   EXPECT_EQ(engine::Screen::height(), 1638);
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
   EXPECT_EQ(engine::GameObject::Find("DevicePerformanceUtil"), nullptr);
-  EXPECT_EQ(Archive::GetInt("DevicePerformanceLevel"), 2);
+  EXPECT_EQ(engine::Prefs::store()->GetInt("DevicePerformanceLevel"), 2);
 
   // Scaled from the start resolution, not from the current one.
   DevicePerformanceUtil::SetPerformanceLevel(Level::Low);
