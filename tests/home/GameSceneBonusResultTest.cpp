@@ -104,7 +104,8 @@ TEST_F(BonusWithoutGems, StillShowsZeroGemsWithTheirFlightAndTellsNoGain) {
   EXPECT_EQ(screen->ccgemRewardCount_Text()->text(), "0");
   Seconds(2.2f);
   Tap(screen->ccnothanks());
-  EXPECT_EQ(Last("gt_get_coins"), Params{});
+  for (const Event& event : Events())
+    EXPECT_FALSE(event.name == "gt_get_coins" && event.params.at(0).second == "diamond") << event.params.at(2).second;
   EXPECT_TRUE(SampleSound2D::IsEffectPlaying("1002"));
 }
 

@@ -117,13 +117,14 @@ TEST_F(SettingElementsTest, TheQualityButtonCyclesThroughTheTiersAndAppliesWhile
   }
 }
 
-TEST_F(SettingElementsTest, AStoredQualityOutsideTheTiersShowsAutoAndClicksLeaveIt) {
+// A stored quality outside the tiers reads as Auto, so a click goes on from Auto.
+TEST_F(SettingElementsTest, AStoredQualityOutsideTheTiersShowsAutoAndAClickGoesOnFromIt) {
   Prefs::SetInt("DevicePerformanceLevel", 7);
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(QualityLabel(), GameManager::GetText("@3007"));
   ASSERT_TRUE(Tap(Find("quality")));
-  EXPECT_EQ(Prefs::store()->GetInt("DevicePerformanceLevel"), 7);
-  EXPECT_EQ(QualityLabel(), GameManager::GetText("@3007"));
+  EXPECT_EQ(Prefs::store()->GetInt("DevicePerformanceLevel"), 1);
+  EXPECT_EQ(QualityLabel(), GameManager::GetText("@3010"));
 }
 
 TEST_F(SettingElementsTest, ATapOnTheBarMovesTheDotThereAndTheReleaseStoresIt) {
