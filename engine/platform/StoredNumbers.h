@@ -3,7 +3,8 @@
 // number's sense as a ValueRange, as a table column or template field does.
 // A key that holds no finite number of the kind read gives the reader's
 // default, a number outside the range what the range holds it to; either is
-// said once per key (until the key is written again), naming the key.
+// said once per key (until the store forgets it, as it does when the key is
+// written again), naming the key.
 #include <cstdint>
 #include <functional>
 #include <map>
