@@ -23,7 +23,7 @@ AdsControlInformation::AdsControlInformation(const std::string& tagName)
 std::string AdsControlInformation::days() const { return mName + engine::ToText(GameManager::nowDays()); }
 
 int32_t AdsControlInformation::dayRemainTimes() const {
-  return GameNumbers::StoredCount(Prefs::GetInt(days(), mMaxTimes));
+  return Prefs::GetInt(days(), mMaxTimes, {0, kUnlimitedTimes, mMaxTimes});
 }
 
 void AdsControlInformation::SetDayRemainTimes(int32_t value) {

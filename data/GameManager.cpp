@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -40,14 +41,16 @@ constexpr int64_t kTicksPerSecond = 1000 * kTicksPerMillisecond;
 constexpr int64_t kTicksPerDay = kSecondsPerDay * kTicksPerSecond;
 constexpr const char* kNextSigninTimeKey = "__next_signin_time__";
 constexpr const char* kSigninTimesKey = "__signin__times__";
+// The slider's ends: -1 gives the least drag factor, 1 the most.
+constexpr engine::ValueRange<float> kSensitivity{-1, 1};
+// A balance never below 0; saturated at the top as it grows.
+constexpr engine::ValueRange<int32_t> kBalance{0, std::numeric_limits<int32_t>::max()};
 
 std::unique_ptr<AttributeSet> sCommonAttributeSet;
 // Text keys already reported, so that a screen refreshing every frame logs a bad key once.
 std::set<std::string, std::less<>> sReportedTexts;
 // The player was told that progress is not being saved.
 bool sToldNotSaving = false;
-// The currencies whose stored balance was found below 0, said once each.
-std::set<std::string, std::less<>> sNegativeBalances;
 
 // Days from 0001-01-01 to the given date of the proleptic Gregorian calendar.
 int64_t DaysFromYearOne(int64_t year, int64_t month, int64_t day) {
@@ -97,14 +100,8 @@ int32_t InitialAmount(int32_t ConstantTemplate::*member) {
   return config && config->constant ? (*config->constant).*member : 0;
 }
 
-// A balance below 0 was stored by something else (or by a game that took a
-// loss as a gain): it reads as 0.
 int32_t StoredBalance(const char* key, int32_t ConstantTemplate::*initial) {
-  const int32_t stored = Prefs::GetInt(key, InitialAmount(initial));
-  if (stored >= 0) return stored;
-  if (sNegativeBalances.emplace(key).second)
-    engine::Log::Warning("the stored {} balance of {} is below 0; it reads as 0", key, stored);
-  return 0;
+  return Prefs::GetInt(key, InitialAmount(initial), kBalance);
 }
 
 }  // namespace
@@ -135,7 +132,6 @@ void GameManager::ResetState() {
   playingSkillWeapon = nullptr;
   sReportedTexts.clear();
   sToldNotSaving = false;
-  sNegativeBalances.clear();
   ResetAdsState();
 }
 
@@ -179,7 +175,7 @@ bool GameManager::Init() {
 
 void GameManager::ReadSigninClock() {
   sNextSigninTime = ParseStoredTime(Prefs::GetString(kNextSigninTimeKey, "0"));
-  sSigninTimes = GameNumbers::StoredCount(Prefs::GetInt(kSigninTimesKey, 0));
+  sSigninTimes = Prefs::GetInt(kSigninTimesKey, 0, GameNumbers::kStoredCount);
 }
 
 void GameManager::ReadStoredState(const std::vector<std::string>& keys) {
@@ -230,10 +226,12 @@ bool GameManager::RefusedAmount(int32_t count, std::string_view currency, std::s
   return true;
 }
 
+// Only what was paid is told: a gain of 0 (or one a full balance cannot take) is no event.
 void GameManager::AddCoin(int32_t count, const std::string& type) {
   if (RefusedAmount(count, "coin", "gain", type)) return;
-  SetCoin(GameNumbers::Saturate(static_cast<int64_t>(coin()) + count));
-  TrackGetCoins("coin", type, count, coin());
+  const int32_t before = coin();
+  SetCoin(GameNumbers::Saturate(static_cast<int64_t>(before) + count));
+  if (const int32_t paid = coin() - before; paid > 0) TrackGetCoins("coin", type, paid, coin());
 }
 
 void GameManager::ReduceCoin(int32_t count, const std::string& type) {
@@ -244,8 +242,9 @@ void GameManager::ReduceCoin(int32_t count, const std::string& type) {
 
 void GameManager::AddGem(int32_t count, const std::string& type) {
   if (RefusedAmount(count, "gem", "gain", type)) return;
-  SetGem(GameNumbers::Saturate(static_cast<int64_t>(gem()) + count));
-  TrackGetCoins("diamond", type, count, gem());
+  const int32_t before = gem();
+  SetGem(GameNumbers::Saturate(static_cast<int64_t>(before) + count));
+  if (const int32_t paid = gem() - before; paid > 0) TrackGetCoins("diamond", type, paid, gem());
 }
 
 void GameManager::ReduceGem(int32_t count, const std::string& type) {
@@ -270,16 +269,16 @@ std::string GameManager::TextFailure(std::string_view key, std::string_view prob
   return std::string(key);
 }
 
-float GameManager::sensitivity() { return Prefs::GetFloat("sensitivity", 0); }
+float GameManager::sensitivity() { return Prefs::GetFloat("sensitivity", 0, kSensitivity); }
 
 void GameManager::SetSensitivity(float value) {
-  const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+  const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, kSensitivity.least, kSensitivity.most);
   Prefs::SetFloat("sensitivity", clamped);
   Prefs::Save();
   onSensitivityChanged.Raise(clamped);
 }
 
-bool GameManager::GetFlag(const char* key) { return Prefs::GetInt(key, 0) == 1; }
+bool GameManager::GetFlag(const char* key) { return Prefs::GetFlag(key, false); }
 
 void GameManager::SetFlag(const char* key, bool value) {
   Prefs::SetInt(key, value ? 1 : 0);

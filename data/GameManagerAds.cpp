@@ -153,7 +153,7 @@ void GameManager::OnADWasClicked() { TrackAd(eTrackAdBehavior::gt_ad_click, sLas
 void GameManager::ResetInterstitialAdTime() { sLastInterstitialAdTime = Time::unscaledTime(); }
 
 int32_t GameManager::playRewardsVideoTimes() {
-  return GameNumbers::StoredCount(Prefs::GetInt(kPlayRewardsVideoTimesKey, 0));
+  return Prefs::GetInt(kPlayRewardsVideoTimesKey, 0, GameNumbers::kStoredCount);
 }
 
 void GameManager::SetPlayRewardsVideoTimes(int32_t value) {

@@ -42,7 +42,7 @@ int32_t GameNumbers::TruncateToInt(float value) {
   return static_cast<int32_t>(value);
 }
 
-int32_t GameNumbers::StoredCount(int32_t value) { return std::clamp(value, 0, kMaxCount); }
+int32_t GameNumbers::KeptCount(int32_t value) { return std::clamp(value, 0, kMaxCount); }
 
 int32_t GameNumbers::Saturate(int64_t value) {
   if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();

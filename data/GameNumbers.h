@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ValueRange.h"
+
 class GameNumbers {
  public:
   // The nearest integer, halves to the even neighbour (2.5 gives 2, 3.5
@@ -17,8 +19,10 @@ class GameNumbers {
   // The largest count kept in the store: one below the 32-bit top, so that
   // one more (the next level's number, the next use) still fits.
   static constexpr int32_t kMaxCount = 2147483646;
-  // A count read from the store, which anything may have written: in [0, kMaxCount].
-  static int32_t StoredCount(int32_t value);
+  // The sense of a count read from the store, which anything may have written.
+  static constexpr engine::ValueRange<int32_t> kStoredCount{0, kMaxCount};
+  // A count as it is kept: in [0, kMaxCount].
+  static int32_t KeptCount(int32_t value);
   // At most two decimals and no trailing zeros, "." as the point: the value
   // is first taken to 7 significant digits (what a 32-bit float holds), then
   // rounded at the second decimal with halves away from zero. 1.5 gives

@@ -41,7 +41,7 @@ LevelManager& LevelManager::instance() {
 }
 
 void LevelManager::Build() {
-  mLevelIndex = GameNumbers::StoredCount(Prefs::GetInt("levelIndex", 0));
+  mLevelIndex = Prefs::GetInt("levelIndex", 0, GameNumbers::kStoredCount);
   mStoredIndex = mLevelIndex;
   if (const RowRef<MainTemplate>& config = GameManager::config()) {
     AddLevels(config->levelList, mLevels, true);
@@ -51,7 +51,7 @@ void LevelManager::Build() {
 }
 
 void LevelManager::SetLevelIndex(int32_t value) {
-  mLevelIndex = GameNumbers::StoredCount(value);
+  mLevelIndex = GameNumbers::KeptCount(value);
   mStoredIndex = mLevelIndex;
   Prefs::SetInt("levelIndex", mLevelIndex);
   Prefs::Save();
@@ -96,7 +96,7 @@ void LevelManager::GiveUpPassingOver() {
 std::string LevelManager::IndexKey(const char* prefix) const { return prefix + engine::ToText(mLevelIndex); }
 
 int32_t LevelManager::currentLevelfailedTimes() const {
-  return GameNumbers::StoredCount(Prefs::GetInt(IndexKey("failedTimes_"), 0));
+  return Prefs::GetInt(IndexKey("failedTimes_"), 0, GameNumbers::kStoredCount);
 }
 
 void LevelManager::SetCurrentLevelfailedTimes(int32_t value) {
@@ -104,7 +104,7 @@ void LevelManager::SetCurrentLevelfailedTimes(int32_t value) {
   Prefs::Save();
 }
 
-bool LevelManager::hasShowUnlockWeapon() const { return Prefs::GetInt(IndexKey("hasShowUnlockWeapon_"), 0) == 1; }
+bool LevelManager::hasShowUnlockWeapon() const { return Prefs::GetFlag(IndexKey("hasShowUnlockWeapon_"), false); }
 
 void LevelManager::SetHasShowUnlockWeapon(bool value) {
   Prefs::SetInt(IndexKey("hasShowUnlockWeapon_"), value ? 1 : 0);
@@ -112,7 +112,7 @@ void LevelManager::SetHasShowUnlockWeapon(bool value) {
 }
 
 bool LevelManager::hasShowWeaponRecommend() const {
-  return Prefs::GetInt(IndexKey("hasShowWeaponRecommend"), 0) == 1;
+  return Prefs::GetFlag(IndexKey("hasShowWeaponRecommend"), false);
 }
 
 void LevelManager::SetHasShowWeaponRecommend(bool value) {

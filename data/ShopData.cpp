@@ -31,8 +31,8 @@ void ShopData::Init() {
 
 void ShopData::ReadStored() {
   // A row without levels is refused by the data test; level 1 keeps the record usable.
-  mLevel = std::clamp(Prefs::GetInt(mId + "level", 1), 1, std::max(maxLevel(), 1));
-  mGetted = (getGemPrice() == 0 && getAdsTimes() == 0) || Prefs::GetInt(mId, 0) == 1;
+  mLevel = Prefs::GetInt(mId + "level", 1, {1, std::max(maxLevel(), 1)});
+  mGetted = (getGemPrice() == 0 && getAdsTimes() == 0) || Prefs::GetFlag(mId, false);
   ResetAttributeSet();
 }
 
@@ -85,14 +85,14 @@ void ShopData::Upgrade(const std::string& upgradeType) {
   GameManager::TrackEquGrowup(upgradeType, *this);
 }
 
-int32_t ShopData::watchAdsTimes() const { return GameNumbers::StoredCount(Prefs::GetInt(mId + "watchAdsTimes", 0)); }
+int32_t ShopData::watchAdsTimes() const { return Prefs::GetInt(mId + "watchAdsTimes", 0, GameNumbers::kStoredCount); }
 
 void ShopData::SetWatchAdsTimes(int32_t value) {
   Prefs::SetInt(mId + "watchAdsTimes", value);
   Prefs::Save();
 }
 
-int32_t ShopData::recommendTimes() const { return GameNumbers::StoredCount(Prefs::GetInt("recommendTimes" + mId, 0)); }
+int32_t ShopData::recommendTimes() const { return Prefs::GetInt("recommendTimes" + mId, 0, GameNumbers::kStoredCount); }
 
 void ShopData::SetRecommendTimes(int32_t value) {
   Prefs::SetInt("recommendTimes" + mId, value);
@@ -100,7 +100,7 @@ void ShopData::SetRecommendTimes(int32_t value) {
 }
 
 int32_t ShopData::currentLevelUseTimes() const {
-  return GameNumbers::StoredCount(Prefs::GetInt("currentLevelUseTimes" + mId + engine::ToText(mLevel), 0));
+  return Prefs::GetInt("currentLevelUseTimes" + mId + engine::ToText(mLevel), 0, GameNumbers::kStoredCount);
 }
 
 void ShopData::SetCurrentLevelUseTimes(int32_t value) {

@@ -73,9 +73,10 @@ std::optional<double> TableValue::ParseNumber(std::string_view text) {
 
 std::optional<double> TableValue::ParseWholeNumber(std::string_view text) {
   if (const auto value = ParseInt(text)) return *value;
-  const auto value = ParseNumber(text);
-  if (!value || std::isnan(*value) || (std::isfinite(*value) && *value != std::trunc(*value))) return std::nullopt;
-  return value;
+  const std::string_view trimmed = Trim(text);
+  const std::string_view digits = trimmed.substr(trimmed.starts_with('-') || trimmed.starts_with('+') ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  return ParseNumber(trimmed);
 }
 
 std::optional<bool> TableValue::ParseFlag(std::string_view text) {

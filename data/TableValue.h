@@ -29,8 +29,9 @@ class TableValue {
   // The same text as a double, also past a float's range: an exponent past
   // a double's reads as an infinity or 0; "inf" and "nan" are taken.
   static std::optional<double> ParseNumber(std::string_view text);
-  // An integer as written in decimal, also past 32 bits ("1e12" included);
-  // none for a fraction.
+  // An integer's text as ParseInt takes it (a sign and decimal digits, no
+  // exponent), its value as a double, so that digits past 32 bits still
+  // read as a number: one too large for a double reads as an infinity.
   static std::optional<double> ParseWholeNumber(std::string_view text);
   // "true" or "false" in any letter case, blanks around.
   static std::optional<bool> ParseFlag(std::string_view text);

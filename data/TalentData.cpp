@@ -18,8 +18,8 @@ TalentData::TalentData(RowRef<TalentTemplate> row) : mId("TalentData_" + row->ke
 
 void TalentData::ReadStored() {
   // A row without levels is refused by the data test; level 1 keeps the record usable.
-  mLevel = std::clamp(Prefs::GetInt(mId + "level", 1), 1, std::max(maxLevel(), 1));
-  mGetted = Prefs::GetInt(mId, 0) == 1;
+  mLevel = Prefs::GetInt(mId + "level", 1, {1, std::max(maxLevel(), 1)});
+  mGetted = Prefs::GetFlag(mId, false);
   ResetAttributeNotifier();
 }
 

@@ -32,7 +32,7 @@ TalentManager& TalentManager::instance() {
 }
 
 void TalentManager::ReadStored() {
-  mLotteryTimes = std::clamp(Prefs::GetInt(kLotteryTimesKey, 0), 0, maxLotteryTimes());
+  mLotteryTimes = Prefs::GetInt(kLotteryTimesKey, 0, {0, maxLotteryTimes()});
   for (const auto& talent : mTalentDatas) talent->ReadStored();
 }
 
@@ -41,7 +41,7 @@ void TalentManager::Init() {
   for (const auto& talent : mTalentDatas) talent->ReleaseAttributeUnit();
   mTalentDatas.clear();
 
-  mLotteryTimes = std::clamp(Prefs::GetInt(kLotteryTimesKey, 0), 0, maxLotteryTimes());
+  mLotteryTimes = Prefs::GetInt(kLotteryTimesKey, 0, {0, maxLotteryTimes()});
   const RowRef<MainTemplate>& config = GameManager::config();
   if (!config) return;
   for (const RowRef<TalentTemplate>& row : config->talentList) {

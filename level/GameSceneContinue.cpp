@@ -36,7 +36,7 @@ GameSceneContinue* GameSceneContinue::Create(engine::Transform* parent, int32_t 
   return popup;
 }
 
-bool GameSceneContinue::sFirstContinue() { return engine::Prefs::GetInt(kFirstContinueKey, 1) == 1; }
+bool GameSceneContinue::sFirstContinue() { return engine::Prefs::GetFlag(kFirstContinueKey, true); }
 
 void GameSceneContinue::SetSFirstContinue(bool value) {
   engine::Prefs::SetInt(kFirstContinueKey, value ? 1 : 0);

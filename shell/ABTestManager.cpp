@@ -1,5 +1,6 @@
 #include "shell/ABTestManager.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "engine/core/Engine.h"
@@ -21,11 +22,13 @@ void ABTestManager::SetWithWeights(const std::string& name, const std::vector<in
   const std::string key = engine::Format("abtest_{0}", name);
   const int count = static_cast<int>(weights.size());
   if (Archive::HasKey(key)) {
-    const int stored = Archive::GetInt(key);
-    Put(name, stored);
     // A stored variant outside [0, count) is drawn again; a negative one
     // would give keys like "v1.2.0.-1_...".
-    if (stored >= 0 && stored < count) return;
+    const int stored = Archive::GetInt(key, -1, {0, std::max(count - 1, 0), -1, engine::Outside::fallback});
+    if (stored >= 0 && stored < count) {
+      Put(name, stored);
+      return;
+    }
   }
   int variant = 0;
   long long sum = 0;

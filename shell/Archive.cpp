@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/StoredNumbers.h"
+
+#include <cmath>
 
 using engine::Prefs;
 
@@ -11,17 +14,30 @@ namespace {
 [[maybe_unused]] const bool kReset = engine::Engine::AddProcessReset([] { Archive::archiveInterface = nullptr; });
 }  // namespace
 
-float Archive::GetFloat(const std::string& key) { return archiveInterface ? archiveInterface->GetFloat(key) : Prefs::GetFloat(key); }
-float Archive::GetFloat(const std::string& key, float defaultValue) {
-  return archiveInterface ? archiveInterface->GetFloat(key, defaultValue) : Prefs::GetFloat(key, defaultValue);
+// What an installed archive holds is held to the reader's range as the engine's store holds its own.
+namespace {
+engine::StoredNumbers& Installed() {
+  static engine::StoredNumbers numbers("archive");
+  return numbers;
 }
-int Archive::GetInt(const std::string& key) { return archiveInterface ? archiveInterface->GetInt(key) : Prefs::GetInt(key); }
-int Archive::GetInt(const std::string& key, int defaultValue) {
-  return archiveInterface ? archiveInterface->GetInt(key, defaultValue) : Prefs::GetInt(key, defaultValue);
+}  // namespace
+
+float Archive::GetFloat(const std::string& key, float defaultValue, const engine::ValueRange<float>& range) {
+  if (!archiveInterface) return Prefs::GetFloat(key, defaultValue, range);
+  engine::StoredNumber found{archiveInterface->HasKey(key), std::nullopt};
+  if (found.present) {
+    const float value = archiveInterface->GetFloat(key, defaultValue);
+    if (std::isfinite(value)) found.number = value;
+  }
+  return Installed().Hold(key, found, defaultValue, range);
 }
-bool Archive::GetBool(const std::string& key) { return archiveInterface ? archiveInterface->GetBool(key) : Prefs::GetInt(key) == 1; }
+int Archive::GetInt(const std::string& key, int defaultValue, const engine::ValueRange<int>& range) {
+  if (!archiveInterface) return Prefs::GetInt(key, defaultValue, range);
+  const engine::StoredNumber found{archiveInterface->HasKey(key), archiveInterface->GetInt(key, defaultValue)};
+  return Installed().Hold(key, found, defaultValue, range);
+}
 bool Archive::GetBool(const std::string& key, bool defaultValue) {
-  return archiveInterface ? archiveInterface->GetBool(key, defaultValue) : Prefs::GetInt(key, defaultValue ? 1 : 0) == 1;
+  return archiveInterface ? archiveInterface->GetBool(key, defaultValue) : Prefs::GetFlag(key, defaultValue);
 }
 std::string Archive::GetString(const std::string& key) {
   return archiveInterface ? archiveInterface->GetString(key) : Prefs::GetString(key);

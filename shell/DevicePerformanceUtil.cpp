@@ -42,8 +42,10 @@ int DevicePerformanceUtil::originScreenHeight() {
 DevicePerformanceLevel DevicePerformanceUtil::lastPerformanceLevel() { return sLastPerformanceLevel; }
 
 DevicePerformanceLevel DevicePerformanceUtil::performanceLevel() {
-  // A stored number outside the tiers is taken as it stands: applying it applies nothing.
-  return static_cast<DevicePerformanceLevel>(Archive::GetInt(kLevelKey, 0));
+  // A stored number outside the tiers reads as Auto.
+  constexpr int kAuto = static_cast<int>(DevicePerformanceLevel::Auto);
+  return static_cast<DevicePerformanceLevel>(Archive::GetInt(
+      kLevelKey, kAuto, {kAuto, static_cast<int>(DevicePerformanceLevel::High), kAuto, engine::Outside::fallback}));
 }
 
 void DevicePerformanceUtil::SetPerformanceLevel(DevicePerformanceLevel level) {

@@ -2,24 +2,35 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
+#include "engine/platform/StoredNumbers.h"
 
 nlohmann::json TovPlayerPrefs::sJsonRoot = nlohmann::json::object();
 
 namespace {
 [[maybe_unused]] const bool kReset = engine::Engine::AddProcessReset([] { TovPlayerPrefs::Clear(); });
-}  // namespace
 
-float TovPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-  auto it = sJsonRoot.find(key);
-  if (it == sJsonRoot.end() || !it->is_number_float()) return defaultValue;
-  return engine::FiniteFloat(*it).value_or(defaultValue);
+engine::StoredNumbers& Numbers() {
+  static engine::StoredNumbers numbers("player preferences");
+  return numbers;
 }
 
-int TovPlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-  auto it = sJsonRoot.find(key);
-  if (it == sJsonRoot.end() || !it->is_number_integer()) return defaultValue;
-  const long long v = it->get<long long>();
-  return v < INT32_MIN || v > INT32_MAX ? defaultValue : static_cast<int>(v);
+}  // namespace
+
+float TovPlayerPrefs::GetFloat(const std::string& key, float defaultValue, const engine::ValueRange<float>& range) {
+  const auto it = sJsonRoot.find(key);
+  engine::StoredNumber found{it != sJsonRoot.end(), std::nullopt};
+  if (found.present && it->is_number_float()) found.number = engine::FiniteFloat(*it);
+  return Numbers().Hold(key, found, defaultValue, range);
+}
+
+int TovPlayerPrefs::GetInt(const std::string& key, int defaultValue, const engine::ValueRange<int>& range) {
+  const auto it = sJsonRoot.find(key);
+  engine::StoredNumber found{it != sJsonRoot.end(), std::nullopt};
+  if (found.present && it->is_number_integer()) {
+    const long long v = it->get<long long>();
+    if (v >= INT32_MIN && v <= INT32_MAX) found.number = static_cast<double>(v);
+  }
+  return Numbers().Hold(key, found, defaultValue, range);
 }
 
 std::string TovPlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -27,12 +38,27 @@ std::string TovPlayerPrefs::GetString(const std::string& key, const std::string&
   return it != sJsonRoot.end() && it->is_string() ? it->get<std::string>() : defaultValue;
 }
 
-void TovPlayerPrefs::SetFloat(const std::string& key, float value) { sJsonRoot[key] = static_cast<double>(value); }
-void TovPlayerPrefs::SetInt(const std::string& key, int value) { sJsonRoot[key] = value; }
-void TovPlayerPrefs::SetString(const std::string& key, const std::string& value) { sJsonRoot[key] = value; }
+void TovPlayerPrefs::SetFloat(const std::string& key, float value) {
+  sJsonRoot[key] = static_cast<double>(value);
+  Numbers().Forget(key);
+}
+void TovPlayerPrefs::SetInt(const std::string& key, int value) {
+  sJsonRoot[key] = value;
+  Numbers().Forget(key);
+}
+void TovPlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  sJsonRoot[key] = value;
+  Numbers().Forget(key);
+}
 bool TovPlayerPrefs::HasKey(const std::string& key) { return sJsonRoot.contains(key); }
-void TovPlayerPrefs::DeleteKey(const std::string& key) { sJsonRoot.erase(key); }
-void TovPlayerPrefs::Clear() { sJsonRoot = nlohmann::json::object(); }
+void TovPlayerPrefs::DeleteKey(const std::string& key) {
+  sJsonRoot.erase(key);
+  Numbers().Forget(key);
+}
+void TovPlayerPrefs::Clear() {
+  sJsonRoot = nlohmann::json::object();
+  Numbers().ForgetAll();
+}
 std::string TovPlayerPrefs::ToJson() { return sJsonRoot.dump(); }
 
 void TovPlayerPrefs::Serialize(const std::string& json) {
@@ -42,4 +68,5 @@ void TovPlayerPrefs::Serialize(const std::string& json) {
 
 void TovPlayerPrefs::Serialize(const nlohmann::json& jsonData) {
   sJsonRoot = jsonData.is_object() ? jsonData : nlohmann::json::object();
+  Numbers().ForgetAll();
 }

@@ -4,13 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ValueRange.h"
+
 class TovPlayerPrefs {
  public:
-  // Getters read a value only in the kind its setter wrote (a real number
-  // for GetFloat, an integer for GetInt, a string for GetString); a value of
-  // another kind (possible after Serialize) gives the default.
-  static float GetFloat(const std::string& key, float defaultValue = 0);
-  static int GetInt(const std::string& key, int defaultValue = 0);
+  // Getters read a value only in the kind its setter wrote (a finite real
+  // number for GetFloat, a 32-bit integer for GetInt, a string for
+  // GetString); a value of another kind (possible after Serialize) gives the
+  // default. A number is read in the sense its reader names, as the engine's
+  // store reads it (see engine/platform/StoredNumbers.h).
+  static float GetFloat(const std::string& key, float defaultValue, const engine::ValueRange<float>& range);
+  static int GetInt(const std::string& key, int defaultValue, const engine::ValueRange<int>& range);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
   static void SetFloat(const std::string& key, float value);
   static void SetInt(const std::string& key, int value);

@@ -10,7 +10,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "shell/TovUtils.h"
 
-int32_t MechaConfirmPanel::noadsGetTimes() { return GameNumbers::StoredCount(engine::Prefs::GetInt(kNoadsGetTimesKey, 0)); }
+int32_t MechaConfirmPanel::noadsGetTimes() { return engine::Prefs::GetInt(kNoadsGetTimesKey, 0, GameNumbers::kStoredCount); }
 
 void MechaConfirmPanel::SetNoadsGetTimes(int32_t times) {
   engine::Prefs::SetInt(kNoadsGetTimesKey, times);

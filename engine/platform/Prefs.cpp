@@ -36,12 +36,17 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
   if (PrefsStore* s = Writable(key)) s->SetString(key, value);
 }
 
-std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
-  return Current() ? Current()->GetInt(key, defaultValue) : defaultValue;
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue, const ValueRange<std::int32_t>& range) {
+  return Current() ? Current()->GetInt(key, defaultValue, range) : defaultValue;
 }
 
-float Prefs::GetFloat(std::string_view key, float defaultValue) {
-  return Current() ? Current()->GetFloat(key, defaultValue) : defaultValue;
+float Prefs::GetFloat(std::string_view key, float defaultValue, const ValueRange<float>& range) {
+  return Current() ? Current()->GetFloat(key, defaultValue, range) : defaultValue;
+}
+
+bool Prefs::GetFlag(std::string_view key, bool defaultValue) {
+  const std::int32_t fallback = defaultValue ? 1 : 0;
+  return GetInt(key, fallback, {0, 1, fallback, Outside::fallback}) == 1;
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {

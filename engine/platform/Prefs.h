@@ -15,8 +15,14 @@ class Prefs {
   static void SetInt(std::string_view key, std::int32_t value);
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
-  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
-  static float GetFloat(std::string_view key, float defaultValue = 0);
+  // A number is read in the sense its reader names (see StoredNumbers): a
+  // missing key gives the default, as does one that holds no finite number
+  // of the kind; one outside the range is held to it. There is no read
+  // without a range, so a key added later names its range too.
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue, const ValueRange<std::int32_t>& range);
+  static float GetFloat(std::string_view key, float defaultValue, const ValueRange<float>& range);
+  // 1 or 0; anything else stored reads as the default.
+  static bool GetFlag(std::string_view key, bool defaultValue);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);

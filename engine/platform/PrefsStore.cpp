@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -85,7 +87,7 @@ void PrefsStore::Keep(std::string_view key, V&& value) {
     *held = std::forward<V>(value);
   else
     found->second.emplace<T>(std::forward<V>(value));
-  if (const auto wrong = wrongKind_.find(key); wrong != wrongKind_.end()) wrongKind_.erase(wrong);
+  numbers_.Forget(key);
   Changed(key);
 }
 
@@ -209,6 +211,7 @@ void PrefsStore::Drop(const Mark& mark) {
       values_.insert_or_assign(undo.key, std::move(*undo.previous));
     else if (const auto found = values_.find(undo.key); found != values_.end())
       values_.erase(found);
+    numbers_.Forget(undo.key);
     if (std::find(keys.begin(), keys.end(), undo.key) == keys.end()) keys.push_back(std::move(undo.key));
   }
   dropped_ += undo_.size() - mark.undo;
@@ -236,11 +239,36 @@ const T* PrefsStore::Held(std::string_view key) const {
   const PrefsValue* value = Find(key);
   if (!value) return nullptr;
   const T* held = std::get_if<T>(value);
-  if (!held && wrongKind_.find(key) == wrongKind_.end()) {
-    wrongKind_.emplace(key);
-    Log::Warning("preferences: \"{}\" holds a value of another kind; its default is used", key);
+  if (!held) {
+    numbers_.Warn(key, "holds a value of another kind; its default is used");
+    return nullptr;
+  }
+  // SQLite keeps a NaN as NULL, which reads back as one; an infinity is no value either.
+  if constexpr (std::is_same_v<T, float>) {
+    if (!std::isfinite(*held)) {
+      numbers_.Warn(key, "holds no finite number; its default is used");
+      return nullptr;
+    }
   }
   return held;
+}
+
+template <typename T>
+T PrefsStore::Ranged(std::string_view key, T defaultValue, const ValueRange<T>& range) const {
+  StoredNumber found{Find(key) != nullptr, std::nullopt};
+  if (found.present) {
+    if (const T* held = Held<T>(key)) found.number = *held;
+  }
+  return numbers_.Hold(key, found, defaultValue, range);
+}
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue,
+                                const ValueRange<std::int32_t>& range) const {
+  return Ranged(key, defaultValue, range);
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue, const ValueRange<float>& range) const {
+  return Ranged(key, defaultValue, range);
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -264,13 +292,14 @@ void PrefsStore::DeleteKey(std::string_view key) {
   Remember(key);
   const auto found = values_.find(key);
   if (found != values_.end()) values_.erase(found);
+  numbers_.Forget(key);
   Changed(key);
 }
 
 void PrefsStore::DeleteAll() {
   for (const auto& [key, value] : values_) Remember(key);
   values_.clear();
-  wrongKind_.clear();
+  numbers_.ForgetAll();
   // Keys already waiting stay listed (each is written as deleted), so a dropped batch can give them back.
   pendingDeleteAll_ = true;
   if (database_.writable() && batches_.empty()) Flush();

@@ -25,12 +25,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/platform/FileStore.h"
 #include "engine/platform/PrefsDatabase.h"
+#include "engine/platform/StoredNumbers.h"
 
 namespace engine {
 
@@ -51,11 +51,17 @@ class PrefsStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
 
-  // A missing key, or one holding another type, gives the default (the
-  // latter said once per key: a stored value no getter of this kind reads).
+  // A missing key, or one holding another type or a float that is not
+  // finite, gives the default (the latter said once per key: a stored value
+  // no getter of this kind reads). The value as stored, for the engine and
+  // tools that look at a store; a game reads numbers in their sense, below.
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  // As above, and a number outside the range is held to it (see
+  // StoredNumbers), said once per key.
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue, const ValueRange<std::int32_t>& range) const;
+  float GetFloat(std::string_view key, float defaultValue, const ValueRange<float>& range) const;
 
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -135,6 +141,8 @@ class PrefsStore {
   const PrefsValue* Find(std::string_view key) const;
   template <typename T>
   const T* Held(std::string_view key) const;
+  template <typename T>
+  T Ranged(std::string_view key, T defaultValue, const ValueRange<T>& range) const;
 
   std::filesystem::path path_;
   StoreFolder folder_;
@@ -151,7 +159,7 @@ class PrefsStore {
   std::vector<std::function<void()>> afterCommit_;
   CommitObserver observer_;
   bool failing_ = false;  // the last commit failed; reported once until one succeeds
-  mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> wrongKind_;
+  mutable StoredNumbers numbers_{"preferences"};
 };
 
 }  // namespace engine

@@ -730,8 +730,9 @@ TEST_F(DesktopRunTest, ABalanceStoredBelowZeroReadsAsZeroAtTheNextLaunch) {
   engine::LogCapture log;
   EXPECT_EQ(Run(Options()), DesktopExit::Ok) << err_;
   EXPECT_NE(out_.find("home screen: level 1 (Maps/Level01), 0 coins, 0 gems"), std::string::npos) << out_;
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the stored coin balance of -179660 is below 0; it reads as 0"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the stored gem balance of -5 is below 0; it reads as 0"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "\"coin\" holds -179660, which is below the least sound value 0; using it"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"gem\" holds -5, which is below the least sound value 0; using it"));
 }
 
 // Hostile values in the data the levels read, played through the real run
@@ -781,6 +782,9 @@ std::vector<HostileCase> HostileCases() {
        "NavMeshSurface.settings: agentRadius 4294967296.0 is above the most sound value 2; using it"},
       {"HugePicture", {{"Maps/Level02.json", "\"splatSize\": 0.15", 0, "\"splatSize\": 1e30"}}, 2,
        "SplatDecalProjection.splatSize: 1e+30 is above the most sound value 2.08; using it"},
+      // An integer is a sign and digits: an exponent is no integer, held to the column's fallback.
+      {"ExponentInAnIntegerColumn", {{"LevelTemplate", "101", 17, "1e3"}}, 1,
+       "LevelTemplate row '101' column coinReward: '1e3' is no number of its kind; using"},
   };
   const struct {
     const char* table;

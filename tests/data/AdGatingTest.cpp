@@ -82,7 +82,7 @@ TEST_F(AdGating, EveryPlacementHasARecordWithTheDefaultsAndTodaysFullCount) {
   EXPECT_EQ(record->cdSeconds(), 60);
   EXPECT_EQ(record->openLevel(), 5);
   EXPECT_EQ(record->days(), record->name() + std::to_string(kHarnessDays));
-  EXPECT_EQ(Prefs::GetInt(record->days(), -1), 99999);
+  EXPECT_EQ(Prefs::store()->GetInt(record->days(), -1), 99999);
   EXPECT_EQ(GameManager::AdsCI(Tag::reward_signin_getfree)->name(), ABTestManager::abtValue() + "_reward_signin_getfree");
 }
 
@@ -244,7 +244,7 @@ TEST_F(AdGating, APaidRewardedVideoCountsItsShowAndRestartsTheInterstitialCoolDo
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"gt_ad_button_click", "gt_ad_show", "gt_ad_show_end"}));
   EXPECT_EQ(Results(), std::vector<std::string>{"gt_ad_show_end:success"});
   EXPECT_EQ(GameManager::playRewardsVideoTimes(), 1);
-  EXPECT_EQ(Prefs::GetInt("playRewardsVideoTimes", 0), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("playRewardsVideoTimes", 0), 1);
   EXPECT_EQ(GameManager::AdsCI(Tag::reward_game_continue)->dayRemainTimes(), 99998);
   EXPECT_EQ(std::get<std::string>(native_->Last("SetKeyValue2NativeCode")->args[1]), "2");
   EXPECT_FALSE(Interstitial(Tag::inter_end)) << "a paid video restarts the interstitial cool-down";

@@ -71,8 +71,8 @@ TEST_F(GameManagerTest, BalancesStartAtTheConstantsAndEveryWriteIsStoredBeforeIt
   // A handler sees the balance it is told about.
   EXPECT_EQ(coins, (std::vector<int32_t>{230 * 1000 + 230, 130 * 1000 + 130}));
   EXPECT_EQ(gems, (std::vector<int32_t>{55, 0}));  // a reduction past the balance leaves 0
-  EXPECT_EQ(Prefs::GetInt("coin"), 130);
-  EXPECT_EQ(Prefs::GetInt("gem"), 0);
+  EXPECT_EQ(Prefs::store()->GetInt("coin"), 130);
+  EXPECT_EQ(Prefs::store()->GetInt("gem"), 0);
 }
 
 TEST_F(GameManagerTest, BalancesSaturateAtTheIntLimits) {
@@ -100,8 +100,8 @@ TEST_F(GameManagerTest, BalancesSaturateAtTheIntLimits) {
   EXPECT_TRUE(
       log_->Contains(engine::LogLevel::Error, "a coin gain of -2147483648 ('test') is below 0; nothing is given"));
   EXPECT_TRUE(log_->Contains(engine::LogLevel::Error, "a gem gain of -2147483648 ('test') is below 0; nothing is given"));
-  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "the stored coin balance of -2147483643 is below 0; it reads as 0"));
-  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "the stored gem balance of -2147483643 is below 0; it reads as 0"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "\"coin\" holds -2147483643, which is below the least sound value 0"));
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning, "\"gem\" holds -2147483643, which is below the least sound value 0"));
 }
 
 // Counts read from the store, which anything may have written, stay in
@@ -136,7 +136,7 @@ TEST_F(GameManagerTest, SensitivityIsClampedBeforeItIsStoredAndAnnounced) {
   GameManager::SetSensitivity(3);
   EXPECT_EQ(GameManager::sensitivity(), 1);
   GameManager::SetSensitivity(-2);
-  EXPECT_EQ(Prefs::GetFloat("sensitivity"), -1);
+  EXPECT_EQ(Prefs::store()->GetFloat("sensitivity"), -1);
   GameManager::SetSensitivity(0.25f);
   GameManager::SetSensitivity(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(announced, (std::vector<float>{1, -1, 0.25f, 0}));
@@ -161,10 +161,10 @@ TEST_F(GameManagerTest, GuideFlagsAreStoredAsOneOrZero) {
     EXPECT_FALSE(flag.read()) << flag.key;
     flag.write(true);
     EXPECT_TRUE(flag.read()) << flag.key;
-    EXPECT_EQ(Prefs::GetInt(flag.key), 1) << flag.key;
+    EXPECT_EQ(Prefs::store()->GetInt(flag.key), 1) << flag.key;
     flag.write(false);
     EXPECT_FALSE(flag.read()) << flag.key;
-    EXPECT_EQ(Prefs::GetInt(flag.key, 7), 0) << flag.key;
+    EXPECT_EQ(Prefs::store()->GetInt(flag.key, 7), 0) << flag.key;
     // Only the stored int 1 counts as done.
     Prefs::SetInt(flag.key, 2);
     EXPECT_FALSE(flag.read()) << flag.key;
@@ -266,7 +266,7 @@ TEST_F(SigninTest, ASigninOpensAgainAtTheNextLocalMidnight) {
   EXPECT_EQ(GameManager::signinRemainingTimes(), 30);
   EXPECT_FALSE(GameManager::canSignin());
   EXPECT_EQ(Prefs::GetString("__next_signin_time__"), std::to_string(int64_t{kHarnessDays + 1} * 86400));
-  EXPECT_EQ(Prefs::GetInt("__signin__times__"), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("__signin__times__"), 1);
 
   engine::WallClock::SetFixed(kWallClock + 5 * 3600);  // midnight
   EXPECT_TRUE(GameManager::canSignin());

@@ -46,7 +46,7 @@ TEST_F(LevelManagerTest, ThreeNormalAndTwoLoopLevels) {
   levels.SetLevelIndex(0);
   levels.JumpToPreLevel();
   EXPECT_EQ(levels.levelIndex(), 0);
-  EXPECT_EQ(Prefs::GetInt("levelIndex", -1), 0);
+  EXPECT_EQ(Prefs::store()->GetInt("levelIndex", -1), 0);
 }
 
 TEST_F(LevelManagerTest, OnlyNormalLevelsAfterTheFirstHaveALastLevel) {
@@ -69,7 +69,7 @@ TEST_F(LevelManagerTest, CompletingALevelIsStoredAndSurvivesARestart) {
   GameManager::Init();
   LevelManager::instance().CompleteGame();
   LevelManager::instance().CompleteGame();
-  EXPECT_EQ(Prefs::GetInt("levelIndex"), 2);
+  EXPECT_EQ(Prefs::store()->GetInt("levelIndex"), 2);
   RestartEngine();
   ConfigManager::Initialize();
   GameManager::Init();
@@ -96,7 +96,7 @@ TEST_F(LevelManagerTest, AStoredIndexAtTheTopReadsOneBelowIt) {
   levels.CompleteGame();
   EXPECT_EQ(levels.levelIndex(), GameNumbers::kMaxCount);
   levels.SetLevelIndex(std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(Prefs::GetInt("levelIndex"), GameNumbers::kMaxCount);
+  EXPECT_EQ(Prefs::store()->GetInt("levelIndex"), GameNumbers::kMaxCount);
 }
 
 TEST_F(LevelManagerTest, EmptyListsAreGuarded) {
@@ -127,9 +127,9 @@ TEST_F(LevelManagerTest, FlagsAreKeptPerIndexEvenWhenTwoIndexesShareALevel) {
   levels.SetHasShowUnlockWeapon(true);
   levels.SetHasShowWeaponRecommend(true);
   levels.SetCurrentLevelfailedTimes(3);
-  EXPECT_EQ(Prefs::GetInt("hasShowUnlockWeapon_7"), 1);
-  EXPECT_EQ(Prefs::GetInt("hasShowWeaponRecommend7"), 1);
-  EXPECT_EQ(Prefs::GetInt("failedTimes_7"), 3);
+  EXPECT_EQ(Prefs::store()->GetInt("hasShowUnlockWeapon_7"), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("hasShowWeaponRecommend7"), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("failedTimes_7"), 3);
 
   const Level* seventh = levels.level();
   levels.SetLevelIndex(9);
@@ -140,7 +140,7 @@ TEST_F(LevelManagerTest, FlagsAreKeptPerIndexEvenWhenTwoIndexesShareALevel) {
   levels.SetLevelIndex(7);
   EXPECT_TRUE(levels.hasShowUnlockWeapon());
   levels.SetHasShowUnlockWeapon(false);
-  EXPECT_EQ(Prefs::GetInt("hasShowUnlockWeapon_7", 9), 0);
+  EXPECT_EQ(Prefs::store()->GetInt("hasShowUnlockWeapon_7", 9), 0);
 }
 
 }  // namespace

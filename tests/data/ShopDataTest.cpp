@@ -45,7 +45,7 @@ TEST_F(ShopDataTest, AFreeWeaponIsOwnedFromTheStartAndGetStillStoresIt) {
   });
   free->Get("signin");
   EXPECT_EQ(methods, (std::vector<std::string>{"signin"}));
-  EXPECT_EQ(Prefs::GetInt("PrimaryWeapon1001"), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("PrimaryWeapon1001"), 1);
 
   auto bought = Primary("1002", 1);
   EXPECT_FALSE(bought->getted());
@@ -136,7 +136,7 @@ TEST_F(ShopDataTest, UpgradeMovesOneLevelAndRebuildsTheAttributes) {
   int upgrades = 0;
   record->onUpgraded.Add(this, [&](ShopData* data) {
     ++upgrades;
-    EXPECT_EQ(data->level(), Prefs::GetInt("PrimaryWeapon1001level"));
+    EXPECT_EQ(data->level(), Prefs::store()->GetInt("PrimaryWeapon1001level"));
   });
   record->Upgrade("coin");
   EXPECT_EQ(record->level(), 2);
@@ -193,9 +193,9 @@ TEST_F(ShopDataTest, CountersAreStoredUnderTheRecordsKeys) {
   record->WatchAds();
   record->SetRecommendTimes(4);
   record->SetCurrentLevelUseTimes(6);
-  EXPECT_EQ(Prefs::GetInt("PrimaryWeapon1003watchAdsTimes"), 2);
-  EXPECT_EQ(Prefs::GetInt("recommendTimesPrimaryWeapon1003"), 4);
-  EXPECT_EQ(Prefs::GetInt("currentLevelUseTimesPrimaryWeapon10031"), 6);
+  EXPECT_EQ(Prefs::store()->GetInt("PrimaryWeapon1003watchAdsTimes"), 2);
+  EXPECT_EQ(Prefs::store()->GetInt("recommendTimesPrimaryWeapon1003"), 4);
+  EXPECT_EQ(Prefs::store()->GetInt("currentLevelUseTimesPrimaryWeapon10031"), 6);
   record->Upgrade("coin");
   EXPECT_EQ(record->currentLevelUseTimes(), 0);  // counted per level
 }

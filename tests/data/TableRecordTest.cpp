@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "data/tables/LevelType.h"
 #include "engine/core/Log.h"
 
@@ -21,7 +23,8 @@ class TableRecordTest : public ::testing::Test {
 // Every number column reads within its range: a value outside takes the
 // nearest bound (however far outside, past 32 bits or a float's range
 // included), text that is no number of the kind the range's fallback, each
-// with one warning naming the table, row and column.
+// with one warning naming the table, row and column. An integer is a sign
+// and decimal digits only: an exponent, a point or a word is no integer.
 TEST_F(TableRecordTest, NumbersReadWithinTheirColumnsRange) {
   struct Case {
     std::string_view field;
@@ -29,14 +32,20 @@ TEST_F(TableRecordTest, NumbersReadWithinTheirColumnsRange) {
     const char* warning;  // none: no warning
   };
   const engine::ValueRange<int32_t> counts{1, 100, 8};
+  const std::string nines(400, '9');  // past a double's range
   for (const Case& c : {Case{" 42 ", 42, nullptr}, Case{"+7", 7, nullptr}, Case{"100", 100, nullptr},
                         Case{"0", 1, "is below the least sound value 1; using it"},
                         Case{"-2147483648", 1, "is below the least sound value 1"},
                         Case{"2147483647", 100, "is above the most sound value 100; using it"},
-                        Case{"2147483648", 100, "is above"}, Case{"1e308", 100, "is above"},
-                        Case{"inf", 100, "is above"}, Case{"1e999", 100, "is above"},
-                        Case{"1.5", 8, "is no number of its kind; using 8"}, Case{"nan", 8, "is no number"},
-                        Case{"12abc", 8, "is no number"}, Case{"", 8, "is no number"}, Case{"+-1", 8, "is no number"}}) {
+                        Case{"2147483648", 100, "is above"}, Case{"99999999999999999999", 100, "is above"},
+                        Case{nines, 100, "is above"},
+                        Case{" -0012 ", 1, "is below"}, Case{"-99999999999", 1, "is below"},
+                        Case{"1e3", 8, "is no number of its kind; using 8"}, Case{"1E3", 8, "is no number"},
+                        Case{"1e308", 8, "is no number"}, Case{"1e999", 8, "is no number"},
+                        Case{"inf", 8, "is no number"}, Case{"0x10", 8, "is no number"}, Case{"12.0", 8, "is no number"},
+                        Case{"1.5", 8, "is no number"}, Case{"nan", 8, "is no number"}, Case{"12abc", 8, "is no number"},
+                        Case{"", 8, "is no number"}, Case{"+-1", 8, "is no number"}, Case{"-", 8, "is no number"},
+                        Case{"1 2", 8, "is no number"}}) {
     log_.Clear();
     TableRecord record = RecordOf(c.field);
     EXPECT_EQ(record.Int("count", counts), c.value) << "'" << c.field << "'";

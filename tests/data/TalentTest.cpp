@@ -82,7 +82,7 @@ TEST_F(TalentTest, AnUpgradeReplacesTheTalentsOneUnit) {
   Talent(1).Upgrade();
   EXPECT_EQ(unitsOfTalent1(), (std::vector<float>{1.4f}));
   EXPECT_EQ(changes, 2);  // the removal and the addition
-  EXPECT_EQ(Prefs::GetInt("TalentData_1level"), 4);
+  EXPECT_EQ(Prefs::store()->GetInt("TalentData_1level"), 4);
 
   Talent(1).Upgrade();
   Talent(1).Upgrade();  // at the last level: nothing
@@ -98,7 +98,7 @@ TEST_F(TalentTest, WinningRegistersTheUnitAndIsStored) {
   EXPECT_TRUE(AttributeNotifier::instance().attributeUnits().empty());
   Talent(2).Get();
   EXPECT_EQ(won, 1);
-  EXPECT_EQ(Prefs::GetInt("TalentData_2"), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("TalentData_2"), 1);
   EXPECT_EQ(AttributeNotifier::instance().attributeUnits().size(), 1u);
 }
 
@@ -143,7 +143,7 @@ TEST_F(TalentTest, TheLastPriceRowServesEveryLaterDraw) {
     talents.DrawLottery();
   }
   EXPECT_EQ(prices, (std::vector<int32_t>{200, 400, 700, 1100, 1600, 1600, 1600}));
-  EXPECT_EQ(Prefs::GetInt("_currenttalentlotterytimes_"), 5);
+  EXPECT_EQ(Prefs::store()->GetInt("_currenttalentlotterytimes_"), 5);
 
   for (const auto& [stored, read] : {std::pair{99, 5}, {-3, 0}, {2, 2}}) {
     Prefs::SetInt("_currenttalentlotterytimes_", stored);

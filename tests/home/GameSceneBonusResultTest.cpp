@@ -97,14 +97,15 @@ class BonusWithoutGems : public ResultFixture {
   }
 };
 
-TEST_F(BonusWithoutGems, StillGrantsZeroGemsWithTheirFlight) {
+// Nothing was paid, so no gain is told.
+TEST_F(BonusWithoutGems, StillShowsZeroGemsWithTheirFlightAndTellsNoGain) {
   GameSceneBonusResult* screen = Open<GameSceneBonusResult>(0);
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->ccgemRewardCount_Text()->text(), "0");
   Seconds(2.2f);
   Tap(screen->ccnothanks());
-  EXPECT_EQ(Last("gt_get_coins").at(0), (std::pair<std::string, std::string>{"coin_type", "diamond"}));
-  EXPECT_EQ(Last("gt_get_coins").at(2), (std::pair<std::string, std::string>{"coin_num", "0"}));
+  for (const Event& event : Events())
+    EXPECT_FALSE(event.name == "gt_get_coins" && event.params.at(0).second == "diamond") << event.params.at(2).second;
   EXPECT_TRUE(SampleSound2D::IsEffectPlaying("1002"));
 }
 

@@ -67,7 +67,7 @@ TEST_F(ContinuePopup, TheFirstDeathOffersOnlyAFreeReviveThatPaysAndCallsBack) {
   EXPECT_EQ(GameManager::coin(), coins + 80);
   EXPECT_EQ(GrantReasons(), std::vector<std::string>{"continue-noads"});
   EXPECT_FALSE(GameSceneContinue::sFirstContinue());
-  EXPECT_EQ(engine::Prefs::GetInt("__firstContinue", 1), 0);
+  EXPECT_EQ(engine::Prefs::store()->GetInt("__firstContinue", 1), 0);
   EXPECT_FALSE(LoadingScene::Loading) << "a revive stays in the level";
 }
 

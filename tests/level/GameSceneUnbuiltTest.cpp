@@ -17,7 +17,7 @@
 
 namespace {
 
-int32_t StoredLevel() { return engine::Prefs::GetInt("levelIndex", -1); }
+int32_t StoredLevel() { return engine::Prefs::store()->GetInt("levelIndex", -1); }
 
 // Monster 1001, which every level spawns, split into itself: no map passes the check.
 class NoLevelBuilds : public GameSceneFixture {

@@ -176,7 +176,7 @@ class CurrencyBoxFreeOfNothing : public CurrencyBox {
   }
 };
 
-TEST_F(CurrencyBoxFreeOfNothing, ShowsZeroAndGrantsZero) {
+TEST_F(CurrencyBoxFreeOfNothing, ShowsZeroAndTellsNoGain) {
   CurrencyGetfreeBox* box = Open(CurrencyGetfreeBox::ShowGold);
   ASSERT_TRUE(box);
   EXPECT_EQ(box->cccount_Text()->text(), "0");
@@ -184,7 +184,7 @@ TEST_F(CurrencyBoxFreeOfNothing, ShowsZeroAndGrantsZero) {
   Tap(box->ccget());
   EndVideo(true);
   EXPECT_EQ(GameManager::coin(), coins);
-  EXPECT_EQ(Last("gt_get_coins").at(2), (std::pair<std::string, std::string>{"coin_num", "0"}));
+  EXPECT_EQ(Last("gt_get_coins"), Params{});
 }
 
 }  // namespace

@@ -75,27 +75,27 @@ TEST_F(SettingElementsTest, SwitchingEffectsOffIsStoredFirstSoItsOwnClickIsSilen
   ASSERT_NE(Open(), nullptr);
   ASSERT_TRUE(Tap(Find("VoiceToggle")));
   EXPECT_TRUE(SampleSound2D::IsSoundEffectMute());
-  EXPECT_EQ(Prefs::GetInt("IsSoundEffectMute"), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("IsSoundEffectMute"), 1);
   ASSERT_TRUE(SampleSound2D::IsEffectPlaying("1003"));
   EXPECT_TRUE(SampleSound2D::QueryEffect("1003")->mute);
 
   ASSERT_TRUE(Tap(Find("VoiceToggle")));
-  EXPECT_EQ(Prefs::GetInt("IsSoundEffectMute"), 0);
+  EXPECT_EQ(Prefs::store()->GetInt("IsSoundEffectMute"), 0);
   ASSERT_TRUE(SampleSound2D::IsEffectPlaying("1003"));
   EXPECT_FALSE(SampleSound2D::QueryEffect("1003")->mute);
 
   ASSERT_TRUE(Tap(Find("MusicToggle")));
-  EXPECT_EQ(Prefs::GetInt("IsBackgroundMute"), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("IsBackgroundMute"), 1);
 }
 
 TEST_F(SettingElementsTest, SwitchingVibrationOffGivesNoVibrationAndOnGivesAMediumOne) {
   ASSERT_NE(Open(), nullptr);
   ASSERT_TRUE(Tap(Find("TapticToggle")));
   EXPECT_FALSE(GameApplication::Instance()->IsTapticImpactOpened());
-  EXPECT_EQ(Prefs::GetInt("IsTapticImpactOpened"), 0);
+  EXPECT_EQ(Prefs::store()->GetInt("IsTapticImpactOpened"), 0);
   EXPECT_EQ(Vibrations(), 0);
   ASSERT_TRUE(Tap(Find("TapticToggle")));
-  EXPECT_EQ(Prefs::GetInt("IsTapticImpactOpened"), 1);
+  EXPECT_EQ(Prefs::store()->GetInt("IsTapticImpactOpened"), 1);
   EXPECT_EQ(Vibrations(), 1);
 }
 
@@ -107,7 +107,7 @@ TEST_F(SettingElementsTest, TheQualityButtonCyclesThroughTheTiersAndAppliesWhile
   const int stored[] = {1, 2, 3, 0};
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(Tap(Find("quality")));
-    EXPECT_EQ(Prefs::GetInt("DevicePerformanceLevel"), stored[i]);
+    EXPECT_EQ(Prefs::store()->GetInt("DevicePerformanceLevel"), stored[i]);
     EXPECT_EQ(QualityLabel(), GameManager::GetText(labels[i]));
     if (i == 0) {
       Frames(1);
@@ -117,13 +117,14 @@ TEST_F(SettingElementsTest, TheQualityButtonCyclesThroughTheTiersAndAppliesWhile
   }
 }
 
-TEST_F(SettingElementsTest, AStoredQualityOutsideTheTiersShowsAutoAndClicksLeaveIt) {
+// A stored quality outside the tiers reads as Auto, so a click goes on from Auto.
+TEST_F(SettingElementsTest, AStoredQualityOutsideTheTiersShowsAutoAndAClickGoesOnFromIt) {
   Prefs::SetInt("DevicePerformanceLevel", 7);
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(QualityLabel(), GameManager::GetText("@3007"));
   ASSERT_TRUE(Tap(Find("quality")));
-  EXPECT_EQ(Prefs::GetInt("DevicePerformanceLevel"), 7);
-  EXPECT_EQ(QualityLabel(), GameManager::GetText("@3007"));
+  EXPECT_EQ(Prefs::store()->GetInt("DevicePerformanceLevel"), 1);
+  EXPECT_EQ(QualityLabel(), GameManager::GetText("@3010"));
 }
 
 TEST_F(SettingElementsTest, ATapOnTheBarMovesTheDotThereAndTheReleaseStoresIt) {
@@ -140,11 +141,11 @@ TEST_F(SettingElementsTest, ATapOnTheBarMovesTheDotThereAndTheReleaseStoresIt) {
     TapAt(BarPoint(c.dx));
     EXPECT_NEAR(DotX(), c.dot, 1e-3f);
     EXPECT_NEAR(GameManager::sensitivity(), c.dot / half, 1e-5f);
-    EXPECT_NEAR(Prefs::GetFloat("sensitivity"), c.dot / half, 1e-5f);
+    EXPECT_NEAR(Prefs::store()->GetFloat("sensitivity"), c.dot / half, 1e-5f);
   }
   // Exactly 0 in the dead zone.
   TapAt(BarPoint(8));
-  EXPECT_EQ(Prefs::GetFloat("sensitivity", 1), 0.0f);
+  EXPECT_EQ(Prefs::store()->GetFloat("sensitivity", 1), 0.0f);
 }
 
 TEST_F(SettingElementsTest, OnACanvasDrawnThroughACameraTheDotFollowsTheFingerToo) {
@@ -174,10 +175,10 @@ TEST_F(SettingElementsTest, DraggingPastTheEndsStopsTheDotThereAndStoresOnlyOnRe
     Input::DragTo(BarPoint(sign * 900));
     Frames(1);
     EXPECT_FLOAT_EQ(DotX(), sign * block->mHalfLength);
-    EXPECT_FALSE(Prefs::HasKey("sensitivity") && Prefs::GetFloat("sensitivity") == sign);
+    EXPECT_FALSE(Prefs::HasKey("sensitivity") && Prefs::store()->GetFloat("sensitivity") == sign);
     Input::ReleaseAt(BarPoint(sign * 900));
     Frames(1);
-    EXPECT_FLOAT_EQ(Prefs::GetFloat("sensitivity"), sign);
+    EXPECT_FLOAT_EQ(Prefs::store()->GetFloat("sensitivity"), sign);
     EXPECT_FLOAT_EQ(seen, sign);
   }
 }
@@ -205,7 +206,7 @@ TEST_F(SettingElementsTest, ABarOfSixtyUnitsOrLessStoresNothing) {
   EXPECT_FLOAT_EQ(DotX(), 0);
   TapAt(BarPoint(20));
   EXPECT_FLOAT_EQ(DotX(), 0);
-  EXPECT_FLOAT_EQ(Prefs::GetFloat("sensitivity"), 0.5f);
+  EXPECT_FLOAT_EQ(Prefs::store()->GetFloat("sensitivity"), 0.5f);
   EXPECT_FLOAT_EQ(GameManager::sensitivity(), 0.5f);
 }
 

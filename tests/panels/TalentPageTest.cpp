@@ -99,7 +99,7 @@ TEST_F(TalentPageTest, ADrawSlowsDownLandsOnTheWinnerAndPaysOnlyThen) {
   EXPECT_EQ(GameManager::coin(), 0);
   EXPECT_TRUE(Talent(5).getted());
   EXPECT_EQ(TalentManager::instance().lotteryTimes(), 1);
-  EXPECT_EQ(engine::Prefs::GetInt("_currenttalentlotterytimes_"), 1);
+  EXPECT_EQ(engine::Prefs::store()->GetInt("_currenttalentlotterytimes_"), 1);
   EXPECT_EQ(page->selectedItem(), Cell(page, 5));
   EXPECT_FALSE(Shown(page->cceventCover()));
   EXPECT_EQ(page->cclotterybg_Image()->color(), (Color{1, 1, 1, 1}));

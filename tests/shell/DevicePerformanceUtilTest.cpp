@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "shell/Archive.h"
@@ -71,7 +72,7 @@ TEST_F(TierApplying, ATierScalesTheStartResolutionAfterTheFramesUpdates) {
   EXPECT_EQ(engine::Screen::height(), 1638);
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
   EXPECT_EQ(engine::GameObject::Find("DevicePerformanceUtil"), nullptr);
-  EXPECT_EQ(Archive::GetInt("DevicePerformanceLevel"), 2);
+  EXPECT_EQ(engine::Prefs::store()->GetInt("DevicePerformanceLevel"), 2);
 
   // Scaled from the start resolution, not from the current one.
   DevicePerformanceUtil::SetPerformanceLevel(Level::Low);
@@ -107,14 +108,15 @@ TEST_F(TierApplying, TheTierAlreadyAppliedChangesNothing) {
   EXPECT_EQ(engine::GameObject::Find("DevicePerformanceUtil"), nullptr);
 }
 
-TEST_F(TierApplying, AStoredNumberOutsideTheTiersBecomesTheLastTierAndSetsNothing) {
-  engine::QualitySettings::SetQualityLevel(1);
+// A stored number outside the tiers is no choice of the player's: it reads as Auto, said once.
+TEST_F(TierApplying, AStoredNumberOutsideTheTiersReadsAsAuto) {
   Archive::SetInt("DevicePerformanceLevel", 7);
+  EXPECT_EQ(DevicePerformanceUtil::performanceLevel(), DevicePerformanceLevel::Auto);
   DevicePerformanceUtil::ModifySettings();
   Frames(1);
-  EXPECT_EQ(static_cast<int>(DevicePerformanceUtil::lastPerformanceLevel()), 7);
-  EXPECT_EQ(engine::Screen::width(), 1080);
-  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
+  EXPECT_EQ(DevicePerformanceUtil::lastPerformanceLevel(), DevicePerformanceUtil::GetDevicePerformanceLevel());
+  EXPECT_TRUE(log_->Contains(engine::LogLevel::Warning,
+                             "preferences: \"DevicePerformanceLevel\" holds 7, which is outside 0 to 3; using 0"));
 }
 
 }  // namespace

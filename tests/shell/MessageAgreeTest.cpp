@@ -41,7 +41,7 @@ TEST_F(MessageAgreeTest, AgreeingStoresOneAndGoesOn) {
   Frames(1);
   EXPECT_EQ(agreedCalls_, 1);
   EXPECT_FALSE(object);
-  EXPECT_EQ(engine::Prefs::GetInt("MessageAgree_agreed"), 1);
+  EXPECT_EQ(engine::Prefs::store()->GetInt("MessageAgree_agreed"), 1);
   EXPECT_TRUE(SampleSound2D::IsEffectPlaying("1003"));
 }
 

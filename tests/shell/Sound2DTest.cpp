@@ -242,8 +242,8 @@ TEST_F(Sound2DTest, MuteSwitchesApplyAtOnceAndPersistAcrossRestarts) {
   EXPECT_TRUE(music->mute);
   SampleSound2D::SetIsSoundEffectMute(false);
   EXPECT_FALSE(loop->mute);
-  EXPECT_EQ(engine::Prefs::GetInt("IsBackgroundMute"), 1);
-  EXPECT_EQ(engine::Prefs::GetInt("IsSoundEffectMute"), 0);
+  EXPECT_EQ(engine::Prefs::store()->GetInt("IsBackgroundMute"), 1);
+  EXPECT_EQ(engine::Prefs::store()->GetInt("IsSoundEffectMute"), 0);
 
   RestartEngine();
   MakePlayer();

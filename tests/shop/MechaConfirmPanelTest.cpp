@@ -35,7 +35,7 @@ TEST_F(MechaOffer, TheFirstRideIsFreeAndEveryLaterOfferCostsAVideoOrIsDeclined) 
   Seconds(2.5f);
   Tap(first->ccnoadsGet());
   EXPECT_EQ(answers_, std::vector<bool>{true});
-  EXPECT_EQ(engine::Prefs::GetInt(MechaConfirmPanel::kNoadsGetTimesKey, 0), 1);
+  EXPECT_EQ(engine::Prefs::store()->GetInt(MechaConfirmPanel::kNoadsGetTimesKey, 0), 1);
   EXPECT_FALSE(OpenPanel<MechaConfirmPanel>());
   EXPECT_EQ(PopupPanel::sPopupCount, 0);
   EXPECT_EQ(VideosShown(), 0);

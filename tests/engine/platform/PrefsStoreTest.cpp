@@ -61,12 +61,17 @@ TEST_F(PrefsStoreTest, TypedValuesRoundTrip) {
     EXPECT_EQ(store->GetInt("int", 7), value);
   }
   for (const float value : {30.5f, -0.1f, 1.f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::infinity()}) {
+                            std::numeric_limits<float>::lowest()}) {
     store->SetFloat("float", value);
     EXPECT_EQ(store->GetFloat("float", 7.f), value);
   }
-  store->SetFloat("float", std::numeric_limits<float>::quiet_NaN());
-  EXPECT_TRUE(std::isnan(store->GetFloat("float", 7.f)));
+  // A float that is not finite is never handed out, from memory or from the file.
+  for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+    store->SetFloat("float", value);
+    EXPECT_EQ(store->GetFloat("float", 7.f), 7.f);
+    EXPECT_EQ(PrefsStore(file()).GetFloat("float", 7.f), 7.f);
+  }
   for (const std::string& value : {std::string(), std::string("text"), std::string("nul\0inside", 10), std::string(100000, 'x')}) {
     store->SetString("string", value);
     EXPECT_EQ(store->GetString("string", "default"), value);

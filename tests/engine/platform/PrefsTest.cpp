@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,7 +25,7 @@ TEST(Prefs, ForwardsToTheBoundStoreAndIsHarmlessWithoutOne) {
   Prefs::SetFloat("b", 2.5f);
   Prefs::SetString("c", "three");
   EXPECT_EQ(store.GetInt("a"), 1);
-  EXPECT_EQ(Prefs::GetFloat("b"), 2.5f);
+  EXPECT_EQ(Prefs::GetFloat("b", 0, {0, 10}), 2.5f);
   EXPECT_EQ(Prefs::GetString("c"), "three");
   Prefs::DeleteKey("a");
   EXPECT_FALSE(Prefs::HasKey("a"));
@@ -31,9 +34,66 @@ TEST(Prefs, ForwardsToTheBoundStoreAndIsHarmlessWithoutOne) {
   LogCapture capture;
   Prefs::SetInt("a", 9);
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no store"));
-  EXPECT_EQ(Prefs::GetInt("a", 4), 4);
+  EXPECT_EQ(Prefs::GetInt("a", 4, {0, 10}), 4);
   EXPECT_FALSE(Prefs::HasKey("b"));
   EXPECT_FALSE(store.HasKey("a"));
+}
+
+// A number is read in the sense its reader names: a missing key gives the
+// default; a value that is no finite number of the kind read the default; a
+// value outside the range the bound it passes. Each fault is said once per
+// key, naming it, until the key is written again; every key asked for is
+// listed with its kind and range.
+TEST(Prefs, NumbersReadInTheSenseTheirReaderNames) {
+  Log::SetEchoToStderr(false);
+  TempFolder folder;
+  PrefsStore store(folder.path() / "prefs.db");
+  Prefs::Bind(&store);
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::function<void()> store;
+    std::function<float()> read;
+    float value;
+    const char* warning;  // none: no warning
+  };
+  const ValueRange<std::int32_t> counts{0, 100};
+  const ValueRange<float> sense{-1, 1};
+  const Case cases[] = {
+      {[] {}, [&] { return Prefs::GetInt("k", 7, counts); }, 7, nullptr},
+      {[] { Prefs::SetInt("k", 42); }, [&] { return Prefs::GetInt("k", 7, counts); }, 42, nullptr},
+      {[] { Prefs::SetInt("k", -1); }, [&] { return Prefs::GetInt("k", 7, counts); }, 0,
+       "preferences: \"k\" holds -1, which is below the least sound value 0; using it"},
+      {[] { Prefs::SetInt("k", 2147483647); }, [&] { return Prefs::GetInt("k", 7, counts); }, 100,
+       "\"k\" holds 2147483647, which is above the most sound value 100; using it"},
+      {[] { Prefs::SetString("k", "5"); }, [&] { return Prefs::GetInt("k", 7, counts); }, 7,
+       "\"k\" holds a value of another kind; its default is used"},
+      {[] { Prefs::SetFloat("k", 5); }, [&] { return Prefs::GetInt("k", 7, counts); }, 7, "another kind"},
+      {[] { Prefs::SetFloat("k", std::nanf("")); }, [&] { return Prefs::GetFloat("k", 0.5f, sense); }, 0.5f,
+       "\"k\" holds no finite number; its default is used"},
+      {[] { Prefs::SetFloat("k", kInf); }, [&] { return Prefs::GetFloat("k", 0.5f, sense); }, 0.5f, "no finite number"},
+      {[] { Prefs::SetFloat("k", -kInf); }, [&] { return Prefs::GetFloat("k", 0.5f, sense); }, 0.5f, "no finite number"},
+      {[] { Prefs::SetFloat("k", 3e38f); }, [&] { return Prefs::GetFloat("k", 0.5f, sense); }, 1, "above the most"},
+      {[] { Prefs::SetInt("k", 0); }, [&] { return Prefs::GetFloat("k", 0.5f, sense); }, 0.5f, "another kind"},
+      {[] { Prefs::SetInt("k", 3); }, [&] { return Prefs::GetFlag("k", true) ? 1.0f : 0.0f; }, 1,
+       "\"k\" holds 3, which is outside 0 to 1; using 1"},
+      {[] { Prefs::SetInt("k", 0); }, [&] { return Prefs::GetFlag("k", true) ? 1.0f : 0.0f; }, 0, nullptr},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    Prefs::DeleteKey("k");
+    cases[i].store();
+    LogCapture capture;
+    for (int read = 0; read < 3; ++read) EXPECT_EQ(cases[i].read(), cases[i].value);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), cases[i].warning ? 1 : 0);
+    if (cases[i].warning) {
+      EXPECT_TRUE(capture.Contains(LogLevel::Warning, cases[i].warning));
+    }
+  }
+  const auto& keys = StoredNumbers::keysRead();
+  ASSERT_TRUE(keys.contains("k"));
+  EXPECT_EQ(keys.find("k")->second.kind, "int");
+  EXPECT_EQ(keys.find("k")->second.most, 100);
+  Prefs::Bind(nullptr);
 }
 
 // A batch left by an exception puts memory back and writes nothing, its
@@ -67,7 +127,7 @@ TEST(Prefs, ABatchLeftByAnExceptionKeepsNothingAndTellsNothing) {
       throw std::runtime_error("the grant broke");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(Prefs::GetInt("gem"), 100);
+    EXPECT_EQ(store.GetInt("gem"), 100);
     EXPECT_EQ(Prefs::GetString("name"), "kept");
     EXPECT_FALSE(Prefs::HasKey("weapon"));
     EXPECT_TRUE(told.empty());
