@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "combat/Bullet.h"
+#include "combat/SplatDecalProjection.h"
 #include "data/GameManager.h"
 #include "data/TableText.h"
 #include "data/tables/MonsterTemplate.h"
