@@ -28,8 +28,9 @@ std::string NotAFile(unsigned mode) {
   return "it is not a regular file";
 }
 
-FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes, bool followLink) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
+namespace {
+
+FileRead ReadOpened(int fd, std::uint64_t maxBytes) {
   if (fd < 0) return Failed(std::strerror(errno));
   struct Closer {
     int fd;
@@ -50,6 +51,16 @@ FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxByte
     bytes.append(buffer, static_cast<std::size_t>(got));
     if (bytes.size() > maxBytes) return TooLarge(maxBytes);
   }
+}
+
+}  // namespace
+
+FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes, bool followLink) {
+  return ReadOpened(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW)), maxBytes);
+}
+
+FileRead ReadFileAt(int folder, const std::string& name, std::uint64_t maxBytes) {
+  return ReadOpened(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW), maxBytes);
 }
 
 }  // namespace engine

@@ -21,5 +21,7 @@ std::string NotAFile(unsigned mode);
 // one that grows while it is read is held to the bound too. Without
 // followLink, a link at the file's own name is not read.
 FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes, bool followLink = true);
+// The same for a single name in a folder held open, never following a link there.
+FileRead ReadFileAt(int folder, const std::string& name, std::uint64_t maxBytes);
 
 }  // namespace engine

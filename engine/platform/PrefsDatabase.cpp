@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <fmt/format.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <charconv>
@@ -98,22 +100,33 @@ const char* StoreFileSystem() {
   return name;
 }
 
-// A name through a held folder's descriptor reaches that folder only where
-// the system's /proc is mounted: elsewhere it is a plain path, which may be
-// a real folder of that name (made by anyone, root's own run included). What
-// keeps such a path from leading into the held folder, or none.
-std::optional<std::string> HeldFolderProblem(const std::filesystem::path& path) {
-  const std::string& text = path.native();
+// A name through a held folder's descriptor (/proc/self/fd/N/name): the
+// descriptor and the name, or none for any other path.
+struct HeldName {
+  int fd = -1;
+  std::string folder;  // /proc/self/fd/N
+  std::string name;
+};
+std::optional<HeldName> ParseHeldName(const std::string& text) {
   if (!text.starts_with(kHeldFolderPrefix)) return std::nullopt;
   const std::string_view rest = std::string_view(text).substr(std::strlen(kHeldFolderPrefix));
   int fd = -1;
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), fd);
-  struct stat held {}, named {};
-  if (error != std::errc() || end == rest.data() + rest.size() || *end != '/' || ::fstat(fd, &held) != 0)
-    return fmt::format("{} names no folder held open", text);
-  const std::string folder(text, 0, static_cast<std::size_t>(end - text.data()));
-  if (::stat(folder.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
-    return fmt::format("{} does not lead to the folder held open there (is /proc not mounted?)", folder);
+  if (error != std::errc() || end == rest.data() + rest.size() || *end != '/') return HeldName{};
+  const std::size_t folderEnd = static_cast<std::size_t>(end - text.data());
+  return HeldName{fd, text.substr(0, folderEnd), text.substr(folderEnd + 1)};
+}
+
+// Such a name reaches the held folder only where the system's /proc is
+// mounted: elsewhere it is a plain path, which may be a real folder of that
+// name (made by anyone, root's own run included). What keeps the path from
+// leading into the held folder, or none.
+std::optional<std::string> HeldFolderProblem(const std::optional<HeldName>& held, const std::string& text) {
+  if (!held) return std::nullopt;
+  struct stat folder {}, named {};
+  if (held->fd < 0 || ::fstat(held->fd, &folder) != 0) return fmt::format("{} names no folder held open", text);
+  if (::stat(held->folder.c_str(), &named) != 0 || named.st_dev != folder.st_dev || named.st_ino != folder.st_ino)
+    return fmt::format("{} does not lead to the folder held open there (is /proc not mounted?)", held->folder);
   return std::nullopt;
 }
 
@@ -129,9 +142,13 @@ PrefsDatabase::~PrefsDatabase() { Close(); }
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path, bool readOnly) {
   Close();
   refusal_.clear();
-  if (const std::optional<std::string> problem = HeldFolderProblem(path)) {
+  const std::optional<HeldName> held = ParseHeldName(path.native());
+  if (const std::optional<std::string> problem = HeldFolderProblem(held, path.native())) {
     refusal_ = *problem;
-    return OpenResult::Refused;
+    // The descriptor still reaches the folder: what the store holds is read
+    // through it into memory, and nothing is written.
+    return held->fd >= 0 && OpenHeldImage(held->fd, held->name) == OpenResult::ReadOnly ? OpenResult::Detached
+                                                                                     : OpenResult::Refused;
   }
   // SQLite opens them by name, for reading and writing, and would wait on a
   // FIFO for ever: each is checked first and the store is not opened at all
@@ -231,7 +248,21 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenFolded(const std::filesystem::path&
   FileRead file = ReadFileWithin(path, kMaxFileBytes, false);
   const FileRead journal = ReadFileWithin(wal, kMaxFileBytes, false);
   if (!file.bytes || !journal.bytes) return OpenResult::Failed;
-  std::optional<std::string> folded = FoldWal(std::move(*file.bytes), *journal.bytes, kMaxFileBytes);
+  return OpenImage(std::move(*file.bytes), *journal.bytes);
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::OpenHeldImage(int folder, const std::string& name) {
+  FileRead file = ReadFileAt(folder, name, kMaxFileBytes);
+  const FileRead journal = ReadFileAt(folder, name + "-wal", kMaxFileBytes);
+  // A missing journal holds nothing; one that cannot be read would be missed.
+  if (!file.bytes || (!journal.bytes && (journal.tooLarge || ::faccessat(folder, (name + "-wal").c_str(), F_OK,
+                                                                         AT_SYMLINK_NOFOLLOW) == 0)))
+    return OpenResult::Failed;
+  return OpenImage(std::move(*file.bytes), journal.bytes ? *journal.bytes : std::string_view());
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::OpenImage(std::string file, std::string_view journal) {
+  std::optional<std::string> folded = FoldWal(std::move(file), journal, kMaxFileBytes);
   if (!folded || folded->empty()) return OpenResult::Failed;
   if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return OpenResult::Failed;
   auto* image = static_cast<unsigned char*>(sqlite3_malloc64(folded->size()));

@@ -28,6 +28,7 @@ class PrefsDatabase {
     Failed,    // cannot be opened at all
     Link,      // the path holds a symbolic link, which is never followed
     Refused,   // the file or a journal of it is no regular file of its own (see refusal())
+    Detached,  // its name does not lead into its held folder (see refusal()): read through the descriptor, in memory
   };
 
   PrefsDatabase() = default;
@@ -59,7 +60,7 @@ class PrefsDatabase {
   // grown to the last room on the disk keeps no later write out.
   void Rollback();
   std::string lastError() const;
-  // After Refused: which file, and what it is.
+  // After Refused or Detached: which file, and what it is.
   const std::string& refusal() const { return refusal_; }
   // Largest store file (or journal) opened.
   static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
@@ -78,6 +79,10 @@ class PrefsDatabase {
   // The file with its journal folded in, in memory: a journal without its
   // index, where none may be made, is read that way.
   OpenResult OpenFolded(const std::filesystem::path& path);
+  // The same for the file of that name in a folder held open, its journal
+  // folded in when there is one.
+  OpenResult OpenHeldImage(int folder, const std::string& name);
+  OpenResult OpenImage(std::string file, std::string_view journal);
   OpenResult Readable();
   OpenResult Check();
   bool Prepare();

@@ -31,7 +31,7 @@ void PrefsStore::Open() {
     Log::Warning("preferences file {} is damaged; moving it aside and starting empty", path_.string());
     result = MoveAside() ? database_.Open(opened, folder_.readOnly()) : Result::Failed;
   }
-  if (result == Result::Writable || result == Result::ReadOnly) {
+  if (result == Result::Writable || result == Result::ReadOnly || result == Result::Detached) {
     const bool whole = database_.Load([this](std::string key, PrefsValue value) {
       values_.insert_or_assign(std::move(key), std::move(value));
     });
@@ -42,6 +42,11 @@ void PrefsStore::Open() {
     Log::Warning("preferences file {} cannot be written (a read-only file or folder, or a full disk); its values "
                  "are used, but changes will not be saved after this session",
                  path_.string());
+  } else if (result == Result::Detached) {
+    database_.Close();
+    Log::Error("preferences file {} is not opened by its name: {}; its values are read through the folder held "
+               "open and kept in memory for this session, and changes will not be saved",
+               path_.string(), database_.refusal());
   } else if (result == Result::Refused) {
     Log::Error("preferences file {} is not opened: {}; values are kept in memory for this session and will not be "
                "saved",

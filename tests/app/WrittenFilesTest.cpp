@@ -179,7 +179,7 @@ TEST(WrittenFiles, OnAFullFileSystemEveryLostPictureAndLogLineIsCountedAndTheRun
 // plain path, which root may make: the store is never opened there, nothing
 // is made under /proc, and the run keeps the store in memory, says so and
 // exits 5, leaving the data folder without a store.
-TEST(WrittenFiles, WithoutProcTheStoreIsKeptInMemoryAndNothingIsMadeInItsPlace) {
+TEST(WrittenFiles, WithoutProcTheStoreIsReadIntoMemoryAndNothingIsMadeInItsPlace) {
   const TempFolder folder;
   const fs::path data = folder.path() / "d";
   const fs::path out = folder.path() / "out.txt", err = folder.path() / "err.txt", found = folder.path() / "proc.txt";
@@ -189,19 +189,23 @@ TEST(WrittenFiles, WithoutProcTheStoreIsKeptInMemoryAndNothingIsMadeInItsPlace) 
   GTEST_SKIP() << "a sanitizer build's runtime reads its options and ends in a leak check through /proc, so it "
                   "fails without it whatever the program does; the optimised build runs this";
 #endif
+  // A played folder: the store holds level 2, part of it perhaps still in its journal.
+  ASSERT_EQ(RunShooter({"--play", "--levels", "1", "--data", data.string()}).status, 0);
+  const std::string stored = ReadText(data / "prefs.sqlite");
   const std::string command =
       fmt::format("unshare -m --propagation private sh -c 'mount -t tmpfs none /proc && {} --play --levels 1 --data {} "
                   ">{} 2>{}; echo $? >{}/status; find /proc >{}'",
                   SHOOTER_PROGRAM, data.string(), out.string(), err.string(), folder.path().string(), found.string());
   ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string errors = ReadText(err);
+  const std::string errors = ReadText(err), played = ReadText(out);
   EXPECT_EQ(ReadText(folder.path() / "status"), "5\n") << errors;
   EXPECT_EQ(ReadText(found), "/proc\n") << "made under /proc";
-  EXPECT_NE(errors.find("is not opened: /proc/self/fd/"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("is not opened by its name: /proc/self/fd/"), std::string::npos) << errors;
   EXPECT_NE(errors.find("does not lead to the folder held open there (is /proc not mounted?)"), std::string::npos)
       << errors;
-  EXPECT_NE(ReadText(out).find("  data: " + data.string() + " (preferences were not saved)"), std::string::npos);
-  EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
+  EXPECT_NE(played.find("level 2"), std::string::npos) << "the stored level is played\n" << played;
+  EXPECT_NE(played.find("  data: " + data.string() + " (preferences were not saved)"), std::string::npos);
+  EXPECT_EQ(ReadText(data / "prefs.sqlite"), stored);
 }
 
 // A part line at the end of the analytics (a run killed between a short
