@@ -33,8 +33,7 @@ namespace {
 
 constexpr int32_t kStarCount = 5;
 constexpr int32_t kMaxHalfStars = 2 * kStarCount;
-// A price the gems cannot pay: amber, which reads on the green button as red would not.
-const engine::Color kShortColour(1, 0.9f, 0.45f, 1);
+const engine::Color kShortColour(1, 0, 0, 1);
 // Gap between the lock icon and the centred unlock text.
 constexpr float kLockIconGap = 40;
 

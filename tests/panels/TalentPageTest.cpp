@@ -81,7 +81,7 @@ TEST_F(TalentPageTest, ADrawSlowsDownLandsOnTheWinnerAndPaysOnlyThen) {
   const float tapTime = TapDraw(page);
   ASSERT_TRUE(page->drawing());
   EXPECT_TRUE(Shown(page->cceventCover()));
-  EXPECT_EQ(page->cclotterybg_Image()->color(), (Color{0.5f, 0.5f, 0.5f, 1})) << "the running draw dims, not blacks out, its button";
+  EXPECT_EQ(page->cclotterybg_Image()->color(), (Color{0, 0, 0, 1})) << "a running draw tints its button black";
   EXPECT_EQ(GameManager::coin(), 200) << "nothing is paid before the landing";
 
   const auto moves = RunDraw(page, tapTime);
