@@ -22,6 +22,7 @@
 #include "shell/PopupPanel.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
+#include "support/ScreenFaults.h"
 #include "support/StoredOnDisk.h"
 
 namespace {
@@ -82,6 +83,8 @@ TEST_F(TalentPageTest, ADrawSlowsDownLandsOnTheWinnerAndPaysOnlyThen) {
   ASSERT_TRUE(page->drawing());
   EXPECT_TRUE(Shown(page->cceventCover()));
   EXPECT_EQ(page->cclotterybg_Image()->color(), (Color{0, 0, 0, 1})) << "a running draw tints its button black";
+  for (const std::string& fault : ScreenFaults())
+    EXPECT_EQ(fault.find("/lottery"), std::string::npos) << "the black button still reads: " << fault;
   EXPECT_EQ(GameManager::coin(), 200) << "nothing is paid before the landing";
 
   const auto moves = RunDraw(page, tapTime);
