@@ -23,8 +23,10 @@
 #include "engine/platform/FileStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenPicture.h"
 #include "home/GameSceneBonusResult.h"
@@ -105,34 +107,75 @@ std::string BossKey(const GameScene& scene) {
 // picture: enough to make out its shape and colour.
 constexpr float kMonsterShare = 0.05f;
 
-// The share of its screen box a monster's own pixels must fill: most of it
-// shows, not hidden behind the shots flying at it, paint or props. The
-// look is drawn at a tenth of the screen's side.
-constexpr float kMonsterFill = 0.35f;
+// The share of a monster's outline that must show: as good as all of it,
+// not hidden behind the shots flying at it, paint, props or the screen's
+// widgets. The looks are drawn at a tenth of the screen's side.
+constexpr float kMonsterShown = 0.9f;
 constexpr int kLookScale = 10;
 
-// Whether a monster shows whole on the screen and fills enough of its box:
-// the pixels of a small picture that change when its renderers are not
-// drawn, none on the picture's border.
-bool ShowsWhole(const Monster& monster, const engine::Vector4& box) {
+// The pixels of two pictures that differ, and whether one lies on the border.
+struct Difference {
+  int pixels = 0;
+  bool onBorder = false;
+};
+
+Difference Compare(const engine::Texture& a, const engine::Texture& b) {
+  Difference d;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.GetPixel(x, y) == b.GetPixel(x, y)) continue;
+      ++d.pixels;
+      d.onBorder = d.onBorder || x == 0 || y == 0 || x == a.width() - 1 || y == a.height() - 1;
+    }
+  return d;
+}
+
+// What the main camera alone draws, with or without the monster's renderers.
+std::shared_ptr<engine::Texture> WorldLook(engine::Camera& camera, int width, int height) {
+  auto look = std::make_shared<engine::RenderTexture>(width, height, 24, engine::TextureFormat::RGBA32);
+  std::shared_ptr<engine::RenderTexture> own = std::move(camera.targetTexture);
+  camera.targetTexture = look;
+  camera.Render();
+  camera.targetTexture = std::move(own);
+  return look;
+}
+
+void SetEnabled(const std::vector<engine::Renderer*>& renderers, bool enabled) {
+  for (engine::Renderer* renderer : renderers) renderer->SetEnabled(enabled);
+}
+
+// Whether a monster shows whole on the screen: off the picture's border, and
+// nearly every pixel of its outline (what the camera draws of it with
+// nothing else in the world) drawn on the screen as the player sees it (the
+// pixels that change when its renderers are not drawn).
+bool ShowsWhole(const Monster& monster) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
   const int width = std::max(engine::Screen::width() / kLookScale, 1);
   const int height = std::max(engine::Screen::height() / kLookScale, 1);
-  std::vector<engine::Renderer*> drawn;
+  std::vector<engine::Renderer*> own, others;
   for (engine::Renderer* renderer : monster.gameObject()->GetComponentsInChildren<engine::Renderer>())
-    if (renderer->enabled()) drawn.push_back(renderer);
+    if (renderer->enabled()) own.push_back(renderer);
   const std::shared_ptr<engine::Texture> with = engine::ScreenPicture::Take(width, height);
-  for (engine::Renderer* renderer : drawn) renderer->SetEnabled(false);
-  const std::shared_ptr<engine::Texture> without = engine::ScreenPicture::Take(width, height);
-  for (engine::Renderer* renderer : drawn) renderer->SetEnabled(true);
-  int shown = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      if (with->GetPixel(x, y) == without->GetPixel(x, y)) continue;
-      if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return false;
-      ++shown;
-    }
-  const float area = (box.z - box.x) * (box.w - box.y) / static_cast<float>(kLookScale * kLookScale);
-  return static_cast<float>(shown) >= kMonsterFill * area;
+  SetEnabled(own, false);
+  const Difference shown = Compare(*with, *engine::ScreenPicture::Take(width, height));
+  SetEnabled(own, true);
+  if (shown.onBorder || shown.pixels == 0) return false;
+  const auto collect = [&own, &others](engine::GameObject* root) {
+    for (engine::Renderer* renderer : root->GetComponentsInChildren<engine::Renderer>())
+      if (renderer->enabled() && std::find(own.begin(), own.end(), renderer) == own.end()) others.push_back(renderer);
+  };
+  engine::Engine& engine = engine::Engine::Current();
+  for (const auto& scene : engine.scenes())
+    for (engine::GameObject* root : scene->rootObjects()) collect(root);
+  for (engine::GameObject* root : engine.survivorScene()->rootObjects()) collect(root);
+  SetEnabled(others, false);
+  const std::shared_ptr<engine::Texture> alone = WorldLook(*camera, width, height);
+  SetEnabled(own, false);
+  const Difference outline = Compare(*alone, *WorldLook(*camera, width, height));
+  SetEnabled(own, true);
+  SetEnabled(others, true);
+  return static_cast<float>(shown.pixels) >= kMonsterShown * static_cast<float>(outline.pixels);
 }
 
 // The red flash of a hit on the hero covers the screen while it fades.
@@ -168,7 +211,11 @@ void PlayPictures::Note(const std::string& line) { pending_.push_back(line); }
 
 void PlayPictures::Frame(int32_t levelNumber) {
   if (auto* shop = FindOnRoots<WeaponScene>()) {
-    if (seen_.insert(shop->handle()).second) Take(levelNumber, "shop");
+    // Once its back button has slid in.
+    if (!seen_.count(shop->handle()) && !engine::Tweens::IsSettling(shop->ccCanvas())) {
+      seen_.insert(shop->handle());
+      Take(levelNumber, "shop");
+    }
   } else if (auto* scene = FindOnRoots<GameScene>();
              scene && !scene->mIsGamePlay && PopupPanel::sPopupCount == 0 && !ScriptedHomeVisit::Sliding(*scene)) {
     TakeHome(levelNumber);
@@ -202,7 +249,7 @@ void PlayPictures::WatchMonsters(int32_t levelNumber, GameScene& scene) {
     const bool boss = !bossKey_.empty() && row->key == bossKey_;
     if ((!boss && monsterKinds_.count(row->type)) || !monster->risen() ||
         !ScriptedAim::MakesOut(*camera, *monster, kMonsterShare) ||
-        !ShowsWhole(*monster, *ScriptedAim::ScreenBox(*camera, *monster)))
+        !ShowsWhole(*monster))
       continue;
     // The boss's picture shows its kind too.
     monsterKinds_.insert(row->type);

@@ -102,13 +102,7 @@ bool CanHave(const ShopData& weapon) {
 
 ScriptedHomeVisit::ScriptedHomeVisit(LineWriter line) : line_(std::move(line)) {}
 
-bool ScriptedHomeVisit::Sliding(GameScene& scene) {
-  const engine::Object* parts[] = {scene.mGameSceneQuickUpgradeBarRectTransform.Get(), scene.ccrightBtns_RectTransform(),
-                                   scene.ccleftBtns_RectTransform()};
-  for (const engine::Object* part : parts)
-    if (part && engine::Tweens::IsTweening(part)) return true;
-  return false;
-}
+bool ScriptedHomeVisit::Sliding(GameScene& scene) { return engine::Tweens::IsSettling(scene.ccCanvas()); }
 
 bool ScriptedHomeVisit::ReturnFromShop() {
   if (trip_ != Trip::away) return false;

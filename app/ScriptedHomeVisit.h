@@ -45,8 +45,9 @@ class ScriptedHomeVisit {
   bool ReturnFromShop();
   // The run's first trip to a shop has begun.
   bool shopVisited() const { return trip_ != Trip::none; }
-  // The home screen's buttons and quick upgrade bar slide in as it shows
-  // (and back after a popup): it has settled once they are in place.
+  // The home screen's buttons, corner buttons and quick upgrade bar slide
+  // in as it shows (and back after a popup): it has settled once no tween
+  // that ends moves anything on its canvas.
   static bool Sliding(GameScene& scene);
 
  private:

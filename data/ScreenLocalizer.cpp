@@ -8,10 +8,13 @@
 std::set<std::string> ScreenLocalizer::sMissingKeys;
 const bool ScreenLocalizer::kResetRegistered = engine::Engine::AddProcessReset([] { sMissingKeys.clear(); });
 
-void ScreenLocalizer::Localize(engine::GameObject* root) {
+void ScreenLocalizer::Localize(engine::GameObject* root) { Fill(root, false); }
+
+void ScreenLocalizer::LocalizeHiddenToo(engine::GameObject* root) { Fill(root, true); }
+
+void ScreenLocalizer::Fill(engine::GameObject* root, bool hiddenToo) {
   if (!root) return;
-  // Hidden texts too: a node shown later (a tip, a second state) reads its row as well.
-  for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true)) {
+  for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(hiddenToo)) {
     const std::string& key = text->gameObject()->name();
     if (!key.starts_with('@')) continue;
     if (const StringTemplate::Ptr row = StringTemplate::Tem(key))

@@ -14,8 +14,12 @@ class ScreenLocalizer {
   // inactive objects keep their layout text, and so does a key that names
   // no row (logged once per key).
   static void Localize(engine::GameObject* root);
+  // The same for every text of the subtree, hidden or not: for a panel
+  // whose views each show once its state needs them.
+  static void LocalizeHiddenToo(engine::GameObject* root);
 
  private:
+  static void Fill(engine::GameObject* root, bool hiddenToo);
   static std::set<std::string> sMissingKeys;
   static const bool kResetRegistered;
 };

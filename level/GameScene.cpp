@@ -547,7 +547,7 @@ void GameScene::OnPopupCountChanged(int count) {
 void GameScene::ShowBtn(engine::RectTransform* rectTrans, bool show, bool update) {
   engine::Tweens::Kill(rectTrans);
   engine::TweenPtr slide =
-      show ? engine::UITweens::MoveAnchoredX(rectTrans, kCornerButtonMargin, 0.6f)->SetEase(engine::Ease::OutBounce)->SetDelay(0.15f)
+      show ? engine::UITweens::MoveAnchoredX(rectTrans, 0, 0.6f)->SetEase(engine::Ease::OutBounce)->SetDelay(0.15f)
            : engine::UITweens::MoveAnchoredX(rectTrans, -150, 0.15f)->SetEase(engine::Ease::Linear);
   if (update) slide->SetTimeBase(engine::TimeBase::Unscaled);
 }

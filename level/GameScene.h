@@ -54,8 +54,6 @@ class ShopDataSecondWeapon;
 
 class GameScene : public SceneBase, public LevelScene {
  public:
-  // The settings and pause buttons slide in to stand this far from the screen's edge.
-  static constexpr float kCornerButtonMargin = 16;
   enum class GameState : int32_t { normal = 0, battery = 1 };
   enum class AutoSliding : int32_t { none = 0, left = 1, right = 2 };
 

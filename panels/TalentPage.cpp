@@ -20,8 +20,7 @@ namespace {
 constexpr const char* kTickName = "OnDrawLotteryTick";
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kRed{1, 0, 0, 1};
-// A running draw dims its button; a full black tint would blot it out.
-constexpr engine::Color kDimmed{0.5f, 0.5f, 0.5f, 1};
+constexpr engine::Color kBlack{0, 0, 0, 1};
 
 void SetShown(engine::GameObject* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -137,7 +136,7 @@ void TalentPage::OnClickDrawLottery() {
   }
   mDrawLotteryCost = cost;
 
-  if (cclotterybg()) cclotterybg_Image()->SetColor(kDimmed);
+  if (cclotterybg()) cclotterybg_Image()->SetColor(kBlack);
   SetShown(cceventCover(), true);
   SetShown(ccTalentDescriptionNode(), true);
   SetShown(ccTalentDetails(), false);

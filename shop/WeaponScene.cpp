@@ -87,7 +87,7 @@ void WeaponScene::Awake() {
     return;
   }
   mBound = true;
-  engine::UITweens::MoveAnchoredX(ccgoback()->rectTransform(), kBackButtonMargin, 0.6f)
+  engine::UITweens::MoveAnchoredX(ccgoback()->rectTransform(), 0, 0.6f)
       ->SetEase(engine::Ease::OutBounce)
       ->SetDelay(0.15f);
   ccleftArrow_CustomButton()->onClick.Add(this, [this] { OnClickLast(); });

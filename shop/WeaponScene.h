@@ -36,8 +36,6 @@ class WeaponScene final : public SceneBase {
   CC_NODE(SkillRoot)
 
  public:
-  // The back button slides in to stand this far from the screen's edge.
-  static constexpr float kBackButtonMargin = 16;
   // What the next visit shows; kept until the next Enter.
   static ShopData::Type sShopType;
   static int32_t sShopDateIndex;

@@ -6,12 +6,12 @@
 
 #include "data/AttributeSet.h"
 #include "data/IShopManager.h"
+#include "data/ScreenLocalizer.h"
 #include "data/ShopManagerPrimaryWeapon.h"
 #include "data/ShopManagerSecondaryWeapon.h"
 #include "data/ShopManagerSkill.h"
 #include "data/tables/AttributeType.h"
 #include "data/tables/QualityTemplate.h"
-#include "data/tables/StringTemplate.h"
 #include "data/tables/WeaponLevelTemplate.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EnumTable.h"
@@ -33,8 +33,7 @@ namespace {
 
 constexpr int32_t kStarCount = 5;
 constexpr int32_t kMaxHalfStars = 2 * kStarCount;
-// A price the gems cannot pay: amber, which reads on the green button as red would not.
-const engine::Color kShortColour(1, 0.9f, 0.45f, 1);
+const engine::Color kShortColour(1, 0, 0, 1);
 // Gap between the lock icon and the centred unlock text.
 constexpr float kLockIconGap = 40;
 
@@ -91,9 +90,7 @@ bool WeaponSceneShopItem::HasBoundNodes() {
 
 void WeaponSceneShopItem::Awake() {
   // Inactive views included: each shows once its weapon's state needs it.
-  for (engine::Text* text : gameObject()->GetComponentsInChildren<engine::Text>(true))
-    if (text->name().starts_with("@"))
-      if (const RowRef<StringTemplate> row = StringTemplate::Tem(text->name())) text->SetText(row->text);
+  ScreenLocalizer::LocalizeHiddenToo(gameObject());
   if (!HasBoundNodes()) {
     engine::Log::Error("shop item panel '{}' lacks its bound nodes; it shows nothing", name());
     return;

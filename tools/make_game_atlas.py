@@ -405,6 +405,13 @@ def close_glyph(c):
         c.fill(segment(s * a[0], s * a[1], s * b[0], s * b[1], s * 0.14), WHITE)
 
 
+def lock_glyph(c):
+    s = c.width
+    shackle = cut(ring(s / 2, s * 0.42, s * 0.19, s * 0.1), box(0, s * 0.42, s, s))
+    c.outlined(union(shackle, box(s * 0.2, s * 0.42, s * 0.8, s * 0.88, s * 0.08)), STEEL_LIGHT, 2)
+    c.fill(union(circle(s / 2, s * 0.6, s * 0.07), segment(s / 2, s * 0.6, s / 2, s * 0.75, s * 0.06)), INK)
+
+
 def pause_glyph(c):
     s = c.width
     for x in (0.3, 0.58):
@@ -630,6 +637,7 @@ SPRITES = [
     ("icon_close", 64, 64, close_glyph, None),
     ("icon_pause", 64, 64, pause_glyph, None),
     ("icon_settings", 64, 64, gear_glyph, None),
+    ("icon_lock", 64, 64, lock_glyph, None),
     ("icon_signin", 96, 96, calendar, None),
     ("icon_more_games", 96, 96, games_grid, None),
     ("turret", 128, 128, turret(False), None),

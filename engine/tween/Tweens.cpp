@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -104,5 +105,22 @@ int Tweens::Play(const Object* target) { return TweenManager::Current().ForEach(
 int Tweens::Play(const TweenId& id) { return TweenManager::Current().ForEach(id, [](Tween& t) { t.Play(); }); }
 bool Tweens::IsTweening(const Object* target) { return TweenManager::Current().ForEach(target, [](Tween&) {}) > 0; }
 bool Tweens::IsTweening(const TweenId& id) { return TweenManager::Current().ForEach(id, [](Tween&) {}) > 0; }
+
+bool Tweens::IsSettling(const GameObject* root) {
+  if (!root) return false;
+  const Transform* top = root->transform();
+  bool settling = false;
+  TweenManager::Current().ForAll([top, &settling](Tween& tween) {
+    if (settling || !tween.playing() || tween.loops() < 0) return;
+    const Object* target = tween.target();
+    const Transform* at = nullptr;
+    if (const auto* object = dynamic_cast<const GameObject*>(target))
+      at = object->transform();
+    else if (const auto* component = dynamic_cast<const Component*>(target))
+      at = component->transform();
+    for (; at && !settling; at = at->parent()) settling = at == top;
+  });
+  return settling;
+}
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class Tweens {
  public:
   // Any float, vector, colour or rotation (rotations by the shortest arc).
@@ -45,6 +47,10 @@ class Tweens {
   static int Play(const TweenId& id);
   static bool IsTweening(const Object* target);
   static bool IsTweening(const TweenId& id);
+  // Whether a top-level tween that will end on its own (playing, not an
+  // endless loop) has as its target the object, an object below it, or a
+  // component of one: a screen whose parts still slide or fade in.
+  static bool IsSettling(const GameObject* root);
 };
 
 }  // namespace engine

@@ -31,8 +31,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -43,6 +45,7 @@
 #include "level/GameSceneSightRange.h"
 #include "level/GameSceneSkillButton.h"
 #include "level/workflow/MonsterSpawn.h"
+#include "shell/PopupPanel.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -112,6 +115,35 @@ Shown ShownOf(const engine::Texture& picture, const Monster& monster) {
       shown.y0 = std::min(shown.y0, y), shown.y1 = std::max(shown.y1, y);
     }
   return shown;
+}
+
+// The pixels the main camera draws of a monster with nothing else in the
+// world: its whole outline on the picture.
+int OutlineOf(const Monster& monster) {
+  engine::Camera* camera = engine::Camera::main();
+  std::vector<engine::Renderer*> own, others;
+  for (engine::Renderer* renderer : monster.gameObject()->GetComponentsInChildren<engine::Renderer>())
+    if (renderer->enabled()) own.push_back(renderer);
+  for (engine::Renderer* renderer : engine::GameObject::Find("GameScene")->GetComponentsInChildren<engine::Renderer>())
+    if (renderer->enabled() && std::find(own.begin(), own.end(), renderer) == own.end()) others.push_back(renderer);
+  const auto look = [camera] {
+    auto target = std::make_shared<engine::RenderTexture>(kWidth, kHeight, 24, engine::TextureFormat::RGBA32);
+    std::shared_ptr<engine::RenderTexture> kept = std::move(camera->targetTexture);
+    camera->targetTexture = target;
+    camera->Render();
+    camera->targetTexture = std::move(kept);
+    return target;
+  };
+  for (engine::Renderer* renderer : others) renderer->SetEnabled(false);
+  const auto alone = look();
+  for (engine::Renderer* renderer : own) renderer->SetEnabled(false);
+  const auto empty = look();
+  for (engine::Renderer* renderer : own) renderer->SetEnabled(true);
+  for (engine::Renderer* renderer : others) renderer->SetEnabled(true);
+  int pixels = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) pixels += alone->GetPixel(x, y) != empty->GetPixel(x, y);
+  return pixels;
 }
 
 template <typename T>
@@ -202,8 +234,8 @@ TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageList
       const engine::Camera* camera = engine::Camera::main();
       ASSERT_TRUE(camera) << file;
       const std::string heaviest = boss ? HeaviestRow() : "";
-      // Whole, risen from its spawn and large enough to make out: a
-      // twenty-fifth of the picture's height.
+      // Whole (off the borders, and hidden by nothing), risen from its spawn
+      // and large enough to make out: a twenty-fifth of the picture's height.
       constexpr int kTall = kHeight / 25;
       bool inView = false, madeOut = false;
       for (const engine::Ref<Entity>& ref : Entity::entities) {
@@ -214,7 +246,10 @@ TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageList
             (boss && row.key != heaviest) || !ScriptedAim::Sees(*camera, *monster))
           continue;
         inView = true;
-        madeOut = madeOut || (monster->risen() && ShownOf(picture, *monster).WholeAndAtLeast(kTall));
+        if (!monster->risen()) continue;
+        const Shown shown = ShownOf(picture, *monster);
+        // Whole: as good as all of its outline unhidden (a little less at this size).
+        madeOut = madeOut || (shown.WholeAndAtLeast(kTall) && shown.pixels >= 0.87f * static_cast<float>(OutlineOf(*monster)));
       }
       EXPECT_TRUE(inView) << file << ": no such monster in view";
       EXPECT_TRUE(madeOut) << file << ": none shows whole and large enough to make out";
@@ -226,7 +261,16 @@ TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageList
       }
     }
     static const std::regex home(R"(-level(\d+)-home\.png$)");
-    if (std::smatch m; std::regex_search(file, m, home)) homeLevels.insert(std::stoi(m[1]));
+    if (std::smatch m; std::regex_search(file, m, home)) {
+      homeLevels.insert(std::stoi(m[1]));
+      // Without an offer over it, taken once its buttons have slid in: the
+      // settings button's too.
+      auto* scene = Find<GameScene>();
+      ASSERT_TRUE(scene) << file;
+      if (PopupPanel::sPopupCount == 0) {
+        EXPECT_FALSE(engine::Tweens::IsSettling(scene->ccCanvas())) << file;
+      }
+    }
   });
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();

@@ -2,9 +2,15 @@
 // object names, as every screen runs it when it is created.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/ScreenLocalizer.h"
+#include "engine/assets/Template.h"
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "support/EngineTest.h"
@@ -30,7 +36,7 @@ class ScreenLocalizerTest : public testsupport::EngineTest {
   }
 };
 
-TEST_F(ScreenLocalizerTest, KeyedTextsTakeTheirRowShownOrHiddenAndTheRestKeepTheLayout) {
+TEST_F(ScreenLocalizerTest, ShownKeyedTextsTakeTheirRowAndHiddenOnesAndTheRestKeepTheLayout) {
   Text* caption = AddText(nullptr, "@12002", "layout");  // the screen's own object
   GameObject* screen = caption->gameObject();
   GameObject* panel = AddObject(screen, "panel");
@@ -48,11 +54,52 @@ TEST_F(ScreenLocalizerTest, KeyedTextsTakeTheirRowShownOrHiddenAndTheRestKeepThe
   EXPECT_EQ(caption->text(), "Bonus level");
   EXPECT_EQ(nested->text(), "Level {0}") << "placeholders stay for the code to fill";
   EXPECT_EQ(number->text(), "0");
-  // A text hidden when the screen opens reads its row when it is shown.
+  // Hidden when the screen is made: shown later, they read what the layout holds.
+  EXPECT_EQ(underHidden->text(), "layout");
+  EXPECT_EQ(inactive->text(), "layout");
+  EXPECT_EQ(outside->text(), "layout");
+
+  // A panel whose views show by its state fills them all.
+  ScreenLocalizer::LocalizeHiddenToo(screen);
   EXPECT_EQ(underHidden->text(), "No video is available right now. Please try again later.");
   EXPECT_EQ(inactive->text(), "The video was interrupted, so no reward was given.");
+  EXPECT_EQ(number->text(), "0");
   EXPECT_EQ(outside->text(), "layout");
   EXPECT_TRUE(log_->lines().empty());
+
+  // A screen made under a hidden parent has nothing shown to fill.
+  Text* made = AddText(hidden, "@10004", "layout");
+  ScreenLocalizer::Localize(made->gameObject());
+  EXPECT_EQ(made->text(), "layout");
+}
+
+// Every keyed text of the shipped screens is shown when its screen is made,
+// so that it reads its row in every language, but in the panels that fill
+// their hidden views too.
+TEST_F(ScreenLocalizerTest, NoShippedScreenHidesAKeyedTextWhenItIsMade) {
+  const std::set<std::string> fillHidden{"UI/Prefabs/WeaponSceneShopItem"};
+  const std::filesystem::path root = engine::DefaultResourcesPath();
+  int keyed = 0;
+  for (const char* folder : {"Scenes", "Prefabs", "UI/Prefabs"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::string path = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+      const auto screen = engine::Resources::Load<engine::Template>(path);
+      ASSERT_TRUE(screen) << path;
+      const std::vector<engine::TemplateNode>& nodes = screen->nodes();
+      for (size_t i = 0; i < nodes.size(); ++i) {
+        const auto isText = [](const engine::TemplateComponent& c) { return c.type && c.type->type == typeid(Text); };
+        if (!nodes[i].name.starts_with('@') || std::none_of(nodes[i].components.begin(), nodes[i].components.end(), isText))
+          continue;
+        ++keyed;
+        bool shown = true;
+        for (int at = static_cast<int>(i); at >= 0; at = nodes[static_cast<size_t>(at)].parent)
+          shown = shown && nodes[static_cast<size_t>(at)].active;
+        EXPECT_TRUE(shown || fillHidden.count(path))
+            << path << ": " << engine::TemplateNodePath(nodes, static_cast<int>(i)) << " is hidden when its screen is made";
+      }
+    }
+  EXPECT_GT(keyed, 50) << "the screens' keyed texts were found";
 }
 
 TEST_F(ScreenLocalizerTest, AKeyNamingNoRowKeepsTheLayoutTextAndIsLoggedOnce) {

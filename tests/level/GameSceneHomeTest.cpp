@@ -247,7 +247,7 @@ TEST_F(GameSceneHome, APopupDuringTheLevelTakesThePauseButtonAndTheHintUntilItCl
 
   popup->Close();
   Seconds(1);
-  EXPECT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, GameScene::kCornerButtonMargin);
+  EXPECT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
   EXPECT_TRUE(scene()->IsInvoking("OnDelayShowSlideTips")) << "the hint timer restarted";
 }
 

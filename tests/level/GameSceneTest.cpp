@@ -29,6 +29,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -200,7 +201,7 @@ TEST_F(GameSceneTest, TheFirstTouchStartsTheLevelAndFiresAndALaterOneRestartsNot
   EXPECT_EQ(starts, 1);
 
   Seconds(0.8f);
-  EXPECT_NEAR(game->ccpause_RectTransform()->anchoredPosition().x, GameScene::kCornerButtonMargin, 1e-3f);
+  EXPECT_NEAR(game->ccpause_RectTransform()->anchoredPosition().x, 0, 1e-3f);
   EXPECT_NEAR(game->ccsetting_RectTransform()->anchoredPosition().x, -150, 1e-3f);
   EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
@@ -624,6 +625,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GameSceneShopButton,
                                            std::pair{"skillBtn", ShopData::Type::SkillWeapon}),
                          [](const auto& info) -> std::string { return info.param.first; });
 
+// The corner buttons slide in to an anchored x of 0, where the template
+// keeps them whole and clear of the screen's edge.
+TEST_F(GameSceneTest, TheCornerButtonsSlideInToZeroWholeAndClearOfTheScreensEdge) {
+  const auto standsClear = [](engine::RectTransform* button) {
+    float left = 1e9f, right = -1e9f;
+    for (const engine::Vector2& c : engine::RectTransformUtility::ScreenCorners(button))
+      left = std::min(left, c.x), right = std::max(right, c.x);
+    return left > 0 && right < static_cast<float>(engine::Screen::width());
+  };
+  Seconds(0.1f);
+  EXPECT_LT(scene()->ccsetting_RectTransform()->anchoredPosition().x, 0) << "still sliding in";
+  Seconds(0.7f);
+  EXPECT_FLOAT_EQ(scene()->ccsetting_RectTransform()->anchoredPosition().x, 0);
+  EXPECT_TRUE(standsClear(scene()->ccsetting_RectTransform()));
+  TapScreen();
+  Seconds(0.8f);
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
+  EXPECT_TRUE(standsClear(scene()->ccpause_RectTransform()));
+  EXPECT_FALSE(standsClear(scene()->ccsetting_RectTransform())) << "slid out";
+}
+
 TEST_F(GameSceneTest, AtHomeAPopupSendsTheButtonColumnsAndTheSettingsButtonAsideUntilItCloses) {
   Seconds(1);
   auto x = [this](const char* name) { return Find(name)->rectTransform()->anchoredPosition().x; };
@@ -641,7 +663,7 @@ TEST_F(GameSceneTest, AtHomeAPopupSendsTheButtonColumnsAndTheSettingsButtonAside
   Seconds(0.8f);
   EXPECT_FLOAT_EQ(x("rightBtns"), -90);
   EXPECT_FLOAT_EQ(x("leftBtns"), 90);
-  EXPECT_FLOAT_EQ(x("setting"), GameScene::kCornerButtonMargin);
+  EXPECT_FLOAT_EQ(x("setting"), 0);
 }
 
 TEST_F(GameSceneTest, InALevelThePauseButtonGoesWhileAPopupIsOpenEvenWithTheGameStopped) {
@@ -655,7 +677,7 @@ TEST_F(GameSceneTest, InALevelThePauseButtonGoesWhileAPopupIsOpenEvenWithTheGame
   ASSERT_TRUE(engine::Input::Click(Find("ContinueBtn")));
   Frames(1);
   Seconds(0.8f);
-  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, GameScene::kCornerButtonMargin);
+  EXPECT_FLOAT_EQ(scene()->ccpause_RectTransform()->anchoredPosition().x, 0);
 }
 
 TEST_F(GameSceneTest, ThePausesGoBackReportsTheUnfinishedLevelAndReloadsTheSameLevel) {

@@ -22,6 +22,7 @@
 #include "shell/PopupPanel.h"
 #include "shell/SampleSound2D.h"
 #include "shell/TovUtils.h"
+#include "support/ScreenFaults.h"
 #include "support/StoredOnDisk.h"
 
 namespace {
@@ -81,7 +82,9 @@ TEST_F(TalentPageTest, ADrawSlowsDownLandsOnTheWinnerAndPaysOnlyThen) {
   const float tapTime = TapDraw(page);
   ASSERT_TRUE(page->drawing());
   EXPECT_TRUE(Shown(page->cceventCover()));
-  EXPECT_EQ(page->cclotterybg_Image()->color(), (Color{0.5f, 0.5f, 0.5f, 1})) << "the running draw dims, not blacks out, its button";
+  EXPECT_EQ(page->cclotterybg_Image()->color(), (Color{0, 0, 0, 1})) << "a running draw tints its button black";
+  for (const std::string& fault : ScreenFaults())
+    EXPECT_EQ(fault.find("/lottery"), std::string::npos) << "the black button still reads: " << fault;
   EXPECT_EQ(GameManager::coin(), 200) << "nothing is paid before the landing";
 
   const auto moves = RunDraw(page, tapTime);

@@ -338,13 +338,13 @@ TEST_F(ShopItem, AGemBuyOfTheTutorialWeaponEndsTheTutorialAndEquipsIt) {
   EXPECT_EQ(ShopManagerPrimaryWeapon::Instance()->selected(), &gatling);
 }
 
-TEST_F(ShopItem, AGemBuyShortOfGemsShowsThePriceInAnotherColourAndOpensTheFreeGemBox) {
+TEST_F(ShopItem, AGemBuyShortOfGemsShowsThePriceInRedAndOpensTheFreeGemBox) {
   ASSERT_TRUE(TokenBox::Create(topLayer_->transform()));
   LevelManager::instance().SetLevelIndex(1);
   GameManager::SetGem(59);
   Show(Primary(1));
   EXPECT_EQ(TextOf("gemBuyPrice"), "60");
-  EXPECT_NE(Node("gemBuyPrice")->GetComponent<engine::Text>()->color(), engine::Color(1, 1, 1, 1));
+  EXPECT_EQ(Node("gemBuyPrice")->GetComponent<engine::Text>()->color(), engine::Color(1, 0, 0, 1));
   Tap(Node("gemBuy"));
   EXPECT_FALSE(Primary(1).getted());
   EXPECT_EQ(GameManager::gem(), 59);

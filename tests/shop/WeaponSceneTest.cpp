@@ -17,6 +17,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/KeyCode.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "panels/TokenBox.h"
 #include "shell/LoadingScene.h"
 #include "shell/SampleSound2D.h"
@@ -285,9 +286,13 @@ TEST_F(Shop, LevelUpsAndPurchasesPlayTheirEffectAndSounds) {
 
 TEST_F(Shop, TheBackButtonAndTheBackKeyGoBackToTheGameButNotDuringALoad) {
   WeaponScene* shop = Visit(Primary(0));
-  EXPECT_LT(Node(shop, "goback")->rectTransform()->anchoredPosition().x, WeaponScene::kBackButtonMargin) << "still sliding in";
+  EXPECT_LT(Node(shop, "goback")->rectTransform()->anchoredPosition().x, 0) << "still sliding in";
   Seconds(0.5f);
-  EXPECT_FLOAT_EQ(Node(shop, "goback")->rectTransform()->anchoredPosition().x, WeaponScene::kBackButtonMargin);
+  EXPECT_FLOAT_EQ(Node(shop, "goback")->rectTransform()->anchoredPosition().x, 0);
+  float left = 1e9f;
+  for (const engine::Vector2& c : engine::RectTransformUtility::ScreenCorners(Node(shop, "goback")->rectTransform()))
+    left = std::min(left, c.x);
+  EXPECT_GT(left, 0) << "the template keeps it clear of the screen's edge";
   Tap(Node(shop, "goback"));
   EXPECT_EQ(LoadingScene::NextScene, "GameScene");
   Seconds(1);

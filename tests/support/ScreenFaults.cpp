@@ -390,7 +390,7 @@ std::vector<std::string> ScreenFaults() {
   for (size_t j = 0; j < items.size(); ++j) {
     const Item& item = items[j];
     const bool backdrop = !item.text && Holds(item.whole, screen);
-    if (!backdrop && !Holds(screen, item.whole) && !Moving(*item.graphic->transform())) faults.push_back(fmt::format("{} is partly off the screen", Name(item)));
+    if (!backdrop && !Holds(screen, item.whole)) faults.push_back(fmt::format("{} is partly off the screen", Name(item)));
     if (item.text && !Fits(*item.text)) faults.push_back(fmt::format("{} is cut: its lines do not fit its box", Name(item)));
     if (item.text && !item.text->text().empty())
       if (const std::optional<engine::Color> background = BackgroundOf(items, 0, j))

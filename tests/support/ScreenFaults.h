@@ -6,8 +6,8 @@
 //    popping over its burst);
 //  - cut text: a text whose lines, laid out whole (no line dropped), do not
 //    fit its box (too many lines, or a line wider than the box);
-//  - off screen: a graphic partly outside the screen (not while a tween that
-//    ends moves it or a parent: a button sliding in is on its way);
+//  - off screen: a graphic partly outside the screen (the pictures wait for
+//    what slides in, so one still on its way is judged as it is drawn);
 //  - across a border: a graphic over the border of a panel (an image whose
 //    sprite has nine-slice borders and whose middle is opaque) that is
 //    neither inside nor outside it, unless the two are parts of one widget

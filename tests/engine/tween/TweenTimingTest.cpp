@@ -187,6 +187,39 @@ TEST_F(TweenTiming, KillReachesATargetsTweensInCreationOrderAsTheyStoodAtTheCall
   EXPECT_EQ(Tweens::Kill(b), 0);
 }
 
+// A screen settles once every tween that ends on its parts has ended: on an
+// object below it, on a component of one, after a delay; not an endless
+// loop, a paused tween, one elsewhere or one with no target.
+TEST_F(TweenTiming, AnObjectSettlesWhenNoEndingTweenRunsOnItOrBelowIt) {
+  GameObject* screen = GameObject::Create("screen");
+  GameObject* panel = GameObject::Create("panel");
+  panel->transform()->SetParent(screen->transform(), false);
+  GameObject* button = GameObject::Create("button");
+  button->transform()->SetParent(panel->transform(), false);
+  GameObject* elsewhere = GameObject::Create("elsewhere");
+  auto* probe = button->AddComponent<Probe>();
+  float v = 0;
+  FloatTween(v, 1, 10)->SetTarget(elsewhere);
+  FloatTween(v, 1, 10);
+  FloatTween(v, 1, 0.5f)->SetTarget(panel)->SetLoops(-1);
+  FloatTween(v, 1, 10)->SetTarget(screen)->Pause();
+  EXPECT_FALSE(Tweens::IsSettling(screen));
+  EXPECT_TRUE(Tweens::IsSettling(elsewhere));
+  EXPECT_FALSE(Tweens::IsSettling(nullptr));
+
+  TransformTweens::LocalMoveX(button->transform(), 5, 0.25f)->SetDelay(0.25f);
+  EXPECT_TRUE(Tweens::IsSettling(screen)) << "waiting out its delay";
+  EXPECT_TRUE(Tweens::IsSettling(button));
+  EXPECT_TRUE(Tweens::IsSettling(panel));
+  Frames(33);
+  EXPECT_FALSE(Tweens::IsSettling(screen));
+
+  FloatTween(v, 1, 0.25f)->SetTarget(probe);
+  EXPECT_TRUE(Tweens::IsSettling(screen)) << "a tween on a component of a part";
+  Frames(17);
+  EXPECT_FALSE(Tweens::IsSettling(screen));
+}
+
 TEST_F(TweenTiming, ADestroyedTargetStopsTheTweenWithoutCallingBack) {
   GameObject* object = GameObject::Create("doomed");
   int calls = 0;
