@@ -175,6 +175,13 @@ bool GameManager::Init() {
 
 void GameManager::ReadSigninClock() {
   sNextSigninTime = ParseStoredTime(Prefs::GetString(kNextSigninTimeKey, "0"));
+  // A sign-in sets the next one at the coming midnight: a later time was
+  // made by no sign-in (a damaged store, a clock set back), and would hold
+  // the sign-in shut for as long as it says.
+  if (const int64_t latest = nextDay00Time(); sNextSigninTime > latest) {
+    engine::Log::Warning("stored sign-in time {} is past the coming midnight; reading {}", sNextSigninTime, latest);
+    sNextSigninTime = latest;
+  }
   sSigninTimes = Prefs::GetInt(kSigninTimesKey, 0, GameNumbers::kStoredCount);
 }
 

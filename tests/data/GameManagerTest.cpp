@@ -290,10 +290,12 @@ TEST_F(SigninTest, ADamagedStoredTimeOpensTheSignin) {
     GameManager::Init();
     EXPECT_TRUE(GameManager::canSignin()) << stored;
   }
-  // A time far in the future or the past cannot overflow the remaining seconds.
+  // A time past the coming midnight, which no sign-in sets, waits only for
+  // that midnight; one far in the past cannot overflow the remaining seconds.
   Prefs::SetString("__next_signin_time__", std::to_string(std::numeric_limits<int64_t>::max()));
   GameManager::Init();
-  EXPECT_EQ(GameManager::signinRemainingTimes(), kMax);
+  EXPECT_EQ(GameManager::signinRemainingTimes(), GameManager::nextDay00Time() - GameManager::nowTime());
+  EXPECT_FALSE(GameManager::canSignin());
   Prefs::SetString("__next_signin_time__", std::to_string(std::numeric_limits<int64_t>::min()));
   GameManager::Init();
   EXPECT_EQ(GameManager::signinRemainingTimes(), 0);
