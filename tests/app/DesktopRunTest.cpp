@@ -163,6 +163,16 @@ class DesktopRunTest : public ::testing::Test {
     options.data = folder_.path() / "data";
     return options;
   }
+  // A new player's play of the first levels from a resources folder of the test's.
+  DesktopOptions FreshPlay(const fs::path& resources, double seconds, int levels, int fps) const {
+    DesktopOptions options = Options(seconds);
+    options.resources = resources;
+    options.play = true;
+    options.levels = levels;
+    options.fps = fps;
+    options.freshData = true;
+    return options;
+  }
   DesktopExit Run(DesktopOptions options) {
     Captured out, err;
     const DesktopExit exit = DesktopRun(std::move(options), out.get(), err.get()).Run();
@@ -345,12 +355,7 @@ TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGoneOrTooLarge) {
       fs::resize_file(map, engine::Template::Kind().maxBytes + 1);  // sparse
     else
       fs::remove(map);
-    DesktopOptions options = Options(600);
-    options.resources = resources;
-    options.play = true;
-    options.levels = 1;
-    options.fps = 30;
-    options.freshData = true;
+    DesktopOptions options = FreshPlay(resources, 600, 1, 30);
     engine::LogCapture log;
     EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
     EXPECT_NE(out_.find("level 2: map Maps/Level02"), std::string::npos) << out_;
@@ -462,12 +467,7 @@ TEST_F(DesktopRunTest, AMapWhoseTemplatesMultiplyPastTheirBoundPlaysWithoutThem)
   std::ofstream(resources / "Entities" / "T7.json") << R"({"name": "T7"})";
   ApplyEdit(resources, {"Maps/Level02.json", "\"children\": [", 0,
                         R"("children": [{"name": "bomb", "template": "Entities/T0", "position": [0, 0, 500]}, )"});
-  DesktopOptions options = Options(1200);
-  options.resources = resources;
-  options.play = true;
-  options.levels = 2;
-  options.fps = 30;
-  options.freshData = true;
+  DesktopOptions options = FreshPlay(resources, 1200, 2, 30);
   engine::LogCapture log;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
@@ -493,12 +493,7 @@ TEST_F(DesktopRunTest, AMapTiledWithPaintableObjectsHoldsLayersForAFewOfThem) {
           {{"type": "MeshRenderer", "fields": {{"materials": ["Maps/Level01_ground"]}}}}, {{"type": "BoxCollider"}}]}}, )",
                            x + 1, z, x, z);
   ApplyEdit(resources, {"Maps/Level01.json", R"({"name": "sun",)", 0, tiles + R"({"name": "sun",)"});
-  DesktopOptions options = Options(600);
-  options.resources = resources;
-  options.play = true;
-  options.levels = 1;
-  options.fps = 30;
-  options.freshData = true;
+  DesktopOptions options = FreshPlay(resources, 600, 1, 30);
   engine::LogCapture log;
   EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
   int warned = 0;
@@ -534,12 +529,7 @@ TEST_F(DesktopRunTest, APlayedRunThatGivesUpSaysWhichWayItGaveUp) {
     fs::remove_all(resources);
     fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
     for (const HostileEdit& edit : c.edits) ApplyEdit(resources, edit);
-    DesktopOptions options = Options(24 * 3600);
-    options.resources = resources;
-    options.play = true;
-    options.levels = 1;
-    options.fps = 10;
-    options.freshData = true;
+    DesktopOptions options = FreshPlay(resources, 24 * 3600, 1, 10);
     EXPECT_EQ(Run(options), DesktopExit::PlayFailed) << err_;
     EXPECT_NE(err_.find(std::string("error: the scripted player finished 0 of 1 levels: ") + c.reason + "\n"),
               std::string::npos)
@@ -849,12 +839,7 @@ TEST_P(HostileValuePlay, EveryLevelEndsAndNoBalanceGoesBelowZero) {
   fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
   for (const HostileEdit& edit : c.edits) ApplyEdit(resources, edit);
   engine::LogCapture log;
-  DesktopOptions options = Options(24 * 3600);
-  options.resources = resources;
-  options.play = true;
-  options.levels = c.levels;
-  options.fps = 10;
-  options.freshData = true;
+  DesktopOptions options = FreshPlay(resources, 24 * 3600, c.levels, 10);
   const auto start = std::chrono::steady_clock::now();
   const DesktopExit exit = Run(options);
   if (c.won) {
