@@ -82,7 +82,7 @@ std::shared_ptr<const void> Resources::Load(const ResourceKind& kind, std::strin
   } else if (FileRead read = ReadFileWithin(found.file, kind.maxBytes); read.tooLarge) {
     Log::Warning("{} '{}' ({}) is taken as missing: {}", kind.name, path, found.file.string(), read.problem);
   } else if (!read.bytes) {
-    Log::Error("cannot read {} '{}' ({}): {}", kind.name, path, found.file.string(), read.problem);
+    Log::Error("{} '{}' ({}) cannot be read: {}", kind.name, path, found.file.string(), read.problem);
   } else {
     cache.loading.insert(key);
     try {

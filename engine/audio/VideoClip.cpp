@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <ext/stdio_filebuf.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Json.h"
 
 namespace engine {
@@ -20,6 +23,9 @@ namespace {
 // even long videos keep it to a few megabytes.
 constexpr uint64_t kMaxMetadataBytes = 1 << 20;
 constexpr uint64_t kMaxMp4HeaderBytes = 64 << 20;
+// Only the header is read, wherever it lies, so the file itself may be as
+// long as any video.
+constexpr uint64_t kMaxFileBytes = std::numeric_limits<int64_t>::max();
 // Longer than any video, and well inside a float.
 constexpr double kMaxLength = 1e7;
 
@@ -150,10 +156,11 @@ std::shared_ptr<const VideoClip> VideoClip::FromMetadata(std::string name, std::
 }
 
 std::shared_ptr<const VideoClip> VideoClip::FromFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-  if (!in.is_open()) Fail(fmt::format("cannot open the video file '{}'", file.string()));
+  const FileOpen opened = OpenFileWithin(file, kMaxFileBytes);
+  if (opened.fd < 0) Fail(fmt::format("cannot open the video file '{}': {}", file.string(), opened.problem));
+  // Owns the descriptor; only the parts of the file the clip needs are read.
+  __gnu_cxx::stdio_filebuf<char> buffer(opened.fd, std::ios::in | std::ios::binary);
+  std::istream in(&buffer);
   try {
     return FromStream(file.stem().string(), in);
   } catch (const std::runtime_error& e) {

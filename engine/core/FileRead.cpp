@@ -12,10 +12,51 @@
 namespace engine {
 namespace {
 
-FileRead Failed(std::string problem) { return {std::nullopt, false, std::move(problem)}; }
+// Without blocking (a FIFO would wait for a writer) and without following a link.
+int OpenToRead(int folder, const char* name) {
+  return ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+}
 
-FileRead TooLarge(std::uint64_t maxBytes) {
-  return {std::nullopt, true, fmt::format("it is larger than the {} bytes such a file may hold", maxBytes)};
+std::string TooLarge(std::uint64_t maxBytes) {
+  return fmt::format("it is larger than the {} bytes such a file may hold", maxBytes);
+}
+
+// The descriptor just opened, kept only when it is a regular file within the bound.
+FileOpen Judge(int fd, std::uint64_t maxBytes) {
+  if (fd < 0) return {-1, 0, false, errno == ELOOP ? "it is a symbolic link" : std::strerror(errno)};
+  struct stat status {};
+  std::string problem;
+  bool tooLarge = false;
+  if (::fstat(fd, &status) != 0) {
+    problem = std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    problem = NotAFile(status.st_mode);
+  } else if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+    tooLarge = true;
+    problem = TooLarge(maxBytes);
+  }
+  if (problem.empty()) return {fd, static_cast<std::uint64_t>(status.st_size), false, {}};
+  ::close(fd);
+  return {-1, 0, tooLarge, std::move(problem)};
+}
+
+FileRead ReadJudged(FileOpen opened, std::uint64_t maxBytes) {
+  if (opened.fd < 0) return {std::nullopt, opened.tooLarge, std::move(opened.problem)};
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{opened.fd};
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(opened.size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(opened.fd, buffer, sizeof buffer);
+    if (got == 0) return {std::move(bytes), false, {}};
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {std::nullopt, false, std::strerror(errno)};
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > maxBytes) return {std::nullopt, true, TooLarge(maxBytes)};
+  }
 }
 
 }  // namespace
@@ -28,39 +69,16 @@ std::string NotAFile(unsigned mode) {
   return "it is not a regular file";
 }
 
-namespace {
-
-FileRead ReadOpened(int fd, std::uint64_t maxBytes) {
-  if (fd < 0) return Failed(std::strerror(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) return Failed(std::strerror(errno));
-  if (!S_ISREG(status.st_mode)) return Failed(NotAFile(status.st_mode));
-  if (static_cast<std::uint64_t>(status.st_size) > maxBytes) return TooLarge(maxBytes);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) return {std::move(bytes), false, {}};
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Failed(std::strerror(errno));
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > maxBytes) return TooLarge(maxBytes);
-  }
-}
-
-}  // namespace
-
-FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes, bool followLink) {
-  return ReadOpened(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW)), maxBytes);
+FileRead ReadFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes) {
+  return ReadJudged(OpenFileWithin(file, maxBytes), maxBytes);
 }
 
 FileRead ReadFileAt(int folder, const std::string& name, std::uint64_t maxBytes) {
-  return ReadOpened(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW), maxBytes);
+  return ReadJudged(Judge(OpenToRead(folder, name.c_str()), maxBytes), maxBytes);
+}
+
+FileOpen OpenFileWithin(const std::filesystem::path& file, std::uint64_t maxBytes) {
+  return Judge(OpenToRead(AT_FDCWD, file.c_str()), maxBytes);
 }
 
 }  // namespace engine

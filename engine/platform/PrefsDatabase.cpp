@@ -245,8 +245,8 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::pat
 PrefsDatabase::OpenResult PrefsDatabase::OpenFolded(const std::filesystem::path& path) {
   std::filesystem::path wal = path;
   wal += "-wal";
-  FileRead file = ReadFileWithin(path, kMaxFileBytes, false);
-  const FileRead journal = ReadFileWithin(wal, kMaxFileBytes, false);
+  FileRead file = ReadFileWithin(path, kMaxFileBytes);
+  const FileRead journal = ReadFileWithin(wal, kMaxFileBytes);
   if (!file.bytes || !journal.bytes) return OpenResult::Failed;
   return OpenImage(std::move(*file.bytes), *journal.bytes);
 }

@@ -1,11 +1,9 @@
 #include "engine/ui/Font.h"
 
-#include <fstream>
-#include <iterator>
-
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -37,12 +35,13 @@ const Font& Font::Default() {
 }
 
 Font::Font(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const FileRead file = ReadFileWithin(path, kMostBytes);
+  if (file.bytes) data_.assign(file.bytes->begin(), file.bytes->end());
   auto info = std::make_unique<Info>();
   const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info->font, data_.data(), offset)) {
-    Log::Error("cannot read the font '{}'; text is measured with stand-in metrics", path);
+    Log::Error("cannot read the font '{}': {}; text is measured with stand-in metrics", path,
+               file.bytes ? "it is no TrueType font" : file.problem);
     data_.clear();
     return;
   }

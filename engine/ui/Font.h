@@ -21,6 +21,8 @@ class Texture;
 class Font {
  public:
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // Larger than any font of a script's full range (DejaVu Sans holds 0.7 MiB).
+  static constexpr std::uint64_t kMostBytes = std::uint64_t{32} << 20;
 
   // Loaded once per process; the file is read-only data.
   static const Font& Default();

@@ -38,6 +38,13 @@ TEST(MapFilePlay, AMapThatIsNoFileIsSaidToBeWhatItIsAndTheLevelPassedOver) {
       {"a link to a device", [](const fs::path& map) { fs::create_symlink("/dev/zero", map); },
        "it is a device, not a file"},
       {"a folder", [](const fs::path& map) { fs::create_directory(map); }, "it is a folder, not a file"},
+      // Judged as it is opened: a link is never read, even to the map's own copy beside it.
+      {"a link to the map's copy",
+       [](const fs::path& map) {
+         fs::copy_file(engine::DefaultResourcesPath() / "Maps" / "Level01.json", map.parent_path() / "Level01.kept");
+         fs::create_symlink("Level01.kept", map);
+       },
+       "it is a symbolic link"},
   };
   const TempFolder folder;
   const fs::path resources = folder.path() / "resources";

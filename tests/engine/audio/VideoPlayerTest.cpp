@@ -1,6 +1,10 @@
+#include <sys/stat.h>
+
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -190,6 +194,40 @@ TEST_F(VideoPlayerTest, AUrlThatCannotBePlayedIsReportedAsAnError) {
   EXPECT_NE(errors[1].find("cannot open"), std::string::npos);
   EXPECT_NE(errors[2].find("only local files"), std::string::npos);
   EXPECT_EQ(log_->Count(LogLevel::Error), 3);
+}
+
+// What a URL names is judged as it is opened: a link (even to a playable
+// file), a FIFO (which would wait for a writer) or a folder is refused,
+// saying what it is.
+TEST_F(VideoPlayerTest, AUrlNamingNoRegularFileIsRefusedSayingWhatItIs) {
+  namespace fs = std::filesystem;
+  const std::string playable = WriteFile("playable.mp4", Mp4(MovieHeader(false, 600, 1500)));
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+  } cases[] = {
+      {"link.mp4", [&](const fs::path& at) { fs::create_symlink(playable, at); }, "it is a symbolic link"},
+      {"device.mp4", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "it is a symbolic link"},
+      {"fifo.mp4", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "it is a FIFO, not a file"},
+      {"folder.mp4", [](const fs::path& at) { fs::create_directory(at); }, "it is a folder, not a file"},
+  };
+  player->source = VideoSource::Url;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path at = dataDir_ / c.name;
+    c.make(at);
+    errors.clear();
+    player->Stop();
+    player->url = "file://" + at.string();
+    player->Play();
+    Frames(1);
+    EXPECT_FALSE(player->isPrepared());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot open the video file '" + at.string() + "': " + c.says), std::string::npos)
+        << errors[0];
+  }
+  EXPECT_EQ(prepared, 0);
 }
 
 TEST_F(VideoPlayerTest, Mp4HeadersAreReadWithoutTrustingTheirSizes) {
