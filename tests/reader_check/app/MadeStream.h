@@ -1,0 +1,9 @@
+#pragma once
+// A stream made on the heap: the name is followed by ">".
+#include <fstream>
+#include <memory>
+#include <string>
+
+inline std::unique_ptr<std::istream> MakeInput(const std::string& path) {
+  return std::make_unique<std::ifstream>(path);
+}
