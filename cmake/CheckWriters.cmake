@@ -14,8 +14,8 @@ set(FOLDERS engine shell data combat promo panels shop home level app)
 set(ALLOWED
   engine/platform/FileStore.cpp  # the writer
   engine/platform/OwnFolder.cpp  # opens and makes the folders it works in
-  # SQLite opens the store by its name through the held folder's descriptor,
-  # checked first to lead into that folder.
+  # SQLite is given the store by its name through the held folder's
+  # descriptor; its every open goes through the store's own, on that descriptor.
   engine/platform/PrefsDatabase.cpp)
 
 # No "//" before the call on its line; a name not part of a longer one, nor
