@@ -161,6 +161,16 @@ int OpenStoreFile(const char* path, int flags, int mode) {
   return fd;
 }
 
+// SQLite deletes a journal by its name, and a stale one beside an empty
+// store unopened: only what opens as one of the store's files is deleted.
+int DeleteStoreFile(const char* path) {
+  const int fd = OpenStoreFile(path, O_RDONLY, 0);
+  if (fd < 0) return -1;
+  ::close(fd);
+  const std::optional<HeldName> held = ParseHeldName(path);
+  return held ? ::unlinkat(held->fd, held->name.c_str(), 0) : ::unlink(path);
+}
+
 // The system's file system, whose own methods read its pAppData.
 sqlite3_vfs* SystemFileSystem() {
   static sqlite3_vfs* const system = sqlite3_vfs_find(nullptr);
@@ -183,9 +193,11 @@ const char* StoreFileSystem() {
     held = *SystemFileSystem();
     held.zName = "shooter-held-folder";
     held.xFullPathname = HeldFolderPathname;
-    // The system call is the same for every unix file system of SQLite's.
+    // The system calls are the same for every unix file system of SQLite's.
     if (held.iVersion < 3 ||
         held.xSetSystemCall(SystemFileSystem(), "open", reinterpret_cast<sqlite3_syscall_ptr>(OpenStoreFile)) !=
+            SQLITE_OK ||
+        held.xSetSystemCall(SystemFileSystem(), "unlink", reinterpret_cast<sqlite3_syscall_ptr>(DeleteStoreFile)) !=
             SQLITE_OK)
       return held.zName;
     sqlite3_vfs_register(&held, 0);
