@@ -15,8 +15,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/SourceStatements.cmake")
 set(ALLOWED
   engine/platform/FileStore.cpp  # the writer
   engine/platform/OwnFolder.cpp  # opens and makes the folders it works in
-  # SQLite opens the store by its name through the held folder's descriptor,
-  # checked first to lead into that folder.
+  # SQLite is given the store by its name through the held folder's
+  # descriptor; its every open goes through the store's own, on that descriptor.
   engine/platform/PrefsDatabase.cpp)
 
 set(write_flag "O_(WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)")

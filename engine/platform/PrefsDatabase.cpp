@@ -8,15 +8,16 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/FileRead.h"
-#include "engine/platform/FileStore.h"
 #include "engine/platform/WalFold.h"
 
 namespace engine {
@@ -74,6 +75,102 @@ bool HasJournal(const std::filesystem::path& path) {
 // reaches the held folder.
 constexpr const char* kHeldFolderPrefix = "/proc/self/fd/";
 
+// A name through a held folder's descriptor (/proc/self/fd/N/name): the
+// descriptor and the name (empty for the folder itself), or none for any
+// other path; a descriptor of -1 where the path is malformed.
+struct HeldName {
+  int fd = -1;
+  std::string folder;  // /proc/self/fd/N
+  std::string name;
+};
+std::optional<HeldName> ParseHeldName(const std::string& text) {
+  if (!text.starts_with(kHeldFolderPrefix)) return std::nullopt;
+  const std::string_view rest = std::string_view(text).substr(std::strlen(kHeldFolderPrefix));
+  int fd = -1;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), fd);
+  if (error != std::errc()) return HeldName{};
+  if (end == rest.data() + rest.size()) return HeldName{fd, text, {}};
+  const std::size_t folderEnd = static_cast<std::size_t>(end - text.data());
+  std::string name = text.substr(folderEnd + 1);
+  if (*end != '/' || name.empty() || name.find('/') != std::string::npos) return HeldName{};
+  return HeldName{fd, text.substr(0, folderEnd), std::move(name)};
+}
+
+// The first file the store's file system refused on this thread, as
+// "name: what it is", since the store last began to open.
+thread_local std::string tRefused;
+
+void Refuse(const std::string& name, const std::string& problem) {
+  if (tRefused.empty()) tRefused = name + ": " + problem;
+}
+
+// What keeps an opened file from being one of the store's, or none.
+std::optional<std::string> OpenedProblem(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return NotAFile(status.st_mode);
+  // A hard link's other name may lie outside the folder.
+  if (status.st_nlink != 1) return fmt::format("it is a file with {} hard links", status.st_nlink);
+  if (status.st_uid != ::geteuid()) return fmt::format("it is a file of another account (user {})", status.st_uid);
+  if (static_cast<std::uint64_t>(status.st_size) > PrefsDatabase::kMaxFileBytes)
+    return fmt::format("it is larger than the {} bytes such a file may hold", PrefsDatabase::kMaxFileBytes);
+  return std::nullopt;
+}
+
+// Every file SQLite opens, the store, its journal, the journal's index and
+// the rollback journal, whenever it opens them, comes here (its own index it
+// opens past the file system's open method, hence the system call). A name
+// in the held folder is opened through its descriptor, never following a
+// link and without blocking, so a FIFO put there after any look is opened
+// and then refused by what the descriptor is; only a file judged the
+// store's may block again.
+int OpenStoreFile(const char* path, int flags, int mode) {
+  // The system's devices SQLite reads itself: its randomness, and /dev/null
+  // that holds the number of a closed standard descriptor.
+  if (std::string_view(path).starts_with("/dev/") && (flags & O_ACCMODE) == O_RDONLY)
+    return ::open(path, flags | O_CLOEXEC, mode);
+  const std::optional<HeldName> held = ParseHeldName(path);
+  if (held && held->fd < 0) {
+    errno = EBADF;
+    return -1;
+  }
+  // The folder itself, opened to sync it after a journal is made in it.
+  if (held && held->name.empty()) return ::openat(held->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string name = held ? held->name : std::filesystem::path(path).filename().string();
+  const int judging = flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int fd = held ? ::openat(held->fd, held->name.c_str(), judging, mode) : ::open(path, judging, mode);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ELOOP) Refuse(name, "it is a symbolic link");
+    if (error == EISDIR) Refuse(name, NotAFile(S_IFDIR));
+    errno = error;
+    return -1;
+  }
+  struct stat status {};
+  std::optional<std::string> problem = ::fstat(fd, &status) != 0 ? std::strerror(errno) : OpenedProblem(status);
+  // A store opened by a plain path has its folder synced through this too.
+  if (problem && !held && S_ISDIR(status.st_mode) && (flags & O_ACCMODE) == O_RDONLY) problem.reset();
+  const int opened = ::fcntl(fd, F_GETFL);
+  if (!problem && (opened < 0 || ::fcntl(fd, F_SETFL, (opened & ~O_NONBLOCK) | (flags & O_NONBLOCK)) != 0))
+    problem = std::strerror(errno);
+  if (problem) {
+    ::close(fd);
+    Refuse(name, *problem);
+    // SQLite then tries it for reading only, which is refused alike, and gives up.
+    errno = EACCES;
+    return -1;
+  }
+  return fd;
+}
+
+// SQLite deletes a journal by its name, and a stale one beside an empty
+// store unopened: only what opens as one of the store's files is deleted.
+int DeleteStoreFile(const char* path) {
+  const int fd = OpenStoreFile(path, O_RDONLY, 0);
+  if (fd < 0) return -1;
+  ::close(fd);
+  const std::optional<HeldName> held = ParseHeldName(path);
+  return held ? ::unlinkat(held->fd, held->name.c_str(), 0) : ::unlink(path);
+}
+
 // The system's file system, whose own methods read its pAppData.
 sqlite3_vfs* SystemFileSystem() {
   static sqlite3_vfs* const system = sqlite3_vfs_find(nullptr);
@@ -88,33 +185,25 @@ int HeldFolderPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) 
   return SystemFileSystem()->xFullPathname(vfs, name, size, out);
 }
 
-// The name of the file system for the store's opens.
+// The name of the file system for the store's opens; where its opens cannot
+// be taken over it is never registered, and no store opens at all.
 const char* StoreFileSystem() {
   static const char* const name = [] {
     static sqlite3_vfs held;
     held = *SystemFileSystem();
     held.zName = "shooter-held-folder";
     held.xFullPathname = HeldFolderPathname;
-    return sqlite3_vfs_register(&held, 0) == SQLITE_OK ? held.zName : nullptr;
+    // The system calls are the same for every unix file system of SQLite's.
+    if (held.iVersion < 3 ||
+        held.xSetSystemCall(SystemFileSystem(), "open", reinterpret_cast<sqlite3_syscall_ptr>(OpenStoreFile)) !=
+            SQLITE_OK ||
+        held.xSetSystemCall(SystemFileSystem(), "unlink", reinterpret_cast<sqlite3_syscall_ptr>(DeleteStoreFile)) !=
+            SQLITE_OK)
+      return held.zName;
+    sqlite3_vfs_register(&held, 0);
+    return held.zName;
   }();
   return name;
-}
-
-// A name through a held folder's descriptor (/proc/self/fd/N/name): the
-// descriptor and the name, or none for any other path.
-struct HeldName {
-  int fd = -1;
-  std::string folder;  // /proc/self/fd/N
-  std::string name;
-};
-std::optional<HeldName> ParseHeldName(const std::string& text) {
-  if (!text.starts_with(kHeldFolderPrefix)) return std::nullopt;
-  const std::string_view rest = std::string_view(text).substr(std::strlen(kHeldFolderPrefix));
-  int fd = -1;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), fd);
-  if (error != std::errc() || end == rest.data() + rest.size() || *end != '/') return HeldName{};
-  const std::size_t folderEnd = static_cast<std::size_t>(end - text.data());
-  return HeldName{fd, text.substr(0, folderEnd), text.substr(folderEnd + 1)};
 }
 
 // Such a name reaches the held folder only where the system's /proc is
@@ -150,17 +239,9 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path,
     return held->fd >= 0 && OpenHeldImage(held->fd, held->name) == OpenResult::ReadOnly ? OpenResult::Detached
                                                                                      : OpenResult::Refused;
   }
-  // SQLite opens them by name, for reading and writing, and would wait on a
-  // FIFO for ever: each is checked first and the store is not opened at all
-  // when one is not a regular file of its own.
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    std::filesystem::path file = path;
-    file += suffix;
-    if (const std::optional<std::string> problem = FileStore::EntryProblem(file, kMaxFileBytes)) {
-      refusal_ = file.filename().string() + ": " + *problem;
-      return OpenResult::Refused;
-    }
-  }
+  // Each file SQLite opens is judged as it is opened (see OpenStoreFile):
+  // one that is no regular file of its own keeps the store shut.
+  tRefused.clear();
   OpenResult result = readOnly ? OpenResult::ReadOnly : OpenWritable(path);
   if (result == OpenResult::Link) {
     Close();
@@ -184,6 +265,11 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path,
     // the shared memory may have no room to be rebuilt in.
     Close();
     result = OpenReadOnly(path, HasJournal(path) ? ReadMode::JournalInMemory : ReadMode::Immutable);
+  }
+  if (!tRefused.empty()) {
+    Close();
+    refusal_ = std::exchange(tRefused, {});
+    return OpenResult::Refused;
   }
   if (result == OpenResult::Damaged || result == OpenResult::Failed) Close();
   return result;
@@ -408,6 +494,10 @@ void PrefsDatabase::Rollback() {
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-std::string PrefsDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "the file is not open for writing"; }
+// A file SQLite opened later in the run may have been refused.
+std::string PrefsDatabase::lastError() const {
+  if (!db_) return "the file is not open for writing";
+  return tRefused.empty() ? sqlite3_errmsg(db_) : fmt::format("{} ({})", sqlite3_errmsg(db_), tRefused);
+}
 
 }  // namespace engine
