@@ -36,6 +36,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateOrigin.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Print.h"
 #include "engine/core/Scene.h"
@@ -177,6 +178,8 @@ PlayCoverage::PlayCoverage() {
     if (auto* spray = dynamic_cast<InteractiveSpray*>(bullet->attacker())) CountOnce(kProps, *spray);
   });
   PopupPanel::onPopupChanged.Add(this, [this](int) { popupsChanged_ = true; });
+  engine::SceneManager::sceneLoaded().Add(
+      this, [this](engine::Scene* scene, engine::LoadSceneMode mode) { WatchScene(*scene, mode); });
   // A prop may act and go within one frame, between two looks.
   Entity::onBeAttack.Add(this, [this](int32_t, Entity* entity) {
     if (entity) ObserveEntity(*entity);
@@ -200,6 +203,8 @@ PlayCoverage::~PlayCoverage() {
   Bullet::onTookEffect.Remove(this);
   PopupPanel::onPopupChanged.Remove(this);
   Entity::onBeAttack.Remove(this);
+  // The engine may have ended first, and its events with it.
+  if (engine::Engine* running = engine::Engine::CurrentOrNull()) running->sceneLoaded().Remove(this);
 }
 
 void PlayCoverage::Count(const std::string& group, const std::string& kind, int32_t times) {
@@ -223,15 +228,14 @@ int32_t PlayCoverage::Played(const ShopData& weapon) const {
   return 0;
 }
 
-// What was counted stays counted: a handle is never used again, and the
-// level's first frame may have been looked at before its begin.
-void PlayCoverage::BeginLevel() {
-  nodes_.clear();
+// Told as the scene is made, before its first frame: its nodes have not run.
+void PlayCoverage::WatchScene(const engine::Scene& scene, engine::LoadSceneMode mode) {
+  if (mode == engine::LoadSceneMode::Single) nodes_.clear();
+  for (engine::GameObject* root : scene.rootObjects())
+    for (BehaviorWorkflow::Node* node : root->GetComponentsInChildren<BehaviorWorkflow::Node>(true))
+      nodes_.push_back({node, ClassName(*node)});
+  if (scene.name() == "WeaponScene") Count(kScreens, scene.name());
   popupsChanged_ = true;
-  engine::GameObject* art = engine::GameObject::Find("Art3D");
-  if (!art) return;
-  for (BehaviorWorkflow::Node* node : art->GetComponentsInChildren<BehaviorWorkflow::Node>(true))
-    nodes_.push_back({node, ClassName(*node)});
 }
 
 std::string PlayCoverage::MapElementKind(const engine::GameObject* object) const {
@@ -273,11 +277,6 @@ void PlayCoverage::ObservePopups() {
 }
 
 void PlayCoverage::Frame() {
-  if (engine::Scene* scene = engine::SceneManager::GetActiveScene(); scene && scene->name() != scene_) {
-    scene_ = scene->name();
-    if (scene_ == "WeaponScene") Count(kScreens, scene_);
-    popupsChanged_ = true;
-  }
   for (const engine::Ref<Entity>& ref : Entity::entities)
     if (Entity* entity = ref.Get()) ObserveEntity(*entity);
   for (WatchedNode& watched : nodes_) {

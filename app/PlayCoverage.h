@@ -23,6 +23,8 @@ class Entity;
 class ShopData;
 namespace engine {
 class GameObject;
+class Scene;
+enum class LoadSceneMode;
 }
 namespace BehaviorWorkflow {
 class Node;
@@ -38,10 +40,8 @@ class PlayCoverage {
   // Counts one act of a kind of a group; kinds outside the data set are
   // counted too, and shown.
   void Count(const std::string& group, const std::string& kind, int32_t times = 1);
-  // Looks at the scene once a frame: entities, nodes, popups, scenes.
+  // Looks at the scene once a frame: entities, nodes, popups.
   void Frame();
-  // A new level's scene: its nodes are gathered afresh.
-  void BeginLevel();
   // One line per group, then the line "not exercised: ..." ("none" when empty).
   void Print(std::FILE* out) const;
   std::vector<std::string> NotExercised() const;
@@ -58,6 +58,9 @@ class PlayCoverage {
   // Counts an entity's act once, under the kind given or else its map element's.
   void CountOnce(const char* group, const Entity& entity, const char* kind = nullptr);
   void ObservePopups();
+  // Every scene loaded, each level's scene among them however it was made
+  // (a try, a return from the shop), is watched from its first frame.
+  void WatchScene(const engine::Scene& scene, engine::LoadSceneMode mode);
   // The map element kind of the template an object is part of; empty when none.
   std::string MapElementKind(const engine::GameObject* object) const;
 
@@ -72,6 +75,5 @@ class PlayCoverage {
   };
   std::vector<WatchedNode> nodes_;
   std::set<engine::Handle> popupsSeen_;  // over the run
-  std::string scene_;
   bool popupsChanged_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/DesktopNativeLibrary.h"
 #include "app/ScriptedTap.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
@@ -35,13 +36,19 @@
 
 namespace {
 
-// A tap at most this often (unscaled seconds), so that a pop-in and the
-// answer of the last tap have time to show.
+// A tap at most this often (unscaled seconds, the clock of the UI's pop-ins
+// and slides), so that a pop-in has time to show.
 constexpr float kTapInterval = 0.5f;
-// Unscaled seconds a tap's answer (a payment, a scene change) may take.
-constexpr float kAnswerSeconds = 3;
+// Frames the game's answer to a tap (a payment, a scene change begun) may
+// take: it answers within the frames that follow, at any frame rate.
+constexpr int64_t kAnswerFrames = 10;
+// A reward video pays once the desktop library has played it, which it does
+// over frames.
+constexpr int64_t kVideoFrames =
+    DesktopNativeLibrary::kShowDelayFrames + DesktopNativeLibrary::kAdLengthFrames + 1;
 
 float Now() { return engine::Time::unscaledTime(); }
+int64_t FrameNow() { return engine::Time::frameCount(); }
 
 // The popup made last is on top.
 PopupPanel* TopPopup(GameScene& scene) {
@@ -124,7 +131,7 @@ bool ScriptedHomeVisit::Tap(engine::GameObject* object) {
 }
 
 void ScriptedHomeVisit::Await(Pending pending) {
-  pending.until = Now() + kAnswerSeconds;
+  pending.untilFrame = FrameNow() + kAnswerFrames + (pending.kind == Pending::Kind::freeGems ? kVideoFrames : 0);
   pending.coins = GameManager::coin();
   pending.gems = GameManager::gem();
   pending_ = pending;
@@ -161,7 +168,7 @@ bool ScriptedHomeVisit::Awaiting() {
     case Pending::Kind::none:
       break;
   }
-  if (answered || Now() > p.until) {
+  if (answered || FrameNow() > p.untilFrame) {
     if (!answered) engine::Log::Warning("scripted player: a tap on the home screen or in the shop went unanswered");
     p = {};
     return false;
@@ -179,7 +186,7 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
   if (trip_ == Trip::going) {
     // A weapon button answers with a scene change; one that leads nowhere
     // must not hold the player on the home screen.
-    if (Now() - tripAskedAt_ < kAnswerSeconds) return true;
+    if (FrameNow() - tripAskedFrame_ <= kAnswerFrames) return true;
     engine::Log::Warning("scripted player: a weapon button did not open the shop");
     trip_ = Trip::back;
   }
@@ -264,7 +271,7 @@ void ScriptedHomeVisit::GoToShop(engine::GameObject* weaponButton, ShopData::Typ
   if (!Tap(weaponButton)) return;
   shopsVisited_.insert(kind);
   trip_ = Trip::going;
-  tripAskedAt_ = Now();
+  tripAskedFrame_ = FrameNow();
   scanning_ = true;
   best_ = -1;
   buyTried_ = false;

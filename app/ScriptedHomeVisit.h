@@ -61,7 +61,7 @@ class ScriptedHomeVisit {
     std::string reward;  // the sign-in's weapon key on a weapon day
     int32_t coins = 0;
     int32_t gems = 0;
-    float until = 0;  // unscaled time after which the answer is given up
+    int64_t untilFrame = 0;  // the frame after which the answer is given up
   };
 
   bool VisitHome(GameScene& scene);
@@ -87,7 +87,7 @@ class ScriptedHomeVisit {
   engine::Ref<GameScene> home_;  // the home screen last seen
   Trip trip_ = Trip::none;
   std::set<ShopData::Type> shopsVisited_;  // the kinds whose shop a trip has been asked for
-  float tripAskedAt_ = 0;  // unscaled time of a weapon button's tap
+  int64_t tripAskedFrame_ = 0;  // the frame of a weapon button's tap
   // Quick upgrades taken on one home screen at most.
   static constexpr int kUpgradesPerHome = 3;
   int32_t upgradedLevel_ = -1;  // level index whose home screen is done with quick upgrades

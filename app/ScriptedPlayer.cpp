@@ -149,7 +149,7 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     if (finished()) return;
     BeginLevel(scene, wallSeconds);
   }
-  // After the level's begin, and not once the run is over.
+  // Not once the run is over.
   coverage_->Frame();
   Observe(scene);
   if (LevelManager::instance().noLevelBuilds()) {
@@ -212,7 +212,6 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
                        "until it has; the turret's upgrade is taken when seed + level is even",
                        options_.seed));
   }
-  coverage_->BeginLevel();
   finger_.Forget();
   aim_.BeginLevel();
   level_ = {};

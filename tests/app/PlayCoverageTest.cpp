@@ -97,14 +97,11 @@ class PlayCoverageLevel : public GameSceneFixture {
     ObstacleTemplate::SetSerializeCsv(text + std::string(TableText::kRecordSeparator) +
                                       "1099%^%Entities/Obstacle/crate%^%obstacle_break_wood%^%0");
   }
+  // Made before the scene, as the scripted player's report is, so it watches the scene from its start.
   void BeforeLoad() override {
     WriteResource("Entities/MapElement/HiddenProps/hiddenboxCopy.json",
                   R"({"template": "Entities/MapElement/HiddenProps/hiddenbox"})");
-  }
-  void SetUp() override {
-    GameSceneFixture::SetUp();
     coverage_ = std::make_unique<PlayCoverage>();
-    coverage_->BeginLevel();
   }
   // Frames with the report looking at each, as the scripted player's run does.
   void Look(float seconds) {
@@ -270,12 +267,11 @@ TEST_F(PlayCoverageLevel, PropsCountFromTheirEffectNotFromTheHitTheyTake) {
   }
 }
 
-// The scripted player looks at a level's first frame before it begins the
-// level: what is on the screen then is counted once.
+// What is on the screen in a level's first frame counts once, however often
+// it is looked at.
 TEST_F(PlayCoverageLevel, WhatIsOnTheScreenInALevelsFirstFrameCountsOnce) {
   BatteryUpgradePanel::Create(nullptr);
   coverage_->Frame();
-  coverage_->BeginLevel();
   Look(0.5f);
   EXPECT_EQ(coverage_->Total(kScreens, "BatteryUpgradePanel"), 1);
 }

@@ -3,19 +3,28 @@
 // and never pays what the screen shows it cannot afford.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
 #include "engine/AllLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Json.h"
 #include "engine/platform/Prefs.h"
 #include "support/ReadAll.h"
 #include "support/TempFolder.h"
+#include "SpawnedProgram.h"
 
 namespace apptest {
 namespace {
@@ -68,6 +77,13 @@ Played PlayTwoLevels(const Stored& stored) {
   return played;
 }
 
+int LinesMatching(const std::string& text, const std::regex& pattern) {
+  int count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) count += std::regex_search(line, pattern) ? 1 : 0;
+  return count;
+}
+
 int Count(const std::string& text, const std::regex& pattern) {
   return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
 }
@@ -117,6 +133,73 @@ TEST(ScriptedHomeVisit, TwoLevelsVisitEachKindsShopOnceUpgradeAndSignInPayingOnl
     EXPECT_EQ(Count(played.transcript, std::regex(R"(\] level \d+: map )")),
               2 + Count(played.transcript, std::regex(R"( left: failed)")))
         << played.transcript;
+  }
+}
+
+// The home visit waits for each answer in the clock the answer comes in: a
+// reward video pays after the desktop library has played it over its frames,
+// a payment in the frames after its tap. So at the fewest and the most frames
+// a second the player accepts, every gain of the home visit that the
+// analytics tell of has its line in the transcript, and no tap the game
+// answered is said to have gone unanswered.
+TEST(ScriptedHomeVisit, EachHomeVisitGainTheAnalyticsTellOfHasItsLineAtTheFewestAndMostFramesASecond) {
+  // An analytics event of a gain, and the transcript's line of it.
+  struct Gain {
+    const char* event;
+    const char* method;  // the start of its method; none: any
+    const char* coinType;  // none: no currency
+    std::string line;  // a pattern; {} stands for the amount
+  };
+  const Gain gains[] = {
+      {"gt_get_coins", "ad", "diamond", R"(\] free gems: \+{}$)"},
+      {"gt_get_coins", "signin_", "coin", R"(\] sign-in: day \d+, \+{} coins$)"},
+      {"gt_get_coins", "signin_", "diamond", R"(\] sign-in: day \d+, \+{} gems$)"},
+      {"gt_get_equ", nullptr, nullptr, R"(\] (shop: bought \S+ for \d+ gems|sign-in: day \d+, weapon \S+)$)"},
+      {"gt_equ_growup", nullptr, nullptr, R"(\] quick upgrade: .+ to level \d+ for \d+ (coins|gems)$)"},
+  };
+  const std::vector<std::vector<std::string>> runs = {
+      {"--seed", "1200", "--fps", "10"}, {"--seed", "7", "--fps", "10"},
+      {"--seed", "1200", "--fps", "240"}, {"--seed", "7", "--fps", "240"}};
+  const TempFolder folder;
+  std::vector<std::unique_ptr<SpawnedProgram>> programs;
+  std::vector<SpawnedProgram*> playing;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    std::filesystem::create_directories(folder.path() / std::to_string(i));
+    // The first level, then the home screen that goes to the shop for the first time.
+    std::vector<std::string> args = {"--play", "--levels", "2", "--data", (folder.path() / std::to_string(i)).string()};
+    args.insert(args.end(), runs[i].begin(), runs[i].end());
+    programs.push_back(std::make_unique<SpawnedProgram>(args));
+    playing.push_back(programs.back().get());
+  }
+  const std::vector<int> exits = WaitForAll(playing, std::chrono::seconds(280));
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(runs[i][1] + " at " + runs[i][3] + " fps");
+    SpawnedProgram& program = *programs[i];
+    ASSERT_EQ(exits[i], 0) << program.errors();
+    const std::string transcript = program.output();
+    EXPECT_EQ(program.errors().find("went unanswered"), std::string::npos) << program.errors();
+    std::map<std::string, int> told;  // a line's pattern -> the gains the analytics tell of it
+    int freeGems = 0;
+    std::ifstream analytics(folder.path() / std::to_string(i) / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+      const std::optional<engine::Json> event = engine::ParseJson(line);
+      ASSERT_TRUE(event && event->is_object()) << line;
+      const engine::Json params = event->value("params", engine::Json::object());
+      const std::string method = params.value("method", "");
+      for (const Gain& gain : gains) {
+        if (event->value("event", "") != gain.event || (gain.method && method.rfind(gain.method, 0) != 0) ||
+            (gain.coinType && params.value("coin_type", "") != gain.coinType))
+          continue;
+        std::string pattern = gain.line;
+        if (const size_t at = pattern.find("{}"); at != std::string::npos)
+          pattern.replace(at, 2, params.value("coin_num", "?"));
+        ++told[pattern];
+        freeGems += std::string(gain.method ? gain.method : "") == "ad";
+      }
+    }
+    EXPECT_GT(freeGems, 0) << "the shop's free gems were paid";
+    for (const auto& [pattern, times] : told)
+      EXPECT_EQ(LinesMatching(transcript, std::regex(pattern)), times) << pattern;
   }
 }
 

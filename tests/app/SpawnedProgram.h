@@ -207,4 +207,22 @@ class SpawnedProgram {
   std::string errors_;
 };
 
+// The exit statuses of programs that run at once (-1 for one still running
+// when the time is up), each read in turn so none stalls on a full pipe.
+inline std::vector<int> WaitForAll(const std::vector<SpawnedProgram*>& programs, std::chrono::seconds limit) {
+  const auto end = SpawnedProgram::Clock::now() + limit;
+  std::vector<int> exits(programs.size(), -1);
+  std::vector<bool> running(programs.size(), true);
+  for (bool any = true; any && SpawnedProgram::Clock::now() < end;) {
+    any = false;
+    for (size_t i = 0; i < programs.size(); ++i) {
+      if (!running[i]) continue;
+      exits[i] = programs[i]->Wait(std::chrono::seconds(1));
+      running[i] = exits[i] == -1;
+      any = any || running[i];
+    }
+  }
+  return exits;
+}
+
 }  // namespace apptest
