@@ -1,11 +1,15 @@
 #include "combat/Obstacle.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
+#include "combat/Bullet.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -17,6 +21,9 @@ float ObstacleHPFactor() {
   return level && level->template_ ? level->template_->obstacleHPfactor : 1;
 }
 
+std::set<std::string> sUnmadeReported;
+const bool kUnmadeResetRegistered = engine::Engine::AddProcessReset([] { sUnmadeReported.clear(); });
+
 }  // namespace
 
 engine::Event<Obstacle*> Obstacle::onBreak;
@@ -27,7 +34,18 @@ std::vector<Obstacle*> Obstacle::Create(const RowRef<ObstacleTemplate>& template
   if (!template_) return made;
   engine::GameObject* root = TovUtils::Instantiate(template_->prefabPath, parent);
   if (!root) return made;
-  for (engine::Renderer* renderer : root->GetComponentsInChildren<engine::Renderer>()) {
+  const std::vector<engine::Renderer*> pieces = root->GetComponentsInChildren<engine::Renderer>();
+  // A piece no bullet meets could never break, and its spawn would wait on it for ever.
+  for (const engine::Renderer* renderer : pieces) {
+    if (Bullet::MeetsAny(*renderer->gameObject(), Bullet::HeroHitMask())) continue;
+    if (sUnmadeReported.insert(template_->key).second)
+      engine::Log::Error("obstacle row '{}' makes no obstacle: its object template '{}' has a piece '{}' that carries "
+                         "no collider the hero's bullets meet",
+                         template_->key, template_->prefabPath, renderer->gameObject()->name());
+    engine::DestroyImmediate(root);
+    return made;
+  }
+  for (engine::Renderer* renderer : pieces) {
     auto* piece = renderer->gameObject()->AddComponent<Obstacle>();
     piece->Init(template_);
     made.push_back(piece);

@@ -12,7 +12,7 @@ class Obstacle : public Entity {
  public:
   // A copy of template_'s object under parent, one obstacle per renderer
   // (its own object and its active descendants); empty when the object
-  // template is missing.
+  // template is missing or a piece carries no collider the hero's bullets meet.
   static std::vector<Obstacle*> Create(const RowRef<ObstacleTemplate>& template_, engine::Transform* parent);
 
   const RowRef<ObstacleTemplate>& template_() const { return mTemplate; }

@@ -9,6 +9,7 @@
 #include "combat/SplatManager.h"
 #include "combat/TargetFollowing.h"
 #include "data/GameManager.h"
+#include "data/IShopManager.h"
 #include "data/LevelManager.h"
 #include "data/ScreenLocalizer.h"
 #include "data/ShopDataPrimaryWeapon.h"
@@ -488,17 +489,24 @@ void GameScene::OnClickPause() {
 
 void GameScene::OnClickSetting() { SettingPopupPanel::Create(ccPopupLayerTransform()); }
 
-// The shop opens on a weapon the gems can buy, else on the one equipped.
+// The shop opens on the weapon the guide's finger on the button offers (one
+// equipped past it must not hide it, or the finger would lead back for
+// ever), else on a weapon the gems can buy, else on the one equipped.
 void GameScene::OnClickWeaponBtn() {
-  WeaponScene::Enter(ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::PrimaryWeapon);
+  ShopData* offered = IShopManager::purchasablePrimaryWeapon();
+  WeaponScene::Enter(offered ? offered : ShopManagerPrimaryWeapon::Instance()->lastCanGemBuy(),
+                     ShopData::Type::PrimaryWeapon);
 }
 
 void GameScene::OnClickSecondaryWeaponBtn() {
-  WeaponScene::Enter(ShopManagerSecondaryWeapon::Instance()->lastCanGemBuy(), ShopData::Type::SecondaryWeapon);
+  ShopData* offered = IShopManager::purchasableSecondaryWeapon();
+  WeaponScene::Enter(offered ? offered : ShopManagerSecondaryWeapon::Instance()->lastCanGemBuy(),
+                     ShopData::Type::SecondaryWeapon);
 }
 
 void GameScene::OnClickSkillBtn() {
-  WeaponScene::Enter(ShopManagerSkill::Instance()->lastCanGemBuy(), ShopData::Type::SkillWeapon);
+  ShopData* offered = IShopManager::purchasableSkillWeapon();
+  WeaponScene::Enter(offered ? offered : ShopManagerSkill::Instance()->lastCanGemBuy(), ShopData::Type::SkillWeapon);
 }
 
 void GameScene::OnClickTalentBtn() { TalentPage::Create(ccPopupLayerTransform()); }

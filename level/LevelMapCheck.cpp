@@ -17,6 +17,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateValidation.h"
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
@@ -125,7 +126,7 @@ bool ShotComesTo(const std::vector<engine::Vector3>& places, const engine::Vecto
 }  // namespace
 
 LevelMapCheck::LevelMapCheck(const engine::Template& source, const engine::GameObject& map)
-    : path_(source.path()), map_(map) {
+    : source_(source), path_(source.path()), map_(map) {
   for (const engine::TemplateIssue& issue : engine::ValidateTemplate(source))
     if (issue.level == engine::LogLevel::Error) Problem(fmt::format("a reference does not resolve: {}", issue.message));
   long long checkPoints = 0;
@@ -172,7 +173,7 @@ void LevelMapCheck::CheckNode(const BehaviorWorkflow::Node& node, bool belowNode
   for (const auto& interrupt : node.interrupts)
     if (!interrupt) Problem(at, "an interrupt names no node");
   if (const auto* n = dynamic_cast<const AnimationObject*>(&node)) {
-    Require(at, static_cast<bool>(n->target), "target");
+    if (Require(at, static_cast<bool>(n->target), "target")) RequireController(at, *n->target->gameObject(), "target");
   } else if (const auto* n = dynamic_cast<const SwitchTrigger*>(&node)) {
     Require(at, static_cast<bool>(n->target), "target");
   } else if (const auto* n = dynamic_cast<const Battery*>(&node)) {
@@ -184,8 +185,12 @@ void LevelMapCheck::CheckNode(const BehaviorWorkflow::Node& node, bool belowNode
   } else if (const auto* n = dynamic_cast<const MovementPlatform*>(&node)) {
     Require(at, static_cast<bool>(n->target), "target");
   } else if (const auto* n = dynamic_cast<const SpringBoard*>(&node)) {
-    if (Require(at, static_cast<bool>(n->target), "target") && !n->target->GetComponent<engine::Animator>())
-      Problem(at, "the spring board has no animator");
+    if (Require(at, static_cast<bool>(n->target), "target")) {
+      if (!n->target->GetComponent<engine::Animator>())
+        Problem(at, "the spring board has no animator");
+      else
+        RequireController(at, *n->target, "spring board");
+    }
   } else if (const auto* n = dynamic_cast<const MonsterSpawn*>(&node)) {
     for (const std::string& key : n->pool) {
       if (!MonsterTemplate::Tem(key)) Problem(at, fmt::format("the pool names no monster row '{}'", key));
@@ -554,6 +559,29 @@ bool LevelMapCheck::Require(const std::string& at, bool set, std::string_view fi
 
 void LevelMapCheck::RequireText(const std::string& at, const std::string& key) {
   if (!StringTemplate::Tem(key)) Problem(at, fmt::format("no text '{}'", key));
+}
+
+// A node that plays a state of an animator without a controller would wait for it for ever.
+void LevelMapCheck::RequireController(const std::string& at, const engine::GameObject& object, std::string_view whose) {
+  const engine::Animator* animator = object.GetComponent<engine::Animator>();
+  if (!animator || animator->runtimeAnimatorController()) return;
+  // The path the map wrote is all that is left of a controller that did not load.
+  std::string written;
+  const std::vector<engine::TemplateNode>& nodes = source_.nodes();
+  const int found =
+      engine::FindTemplateNode(nodes, 0, object.transform() == map_.transform() ? "" : PathOf(object.transform()));
+  if (found >= 0)
+    for (const engine::TemplateComponent& component : nodes[static_cast<size_t>(found)].components)
+      if (component.type->IsA("Animator"))
+        for (const engine::TemplateFieldSet& fields : component.fieldSets)
+          if (const auto value = fields.values.find("controller");
+              value != fields.values.end() && value->is_string())
+            written = value->get<std::string>();
+  if (written.empty())
+    Problem(at, fmt::format("its {} '{}' has an animator without a controller", whose, object.name()));
+  else
+    Problem(at, fmt::format("its {} '{}' has an animator whose controller '{}' does not load", whose, object.name(),
+                            written));
 }
 
 std::string LevelMapCheck::PathOf(const engine::Transform* object) const {

@@ -3,7 +3,7 @@
 // built and before its script sets up: it holds a key point, no key point
 // hangs below a node, every reference it writes resolves (objects of the map,
 // monster, obstacle and text rows), and every node kind has the targets it
-// cannot do without.
+// cannot do without (an animator to play with a controller that loaded).
 // Nor may the level be one that can never be won: every monster it spawns
 // (and splits into) can be killed and splits into a bounded number of
 // others, not into itself; every spawn may keep a monster alive and makes a
@@ -99,6 +99,8 @@ class LevelMapCheck {
   bool FollowWaits(const BehaviorWorkflow::Node* origin, std::vector<const BehaviorWorkflow::Node*>& loop);
   // What the node cannot end before.
   std::vector<const BehaviorWorkflow::Node*> WaitsOf(const BehaviorWorkflow::Node* node) const;
+  // A problem unless the object's animator has a controller that loaded.
+  void RequireController(const std::string& at, const engine::GameObject& object, std::string_view whose);
   // False, with a problem, when the field is not set.
   bool Require(const std::string& at, bool set, std::string_view field);
   void RequireText(const std::string& at, const std::string& key);
@@ -106,6 +108,7 @@ class LevelMapCheck {
   void Problem(const std::string& at, std::string_view what);
   void Problem(std::string_view what);
 
+  const engine::Template& source_;
   std::string path_;
   const engine::GameObject& map_;
   int keyPoints_ = 0;

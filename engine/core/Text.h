@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <concepts>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -107,12 +109,35 @@ struct BoundedAllocator {
   size_t max_size() const { return most; }  // the buffer grows no further than needed past it
 };
 
+// An argument's value as a width or a precision ("{0:>{1}}"), 0 for an
+// argument that cannot be one.
+template <typename T>
+unsigned long long AsFieldSize(const T& arg) {
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+    return arg > 0 ? static_cast<unsigned long long>(arg) : 0;
+  else
+    return 0;
+}
+
+// The largest width or precision the pattern's fields ask for, written in the
+// pattern or taken from an integer argument. fmt builds some presentations
+// (a float's hex digits, a long precision) in a buffer of its own that the
+// bounded output buffer never sees, so these are judged before fmt reads them.
+unsigned long long WidestField(std::string_view pattern, std::span<const unsigned long long> argSizes);
+
 // The formatted text, or the reason it is none.
 template <typename... Args>
 std::string FormatWithin(std::string_view pattern, std::string& problem, const Args&... args) {
+  const size_t most = pattern.size() + kMostFormatGrowth;
+  const std::array<unsigned long long, sizeof...(Args)> argSizes{AsFieldSize(args)...};
+  if (const unsigned long long widest = WidestField(pattern, argSizes); widest > most) {
+    problem = fmt::format("a width or precision of {} would grow its text more than {} bytes past the pattern",
+                          widest, kMostFormatGrowth);
+    return {};
+  }
   try {
     fmt::basic_memory_buffer<char, fmt::inline_buffer_size, BoundedAllocator<char>> text(
-        BoundedAllocator<char>{pattern.size() + kMostFormatGrowth});
+        BoundedAllocator<char>{most});
     fmt::vformat_to(fmt::appender(text), pattern, fmt::make_format_args(Wrap(args)...));
     return std::string(text.data(), text.size());
   } catch (const fmt::format_error& error) {

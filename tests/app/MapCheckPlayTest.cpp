@@ -1,62 +1,24 @@
 // What the map check refuses and lets through is what the real program can
 // and cannot win: the garden's sponge seen only through a pane on the hero's
 // own layer, which the hero's bullets pass, is played to a win; a switch, a
-// spawn or a monster no bullet can meet is refused before it holds a level
-// for ever.
+// spawn or a monster no bullet can meet, and an animation without a
+// controller that loads, are refused before they hold a level for ever.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
-#include "support/TempFolder.h"
+#include "EditedResources.h"
 #include "SpawnedProgram.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using apptest::Edit;
+using apptest::EditedResources;
 using apptest::SpawnedProgram;
-
-// A copy of the shipped resources with the edits made: in each file (below
-// the resources), the first of each text replaced.
-struct Edit {
-  std::string file;
-  std::string from;
-  std::string to;
-};
-
-class EditedResources {
- public:
-  explicit EditedResources(const std::vector<Edit>& edits) {
-    fs::copy(engine::DefaultResourcesPath(), resources(), fs::copy_options::recursive);
-    for (const Edit& edit : edits) {
-      std::string text;
-      {
-        std::ifstream in(resources() / edit.file);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
-      const size_t at = text.find(edit.from);
-      if (at == std::string::npos) {
-        ADD_FAILURE() << edit.file << " holds no '" << edit.from << "'";
-        continue;
-      }
-      text.replace(at, edit.from.size(), edit.to);
-      std::ofstream(resources() / edit.file) << text;
-    }
-    fs::create_directories(data());
-  }
-  fs::path resources() const { return folder_.path() / "resources"; }
-  fs::path data() const { return folder_.path() / "data"; }
-
- private:
-  TempFolder folder_;
-};
 
 const std::string kGate = R"({"name": "gate", )";
 
@@ -124,7 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
                         {"type": "BehaviorWorkflow.MonsterSpawn", "fields": {"amount": 1, "pool": ["1001"]}}]},
                        )" + kTask}},
                     "node 'KeyPoint02/far': its monsters can neither walk on the navigation mesh to its stage "
-                    "'KeyPoint02' nor be shot from where the hero stands there before it ends (50 m at most)"}),
+                    "'KeyPoint02' nor be shot from where the hero stands there before it ends (50 m at most)"},
+        // The gate's animator would never play its state, and its node would wait for ever.
+        RefusedCase{"AGateControllerPastItsBound",
+                    {{"Maps/Controllers/gate.controller", "{", "{" + std::string(size_t{1} << 20, ' ')}},
+                    "node 'KeyPoint03/switch/open': its target 'gate' has an animator whose controller "
+                    "'Maps/Controllers/gate' does not load"},
+        RefusedCase{"AGateControllerThatIsNoController",
+                    {{"Maps/Controllers/gate.controller", "\"layers\"", "\"levels\""}},
+                    "node 'KeyPoint03/switch/open': its target 'gate' has an animator whose controller "
+                    "'Maps/Controllers/gate' does not load"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // A monster row whose object no bullet meets makes no monster, as a row
@@ -143,6 +114,24 @@ TEST(MapCheckPlay, AMonsterRowNoBulletMeetsMakesNoMonsterAndTheLevelIsWon) {
             std::string::npos)
       << program.errors();
   EXPECT_NE(program.output().find("level 2 left: won"), std::string::npos) << program.output();
+}
+
+// An obstacle row whose object no bullet meets makes no obstacle, as a row
+// without an object makes none: its spawn ends, and the level is won.
+TEST(MapCheckPlay, AnObstacleRowNoBulletMeetsMakesNoObstacleAndTheLevelIsWon) {
+  const EditedResources edited(
+      {{"ObstacleTemplate.txt", "1002%^%Entities/Obstacle/barrel%^%", "1002%^%Entities/Reward/coin%^%"}});
+  { engine::PrefsStore(edited.data() / "prefs.sqlite").SetInt("levelIndex", 6); }
+
+  SpawnedProgram program({"--play", "--levels", "1", "--resources", edited.resources().string(), "--data",
+                          edited.data().string()});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 0) << program.errors();
+  EXPECT_NE(program.errors().find("obstacle row '1002' makes no obstacle: its object template 'Entities/Reward/coin' "
+                                  "has a piece 'body' that carries no collider the hero's bullets meet"),
+            std::string::npos)
+      << program.errors();
+  EXPECT_NE(program.output().find("level 7 left: won"), std::string::npos) << program.output();
 }
 
 }  // namespace

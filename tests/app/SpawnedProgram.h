@@ -168,6 +168,8 @@ class SpawnedProgram {
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
     return seconds(usage_.ru_utime) + seconds(usage_.ru_stime);
   }
+  // The most memory it held at once, in bytes, once it ended.
+  long long peakBytes() const { return static_cast<long long>(usage_.ru_maxrss) * 1024; }
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
 

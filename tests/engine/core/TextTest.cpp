@@ -4,12 +4,17 @@
 #include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -117,6 +122,83 @@ TEST(Format, APatternThatWouldGrowPastItsBoundDoesNotFit) {
   }
   EXPECT_EQ(TryFormat(widest, "x")->size(), kMostFormatGrowth + 5);
   EXPECT_EQ(TryFormat(placedOften, "a")->size(), 100u);
+}
+
+// Every presentation type of every argument kind, asked for a width or a
+// precision past the bound, written in the pattern or held by an argument, is
+// refused as a pattern that does not fit its arguments, in a process that may
+// grow by no more than 256 MiB: no buffer of fmt's own is made for it. (A
+// limit on top of the address space the process holds works under
+// AddressSanitizer too, whose shadow is reserved before.)
+struct FieldKind {
+  const char* name;
+  std::string types;  // the presentation types it takes, besides none
+  // Formats the pattern with the value as {0} and `size` as {1}.
+  std::function<std::string(const std::string& pattern, int size)> format;
+};
+
+void LimitGrowth(size_t bytes) {
+  size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t most = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + bytes;
+  const rlimit limit{most, most};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// Fields asking for `size`: a width, a precision, each written or held by {1}.
+std::string PatternAsking(size_t form, const std::string& type, size_t size) {
+  const std::string n = std::to_string(size);
+  const std::string forms[] = {"{0:>" + n + type + "}", "{0:." + n + type + "}", "{0:>{1}" + type + "}",
+                               "{0:.{1}" + type + "}"};
+  return forms[form];
+}
+
+// The size `past` bytes beyond the bound of the pattern that asks for it.
+size_t BeyondBound(size_t form, const std::string& type, size_t past) {
+  size_t size = kMostFormatGrowth;
+  for (int i = 0; i < 3; ++i) size = kMostFormatGrowth + PatternAsking(form, type, size).size() + past;
+  return size;
+}
+
+TEST(Format, AWidthOrPrecisionPastTheBoundIsRefusedBeforeAnyBufferIsMade) {
+  Log::SetEchoToStderr(false);
+  const std::string text = "text";
+  const std::vector<FieldKind> kinds = {
+      {"float", "aAeEfFgG", [](const std::string& p, int n) { return Format(p, 1.5f, n); }},
+      {"double", "aefg", [](const std::string& p, int n) { return Format(p, -2.25, n); }},
+      {"int", "bBcdoxX", [](const std::string& p, int n) { return Format(p, 42, n); }},
+      {"unsigned 64", "dx", [](const std::string& p, int n) { return Format(p, std::uint64_t{7}, n); }},
+      {"string", "s", [&](const std::string& p, int n) { return Format(p, text, n); }},
+      {"text", "s", [](const std::string& p, int n) { return Format(p, "text", n); }},
+      {"character", "cd", [](const std::string& p, int n) { return Format(p, 'x', n); }},
+      {"boolean", "s", [](const std::string& p, int n) { return Format(p, true, n); }},
+      {"pointer", "p", [&](const std::string& p, int n) { return Format(p, static_cast<const void*>(&text), n); }},
+  };
+  for (const FieldKind& kind : kinds) {
+    std::vector<std::string> types{""};
+    for (const char type : kind.types) types.emplace_back(1, type);
+    for (const std::string& type : types) {
+      // A width of the bound itself is made.
+      const size_t widest = BeyondBound(0, type, 0);
+      EXPECT_EQ(kind.format(PatternAsking(0, type, widest), 0).size(), widest) << kind.name << " " << type;
+
+      for (size_t form = 0; form < 4; ++form) {
+        for (const size_t size : {size_t{std::numeric_limits<int>::max()}, BeyondBound(form, type, 1)}) {
+          const std::string pattern = PatternAsking(form, type, size);
+          EXPECT_EXIT(
+              {
+                LimitGrowth(size_t{256} << 20);
+                LogCapture capture;
+                const bool refused = kind.format(pattern, static_cast<int>(size)) == pattern &&
+                                     capture.Contains(LogLevel::Warning, "does not fit its arguments");
+                std::_Exit(refused ? 0 : 1);
+              },
+              ::testing::ExitedWithCode(0), "")
+              << kind.name << " '" << pattern << "' with " << size;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
