@@ -4,6 +4,8 @@
 // folder changed under a held lock, a folder that cannot be written. Each
 // goes through the real program on a real data folder.
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -404,7 +407,9 @@ TEST(DataFolder, EveryFolderOnTheWayIsTheUsersOrRootsAndNoOtherAccountCanChangeI
                                           fs::perms::others_exec);
          return std::pair{std::vector<std::string>{"XDG_DATA_HOME=" + (t / "group").string()}, thesis};
        },
-       " can be written by other accounts (mode 0775) and is no sticky folder of root's", "/group"},
+       fmt::format(" can be written by other accounts (mode 0775, and its group {} holds the account ",
+                   getgrgid(kUser)->gr_name),
+       "/group"},
       {"another account's sticky folder",
        [&](const fs::path& t) {
          const fs::path thesis = victim(t / "sticky" / "home" / "shooter");
@@ -453,6 +458,123 @@ TEST(DataFolder, EveryFolderOnTheWayIsTheUsersOrRootsAndNoOtherAccountCanChangeI
     EXPECT_EQ(ran.out, "") << "the run ended before it started";
     EXPECT_EQ(ReadText(file), "thesis\n");
     EXPECT_EQ(Snapshot(t), before);
+  }
+}
+
+// A folder the game writes in (the data folder, the pictures', the commit
+// log's) that every account can write, sticky or not, would let another
+// account put files where the game's go: the run ends before it starts,
+// naming the folder and why, and nothing is made in it.
+TEST(DataFolder, AFolderEveryAccountCanWriteIsNeverWrittenIn) {
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    std::function<std::vector<std::string>(const fs::path& open, const fs::path& data)> args;
+    DesktopExit status;
+    const char* says;  // before the folder's path
+  };
+  const auto play = [](std::vector<std::string> more) {
+    std::vector<std::string> args{"--play", "--levels", "1", "--seconds", "1"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::vector<Case> cases{
+      {"the data folder", fs::perms::all,
+       [&](const fs::path& open, const fs::path&) { return play({"--data", open.string()}); }, DesktopExit::Folders,
+       "the data folder "},
+      {"the data folder, sticky", fs::perms::all | fs::perms::sticky_bit,
+       [&](const fs::path& open, const fs::path&) { return play({"--data", open.string()}); }, DesktopExit::Folders,
+       "the data folder "},
+      {"the pictures' folder", fs::perms::all,
+       [&](const fs::path& open, const fs::path& data) {
+         return play({"--data", data.string(), "--pictures", open.string()});
+       },
+       DesktopExit::Folders, "the pictures folder "},
+      {"the commit log's folder", fs::perms::all,
+       [&](const fs::path& open, const fs::path& data) {
+         return play({"--data", data.string(), "--set", "desktop.commitLog=" + (open / "commits.jsonl").string()});
+       },
+       DesktopExit::Usage, "cannot be opened: its folder "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder folder;
+    const fs::path open = folder.path() / "open";
+    fs::create_directory(open);
+    fs::permissions(open, c.mode);
+    const Ran ran = RunProgram(c.args(open, folder.path() / "data"), folder.path(), std::chrono::seconds(120));
+    EXPECT_EQ(ran.status, static_cast<int>(c.status)) << ran.err;
+    const unsigned mode = static_cast<unsigned>(c.mode);
+    EXPECT_NE(ran.err.find(fmt::format("{}{} can be written by other accounts (mode {:04o})", c.says, open.string(), mode)),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.out, "") << "the run ended before it started";
+    EXPECT_TRUE(fs::is_empty(open));
+  }
+}
+
+// An account whose primary group, of its own number, holds no other account
+// (named in the group's entry, or having it as its primary group): as
+// distributions make one for each user, for umask 002. None when the system has none.
+std::optional<uid_t> AccountOfAPrivateGroup() {
+  std::vector<std::pair<uid_t, gid_t>> accounts;
+  setpwent();
+  while (const passwd* account = getpwent()) accounts.emplace_back(account->pw_uid, account->pw_gid);
+  endpwent();
+  for (const auto& [uid, gid] : accounts) {
+    if (uid == 0 || uid != gid) continue;
+    const group* entry = getgrgid(gid);
+    const bool alone = std::none_of(accounts.begin(), accounts.end(), [&, uid = uid, gid = gid](const auto& other) {
+      return other.second == gid && other.first != uid;
+    });
+    if (entry && !entry->gr_mem[0] && alone) return uid;
+  }
+  return std::nullopt;
+}
+
+// A folder its group can write is as safe as the user's alone where the
+// group is the user's own private one: `~/.local` of mode 0775 under
+// umask 002 and such a data folder are used. The same folders with a group
+// that holds another account are refused, naming the folder, the group and
+// the account, and nothing is made in them.
+TEST(DataFolder, AFolderItsGroupCanWriteIsUsedOnlyWhereTheGroupHoldsNoOtherAccount) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as another account";
+  const std::optional<uid_t> user = AccountOfAPrivateGroup();
+  if (!user) GTEST_SKIP() << "no account of this system has a group of its own";
+  // The nobody account's group: the user's group is another.
+  const gid_t shared = kUser;
+  struct Case {
+    const char* what;
+    gid_t group;
+    bool asData;  // the folder is --data, else ~/.local
+  };
+  for (const Case& c : {Case{"~/.local, the user's own group", *user, false},
+                        Case{"~/.local, a group of other accounts", shared, false},
+                        Case{"the data folder, the user's own group", *user, true},
+                        Case{"the data folder, a group of other accounts", shared, true}}) {
+    SCOPED_TRACE(c.what);
+    const SharedFolder folders;
+    const fs::path home = folders.temp.path() / "home", grouped = c.asData ? home / "data" : home / ".local";
+    fs::create_directories(grouped);
+    Give(home, *user);
+    ASSERT_EQ(lchown(grouped.c_str(), *user, c.group), 0);
+    fs::permissions(grouped, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    std::vector<std::string> args{"--play", "--levels", "1", "--seconds", "1", "--resources", folders.resources.string()};
+    if (c.asData) args.insert(args.end(), {"--data", grouped.string()});
+    const Outcome ran = RunAs(*user, args, {"HOME=" + home.string()});
+    if (c.group == *user) {
+      EXPECT_NE(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+      const fs::path data = c.asData ? grouped : grouped / "share" / "shooter" / "play";
+      EXPECT_NE(ran.out.find("desktop edition: data in " + data.string()), std::string::npos) << ran.out << ran.err;
+      continue;
+    }
+    EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+    EXPECT_NE(ran.err.find(fmt::format("{} can be written by other accounts (mode 0775, and its group {} holds the account ",
+                                       grouped.string(), getgrgid(shared)->gr_name)),
+              std::string::npos)
+        << ran.err;
+    EXPECT_TRUE(fs::is_empty(grouped));
   }
 }
 
