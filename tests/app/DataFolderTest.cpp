@@ -513,10 +513,11 @@ TEST(DataFolder, AFolderEveryAccountCanWriteIsNeverWrittenIn) {
   }
 }
 
-// An account whose primary group, of its own number, holds no other account
-// (named in the group's entry, or having it as its primary group): as
-// distributions make one for each user, for umask 002. None when the system has none.
-std::optional<uid_t> AccountOfAPrivateGroup() {
+// An account whose primary group has its number, holding no other account
+// (named in the group's entry, or having it as its primary group) when
+// alone is set, as distributions make one for each user for umask 002, or
+// holding another when it is not. None when the system has none.
+std::optional<uid_t> AccountOfAGroup(bool alone) {
   std::vector<std::pair<uid_t, gid_t>> accounts;
   setpwent();
   while (const passwd* account = getpwent()) accounts.emplace_back(account->pw_uid, account->pw_gid);
@@ -524,56 +525,60 @@ std::optional<uid_t> AccountOfAPrivateGroup() {
   for (const auto& [uid, gid] : accounts) {
     if (uid == 0 || uid != gid) continue;
     const group* entry = getgrgid(gid);
-    const bool alone = std::none_of(accounts.begin(), accounts.end(), [&, uid = uid, gid = gid](const auto& other) {
-      return other.second == gid && other.first != uid;
-    });
-    if (entry && !entry->gr_mem[0] && alone) return uid;
+    if (!entry) continue;
+    const bool shared = entry->gr_mem[0] || std::any_of(accounts.begin(), accounts.end(), [&](const auto& other) {
+                          return other.second == gid && other.first != uid;
+                        });
+    if (shared != alone) return uid;
   }
   return std::nullopt;
 }
 
 // A folder its group can write is as safe as the user's alone where the
 // group is the user's own private one: `~/.local` of mode 0775 under
-// umask 002 and such a data folder are used. The same folders with a group
-// that holds another account are refused, naming the folder, the group and
-// the account, and nothing is made in them.
+// umask 002 and such a data folder are used. The same folders are refused
+// where their group holds another account, or is not the user's, naming
+// the folder and the group, and nothing is made in them.
 TEST(DataFolder, AFolderItsGroupCanWriteIsUsedOnlyWhereTheGroupHoldsNoOtherAccount) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as another account";
-  const std::optional<uid_t> user = AccountOfAPrivateGroup();
-  if (!user) GTEST_SKIP() << "no account of this system has a group of its own";
-  // The nobody account's group: the user's group is another.
-  const gid_t shared = kUser;
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as other accounts";
+  const std::optional<uid_t> alone = AccountOfAGroup(true), crowded = AccountOfAGroup(false);
+  if (!alone || !crowded) GTEST_SKIP() << "this system has no account of a group of its own, or none of a shared one";
+  const std::string crowdedGroup = getgrgid(*crowded)->gr_name;
   struct Case {
     const char* what;
+    uid_t user;
     gid_t group;
     bool asData;  // the folder is --data, else ~/.local
+    std::string says;  // after the folder's path; empty: used
   };
-  for (const Case& c : {Case{"~/.local, the user's own group", *user, false},
-                        Case{"~/.local, a group of other accounts", shared, false},
-                        Case{"the data folder, the user's own group", *user, true},
-                        Case{"the data folder, a group of other accounts", shared, true}}) {
+  const std::string holds =
+      fmt::format(" can be written by other accounts (mode 0775, and its group {} holds the account ", crowdedGroup);
+  const std::string notOwn =
+      fmt::format(" can be written by other accounts (mode 0775, and its group {} is not the user's own)", crowdedGroup);
+  for (const Case& c : {Case{"~/.local, the user's own group", *alone, *alone, false, ""},
+                        Case{"the data folder, the user's own group", *alone, *alone, true, ""},
+                        Case{"~/.local, the user's group holding another account", *crowded, *crowded, false, holds},
+                        Case{"the data folder, the user's group holding another account", *crowded, *crowded, true, holds},
+                        Case{"the data folder, another account's group", *alone, *crowded, true, notOwn}}) {
     SCOPED_TRACE(c.what);
     const SharedFolder folders;
     const fs::path home = folders.temp.path() / "home", grouped = c.asData ? home / "data" : home / ".local";
     fs::create_directories(grouped);
-    Give(home, *user);
-    ASSERT_EQ(lchown(grouped.c_str(), *user, c.group), 0);
+    Give(home, c.user);
+    ASSERT_EQ(lchown(grouped.c_str(), c.user, c.group), 0);
     fs::permissions(grouped, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
                                  fs::perms::others_exec);
     std::vector<std::string> args{"--play", "--levels", "1", "--seconds", "1", "--resources", folders.resources.string()};
     if (c.asData) args.insert(args.end(), {"--data", grouped.string()});
-    const Outcome ran = RunAs(*user, args, {"HOME=" + home.string()});
-    if (c.group == *user) {
+    const Outcome ran = RunAs(c.user, args, {"HOME=" + home.string()});
+    if (c.says.empty()) {
       EXPECT_NE(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
       const fs::path data = c.asData ? grouped : grouped / "share" / "shooter" / "play";
       EXPECT_NE(ran.out.find("desktop edition: data in " + data.string()), std::string::npos) << ran.out << ran.err;
       continue;
     }
     EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
-    EXPECT_NE(ran.err.find(fmt::format("{} can be written by other accounts (mode 0775, and its group {} holds the account ",
-                                       grouped.string(), getgrgid(shared)->gr_name)),
-              std::string::npos)
-        << ran.err;
+    EXPECT_NE(ran.err.find(grouped.string() + c.says), std::string::npos) << ran.err;
     EXPECT_TRUE(fs::is_empty(grouped));
   }
 }
