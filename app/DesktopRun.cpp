@@ -82,6 +82,16 @@ std::optional<std::string> DesktopRun::FolderProblem() {
     const int pictures = engine::OpenOwnFolder(options_.pictures, false, problem);
     if (pictures < 0) return DesktopFormat("the pictures folder {} {}", options_.pictures.string(), problem);
     pictures_ = std::make_shared<engine::FileStore>(options_.pictures, pictures);
+    // Locked as the data folder is, so two runs never write the same pictures' names; the data folder is held already.
+    if (!lock_->Holds(*pictures_)) {
+      picturesLock_ = std::make_unique<engine::FolderLock>(*pictures_);
+      if (picturesLock_->state() == engine::FolderLock::State::Busy)
+        return DesktopFormat("the pictures folder {} is in use by another run of the game; nothing was written",
+                             options_.pictures.string());
+      if (picturesLock_->state() == engine::FolderLock::State::Failed)
+        return DesktopFormat("the pictures folder {} cannot be locked: {}", options_.pictures.string(),
+                             picturesLock_->problem());
+    }
   }
   std::error_code error;
   if (!options_.resources.empty() && !fs::is_directory(options_.resources, error))
@@ -228,6 +238,7 @@ void DesktopRun::Play(engine::Engine& engine) {
   if (player && player->pictures()) {
     outcome_.pictures = player->pictures()->taken();
     outcome_.picturesUnwritten = player->pictures()->unwritten();
+    outcome_.earlierPictures = player->pictures()->EarlierNote();
     outcome_.pageUnwritten = !player->pictures()->pageWritten();
   }
   if (player) {
@@ -297,8 +308,9 @@ void DesktopRun::PrintSummary() const {
     if (outcome_.picturesUnwritten > 0)
       lost = fmt::format("{} of them could not be written", outcome_.picturesUnwritten);
     if (outcome_.pageUnwritten) lost += lost.empty() ? "the page could not be written" : "; nor could the page";
-    DesktopPrint(out_, "  pictures: {}, {} and their page{}\n", options_.pictures.string(), outcome_.pictures,
-                 lost.empty() ? "" : " (" + lost + ")");
+    DesktopPrint(out_, "  pictures: {}, {} and their page{}{}\n", options_.pictures.string(), outcome_.pictures,
+                 lost.empty() ? "" : " (" + lost + ")",
+                 outcome_.earlierPictures.empty() ? "" : "; " + outcome_.earlierPictures);
   }
   if (!commitLog_.path().empty())
     DesktopPrint(out_, "  commit log: {}{}\n", commitLog_.path(),

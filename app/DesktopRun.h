@@ -37,7 +37,7 @@ class DesktopRun {
  private:
   // Why the folders cannot be used, or none. Opens the data folder and takes
   // its lock first: a folder another run holds is never written. Then the
-  // pictures' folder.
+  // pictures' folder, and its lock.
   std::optional<std::string> FolderProblem();
   bool LoadSettings() const;
   void Play(engine::Engine& engine);
@@ -72,6 +72,7 @@ class DesktopRun {
     int pictures = 0;  // taken, with their page
     int picturesUnwritten = 0;
     bool pageUnwritten = false;
+    std::string earlierPictures;  // what the pictures' folder holds of an earlier run; empty: nothing
   };
 
   DesktopOptions options_;
@@ -81,6 +82,8 @@ class DesktopRun {
   std::shared_ptr<engine::FileStore> pictures_;
   // Held for the whole run; the system lets it go if the process is killed.
   std::unique_ptr<engine::FolderLock> lock_;
+  // The pictures' folder's, unless it is the data folder.
+  std::unique_ptr<engine::FolderLock> picturesLock_;
   // Open for the whole run, so the store's last commits, as the engine ends, are logged too.
   DesktopCommitLog commitLog_;
   std::FILE* out_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <regex>
 #include <utility>
 
 #include "app/ScriptedAim.h"
@@ -199,6 +200,13 @@ PlayPictures::Observer& TheObserver() {
 
 void PlayPictures::SetObserver(Observer observer) { TheObserver() = std::move(observer); }
 
+std::string PlayPictures::EarlierNote() const {
+  if (earlier_.empty()) return {};
+  return fmt::format("the folder also holds {} picture{} of an earlier run ({}), not on this page and kept",
+                     earlier_.size(), earlier_.size() == 1 ? "" : "s",
+                     earlier_.size() == 1 ? earlier_.front() : earlier_.front() + " to " + earlier_.back());
+}
+
 PlayPictures::PlayPictures(std::shared_ptr<const engine::FileStore> folder, int width, int height)
     : folder_(std::move(folder)),
       writer_(std::make_unique<PngWriter>(*folder_, kWriters)),
@@ -307,6 +315,14 @@ void PlayPictures::Take(int32_t levelNumber, const std::string& moment) {
 
 void PlayPictures::WritePage(const std::string& coverageReport) {
   unwritten_ = writer_->Finish();
+  // An earlier, longer run's further pictures are the user's to keep; the page says they are not its own.
+  static const std::regex kPictureName(R"(\d{3,}-level\d+-.+\.png)");
+  std::set<std::string> own;
+  for (const Picture& p : pictures_) own.insert(p.file);
+  earlier_.clear();
+  for (const engine::StoreEntry& entry : folder_->Folder("").List())
+    if (!own.count(entry.name) && std::regex_match(entry.name, kPictureName)) earlier_.push_back(entry.name);
+  std::sort(earlier_.begin(), earlier_.end());
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>The run in pictures</title>\n"
       "<style>\nbody { font-family: sans-serif; margin: 2em; background: #f4f4f4; }\n"
@@ -315,6 +331,8 @@ void PlayPictures::WritePage(const std::string& coverageReport) {
       "pre { white-space: pre-wrap; font-size: 11px; background: #fff; padding: 0.5em; max-height: 16em; overflow: auto; }\n"
       "</style>\n</head>\n<body>\n<h1>The run in pictures</h1>\n";
   page += fmt::format("<p>{} pictures, in the order they were taken.</p>\n", pictures_.size());
+  if (!earlier_.empty())
+    page += fmt::format("<p>{}</p>\n", Escaped(EarlierNote()));
   int32_t level = -1;
   for (const Picture& p : pictures_) {
     if (p.level != level) {

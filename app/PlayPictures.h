@@ -17,7 +17,9 @@
 // on the hero over the screen).
 // Files are named "NNN-levelLL-<moment>.png", NNN counting up from 001, each
 // written whole through the folder's writer (never through a link, nor into
-// a FIFO); those that could not be written are counted.
+// a FIFO); those that could not be written are counted. Pictures of that
+// naming an earlier, longer run left in the folder are kept, and said on
+// the page and in the summary.
 //
 // Looking changes nothing in the game: pictures are drawn from what the
 // scene holds, into textures of their own.
@@ -62,6 +64,9 @@ class PlayPictures {
   // Of those, the pictures that could not be written (known once the page is).
   int unwritten() const { return unwritten_; }
   bool pageWritten() const { return pageWritten_; }
+  // What the folder holds of an earlier run's further pictures, which the
+  // page does not list (known once the page is); empty when nothing.
+  std::string EarlierNote() const;
 
   // Told of each picture as it is taken, while the scene it shows is still
   // there; none: nobody. For a program that checks what the pictures show.
@@ -82,6 +87,7 @@ class PlayPictures {
   std::unique_ptr<PngWriter> writer_;
   int unwritten_ = 0;
   bool pageWritten_ = false;
+  std::vector<std::string> earlier_;  // pictures' names in the folder this run did not take, in order
   int width_, height_;
   std::vector<Picture> pictures_;
   std::vector<std::string> pending_;  // lines since the last picture

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -96,6 +98,54 @@ std::optional<std::vector<std::string>> Names(int dir) {
   }
   ::closedir(listing);
   return names;
+}
+
+// The writer's temporary file for a name: ".NAME.tmp-PID-N".
+std::string TemporaryName(const std::string& name, unsigned number) {
+  return fmt::format(".{}.tmp-{}-{}", name, ::getpid(), number);
+}
+
+// The process that made a temporary of that name, or none for a name of any other kind.
+std::optional<pid_t> TemporaryOwner(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp-";
+  const size_t mark = name.rfind(kMark);
+  if (name.empty() || name[0] != '.' || mark == std::string_view::npos || mark < 2) return std::nullopt;
+  const std::string_view rest = name.substr(mark + kMark.size());
+  const size_t dash = rest.find('-');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+    return std::nullopt;
+  pid_t pid = 0;
+  const std::string_view number = rest.substr(0, dash);
+  if (std::from_chars(number.data(), number.data() + number.size(), pid).ec != std::errc() || pid <= 0)
+    return std::nullopt;
+  return pid;
+}
+
+// Whether a process of that id runs (another account's too).
+bool Runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Folders below a held one that the sweep of temporaries looks into: as deep as the store's own go, and some.
+constexpr int kSweptDepth = 8;
+
+// Removes the writer's temporaries in the folder and the folders in it that
+// no running process owns (regular files of one link only); the count removed.
+int RemoveDeadTemporaries(int dir, int depth) {
+  int removed = 0;
+  for (const std::string& name : Names(dir).value_or(std::vector<std::string>{})) {
+    struct stat status {};
+    if (!Stat(dir, name, status)) continue;
+    if (S_ISDIR(status.st_mode) && depth < kSweptDepth) {
+      const Fd sub(::openat(dir, name.c_str(), kFolderFlags));
+      if (sub.get() >= 0) removed += RemoveDeadTemporaries(sub.get(), depth + 1);
+      continue;
+    }
+    const std::optional<pid_t> owner = TemporaryOwner(name);
+    if (owner && !Runs(*owner) && !KindProblem(status, kNoBound) && ::unlinkat(dir, name.c_str(), 0) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool EmptyFolder(int dir, const std::string& keep) {
@@ -273,6 +323,10 @@ bool StoreFolder::DeleteFolder(const std::string& name) const {
   const bool removed = RemoveTree(fd_, name);
   if (!removed) Log::Warning("files: cannot delete folder {}: {}", PathOf(name), std::strerror(errno));
   return removed;
+}
+
+int StoreFolder::RemoveLeftTemporaries() const {
+  return fd_ < 0 || readOnly_ ? 0 : RemoveDeadTemporaries(fd_, 0);
 }
 
 bool StoreFolder::Empty(const std::string& keep) const {
@@ -463,7 +517,7 @@ bool FileStore::Write(const fs::path& relative, const char* data, std::size_t si
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = fmt::format(".{}.tmp-{}-{}", parts->name, ::getpid(), counter++);
+    temp = TemporaryName(parts->name, counter++);
     fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFileFlags, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }

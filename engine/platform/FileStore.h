@@ -92,6 +92,11 @@ class StoreFolder {
   bool DeleteFolder(const std::string& name) const;
   // Removes everything in the folder but the entry of that name.
   bool Empty(const std::string& keep) const;
+  // Removes the temporary files the writer made here and in the folders
+  // below (never through a link) whose process runs no more (one killed
+  // while it wrote); only regular files of the writer's own naming, and
+  // none whose process still runs. Nothing in a read-only folder. The count removed.
+  int RemoveLeftTemporaries() const;
 
  private:
   friend class FileStore;

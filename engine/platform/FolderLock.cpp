@@ -1,6 +1,9 @@
 #include "engine/platform/FolderLock.h"
 
+#include "engine/core/Log.h"
+
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -18,11 +21,22 @@ FolderLock::FolderLock(const FileStore& files) : folder_(files.Folder("")) {
   } while (locked != 0 && errno == EINTR);
   if (locked == 0) {
     state_ = State::Held;
+    // No run of the program writes here now but this one, which has not begun to.
+    if (const int removed = folder_.RemoveLeftTemporaries())
+      Log::Warning("files: removed {} temporary file{} that runs killed while they wrote left in {}", removed,
+                   removed == 1 ? "" : "s", files.root().string());
   } else if (errno == EWOULDBLOCK) {
     state_ = State::Busy;
   } else {
     problem_ = std::strerror(errno);
   }
+}
+
+bool FolderLock::Holds(const FileStore& files) const {
+  const StoreFolder other = files.Folder("");
+  struct stat held {}, asked {};
+  return state_ == State::Held && other && ::fstat(folder_.fd_, &held) == 0 && ::fstat(other.fd_, &asked) == 0 &&
+         held.st_dev == asked.st_dev && held.st_ino == asked.st_ino;
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 // name in the folder can be removed or replaced to let a second process in,
 // and a folder that cannot be written is locked too. The system lets it go
 // when the process ends, however it ends (a kill too). A ".lock" file earlier
-// versions locked may be left in the folder; it is never opened.
+// versions locked may be left in the folder; it is never opened. Once held,
+// the temporary files of writes a killed run left are removed (see
+// StoreFolder::RemoveLeftTemporaries), with one warning.
 #include <string>
 
 #include "engine/platform/FileStore.h"
@@ -26,6 +28,9 @@ class FolderLock {
   State state() const { return state_; }
   // Why the lock is not held, when it is Failed.
   const std::string& problem() const { return problem_; }
+  // Whether the store works in the very folder this lock holds (a second
+  // lock on it from the same process would find it busy).
+  bool Holds(const FileStore& files) const;
 
  private:
   // Closing it lets the lock go.

@@ -4,13 +4,17 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <grp.h>
 #include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -20,19 +24,66 @@ namespace {
 constexpr int kOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 // As many links on the way as the system itself follows.
 constexpr int kMostLinks = 40;
+// The largest account or group entry read.
+constexpr size_t kMostEntryBytes = size_t{16} << 20;
 
 std::string Error() { return std::strerror(errno); }
 
 bool Trusted(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
-// Why what lies beyond the folder could be changed by another account; none when it cannot.
+// Another account in the group, or why who is in it cannot be known; none
+// when it is the user's own private group (holding no other account, as
+// distributions make one for each user, for umask 002). Members count both
+// ways: named in the group's entry, and every account whose primary group it is.
+std::optional<std::string> OtherInGroup(gid_t group) {
+  const uid_t user = ::geteuid();
+  std::vector<char> groupBuffer(1 << 12);
+  struct group entry {}, *found = nullptr;
+  int failed;
+  // A group of many members takes a larger buffer.
+  while ((failed = ::getgrgid_r(group, &entry, groupBuffer.data(), groupBuffer.size(), &found)) == ERANGE &&
+         groupBuffer.size() < kMostEntryBytes)
+    groupBuffer.resize(groupBuffer.size() * 2);
+  if (failed != 0 || !found) return fmt::format("its group {} has no entry, so who is in it is not known", group);
+  std::vector<char> buffer(1 << 12);
+  struct passwd own {}, *ownEntry = nullptr;
+  while (::getpwuid_r(user, &own, buffer.data(), buffer.size(), &ownEntry) == ERANGE && buffer.size() < kMostEntryBytes)
+    buffer.resize(buffer.size() * 2);
+  if (group != ::getegid() && !(ownEntry && ownEntry->pw_gid == group))
+    return fmt::format("its group {} is not the user's own", found->gr_name);
+  // The account list is walked by one shared cursor.
+  static std::mutex walking;
+  const std::lock_guard lock(walking);
+  std::set<std::string> userNames;
+  std::optional<std::string> other;
+  ::setpwent();
+  while (const struct passwd* account = ::getpwent()) {
+    if (account->pw_uid == user) userNames.insert(account->pw_name);
+    else if (account->pw_gid == group && !other) other = account->pw_name;
+  }
+  ::endpwent();
+  for (char** member = found->gr_mem; !other && *member; ++member)
+    if (!userNames.count(*member)) other = *member;
+  if (other) return fmt::format("its group {} holds the account {}", found->gr_name, *other);
+  return std::nullopt;
+}
+
+// Why another account can add, remove or rename names in the folder; none when none can.
+std::optional<std::string> OthersWrite(const struct stat& status) {
+  const unsigned mode = status.st_mode & 07777;
+  if (status.st_mode & S_IWOTH) return fmt::format("can be written by other accounts (mode {:04o})", mode);
+  if (status.st_mode & S_IWGRP)
+    if (const std::optional<std::string> other = OtherInGroup(status.st_gid))
+      return fmt::format("can be written by other accounts (mode {:04o}, and {})", mode, *other);
+  return std::nullopt;
+}
+
+// Why what lies beyond a folder on the way could be changed by another account; none when it cannot.
 std::optional<std::string> Untrusted(const struct stat& status) {
   if (!Trusted(status.st_uid)) return fmt::format("is a folder of another account (user {})", status.st_uid);
   // In a sticky folder each account may remove or rename only its own names.
-  const bool shared = status.st_uid == 0 && (status.st_mode & S_ISVTX);
-  if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !shared)
-    return fmt::format("can be written by other accounts (mode {:04o}) and is no sticky folder of root's",
-                       status.st_mode & 07777);
+  if (status.st_uid == 0 && (status.st_mode & S_ISVTX)) return std::nullopt;
+  if (const std::optional<std::string> why = OthersWrite(status)) return *why + " and is no sticky folder of root's";
   return std::nullopt;
 }
 
@@ -227,7 +278,8 @@ int OpenOwnFolder(const fs::path& path, bool replaceLink, std::string& problem) 
     problem = "cannot be opened: " + Error();
     return -1;
   }
-  if (std::optional<std::string> why = NotOwn(status)) {
+  // Nor may another account write in it, sticky or not: it could add names where the program's files go.
+  if (std::optional<std::string> why = NotOwn(status); why || (why = OthersWrite(status))) {
     problem = std::move(*why);
     return -1;
   }

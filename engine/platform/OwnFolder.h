@@ -7,7 +7,11 @@
 // (O_NOFOLLOW | O_DIRECTORY) and checked on its open descriptor: a folder on
 // the way must belong to the user or to root and be writable by no other
 // account, unless it is root's and sticky (as the shared temporary folder
-// is); the folder itself must be the user's own. A link on the way is
+// is); the folder itself must be the user's own and writable by no other
+// account either. A folder its group can write passes only where that group
+// is the user's own private one: no other account is named in it or has it
+// as its primary group (the group database and every account are read for
+// that, where such a folder is met). A link on the way is
 // followed, by reading it and walking on to its target, only where the
 // folder holding it passed that check and the link is the user's or root's.
 // Every call's error is looked at.

@@ -4,6 +4,8 @@
 // folder changed under a held lock, a folder that cannot be written. Each
 // goes through the real program on a real data folder.
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -404,7 +407,9 @@ TEST(DataFolder, EveryFolderOnTheWayIsTheUsersOrRootsAndNoOtherAccountCanChangeI
                                           fs::perms::others_exec);
          return std::pair{std::vector<std::string>{"XDG_DATA_HOME=" + (t / "group").string()}, thesis};
        },
-       " can be written by other accounts (mode 0775) and is no sticky folder of root's", "/group"},
+       fmt::format(" can be written by other accounts (mode 0775, and its group {} holds the account ",
+                   getgrgid(kUser)->gr_name),
+       "/group"},
       {"another account's sticky folder",
        [&](const fs::path& t) {
          const fs::path thesis = victim(t / "sticky" / "home" / "shooter");
@@ -453,6 +458,128 @@ TEST(DataFolder, EveryFolderOnTheWayIsTheUsersOrRootsAndNoOtherAccountCanChangeI
     EXPECT_EQ(ran.out, "") << "the run ended before it started";
     EXPECT_EQ(ReadText(file), "thesis\n");
     EXPECT_EQ(Snapshot(t), before);
+  }
+}
+
+// A folder the game writes in (the data folder, the pictures', the commit
+// log's) that every account can write, sticky or not, would let another
+// account put files where the game's go: the run ends before it starts,
+// naming the folder and why, and nothing is made in it.
+TEST(DataFolder, AFolderEveryAccountCanWriteIsNeverWrittenIn) {
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    std::function<std::vector<std::string>(const fs::path& open, const fs::path& data)> args;
+    DesktopExit status;
+    const char* says;  // before the folder's path
+  };
+  const auto play = [](std::vector<std::string> more) {
+    std::vector<std::string> args{"--play", "--levels", "1", "--seconds", "1"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::vector<Case> cases{
+      {"the data folder", fs::perms::all,
+       [&](const fs::path& open, const fs::path&) { return play({"--data", open.string()}); }, DesktopExit::Folders,
+       "the data folder "},
+      {"the data folder, sticky", fs::perms::all | fs::perms::sticky_bit,
+       [&](const fs::path& open, const fs::path&) { return play({"--data", open.string()}); }, DesktopExit::Folders,
+       "the data folder "},
+      {"the pictures' folder", fs::perms::all,
+       [&](const fs::path& open, const fs::path& data) {
+         return play({"--data", data.string(), "--pictures", open.string()});
+       },
+       DesktopExit::Folders, "the pictures folder "},
+      {"the commit log's folder", fs::perms::all,
+       [&](const fs::path& open, const fs::path& data) {
+         return play({"--data", data.string(), "--set", "desktop.commitLog=" + (open / "commits.jsonl").string()});
+       },
+       DesktopExit::Usage, "cannot be opened: its folder "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder folder;
+    const fs::path open = folder.path() / "open";
+    fs::create_directory(open);
+    fs::permissions(open, c.mode);
+    const Ran ran = RunProgram(c.args(open, folder.path() / "data"), folder.path(), std::chrono::seconds(120));
+    EXPECT_EQ(ran.status, static_cast<int>(c.status)) << ran.err;
+    const unsigned mode = static_cast<unsigned>(c.mode);
+    EXPECT_NE(ran.err.find(fmt::format("{}{} can be written by other accounts (mode {:04o})", c.says, open.string(), mode)),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.out, "") << "the run ended before it started";
+    EXPECT_TRUE(fs::is_empty(open));
+  }
+}
+
+// An account whose primary group has its number, holding no other account
+// (named in the group's entry, or having it as its primary group) when
+// alone is set, as distributions make one for each user for umask 002, or
+// holding another when it is not. None when the system has none.
+std::optional<uid_t> AccountOfAGroup(bool alone) {
+  std::vector<std::pair<uid_t, gid_t>> accounts;
+  setpwent();
+  while (const passwd* account = getpwent()) accounts.emplace_back(account->pw_uid, account->pw_gid);
+  endpwent();
+  for (const auto& [uid, gid] : accounts) {
+    if (uid == 0 || uid != gid) continue;
+    const group* entry = getgrgid(gid);
+    if (!entry) continue;
+    const bool shared = entry->gr_mem[0] || std::any_of(accounts.begin(), accounts.end(), [&](const auto& other) {
+                          return other.second == gid && other.first != uid;
+                        });
+    if (shared != alone) return uid;
+  }
+  return std::nullopt;
+}
+
+// A folder its group can write is as safe as the user's alone where the
+// group is the user's own private one: `~/.local` of mode 0775 under
+// umask 002 and such a data folder are used. The same folders are refused
+// where their group holds another account, or is not the user's, naming
+// the folder and the group, and nothing is made in them.
+TEST(DataFolder, AFolderItsGroupCanWriteIsUsedOnlyWhereTheGroupHoldsNoOtherAccount) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as other accounts";
+  const std::optional<uid_t> alone = AccountOfAGroup(true), crowded = AccountOfAGroup(false);
+  if (!alone || !crowded) GTEST_SKIP() << "this system has no account of a group of its own, or none of a shared one";
+  const std::string crowdedGroup = getgrgid(*crowded)->gr_name;
+  struct Case {
+    const char* what;
+    uid_t user;
+    gid_t group;
+    bool asData;  // the folder is --data, else ~/.local
+    std::string says;  // after the folder's path; empty: used
+  };
+  const std::string holds =
+      fmt::format(" can be written by other accounts (mode 0775, and its group {} holds the account ", crowdedGroup);
+  const std::string notOwn =
+      fmt::format(" can be written by other accounts (mode 0775, and its group {} is not the user's own)", crowdedGroup);
+  for (const Case& c : {Case{"~/.local, the user's own group", *alone, *alone, false, ""},
+                        Case{"the data folder, the user's own group", *alone, *alone, true, ""},
+                        Case{"~/.local, the user's group holding another account", *crowded, *crowded, false, holds},
+                        Case{"the data folder, the user's group holding another account", *crowded, *crowded, true, holds},
+                        Case{"the data folder, another account's group", *alone, *crowded, true, notOwn}}) {
+    SCOPED_TRACE(c.what);
+    const SharedFolder folders;
+    const fs::path home = folders.temp.path() / "home", grouped = c.asData ? home / "data" : home / ".local";
+    fs::create_directories(grouped);
+    Give(home, c.user);
+    ASSERT_EQ(lchown(grouped.c_str(), c.user, c.group), 0);
+    fs::permissions(grouped, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    std::vector<std::string> args{"--play", "--levels", "1", "--seconds", "1", "--resources", folders.resources.string()};
+    if (c.asData) args.insert(args.end(), {"--data", grouped.string()});
+    const Outcome ran = RunAs(c.user, args, {"HOME=" + home.string()});
+    if (c.says.empty()) {
+      EXPECT_NE(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+      const fs::path data = c.asData ? grouped : grouped / "share" / "shooter" / "play";
+      EXPECT_NE(ran.out.find("desktop edition: data in " + data.string()), std::string::npos) << ran.out << ran.err;
+      continue;
+    }
+    EXPECT_EQ(ran.status, static_cast<int>(DesktopExit::Folders)) << ran.err;
+    EXPECT_NE(ran.err.find(grouped.string() + c.says), std::string::npos) << ran.err;
+    EXPECT_TRUE(fs::is_empty(grouped));
   }
 }
 

@@ -127,12 +127,13 @@ TEST(WrittenFiles, LinksAndAFifoInThePicturesFolderAreRefusedAndCounted) {
   EXPECT_EQ(ran.err.find("DBGR"), std::string::npos) << "debug lines of the painter";
 }
 
-// A file system with no room left under the pictures and the commit log:
-// no picture is taken for written (each was a 0-byte file), every line the
-// log lost is counted, the log's loss is said once, and the run exits 5.
+// A file system of the user's own with no room left under the pictures and
+// the commit log: no picture is taken for written (each was a 0-byte file),
+// every line the log lost is counted, the log's loss is said once, and the
+// run exits 5.
 TEST(WrittenFiles, OnAFullFileSystemEveryLostPictureAndLogLineIsCountedAndTheRunSaysSo) {
   const TempFolder full, data;
-  if (geteuid() != 0 || mount("tmpfs", full.path().c_str(), "tmpfs", 0, "size=256k") != 0)
+  if (geteuid() != 0 || mount("tmpfs", full.path().c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
     GTEST_SKIP() << "needs root, to mount a small file system";
   {
     std::ofstream fill(full.path() / "fill", std::ios::binary);
