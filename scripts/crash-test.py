@@ -292,7 +292,8 @@ def unfounded(events, start, commits, under_way=None):
             problems.append(f"analytics tell of {claim[0]} = {claim[1]} ({event.get('event')}), which the store "
                             f"did not hold when the event was written (it held {values.get(claim[0])!r})")
         # A price committed alone, the next commit granting: the purchase was split.
-        if claim is not None and event.get("event") == "gt_cost_coins" and {(k, str(v)) for k, v in tried} == {(claim[0], str(claim[1]))}:
+        alone = claim is not None and {(k, str(v)) for k, v in tried} == {(claim[0], str(claim[1]))}
+        if alone and event.get("event") == "gt_cost_coins":
             following = commits[done][0] if done < len(commits) else under_way or []
             bought = sorted({k for k, _ in following if GRANTED.fullmatch(k)})
             if bought:
@@ -413,6 +414,8 @@ class Folder:
         under_way = self.ledger.read_run()
         cut = game.unlogged or self.ledger.cut
         lost_before_cut = []
+        if cut and game.limit is None:
+            problems.append(f"{after}: lines of its commit log are missing, with no limit on its files")
         if cut:
             # What it committed is not all known: the store's rows are the truth from here.
             figures["runs whose commit log a limit cut"] += 1
@@ -421,7 +424,8 @@ class Folder:
         events, broken = self.stream.read_run()
         if ended in (0, DATA_NOT_SAVED):
             unwritten = ([f"a commit was never written: {under_way!r}"] * (under_way is not None)
-                         + ["its store could not be written"] * (game.limit is not None and (game.unsaved or game.fresh))
+                         + ["its store could not be written"] * (game.limit is not None
+                                                                  and (game.unsaved or game.fresh))
                          + ["lines of its commit log were not written"] * cut
                          + [f"{len(game.sent) - len(events)} of the {len(game.sent)} analytics events it sent are not "
                             "in the analytics file"] * (len(game.sent) > len(events)))

@@ -27,8 +27,9 @@ def line(commit, stage, key, value, events=0):
 def game(fresh=False, unsaved=False, limit=None, unlogged=False, sent=(), first_level=None):
     """What the campaign read of a run's transcript: what it said, the events
     it sent and the level it played first, with its balances."""
-    return types.SimpleNamespace(fresh=fresh, unsaved=unsaved, unlogged=unlogged, limit=limit, sent=[json.loads(e) for e in sent],
-                                 first_level=first_level, out=types.SimpleNamespace(name="run.log"))
+    return types.SimpleNamespace(fresh=fresh, unsaved=unsaved, unlogged=unlogged, limit=limit,
+                                 sent=[json.loads(e) for e in sent], first_level=first_level,
+                                 out=types.SimpleNamespace(name="run.log"))
 
 
 class Judge(unittest.TestCase):
@@ -238,6 +239,9 @@ class Folders(unittest.TestCase):
              coins[:2] + [line(3, "begin", "coin", 7, 2), line(3, "done", "coin", 7, 2)], told[:2],
              [("coin", 1, 7)], game(limit=limited, sent=told[:2]), 0,
              "ended with status 0, yet lines of its commit log were not written"),
+            ("commit log lines missing with no limit", [],
+             coins[:2] + [line(3, "begin", "coin", 7, 2), line(3, "done", "coin", 7, 2)], told[:2],
+             [("coin", 1, 7)], game(), None, "lines of its commit log are missing, with no limit on its files"),
             ("a commit log cut after a loss", [], coins, told[:2], [("coin", 1, 5)],
              game(limit=limited, unlogged=True, sent=told[:2]), 5,
              "lost coin: stored 5, committed 6 (the commit log was cut afterwards)"),
