@@ -12,10 +12,11 @@ SIGKILL at a random moment of the quit path; SIGTERM alone, after which the
 run must end through its quit path with status 143 and its store whole; and
 SIGKILL or a write kill in the very first start-up, on an empty folder of
 its own (restarted once afterwards); and a run of one level under a limit on
-the size of any file it writes, drawn so that its store's writes may fail,
-which must end by itself with status 5 if it left anything unwritten (a
-commit, its store, a line of its commit log, an event it sent) and 0 if not.
-Each stop is judged by the way it was timed.
+the size of any file it writes (SIGXFSZ left at its default, as a shell
+leaves it), drawn so that its store's writes may fail, which must end by
+itself with status 5 if it left anything unwritten (a commit, its store, a
+line of its commit log, an event it sent) and 0 if not. Each stop is judged
+by the way it was timed.
 
 After every stop it checks a copy of the store (the database with its
 journals and shared memory, copied as the stop left them, so that the folder
@@ -501,8 +502,9 @@ class Game:
             command += arguments
             environment.update(variables)
 
+        # SIGXFSZ stays at its default (subprocess restores it), as a shell
+        # leaves it, so the game's own handling of a write past the limit is tried.
         def limited():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
 
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
