@@ -30,6 +30,12 @@ void DesktopSignals::Install() {
     sigaction(signal, &action, nullptr);
     sigaddset(&handled, signal);
   }
+  // Ignored, a file-size limit (a shell's ulimit -f) fails the write at it
+  // with EFBIG, which the writers count, instead of ending the process.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
   sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 

@@ -5,10 +5,12 @@
 // application's quit path (its hooks, the last store write, the summary). A
 // second signal waits for that quit as the first does. SIGPIPE only tells a
 // write that its reader is gone: the write fails (EPIPE) and the game goes
-// on. main installs them first, and they stay for the process's life, so no
-// signal finds it without them, not even while it exits (stdio flushing the
-// summary, the sanitizers' checks); signals left blocked by whoever started
-// it are let through.
+// on. SIGXFSZ is ignored: a write past a file-size limit fails (EFBIG) and
+// is counted as any failed write, so the run still ends by itself with its
+// summary and a true status. main installs them first, and they stay for the
+// process's life, so no signal finds it without them, not even while it
+// exits (stdio flushing the summary, the sanitizers' checks); signals left
+// blocked by whoever started it are let through.
 #include <csignal>
 
 class DesktopSignals {

@@ -12,9 +12,11 @@ SIGKILL at a random moment of the quit path; SIGTERM alone, after which the
 run must end through its quit path with status 143 and its store whole; and
 SIGKILL or a write kill in the very first start-up, on an empty folder of
 its own (restarted once afterwards); and a run of one level under a limit on
-the size of any file it writes, drawn so that its store's writes may fail,
-which must end by itself with status 0 if nothing was lost or 5 if it was.
-Each stop is judged by the way it was timed.
+the size of any file it writes (SIGXFSZ left at its default, as a shell
+leaves it), drawn so that its store's writes may fail, which must end by
+itself with status 5 if it left anything unwritten (a commit, its store, a
+line of its commit log, an event it sent) and 0 if not. Each stop is judged
+by the way it was timed.
 
 After every stop it checks a copy of the store (the database with its
 journals and shared memory, copied as the stop left them, so that the folder
@@ -24,16 +26,22 @@ stop, as the game reads it (its type with its value), that the analytics
 stream holds only whole lines, and that every analytics event telling of a
 stored change (coins and gems got or spent, a weapon got or upgraded, a
 talent got or upgraded) tells of the value the store held when the event was
-written, and its level played (play_lev) the level the store held. The game
+written, and its level played (play_lev) the level the store held; a price
+paid must be committed with what it bought. A part line a stop left at the
+stream's end is no event: the next run ends it and it is set aside. The game
 logs each commit to a file: a line per key before the write and one once it
 is committed, with the commit's number and the count of analytics lines
 written so far, so the keys of a batch under way at the stop must hold
-either all their new values or all their old ones, and each event is placed
-among the commits. A run that ends by itself with status 0, or through its
-quit path after SIGTERM, must leave no commit unwritten. Each restart must
-not find its store damaged, must play from the values its store holds (never
-from a new player's, as a store it could not use would give), and one that
-is not stopped early must reach "GameScene" and play on.
+either all their new values or all their old ones, each event is placed
+among the commits, and the stream must hold every line counted. A log with
+lines missing makes the store's rows the truth for what came after them,
+but a watched value a logged commit had replaced is still a loss. A run
+that ends through its quit path after SIGTERM must leave no commit
+unwritten. Each restart must not find its store damaged, must play from the
+values its store holds (never from a new player's, as a store it could not
+use would give: its first level is the stored one, with the stored
+balances), and one that is not stopped early must reach "GameScene" and play
+on.
 """
 import argparse
 import json
@@ -68,6 +76,12 @@ PLAY, STARTUP, WRITE, QUIT, TERM, FIRST, LIMIT = (
 FRESH = "values are kept in memory"
 UNSAVED = "will not be saved"
 UNLOGGED = "a commit was not logged"
+# What a purchase gives for its price: a weapon or its level, a talent or its level.
+GRANTED = re.compile(r"(Primary|Secondary|Skill)Weapon\d+(level)?|TalentData_\w+")
+# An event the game sent, as its transcript tells it (written to the file or not).
+SENT = "analytics: "
+# The scripted player's first line of a level: the level played and the balances it starts with.
+LEVEL = re.compile(r"\] level (\d+): map .*, coins (-?\d+), gems (-?\d+)$")
 # The status of a run that ended by itself having lost data it could not write.
 DATA_NOT_SAVED = 5
 # Ended by SIGTERM through the quit path: the status a shell gives a process the signal ended.
@@ -106,11 +120,13 @@ class Ledger:
         # it tried, when writes that failed were folded into it) and the count
         # of analytics lines written before it was done.
         self.commits = []
+        self.entries = []  # the lines of the last run read
+        self.cut = False  # lines of the last run read are missing from it
 
     def read_run(self):
         """Takes in the commits of the run since the last call; returns the
         changes of the commit under way at its end (or None)."""
-        self.commits = []
+        self.commits, self.entries, self.cut = [], [], False
         self.start = dict(self.values)
         if not os.path.exists(self.path):
             return None
@@ -120,21 +136,28 @@ class Ledger:
         self.offset += len(data)
         if data and not data.endswith(b"\n"):
             raise ValueError("the commit log ends in a cut line")
-        changes, order, done = {}, [], set()
+        changes, order, done, finished = {}, [], set(), {}
         for line in data.splitlines():
             entry = json.loads(line)
+            self.entries.append(entry)
             n = entry["commit"]
             if entry["stage"] == "begin":
                 if n in done:
                     raise ValueError(f"commit {n} begins again after it was committed")
                 if n not in changes:
+                    # A run numbers its commits on from 1: a number passed over lost its lines.
+                    self.cut |= n != (order[-1] if order else 0) + 1
                     changes[n] = []
                     order.append(n)
                 changes[n].append((entry["key"], entry["value"]))
-            elif n not in done:
-                done.add(n)
-                self.values = applied(self.values, changes.get(n, []))
-                self.commits.append((changes.get(n, []), entry["events"]))
+            else:
+                finished.setdefault(n, set()).add(entry["key"])
+                if n not in done:
+                    done.add(n)
+                    self.values = applied(self.values, changes.get(n, []))
+                    self.commits.append((changes.get(n, []), entry["events"]))
+        # Each key of a commit is logged begun and, once committed, done.
+        self.cut |= any({key for key, _ in changes.get(n, [])} != keys for n, keys in finished.items())
         self.seen.update(k for k in self.values if WATCHED.fullmatch(k))
         under_way = [n for n in order if n not in done]
         if len(under_way) > 1:
@@ -245,11 +268,14 @@ def stored_level(event):
     return None if level is None else str(level)
 
 
-def unfounded(events, start, commits):
+def unfounded(events, start, commits, under_way=None):
     """The events that tell of what the store did not hold when they were
     written: each event's stored change, and its level played (the level
     index plus one), must be what the commits done before it left, or a value
-    the last of them tried (one that folded in writes that failed)."""
+    the last of them tried (one that folded in writes that failed). A price
+    paid must be committed with what it bought: a commit that holds only the
+    balance, followed by one that grants, split a purchase a stop between
+    them leaves paid for and not given."""
     problems, values, done = [], dict(start), 0
     for index, event in enumerate(events):
         while done < len(commits) and commits[done][1] <= index:
@@ -266,11 +292,64 @@ def unfounded(events, start, commits):
         if claim is not None and str(claim[1]) not in held(claim[0]):
             problems.append(f"analytics tell of {claim[0]} = {claim[1]} ({event.get('event')}), which the store "
                             f"did not hold when the event was written (it held {values.get(claim[0])!r})")
+        # A price committed alone, the next commit granting: the purchase was split.
+        alone = claim is not None and {(k, str(v)) for k, v in tried} == {(claim[0], str(claim[1]))}
+        if alone and event.get("event") == "gt_cost_coins":
+            following = commits[done][0] if done < len(commits) else under_way or []
+            bought = sorted({k for k, _ in following if GRANTED.fullmatch(k)})
+            if bought:
+                problems.append(f"analytics tell of a price paid ({claim[0]} = {claim[1]}) committed apart from what "
+                                f"it bought ({', '.join(bought)}, in the next commit)")
         level = stored_level(event)
         if level is not None and level not in {str(int(v) + 1) for v in held("levelIndex") or {"0"}}:
             problems.append(f"analytics tell of level {level} played ({event.get('event')}), while the store "
                             f"held levelIndex {values.get('levelIndex', 0)!r}")
     return problems
+
+
+def replaced(rows, start, entries, sent):
+    """With lines of its commit log missing, what a run committed after them
+    is known from the store alone; yet a watched key that holds a value a
+    logged commit had replaced, or none, lost that commit, unless an event
+    sent later tells of the value again (a later change back)."""
+    lost = []
+    for key in sorted({e["key"] for e in entries if WATCHED.fullmatch(e["key"])}):
+        at = [i for i, e in enumerate(entries) if e["key"] == key and e["stage"] == "done"]
+        if not at:
+            continue
+        committed = entries[at[-1]]["value"]
+        tried = [e["value"] for e in entries[at[-1] + 1:] if e["key"] == key]
+        older = [start.get(key)] + [entries[i]["value"] for i in at[:-1]]
+        stored = rows.get(key)
+        if any(same(stored, v) for v in [committed] + tried):
+            continue
+        if stored is None or any(same(stored, v) for v in older) and not retold(sent, key, stored, committed):
+            lost.append(f"{key}: stored {stored!r}, committed {committed!r} (the commit log was cut afterwards)")
+    return lost
+
+
+def retold(sent, key, value, after):
+    """Whether an event sent tells of the key holding the value after the last one telling of it holding `after`."""
+    def last(v):
+        return max((i for i, e in enumerate(sent) if told(e) in ((key, v), (key, str(v)))), default=-1)
+    return last(value) > last(after) >= 0
+
+
+def not_from_store(level, start, entries, logged):
+    """What of the first level a run played (its number, and, when every
+    change was logged, its balances) came from no value its store held at
+    the start nor from one the run stored before it."""
+    if level is None:
+        return []
+    number, balances = level[0], dict(zip(("coin", "gem"), level[1:]))
+    wrong = []
+    held = start.get("levelIndex", 0)
+    if type(held) is int and number != held + 1:
+        wrong.append(f"level {number}, while the store held levelIndex {held}")
+    for key, shown in balances.items() if logged else ():
+        if type(start.get(key)) is int and shown not in {start[key]} | {e["value"] for e in entries if e["key"] == key}:
+            wrong.append(f"{key} {shown}, while the store held {start[key]}")
+    return wrong
 
 
 class Stream:
@@ -279,23 +358,32 @@ class Stream:
     def __init__(self, path):
         self.path = path
         self.offset = 0
+        self.torn = b""  # part of a line at the end, which the next line written ends
 
     def read_run(self):
-        """The events the run since the last call wrote, one per line (None
-        for a line that is not one), and how many of its lines are not whole."""
+        """The events the run since the last call wrote, one per whole line
+        (None for a line that is not one), and how many of its lines are
+        broken. A part line left at the end (a write cut short by a stop) is
+        no event: the game ends it before its next line, which it sets aside
+        from the events that follow."""
         if not os.path.exists(self.path):
             return [], 0
         with open(self.path, "rb") as f:
             f.seek(self.offset)
             data = f.read()
-        self.offset += len(data)
-        events, broken = [], 0 if data.endswith(b"\n") or not data else 1
-        for line in data.split(b"\n")[:-1]:
+        whole = data[:data.rfind(b"\n") + 1]
+        self.offset += len(whole)
+        lines = whole.split(b"\n")[:-1]
+        if self.torn and lines and lines[0] == self.torn:
+            lines = lines[1:]
+        events, broken = [], 0
+        for line in lines:
             try:
                 events.append(json.loads(line))
             except ValueError:
                 events.append(None)
                 broken += 1
+        self.torn = data[len(whole):]
         return events, broken
 
 
@@ -313,8 +401,9 @@ class Folder:
         self.scratch = path + "-check"
 
     def check(self, after, figures, problems, game, ended=None):
-        """Judges what the last run left; a run that ended by itself with
-        status 0, or through its quit path (ended gives the status), must
+        """Judges what the last run left; a run that ended by itself (ended
+        gives the status) must end with status 5 if it left anything
+        unwritten and 0 if not, and one that ended through its quit path must
         leave nothing under way."""
         quit_path = ended == TERM_STATUS
         if any(os.path.exists(p) and os.path.getsize(p) > 0 for p in (os.path.join(self.data, j) for j in JOURNALS)):
@@ -324,30 +413,57 @@ class Folder:
             figures["damaged stores"] += 1
             problems.append(f"{after}: integrity check says {verdict}")
         under_way = self.ledger.read_run()
-        if game.unlogged:
+        cut = game.unlogged or self.ledger.cut
+        lost_before_cut = []
+        if cut and game.limit is None:
+            problems.append(f"{after}: lines of its commit log are missing, with no limit on its files")
+        if cut:
             # What it committed is not all known: the store's rows are the truth from here.
             figures["runs whose commit log a limit cut"] += 1
+            lost_before_cut = replaced(rows, self.ledger.start, self.ledger.entries, game.sent)
             self.ledger.values, under_way = dict(rows), None
-        if ended in (0, TERM_STATUS) and under_way is not None:
+        events, broken = self.stream.read_run()
+        if ended in (0, DATA_NOT_SAVED):
+            unwritten = ([f"a commit was never written: {under_way!r}"] * (under_way is not None)
+                         + ["its store could not be written"] * (game.limit is not None
+                                                                  and (game.unsaved or game.fresh))
+                         + ["lines of its commit log were not written"] * cut
+                         + [f"{len(game.sent) - len(events)} of the {len(game.sent)} analytics events it sent are not "
+                            "in the analytics file"] * (len(game.sent) > len(events)))
+            if ended == 0 and unwritten:
+                problems.append(f"{after}: ended with status 0, yet {'; '.join(unwritten)} (see {game.out.name})")
+            elif ended == DATA_NOT_SAVED and not unwritten:
+                problems.append(f"{after}: ended with status {ended}, yet it wrote all it was asked to "
+                                f"(see {game.out.name})")
+        elif quit_path and under_way is not None:
             problems.append(f"{after}: ended with status {ended}, yet a commit was never written: {under_way!r}")
         if quit_path and any(os.path.exists(os.path.join(self.data, j)) for j in JOURNALS):
             problems.append(f"{after}: the quit path left the store's journal, so it was not closed")
+        logged = game.limit is None and not game.unsaved
+        elsewhere = not_from_store(game.first_level, self.ledger.start, self.ledger.entries, logged)
         if game.fresh and self.ledger.start:
             problems.append(f"{after}: could not use its store and played from a new player's values "
                             f"(see {game.out.name})")
+        elif elsewhere and self.ledger.start:
+            problems.append(f"{after}: played from a new player's values, not its store's: its first level showed "
+                            f"{'; '.join(elsewhere)} (see {game.out.name})")
         elif game.unsaved and game.limit is None:
             problems.append(f"{after}: could not save to its store (see {game.out.name})")
         self.ledger.values, landed, lost = judge(rows, self.ledger.values, under_way)
+        lost += lost_before_cut
         if under_way is not None:
             figures["stops inside a commit"] += 1
             figures["of which landed whole"] += landed
         figures["committed values lost"] += len(lost)
         problems.extend(f"{after}: lost {entry}" for entry in lost)
-        events, broken = self.stream.read_run()
         figures["broken lines"] += broken
         if broken:
             problems.append(f"{after}: {broken} broken analytics lines")
-        false = unfounded(events, self.ledger.start, self.ledger.commits) if not game.unlogged else []
+        counted = max((e["events"] for e in self.ledger.entries), default=0)
+        if counted > len(events):
+            problems.append(f"{after}: its commit log counts {counted} analytics lines written, yet the analytics "
+                            f"file holds {len(events)} of the run")
+        false = unfounded(events, self.ledger.start, self.ledger.commits, under_way) if not cut else []
         figures["analytics events told of stored changes"] += sum(e is not None and told(e) is not None for e in events)
         figures["false analytics events"] += len(false)
         problems.extend(f"{after}: {entry}" for entry in false)
@@ -367,6 +483,8 @@ class Game:
         self.killed = False
         self.gave_up = False
         self.fresh = self.unsaved = self.unlogged = False
+        self.sent = []  # the analytics events it sent, as its transcript tells them
+        self.first_level = None  # the number and balances (coins, gems) of the first level it played
         self.limit = limit
         self.out = open(transcript, "w", encoding="utf-8")
         # A limited run logs to a file of its own, begun empty, so the limit
@@ -384,8 +502,9 @@ class Game:
             command += arguments
             environment.update(variables)
 
+        # SIGXFSZ stays at its default (subprocess restores it), as a shell
+        # leaves it, so the game's own handling of a write past the limit is tried.
         def limited():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
 
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
@@ -402,6 +521,15 @@ class Game:
             self.fresh |= FRESH in line
             self.unsaved |= UNSAVED in line
             self.unlogged |= UNLOGGED in line
+            if line.startswith(SENT + "{"):
+                try:
+                    event = json.loads(line[len(SENT):])
+                except ValueError:
+                    event = None
+                self.sent.append(event if isinstance(event, dict) else {})
+            level = self.first_level is None and LEVEL.search(line.rstrip("\n"))
+            if level:
+                self.first_level = tuple(map(int, level.groups()))
             if "stopped by SIGTERM" in line:
                 self.quit_path = True
             if self.reached.is_set():

@@ -128,6 +128,40 @@ TEST(DesktopFullDisk, WhatCouldNotBeWrittenIsSaidAndNoEventGoesUnaccounted) {
   }
 }
 
+// Under a limit as a shell's `ulimit -f` sets it, SIGXFSZ at its default, the
+// write at the limit fails instead of ending the process: the run ends by
+// itself with its summary, its status 5 exactly when the summary tells of a
+// loss. A played folder whose analytics were emptied, so that the store and
+// the stream both meet the limit.
+TEST(DesktopFullDisk, AShellsFileSizeLimitFailsWritesAndEndsNoRun) {
+  const TempFolder played;
+  {
+    SpawnedProgram first({"--play", "--levels", "1", "--data", (played.path() / "data").string()});
+    ASSERT_TRUE(first.started());
+    ASSERT_EQ(first.Wait(seconds(300)), 0) << first.errors();
+  }
+  for (const rlim_t limit : {rlim_t{4} << 10, rlim_t{16} << 10, rlim_t{64} << 10, rlim_t{256} << 10}) {
+    SCOPED_TRACE(limit);
+    const TempFolder folder;
+    const fs::path data = folder.path() / "data";
+    fs::copy(played.path() / "data", data, fs::copy_options::recursive);
+    std::ofstream(data / "analytics.jsonl", std::ios::trunc).close();
+    for (const int seed : {3, 8}) {
+      SpawnedProgram run({"--play", "--levels", "1", "--data", data.string(), "--seed", std::to_string(seed)},
+                         {.fileSizeLimit = limit});
+      ASSERT_TRUE(run.started());
+      const int status = run.Wait(seconds(300));
+      ASSERT_TRUE(status == 0 || status == static_cast<int>(DesktopExit::DataNotSaved))
+          << "status " << status << "\n" << run.errors();
+      EXPECT_NE(run.output().find("summary:\n"), std::string::npos) << run.output();
+      EXPECT_NE(run.output().find("levels played: 1 of 1"), std::string::npos) << run.output();
+      // The summary's data and analytics lines carry a note only of a loss.
+      const bool lossTold = std::regex_search(run.output(), std::regex("\n  (data|analytics): [^\n(]*\\("));
+      EXPECT_EQ(status == static_cast<int>(DesktopExit::DataNotSaved), lossTold) << run.output();
+    }
+  }
+}
+
 // The events telling of a stored change among the lines of the analytics file from `from` on.
 std::vector<std::string> StoredChangeEvents(const fs::path& file, std::uintmax_t from) {
   std::ifstream in(file);

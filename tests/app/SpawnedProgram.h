@@ -51,7 +51,9 @@ class SpawnedProgram {
   // How the process starts, beyond its arguments.
   struct Start {
     std::vector<int> blocked;  // signals blocked when it starts, as a parent may leave them
-    std::optional<rlim_t> fileSizeLimit;  // the most bytes it may write to any file, with SIGXFSZ ignored
+    // The most bytes it may write to any file, SIGXFSZ at its default as a
+    // shell's `ulimit -f` leaves it, so the program must ignore it itself.
+    std::optional<rlim_t> fileSizeLimit;
     // Started by root: the account it runs as instead (its group of the same number).
     std::optional<uid_t> user;
     // Its whole environment ("KEY=value"), in place of the caller's.
@@ -99,7 +101,7 @@ class SpawnedProgram {
         if (fd >= 0) close(fd);
       sigprocmask(SIG_SETMASK, &blocked, nullptr);
       if (start.fileSizeLimit) {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = *start.fileSizeLimit;

@@ -15,10 +15,12 @@ SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "crash-t
 # 50 writes to start up, 500 of play whatever comes meanwhile (so how many
 # writes a run makes never depends on the disk's speed), then one more in its
 # quit path after SIGTERM, or, given --levels, an end by itself with status 5
-# if a write failed (a file size limit) and 0 if none did; it kills itself
-# before the write desktop.killAtWrite names. As the game, it folds a write
-# that failed into the next one, and tells of a change only once it is
-# committed. FAULT breaks one rule.
+# if anything it wrote was lost (a file size limit: a store write still
+# failing, a line of its commit log or analytics not written) and 0 if
+# nothing was; it kills itself before the write desktop.killAtWrite names. As
+# the game, it folds a write that failed into the next one, tells of a change
+# only once it is committed (and prints each event it sends), and ends a part
+# line a stop left before it appends. FAULT breaks one rule.
 FAKE_GAME = textwrap.dedent("""\
     import json, os, signal, sqlite3, sys, time
     fault = os.environ.get("FAULT", "")
@@ -36,26 +38,30 @@ FAKE_GAME = textwrap.dedent("""\
     if fresh:
         print("preferences file cannot be used; values are kept in memory for this session and will not be saved")
         coin = 0
-    log = os.open(sets["desktop.commitLog"], os.O_WRONLY | os.O_CREAT | os.O_APPEND)
-    stream = os.open(os.path.join(data, "analytics.jsonl"), os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+    log = os.open(sets["desktop.commitLog"], os.O_RDWR | os.O_CREAT | os.O_APPEND)
+    stream = os.open(os.path.join(data, "analytics.jsonl"), os.O_RDWR | os.O_CREAT | os.O_APPEND)
     writes = commit = events = 0
-    under_way = failed = False
+    under_way = lost = False
     pending = {}
     def append(fd, text):
+        global lost
         at = os.lseek(fd, 0, os.SEEK_END)
+        if at and os.pread(fd, 1, at - 1) != b"\\n":
+            text = "\\n" + text
         try:
             if os.write(fd, text.encode()) == len(text):
                 return True
         except OSError:
             pass
         os.ftruncate(fd, at)
+        lost = True
         return False
     def note(stage, key, value):
         line = {"stage": stage, "commit": commit, "key": key, "value": value, "events": events}
         if not append(log, json.dumps(line) + "\\n"):
             print("a commit was not logged", flush=True)
     def put(key, value):
-        global writes, commit, under_way, failed
+        global writes, commit, under_way
         if fresh:
             return False
         if not under_way:
@@ -75,7 +81,7 @@ FAKE_GAME = textwrap.dedent("""\
             if db.in_transaction:
                 db.execute("ROLLBACK")
             db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
-            under_way = failed = True
+            under_way = True
             return False
         for k, v in pending.items():
             note("done", k, v)
@@ -88,6 +94,7 @@ FAKE_GAME = textwrap.dedent("""\
                                                      "play_lev": 1 if fault == "level" else 4}}
         if append(stream, json.dumps(event) + "\\n"):
             events += 1
+        print("analytics: " + json.dumps(event), flush=True)
     stop = []
     signal.signal(signal.SIGTERM, lambda *_: stop.append(1))
     for i in range(49):
@@ -107,7 +114,7 @@ FAKE_GAME = textwrap.dedent("""\
             commit += 0 if under_way else 1
             note("begin", "quit", 1)
             sys.exit(0)
-        sys.exit(5 if failed else 0)
+        sys.exit(5 if under_way or lost else 0)
     while not stop:
         time.sleep(0.005)
     put("quit", 1)

@@ -24,9 +24,11 @@ def line(commit, stage, key, value, events=0):
     return json.dumps({"commit": commit, "stage": stage, "key": key, "value": value, "events": events}) + "\n"
 
 
-def game(fresh=False, unsaved=False, limit=None):
-    """What the campaign read of a run's transcript."""
-    return types.SimpleNamespace(fresh=fresh, unsaved=unsaved, unlogged=False, limit=limit,
+def game(fresh=False, unsaved=False, limit=None, unlogged=False, sent=(), first_level=None):
+    """What the campaign read of a run's transcript: what it said, the events
+    it sent and the level it played first, with its balances."""
+    return types.SimpleNamespace(fresh=fresh, unsaved=unsaved, unlogged=unlogged, limit=limit,
+                                 sent=[json.loads(e) for e in sent], first_level=first_level,
                                  out=types.SimpleNamespace(name="run.log"))
 
 
@@ -204,6 +206,77 @@ class Folders(unittest.TestCase):
                 problems = [p for p in problems if "lost" not in p]
                 self.assertEqual([said] if said else [], [said for p in problems if said and said in p], problems)
                 self.assertEqual(len(problems), 1 if said else 0, problems)
+
+    def test_what_a_run_says_of_itself_is_what_it_left(self):
+        limited = 1 << 14
+        coins = [line(1, "begin", "coin", 5), line(1, "done", "coin", 5),
+                 line(2, "begin", "coin", 6, 1), line(2, "done", "coin", 6, 1)]
+        told = [event("gt_get_coins", coin_type="coin", method="level", coin_num=1, coin_left=n) for n in (5, 6, 5)]
+        held = [line(1, "begin", "levelIndex", 3), line(1, "begin", "coin", 500),
+                line(1, "done", "levelIndex", 3), line(1, "done", "coin", 500)]
+        split = [line(1, "begin", "gem", 50), line(1, "done", "gem", 50),
+                 line(2, "begin", "gem", 20), line(2, "done", "gem", 20), line(3, "begin", "PrimaryWeapon4", 1)]
+        paid = [event("gt_cost_coins", coin_type="diamond", method="buy", coin_num=30, coin_left=20)]
+        torn = told[0] + told[1][:20]
+        # Each: the runs before it (commits, analytics written), then the run
+        # judged: its commits, its analytics, the rows its store holds (None:
+        # what the commits made), what its transcript told, its status if it
+        # ended by itself, and what the judge must say (None: nothing).
+        cases = [
+            ("a limited run that exits 5 having written everything", [], coins, told[:2], None,
+             game(limit=limited, sent=told[:2]), 5, "ended with status 5, yet it wrote all it was asked to"),
+            ("a limited run that exits 5 having left a commit unwritten", [], coins + [line(3, "begin", "coin", 7, 2)],
+             told[:2], [("coin", 1, 6)], game(limit=limited, sent=told[:2]), 5, None),
+            ("a limited run that exits 0 after its store was read-only", [], [], [], [("coin", 1, 5)],
+             game(unsaved=True, limit=limited), 0, "ended with status 0, yet its store could not be written"),
+            ("a limited run that exits 0 with analytics not written", [], coins, told[:1], None,
+             game(limit=limited, sent=told[:2]), 0,
+             "ended with status 0, yet 1 of the 2 analytics events it sent are not in the analytics file"),
+            ("a limited run that exits 0 with commit log lines not written, as it says", [], coins, told[:2], None,
+             game(limit=limited, unlogged=True, sent=told[:2]), 0,
+             "ended with status 0, yet lines of its commit log were not written"),
+            ("a limited run that exits 0 with commit log lines not written, as the log shows", [],
+             coins[:2] + [line(3, "begin", "coin", 7, 2), line(3, "done", "coin", 7, 2)], told[:2],
+             [("coin", 1, 7)], game(limit=limited, sent=told[:2]), 0,
+             "ended with status 0, yet lines of its commit log were not written"),
+            ("commit log lines missing with no limit", [],
+             coins[:2] + [line(3, "begin", "coin", 7, 2), line(3, "done", "coin", 7, 2)], told[:2],
+             [("coin", 1, 7)], game(), None, "lines of its commit log are missing, with no limit on its files"),
+            ("a commit log cut after a loss", [], coins, told[:2], [("coin", 1, 5)],
+             game(limit=limited, unlogged=True, sent=told[:2]), 5,
+             "lost coin: stored 5, committed 6 (the commit log was cut afterwards)"),
+            ("a commit log cut before a change it did not log", [], coins, told[:2], [("coin", 1, 9)],
+             game(limit=limited, unlogged=True, sent=told[:2]), 5, None),
+            ("a commit log cut before a change back it told of", [], coins, told, [("coin", 1, 5)],
+             game(limit=limited, unlogged=True, sent=told), 5, None),
+            ("events counted as written that never reached the file", [], coins + [line(3, "begin", "coin", 7, 2),
+                                                                                    line(3, "done", "coin", 7, 2)],
+             told[:1], None, game(), None, "its commit log counts 2 analytics lines written, yet the analytics file "
+                                           "holds 1 of the run"),
+            ("a restart from a new player's level and balances", [(held, [])], [], [], None,
+             game(first_level=(1, 200, 50)), None,
+             "played from a new player's values, not its store's: its first level showed level 1, while the store "
+             "held levelIndex 3; coin 200, while the store held 500"),
+            ("a restart from its store's level and balances", [(held, [])], [], [], None,
+             game(first_level=(4, 500, 50)), None, None),
+            ("a purchase split in two commits, stopped between them", [], split, paid, [("gem", 1, 20)], game(), None,
+             "a price paid (gem = 20) committed apart from what it bought (PrimaryWeapon4, in the next commit)"),
+            ("a torn analytics tail, ended by the next run", [(coins, [torn])],
+             [line(1, "begin", "coin", 6), line(1, "done", "coin", 6),
+              line(2, "begin", "coin", 7, 1), line(2, "done", "coin", 7, 1)],
+             ["\n", told[1], event("gt_get_coins", coin_type="coin", method="level", coin_num=1, coin_left=7)],
+             [("coin", 1, 7)], game(), None, None),
+        ]
+        for what, before, commits, events, rows, run, ended, said in cases:
+            with self.subTest(what):
+                self.fresh(what)
+                for earlier in before:
+                    self.assertEqual(self.judged(*earlier), [])
+                problems = self.judged(commits, events, rows, run, ended)
+                if said:
+                    self.assertTrue(any(said in p for p in problems), problems)
+                else:
+                    self.assertEqual(problems, [])
 
     def test_a_row_counts_as_the_game_reads_its_type(self):
         committed = [line(1, "begin", "coin", 640), line(1, "done", "coin", 640),
