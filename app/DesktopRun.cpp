@@ -229,6 +229,8 @@ void DesktopRun::Play(engine::Engine& engine) {
     outcome_.pictures = player->pictures()->taken();
     outcome_.picturesUnwritten = player->pictures()->unwritten();
     outcome_.pageUnwritten = !player->pictures()->pageWritten();
+    outcome_.picturesMostHeld = player->pictures()->mostInFlight();
+    outcome_.pictureBytesMostHeld = player->pictures()->mostBytesInFlight();
   }
   if (player) {
     outcome_.levelsPlayed = player->levelsDone();
@@ -297,8 +299,9 @@ void DesktopRun::PrintSummary() const {
     if (outcome_.picturesUnwritten > 0)
       lost = fmt::format("{} of them could not be written", outcome_.picturesUnwritten);
     if (outcome_.pageUnwritten) lost += lost.empty() ? "the page could not be written" : "; nor could the page";
-    DesktopPrint(out_, "  pictures: {}, {} and their page{}\n", options_.pictures.string(), outcome_.pictures,
-                 lost.empty() ? "" : " (" + lost + ")");
+    DesktopPrint(out_, "  pictures: {}, {} and their page{}; at most {} of them in memory at once ({} MiB)\n",
+                 options_.pictures.string(), outcome_.pictures, lost.empty() ? "" : " (" + lost + ")",
+                 outcome_.picturesMostHeld, (outcome_.pictureBytesMostHeld + (size_t{1} << 20) - 1) >> 20);
   }
   if (!commitLog_.path().empty())
     DesktopPrint(out_, "  commit log: {}{}\n", commitLog_.path(),

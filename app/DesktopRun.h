@@ -72,6 +72,8 @@ class DesktopRun {
     int pictures = 0;  // taken, with their page
     int picturesUnwritten = 0;
     bool pageUnwritten = false;
+    size_t picturesMostHeld = 0;  // in memory at once, taken and not yet written
+    size_t pictureBytesMostHeld = 0;
   };
 
   DesktopOptions options_;

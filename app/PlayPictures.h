@@ -21,6 +21,7 @@
 //
 // Looking changes nothing in the game: pictures are drawn from what the
 // scene holds, into textures of their own.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,9 @@ class PlayPictures {
   // Of those, the pictures that could not be written (known once the page is).
   int unwritten() const { return unwritten_; }
   bool pageWritten() const { return pageWritten_; }
+  // The most pictures taken and not yet written at once, and the most memory they held.
+  size_t mostInFlight() const;
+  size_t mostBytesInFlight() const;
 
   // Told of each picture as it is taken, while the scene it shows is still
   // there; none: nobody. For a program that checks what the pictures show.

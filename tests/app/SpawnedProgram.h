@@ -52,6 +52,7 @@ class SpawnedProgram {
   struct Start {
     std::vector<int> blocked;  // signals blocked when it starts, as a parent may leave them
     std::optional<rlim_t> fileSizeLimit;  // the most bytes it may write to any file, with SIGXFSZ ignored
+    std::optional<rlim_t> addressSpaceLimit;  // the most bytes of memory it may map
     // Started by root: the account it runs as instead (its group of the same number).
     std::optional<uid_t> user;
     // Its whole environment ("KEY=value"), in place of the caller's.
@@ -104,6 +105,10 @@ class SpawnedProgram {
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = *start.fileSizeLimit;
         setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      if (start.addressSpaceLimit) {
+        const rlimit limit{*start.addressSpaceLimit, *start.addressSpaceLimit};
+        setrlimit(RLIMIT_AS, &limit);
       }
       if (start.user && geteuid() == 0 &&
           (setgroups(0, nullptr) != 0 || setgid(*start.user) != 0 || setuid(*start.user) != 0))
@@ -168,6 +173,8 @@ class SpawnedProgram {
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
     return seconds(usage_.ru_utime) + seconds(usage_.ru_stime);
   }
+  // The most memory it held at once (its peak resident set), once it ended.
+  long long peakResidentBytes() const { return static_cast<long long>(usage_.ru_maxrss) * 1024; }
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
 
