@@ -87,8 +87,12 @@ TEST(PictureMemory, PicturesInFlightStayWithinTheBoundAtEverySize) {
     EXPECT_EQ(run->written, run->taken);
     EXPECT_GE(run->mostHeld, 1);
     EXPECT_LE(run->mostMiB << 20, static_cast<long long>(PngWriter::kMostBytesInFlight) + run->pictureBytes());
-    if (run->pictureBytes() >= static_cast<long long>(PngWriter::kMostBytesInFlight)) EXPECT_EQ(run->mostHeld, 1);
-    if (run->width == 8192 && run->height == 8192) EXPECT_LT(run->program.peakResidentBytes(), 1'500'000'000LL);
+    if (run->pictureBytes() >= static_cast<long long>(PngWriter::kMostBytesInFlight)) {
+      EXPECT_EQ(run->mostHeld, 1);
+    }
+    if (run->width == 8192 && run->height == 8192) {
+      EXPECT_LT(run->program.peakResidentBytes(), 1'500'000'000LL);
+    }
   }
 }
 
