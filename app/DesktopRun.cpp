@@ -240,6 +240,8 @@ void DesktopRun::Play(engine::Engine& engine) {
     outcome_.picturesUnwritten = player->pictures()->unwritten();
     outcome_.earlierPictures = player->pictures()->EarlierNote();
     outcome_.pageUnwritten = !player->pictures()->pageWritten();
+    outcome_.picturesMostHeld = player->pictures()->mostInFlight();
+    outcome_.pictureBytesMostHeld = player->pictures()->mostBytesInFlight();
   }
   if (player) {
     outcome_.levelsPlayed = player->levelsDone();
@@ -308,8 +310,9 @@ void DesktopRun::PrintSummary() const {
     if (outcome_.picturesUnwritten > 0)
       lost = fmt::format("{} of them could not be written", outcome_.picturesUnwritten);
     if (outcome_.pageUnwritten) lost += lost.empty() ? "the page could not be written" : "; nor could the page";
-    DesktopPrint(out_, "  pictures: {}, {} and their page{}{}\n", options_.pictures.string(), outcome_.pictures,
-                 lost.empty() ? "" : " (" + lost + ")",
+    DesktopPrint(out_, "  pictures: {}, {} and their page{}; at most {} of them in memory at once ({} MiB){}\n",
+                 options_.pictures.string(), outcome_.pictures, lost.empty() ? "" : " (" + lost + ")",
+                 outcome_.picturesMostHeld, (outcome_.pictureBytesMostHeld + (size_t{1} << 20) - 1) >> 20,
                  outcome_.earlierPictures.empty() ? "" : "; " + outcome_.earlierPictures);
   }
   if (!commitLog_.path().empty())

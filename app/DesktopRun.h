@@ -73,6 +73,8 @@ class DesktopRun {
     int picturesUnwritten = 0;
     bool pageUnwritten = false;
     std::string earlierPictures;  // what the pictures' folder holds of an earlier run; empty: nothing
+    size_t picturesMostHeld = 0;  // in memory at once, taken and not yet written
+    size_t pictureBytesMostHeld = 0;
   };
 
   DesktopOptions options_;

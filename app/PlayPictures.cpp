@@ -215,6 +215,10 @@ PlayPictures::PlayPictures(std::shared_ptr<const engine::FileStore> folder, int 
 
 PlayPictures::~PlayPictures() = default;
 
+size_t PlayPictures::mostInFlight() const { return writer_->mostInFlight(); }
+
+size_t PlayPictures::mostBytesInFlight() const { return writer_->mostBytesInFlight(); }
+
 void PlayPictures::Note(const std::string& line) { pending_.push_back(line); }
 
 void PlayPictures::Frame(int32_t levelNumber) {
@@ -304,12 +308,14 @@ void PlayPictures::WatchPopups(int32_t levelNumber) {
 void PlayPictures::Take(int32_t levelNumber, const std::string& moment) {
   const int width = width_ > 0 ? width_ : engine::Screen::width();
   const int height = height_ > 0 ? height_ : engine::Screen::height();
-  const std::shared_ptr<engine::Texture> picture = engine::ScreenPicture::Take(width, height);
   Picture entry{fmt::format("{:03}-level{:02}-{}.png", pictures_.size() + 1, levelNumber, moment), levelNumber, moment,
                 std::move(pending_)};
   pending_.clear();
-  if (TheObserver()) TheObserver()(entry.file, *picture);
-  writer_->Write(entry.file, picture);
+  writer_->Write(entry.file, [&]() -> std::shared_ptr<const engine::Texture> {
+    const std::shared_ptr<engine::Texture> picture = engine::ScreenPicture::Take(width, height);
+    if (TheObserver()) TheObserver()(entry.file, *picture);
+    return picture;
+  });
   pictures_.push_back(std::move(entry));
 }
 

@@ -23,6 +23,7 @@
 //
 // Looking changes nothing in the game: pictures are drawn from what the
 // scene holds, into textures of their own.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ class PlayPictures {
   // What the folder holds of an earlier run's further pictures, which the
   // page does not list (known once the page is); empty when nothing.
   std::string EarlierNote() const;
+  // The most pictures taken and not yet written at once, and the most memory they held.
+  size_t mostInFlight() const;
+  size_t mostBytesInFlight() const;
 
   // Told of each picture as it is taken, while the scene it shows is still
   // there; none: nobody. For a program that checks what the pictures show.

@@ -1,9 +1,25 @@
 #include "app/PngWriter.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileStore.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+
+namespace {
+
+// The memory a picture holds: its pixels, and a render texture's depths.
+size_t HeldBytes(const engine::Texture& picture) {
+  size_t bytes = picture.pixels().size();
+  if (const auto* target = dynamic_cast<const engine::RenderTexture*>(&picture))
+    bytes += target->depth().size() * sizeof(float);
+  return bytes;
+}
+
+}  // namespace
 
 PngWriter::PngWriter(const engine::FileStore& folder, size_t workers) : folder_(folder) {
   for (size_t i = 0; i < std::max<size_t>(workers, 1); ++i) workers_.emplace_back([this] { Work(); });
@@ -19,18 +35,48 @@ PngWriter::~PngWriter() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void PngWriter::Write(std::string name, std::shared_ptr<const engine::Texture> picture) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.emplace_back(std::move(name), std::move(picture));
+void PngWriter::Write(std::string name, const Draw& draw) {
+  std::unique_lock lock(mutex_);
+  written_.wait(lock, [this] { return bytesInFlight_ < kMostBytesInFlight; });
+  lock.unlock();
+  // Drawn unlocked, as the workers let go of the memory it may take again.
+  try {
+    std::shared_ptr<const engine::Texture> picture = draw();
+    const size_t bytes = HeldBytes(*picture);
+    lock.lock();
+    queue_.push_back({std::move(name), std::move(picture), bytes});
+    ++inFlight_;
+    bytesInFlight_ += bytes;
+    mostInFlight_ = std::max(mostInFlight_, inFlight_);
+    mostBytesInFlight_ = std::max(mostBytesInFlight_, bytesInFlight_);
+  } catch (const std::bad_alloc&) {
+    if (!lock.owns_lock()) lock.lock();
+    ++failed_;
+    ++lost_;
+    return;
   }
+  lock.unlock();
   wake_.notify_one();
 }
 
 int PngWriter::Finish() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+  written_.wait(lock, [this] { return inFlight_ == 0; });
+  if (lost_ > 0) {
+    engine::Log::Warning("{} pictures were lost: there was not enough memory to draw, encode or write them", lost_);
+    lost_ = 0;
+  }
   return failed_;
+}
+
+size_t PngWriter::mostInFlight() const {
+  std::lock_guard lock(mutex_);
+  return mostInFlight_;
+}
+
+size_t PngWriter::mostBytesInFlight() const {
+  std::lock_guard lock(mutex_);
+  return mostBytesInFlight_;
 }
 
 void PngWriter::Work() {
@@ -38,14 +84,24 @@ void PngWriter::Work() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping, with nothing left
-    auto [name, picture] = std::move(queue_.front());
+    Job job = std::move(queue_.front());
     queue_.pop_front();
-    ++busy_;
     lock.unlock();
-    const bool written = folder_.WriteBytes(name, picture->EncodePng());
+    bool written = false, lost = false;
+    try {
+      const std::vector<uint8_t> png = job.picture->EncodePng();
+      lost = png.empty();
+      written = !lost && folder_.WriteBytes(job.name, png);
+    } catch (const std::bad_alloc&) {
+      lost = true;
+    }
+    // Let go before it leaves the flight, so the next drawing may take its memory.
+    job.picture.reset();
     lock.lock();
     if (!written) ++failed_;
-    --busy_;
-    if (queue_.empty() && busy_ == 0) done_.notify_all();
+    if (lost) ++lost_;
+    --inFlight_;
+    bytesInFlight_ -= job.bytes;
+    written_.notify_all();
   }
 }

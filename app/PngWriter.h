@@ -2,14 +2,20 @@
 // Writes pictures as PNG files of a folder on worker threads, so that
 // encoding them never holds up the frames. A picture handed over must not
 // change any more; Finish waits until every file is written.
+//
+// The pictures in flight (taken and not yet written) are bounded by the
+// memory they hold: past kMostBytesInFlight the taker waits for the encoder
+// before it draws the next, so a run holds a few pictures at most at any
+// size. A picture whose memory cannot be had, where it is drawn or where it
+// is encoded and written, is lost and counted with the files not written.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,27 +25,44 @@ class Texture;
 
 class PngWriter {
  public:
+  // A picture is drawn only while those in flight hold less than this, so
+  // they hold at most this and one more: one at a time at the largest size.
+  static constexpr size_t kMostBytesInFlight = size_t{256} << 20;
+
   // The folder outlives the writer.
   PngWriter(const engine::FileStore& folder, size_t workers);
   ~PngWriter();  // finishes first
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
 
-  // A file of the folder by its name.
-  void Write(std::string name, std::shared_ptr<const engine::Texture> picture);
+  // Draws a picture (never none) once there is room for it, and writes it
+  // as the folder's file of that name.
+  using Draw = std::function<std::shared_ptr<const engine::Texture>()>;
+  void Write(std::string name, const Draw& draw);
   // Waits for the files handed over so far; the number of them that could
-  // not be written (the folder's writer says why, for each).
+  // not be written (the folder's writer says why, for each) or were lost
+  // (said here, once for all).
   int Finish();
+  // The most pictures that were in flight at once, and the most memory they held.
+  size_t mostInFlight() const;
+  size_t mostBytesInFlight() const;
 
  private:
+  struct Job {
+    std::string name;
+    std::shared_ptr<const engine::Texture> picture;
+    size_t bytes;
+  };
   void Work();
 
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, written_;
   const engine::FileStore& folder_;
-  std::deque<std::pair<std::string, std::shared_ptr<const engine::Texture>>> queue_;
-  size_t busy_ = 0;
+  std::deque<Job> queue_;
+  size_t inFlight_ = 0, bytesInFlight_ = 0;
+  size_t mostInFlight_ = 0, mostBytesInFlight_ = 0;
   bool stopping_ = false;
   int failed_ = 0;
+  int lost_ = 0;  // of failed_, for want of memory, and not yet said
   std::vector<std::thread> workers_;
 };

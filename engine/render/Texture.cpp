@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -155,13 +156,19 @@ std::vector<uint8_t> Texture::EncodePng() const {
   }();
   (void)upFilter;
   std::vector<uint8_t> out;
-  stbi_write_png_to_func(
+  // The copy must not throw through the writer, which would keep its buffer.
+  const bool encoded = stbi_write_png_to_func(
       [](void* context, void* data, int size) {
         auto* bytes = static_cast<std::vector<uint8_t>*>(context);
         const auto* begin = static_cast<const uint8_t*>(data);
-        bytes->insert(bytes->end(), begin, begin + size);
+        try {
+          bytes->insert(bytes->end(), begin, begin + size);
+        } catch (const std::bad_alloc&) {
+          bytes->clear();
+        }
       },
       &out, width_, height_, bytesPerPixel(), pixels().data(), width_ * bytesPerPixel());
+  if (!encoded) out.clear();
   return out;
 }
 

@@ -54,11 +54,15 @@ std::shared_ptr<Texture> ScreenPicture::Take(int width, int height) {
     // Outside a camera's viewport the picture is clear and infinitely far.
     const Rect& view = camera->rect;
     if (view.xMin() > 0 || view.yMin() > 0 || view.xMax() < 1 || view.yMax() < 1) target->Clear();
-    // The camera draws into the picture for once, then gets its own target back.
-    std::shared_ptr<RenderTexture> own = std::move(camera->targetTexture);
+    // The camera draws into the picture for once, then gets its own target
+    // back, also when the drawing throws (memory that cannot be had).
+    struct Borrowed {
+      Camera& camera;
+      std::shared_ptr<RenderTexture> own;
+      ~Borrowed() { camera.targetTexture = std::move(own); }
+    } borrowed{*camera, std::move(camera->targetTexture)};
     camera->targetTexture = target;
     camera->Render();
-    camera->targetTexture = std::move(own);
   } else {
     target->Fill(Color(0, 0, 0, 1));
   }

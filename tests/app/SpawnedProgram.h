@@ -54,6 +54,7 @@ class SpawnedProgram {
     // The most bytes it may write to any file, SIGXFSZ at its default as a
     // shell's `ulimit -f` leaves it, so the program must ignore it itself.
     std::optional<rlim_t> fileSizeLimit;
+    std::optional<rlim_t> addressSpaceLimit;  // the most bytes of memory it may map
     // Started by root: the account it runs as instead (its group of the same number).
     std::optional<uid_t> user;
     // Its whole environment ("KEY=value"), in place of the caller's.
@@ -106,6 +107,10 @@ class SpawnedProgram {
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = *start.fileSizeLimit;
         setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      if (start.addressSpaceLimit) {
+        const rlimit limit{*start.addressSpaceLimit, *start.addressSpaceLimit};
+        setrlimit(RLIMIT_AS, &limit);
       }
       if (start.user && geteuid() == 0 &&
           (setgroups(0, nullptr) != 0 || setgid(*start.user) != 0 || setuid(*start.user) != 0))
@@ -170,8 +175,8 @@ class SpawnedProgram {
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
     return seconds(usage_.ru_utime) + seconds(usage_.ru_stime);
   }
-  // The most memory it held at once, in bytes, once it ended.
-  long long peakBytes() const { return static_cast<long long>(usage_.ru_maxrss) * 1024; }
+  // The most memory it held at once (its peak resident set), once it ended.
+  long long peakResidentBytes() const { return static_cast<long long>(usage_.ru_maxrss) * 1024; }
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
 

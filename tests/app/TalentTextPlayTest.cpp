@@ -41,7 +41,7 @@ TEST(TalentTextPlay, APrecisionOfTwoBillionInADescriptionIsRefusedAndNeverBuilt)
   EXPECT_EQ(program.errors().rfind("text key \"@820", refused), refused - 15) << program.errors();
   EXPECT_EQ(program.errors().find("exception in"), std::string::npos) << program.errors();
   // The text it asks for alone is two billion bytes.
-  EXPECT_LT(program.peakBytes(), 1'000'000'000) << program.peakBytes();
+  EXPECT_LT(program.peakResidentBytes(), 1'000'000'000) << program.peakResidentBytes();
 }
 
 }  // namespace
