@@ -67,7 +67,7 @@ ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
   Monster::onCreated.Add(this, [this](Monster* monster) { NoteSpawn(*monster); });
   // Told by the game as it pays, not by the analytics, which a store that is
   // not written holds back and which tell nothing of a full balance's gains.
-  CoinGains::onGain.Add(this, [this](const std::string& reason, int32_t asked, int32_t) { NoteCoinGain(reason, asked); });
+  CoinGains::onGain.Add(this, [this](const std::string& reason, int32_t asked) { NoteCoinGain(reason, asked); });
   GameScene::onLevelPassedOver.Add(this, [this](GameScene* scene, int32_t number) { NotePassedOver(*scene, number); });
 }
 
@@ -135,6 +135,7 @@ void ScriptedPlayer::Line(const std::string& text) const {
 }
 
 void ScriptedPlayer::Frame(double wallSeconds) {
+  wallSeconds_ = wallSeconds;
   if (finished() || failed()) return;
   ObserveClosing();
   if (LoadingScene::Loading) {
@@ -338,6 +339,8 @@ void ScriptedPlayer::NoteCoinGain(const std::string& reason, int32_t asked) {
 }
 
 void ScriptedPlayer::NotePassedOver(const GameScene& scene, int32_t levelNumber) {
+  // The level played before it is left as the game goes on past it.
+  if (inLevel_) EndLevel(wallSeconds_);
   if (finished() || failed()) return;
   passedOver_.push_back({levelNumber, scene.mMapRefusal.empty() ? scene.mUnbuiltReason : "map refused"});
 }

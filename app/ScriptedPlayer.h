@@ -154,6 +154,7 @@ class ScriptedPlayer {
   engine::Ref<BehaviorWorkflow::Trigger> trigger_;
   LevelRecord level_;
   bool inLevel_ = false;
+  double wallSeconds_ = 0;  // the wall clock at this frame
   int levelsDone_ = 0;
   std::string failure_;  // why the run gave up; empty while it has not
   std::vector<std::string> checksFailed_;

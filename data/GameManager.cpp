@@ -111,7 +111,7 @@ RowRef<MainTemplate> GameManager::sConfig;
 int64_t GameManager::sNextSigninTime = 0;
 int32_t GameManager::sSigninTimes = 0;
 engine::Event<int32_t> GameManager::onCoinChanged;
-engine::Event<const std::string&, int32_t, int32_t> CoinGains::onGain;
+engine::Event<const std::string&, int32_t> CoinGains::onGain;
 engine::Event<int32_t> GameManager::onGemChanged;
 engine::Event<float> GameManager::onSensitivityChanged;
 engine::Event<> GameManager::onSignin;
@@ -241,9 +241,8 @@ void GameManager::AddCoin(int32_t count, const std::string& type) {
   if (RefusedAmount(count, "coin", "gain", type)) return;
   const int32_t before = coin();
   SetCoin(GameNumbers::Saturate(static_cast<int64_t>(before) + count));
-  const int32_t paid = coin() - before;
-  CoinGains::onGain.Raise(type, count, paid);
-  if (paid > 0) TrackGetCoins("coin", type, paid, coin());
+  CoinGains::onGain.Raise(type, count);
+  if (const int32_t paid = coin() - before; paid > 0) TrackGetCoins("coin", type, paid, coin());
 }
 
 void GameManager::ReduceCoin(int32_t count, const std::string& type) {
