@@ -122,6 +122,12 @@ bool ScriptedPlayer::TakesTurretUpgrade(uint32_t seed, int32_t levelNumber) {
   return (seed + static_cast<uint32_t>(levelNumber)) % 2 == 0;
 }
 
+bool ScriptedPlayer::finished() const {
+  // The level manager is asked only once the levels are in play: it is built on first use.
+  if (options_.levels == 0 || levelsDone_ + static_cast<int>(passedOver_.size()) < options_.levels) return false;
+  return LevelManager::instance().passedOver() == 0 && !LevelManager::instance().noLevelBuilds();
+}
+
 std::string ScriptedPlayer::RealTime(double seconds) { return fmt::format("({:.2f} s real)", seconds); }
 
 engine::Vector2 ScriptedPlayer::ScreenCentre() {
@@ -162,6 +168,8 @@ void ScriptedPlayer::Frame(double wallSeconds) {
   coverage_->Frame();
   Observe(scene);
   if (LevelManager::instance().noLevelBuilds()) {
+    // The game gave up passing over: none of them was.
+    passedOver_.clear();
     failure_ = "no level of the data set can be built";
     engine::Log::Error("{}", failure_);
     return;
@@ -341,7 +349,9 @@ void ScriptedPlayer::NoteCoinGain(const std::string& reason, int32_t asked) {
 void ScriptedPlayer::NotePassedOver(const GameScene& scene, int32_t levelNumber) {
   // The level played before it is left as the game goes on past it.
   if (inLevel_) EndLevel(wallSeconds_);
-  if (finished() || failed()) return;
+  // Only the levels asked for.
+  if (failed() || (options_.levels > 0 && levelsDone_ + static_cast<int>(passedOver_.size()) >= options_.levels))
+    return;
   passedOver_.push_back({levelNumber, scene.mMapRefusal.empty() ? scene.mUnbuiltReason : "map refused"});
 }
 

@@ -63,10 +63,9 @@ class ScriptedPlayer {
 
   // Feeds this frame's input; run before each engine step.
   void Frame(double wallSeconds);
-  // Every level asked for has reached its result and been left, or was passed over.
-  bool finished() const {
-    return options_.levels > 0 && levelsDone_ + static_cast<int>(passedOver_.size()) >= options_.levels;
-  }
+  // Every level asked for has reached its result and been left, or was
+  // passed over for a level the game then built.
+  bool finished() const;
   // The run gave up: a level took longer than kLevelSeconds or failed
   // kTriesPerLevel tries in a row (logged as an error; failure() says which).
   bool failed() const { return !failure_.empty(); }
