@@ -34,10 +34,13 @@ std::string Footer() {
       "  2  the data or resources folder cannot be used (or another run holds the data folder)\n"
       "  3  the start-up did not reach \"GameScene\"\n"
       "  4  with --play: a level did not end in time or failed too many tries in a row, no level can be built,\n"
-      "     or the levels were not all played\n"
+      "     or the levels were not all played (a level passed over, as one that cannot be built is, is not played)\n"
       "  5  the run ended, but its preferences or analytics, or the pictures, their page or the commit log it\n"
       "     was asked to write, could not all be written (a full disk, a link or FIFO at a file's name; the summary\n"
       "     says what was lost)\n"
+      "  6  the run ended, but a check the scripted player makes of what the game paid failed, or an exception\n"
+      "     the game let out was contained (the summary's \"checks failed\" names each)\n"
+      "  Of 4, 6 and 5, a run given more than one ends with the first of them in that order.\n"
       "  129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM (the game quit as it does at the end of\n"
       "     a run)";
   return text;

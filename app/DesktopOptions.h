@@ -15,6 +15,7 @@ enum class DesktopExit : int {
   NoGameScene = 3,  // the start-up did not reach "GameScene"
   PlayFailed = 4,   // the scripted player did not finish its levels
   DataNotSaved = 5,  // the run ended, but what it was asked to write could not all be written
+  ChecksFailed = 6,  // the run ended, but a check it makes of the game failed or an exception was contained
   // SIGHUP, SIGINT, SIGQUIT or SIGTERM ends the run through the quit path,
   // then the program with 128 + the signal (129, 130, 131, 143).
 };

@@ -21,6 +21,7 @@
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "engine/AllLayers.h"
+#include "engine/core/Contained.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -147,14 +148,19 @@ DesktopExit DesktopRun::Run() {
     return DesktopExit::NoGameScene;
   }
   if (options_.play && (!outcome_.playFailure.empty() || outcome_.levelsPlayed < outcome_.levelsWanted)) {
-    DesktopPrint(err_, "error: the scripted player finished {} of {} levels{}\n", outcome_.levelsPlayed,
-                 outcome_.levelsWanted, outcome_.playFailure.empty() ? "" : ": " + outcome_.playFailure);
+    DesktopPrint(err_, "error: the scripted player finished {} of {} levels{}{}\n", outcome_.levelsPlayed,
+                 outcome_.levelsWanted, outcome_.passedOver.empty() ? "" : "; passed over: " + outcome_.passedOver,
+                 outcome_.playFailure.empty() ? "" : ": " + outcome_.playFailure);
     return DesktopExit::PlayFailed;
   }
   const std::string dataLoss = DataLoss(), outputLoss = OutputLoss();
   if (!dataLoss.empty())
     DesktopPrint(err_, "error: the run's data in {} was not all written: {}\n", options_.data.string(), dataLoss);
   if (!outputLoss.empty()) DesktopPrint(err_, "error: the run could not write all it was asked to: {}\n", outputLoss);
+  if (const int failed = ChecksFailedCount(); failed > 0) {
+    DesktopPrint(err_, "error: {} of the run's checks failed (the summary names them)\n", failed);
+    return DesktopExit::ChecksFailed;
+  }
   return dataLoss.empty() && outputLoss.empty() ? DesktopExit::Ok : DesktopExit::DataNotSaved;
 }
 
@@ -247,6 +253,8 @@ void DesktopRun::Play(engine::Engine& engine) {
     outcome_.levelsPlayed = player->levelsDone();
     outcome_.levelsWanted = player->levelsWanted();
     outcome_.playFailure = player->failure();
+    outcome_.passedOver = player->PassedOver();
+    outcome_.checksFailed = player->checksFailed();
   }
 }
 
@@ -289,8 +297,13 @@ void DesktopRun::PrintSummary() const {
   if (signal_ != 0) DesktopPrint(out_, "  stopped by {}\n", DesktopSignals::Name(signal_));
   if (!outcome_.homeScreen.empty()) DesktopPrint(out_, "  home screen: {}\n", outcome_.homeScreen);
   if (options_.play)
-    DesktopPrint(out_, "  levels played: {} of {}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
+    DesktopPrint(out_, "  levels played: {} of {}{}{}\n", outcome_.levelsPlayed, outcome_.levelsWanted,
+                 outcome_.passedOver.empty() ? "" : "; passed over: " + outcome_.passedOver,
                  outcome_.playFailure.empty() ? "" : " (" + outcome_.playFailure + ")");
+  if (const int failed = ChecksFailedCount(); failed > 0) {
+    DesktopPrint(out_, "  checks failed: {}\n", failed);
+    for (const std::string& check : ChecksFailed()) DesktopPrint(out_, "    {}\n", check);
+  }
   const char* prefsNote = !outcome_.prefsSaved     ? " (preferences were not saved)"
                           : outcome_.prefsWaiting ? " (preferences were not saved: a write failed, and the changes "
                                                     "since are lost)"
@@ -320,6 +333,21 @@ void DesktopRun::PrintSummary() const {
                  commitLog_.unwritten() > 0
                      ? fmt::format(" ({} lines could not be written to it)", commitLog_.unwritten())
                      : "");
+}
+
+std::vector<std::string> DesktopRun::ChecksFailed() const {
+  std::vector<std::string> failed = outcome_.checksFailed;
+  for (const auto& [line, times] : engine::Contained::named())
+    failed.push_back(times == 1 ? line : fmt::format("{} ({} times)", line, times));
+  int named = 0;
+  for (const auto& contained : engine::Contained::named()) named += contained.second;
+  if (const int more = engine::Contained::count() - named; more > 0)
+    failed.push_back(fmt::format("{} more contained exceptions, of other kinds than those above", more));
+  return failed;
+}
+
+int DesktopRun::ChecksFailedCount() const {
+  return static_cast<int>(outcome_.checksFailed.size()) + engine::Contained::count();
 }
 
 std::string DesktopRun::OutputLoss() const {

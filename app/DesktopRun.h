@@ -3,15 +3,17 @@
 // anything runs, boots the game from the first scene, steps it for the
 // given game time (as fast as it can, or paced to the wall clock), ends
 // through the application's quit path so the quit hooks run, and prints a
-// summary. The exit status tells whether the start-up reached "GameScene"
-// and whether the run's data, and the pictures and commit log it was asked
-// for, were all written.
+// summary. The exit status tells whether the start-up reached "GameScene",
+// whether the played levels were all played, whether every check the run
+// made held and no exception was contained, and whether the run's data, and
+// the pictures and commit log it was asked for, were all written.
 // A quitting signal (see DesktopSignals) ends it through the same quit path.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DesktopCommitLog.h"
 #include "app/DesktopOptions.h"
@@ -48,6 +50,10 @@ class DesktopRun {
   // Why "GameScene" was not reached.
   std::string StartupFailure() const;
   void PrintSummary() const;
+  // The failed checks of the player and the contained exceptions, each named
+  // (a contained exception once, with how often it came), and their count.
+  std::vector<std::string> ChecksFailed() const;
+  int ChecksFailedCount() const;
   // Why the run's preferences or analytics were not all written, or empty.
   std::string DataLoss() const;
   // What of the other files the run was asked to write (pictures, their
@@ -68,6 +74,8 @@ class DesktopRun {
     int levelsPlayed = 0;
     int levelsWanted = 0;
     std::string playFailure;  // why the scripted player gave up; empty when it did not
+    std::string passedOver;  // the levels passed over and why; empty when none was
+    std::vector<std::string> checksFailed;  // each check the player made that failed
     std::string homeScreen;  // what the home screen shows at the end, when it is up
     int pictures = 0;  // taken, with their page
     int picturesUnwritten = 0;

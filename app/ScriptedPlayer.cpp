@@ -4,9 +4,8 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "app/DesktopPrint.h"
@@ -14,6 +13,7 @@
 #include "combat/Entity.h"
 #include "combat/Monster.h"
 #include "combat/Player.h"
+#include "data/CoinGains.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
 #include "data/ShopData.h"
@@ -65,11 +65,17 @@ ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
   Monster::onFelled.Add(this, [this](Monster* monster) { NoteKill(*monster); });
   // A spawn is noted as it is made, before anything can hit it.
   Monster::onCreated.Add(this, [this](Monster* monster) { NoteSpawn(*monster); });
+  // Told by the game as it pays, not by the analytics, which a store that is
+  // not written holds back and which tell nothing of a full balance's gains.
+  CoinGains::onGain.Add(this, [this](const std::string& reason, int32_t asked) { NoteCoinGain(reason, asked); });
+  GameScene::onLevelPassedOver.Add(this, [this](GameScene* scene, int32_t number) { NotePassedOver(*scene, number); });
 }
 
 ScriptedPlayer::~ScriptedPlayer() {
   Monster::onFelled.Remove(this);
   Monster::onCreated.Remove(this);
+  CoinGains::onGain.Remove(this);
+  GameScene::onLevelPassedOver.Remove(this);
 }
 
 // A fair coin for one rule at one try of a level: a hash of the four, so
@@ -116,6 +122,12 @@ bool ScriptedPlayer::TakesTurretUpgrade(uint32_t seed, int32_t levelNumber) {
   return (seed + static_cast<uint32_t>(levelNumber)) % 2 == 0;
 }
 
+bool ScriptedPlayer::finished() const {
+  // The level manager is asked only once the levels are in play: it is built on first use.
+  if (options_.levels == 0 || levelsDone_ + static_cast<int>(passedOver_.size()) < options_.levels) return false;
+  return LevelManager::instance().passedOver() == 0 && !LevelManager::instance().noLevelBuilds();
+}
+
 std::string ScriptedPlayer::RealTime(double seconds) { return fmt::format("({:.2f} s real)", seconds); }
 
 engine::Vector2 ScriptedPlayer::ScreenCentre() {
@@ -129,6 +141,7 @@ void ScriptedPlayer::Line(const std::string& text) const {
 }
 
 void ScriptedPlayer::Frame(double wallSeconds) {
+  wallSeconds_ = wallSeconds;
   if (finished() || failed()) return;
   ObserveClosing();
   if (LoadingScene::Loading) {
@@ -143,6 +156,8 @@ void ScriptedPlayer::Frame(double wallSeconds) {
     if (homeVisit_.Frame(nullptr)) finger_.Release();
     return;
   }
+  // A level passed over is no level played; none that can be built ends the run below.
+  if (!scene->mUnbuiltReason.empty() && !LevelManager::instance().noLevelBuilds()) return;
   if (scene != scene_.Get() && homeVisit_.ReturnFromShop()) scene_ = scene;
   if (scene != scene_.Get()) {
     if (inLevel_) EndLevel(wallSeconds);
@@ -153,6 +168,8 @@ void ScriptedPlayer::Frame(double wallSeconds) {
   coverage_->Frame();
   Observe(scene);
   if (LevelManager::instance().noLevelBuilds()) {
+    // The game gave up passing over: none of them was.
+    passedOver_.clear();
     failure_ = "no level of the data set can be built";
     engine::Log::Error("{}", failure_);
     return;
@@ -242,8 +259,8 @@ void ScriptedPlayer::EndLevel(double wallSeconds) {
                      gameSeconds, RealTime(wallSeconds - level_.startWallSeconds)));
   // Every way out of the revive popup pays its coins, once.
   if (level_.revivePayments != level_.falls)
-    engine::Log::Error("level {}: the revive popup paid {} times for {} falls", level_.index + 1, level_.revivePayments,
-                       level_.falls);
+    CheckFailed(DesktopFormat("level {}: the revive popup paid {} times for {} falls", level_.index + 1,
+                              level_.revivePayments, level_.falls));
   if (!level_.resultShown) {
     if (++failedTries_ >= kTriesPerLevel) {
       failure_ = DesktopFormat("level {} failed {} times in a row", level_.index + 1, failedTries_);
@@ -254,10 +271,21 @@ void ScriptedPlayer::EndLevel(double wallSeconds) {
   coverage_->Count("results", "won");
   ++levelsDone_;
   // Nothing but the result's reward pays between its showing and the next
-  // level, besides scene rewards picked up before it that land after it.
-  const int32_t paid = GameManager::coin() - level_.coinsAtResult - level_.sceneCoinsAfterResult;
-  if (paid != level_.rewardShown)
-    engine::Log::Error("level {}: the result paid {} coins but showed {}", level_.index + 1, paid, level_.rewardShown);
+  // level, besides scene rewards picked up before it that land after it;
+  // the balance takes them all up to its top.
+  const int64_t gained = int64_t{GameManager::coin()} - level_.coinsAtResult;
+  const int64_t room = int64_t{std::numeric_limits<int32_t>::max()} - level_.coinsAtResult;
+  if (gained != std::min(level_.rewardShown + level_.sceneCoinsAfterResult, room))
+    CheckFailed(DesktopFormat("level {}: the result paid {} coins but showed {}{}", level_.index + 1,
+                              gained - level_.sceneCoinsAfterResult, level_.rewardShown,
+                              room < level_.rewardShown + level_.sceneCoinsAfterResult
+                                  ? fmt::format(", and the balance had room for {}", room)
+                                  : std::string()));
+}
+
+void ScriptedPlayer::CheckFailed(const std::string& text) {
+  engine::Log::Error("{}", text);
+  checksFailed_.push_back(text);
 }
 
 void ScriptedPlayer::Observe(GameScene* scene) {
@@ -309,17 +337,38 @@ void ScriptedPlayer::ObserveBalances() {
   gems_ = gems;
 }
 
-void ScriptedPlayer::NoteAnalytics(const std::string& line) {
-  coverage_->NoteAnalytics(line);
+void ScriptedPlayer::NoteAnalytics(const std::string& line) { coverage_->NoteAnalytics(line); }
+
+void ScriptedPlayer::NoteCoinGain(const std::string& reason, int32_t asked) {
   if (!inLevel_) return;
-  const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-  if (!event.is_object() || event.value("event", "") != "gt_get_coins" || !event.contains("params")) return;
-  const nlohmann::json& params = event["params"];
-  if (!params.is_object() || params.value("coin_type", "") != "coin") return;
-  const std::string method = params.value("method", "");
-  if (method.rfind("continue-", 0) == 0) ++level_.revivePayments;
-  if (level_.resultShown && method.rfind("SceneRewards_", 0) == 0)
-    level_.sceneCoinsAfterResult += std::atoi(params.value("coin_num", "0").c_str());
+  if (reason.starts_with("continue-")) ++level_.revivePayments;
+  if (level_.resultShown && reason.starts_with("SceneRewards_")) level_.sceneCoinsAfterResult += asked;
+}
+
+void ScriptedPlayer::NotePassedOver(const GameScene& scene, int32_t levelNumber) {
+  // The level played before it is left as the game goes on past it.
+  if (inLevel_) EndLevel(wallSeconds_);
+  // Only the levels asked for.
+  if (failed() || (options_.levels > 0 && levelsDone_ + static_cast<int>(passedOver_.size()) >= options_.levels))
+    return;
+  passedOver_.push_back({levelNumber, scene.mMapRefusal.empty() ? scene.mUnbuiltReason : "map refused"});
+}
+
+std::string ScriptedPlayer::PassedOver() const {
+  std::string text;
+  for (size_t i = 0; i < passedOver_.size(); ++i) {
+    const std::string& cause = passedOver_[i].cause;
+    const bool first = i == 0 || passedOver_[i - 1].cause != cause;
+    const bool last = i + 1 == passedOver_.size() || passedOver_[i + 1].cause != cause;
+    text += (first ? (i == 0 ? "" : "; ") : ", ") + std::to_string(passedOver_[i].number);
+    if (!last) continue;
+    // At a group's last level, first says it is the group's only one.
+    if (cause == "map refused")
+      text += first ? ", its map refused" : ", their maps refused";
+    else
+      text += ", " + cause;
+  }
+  return text;
 }
 
 // A trial starts the level at once, before the home screen's upgrades and

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/PlayCoverage.h"
 #include "app/ScriptedAim.h"
@@ -62,14 +63,20 @@ class ScriptedPlayer {
 
   // Feeds this frame's input; run before each engine step.
   void Frame(double wallSeconds);
-  // Every level asked for has reached its result and been left.
-  bool finished() const { return options_.levels > 0 && levelsDone_ >= options_.levels; }
+  // Every level asked for has reached its result and been left, or was
+  // passed over for a level the game then built.
+  bool finished() const;
   // The run gave up: a level took longer than kLevelSeconds or failed
   // kTriesPerLevel tries in a row (logged as an error; failure() says which).
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }
   int levelsDone() const { return levelsDone_; }
   int levelsWanted() const { return options_.levels; }
+  // The levels passed over, by number, each group with its cause
+  // ("2, 5, 12, their maps refused"); empty when none was.
+  std::string PassedOver() const;
+  // Each check of what the game did that failed (logged as an error as it failed).
+  const std::vector<std::string>& checksFailed() const { return checksFailed_; }
   // How the transcript shows real time, the one part that differs between two runs.
   static std::string RealTime(double seconds);
   // What the run exercised.
@@ -103,13 +110,13 @@ class ScriptedPlayer {
     int32_t spawns = 0;
     int32_t revives = 0;
     int32_t falls = 0;
-    int32_t revivePayments = 0;  // coin payments of the revive popup
+    int32_t revivePayments = 0;  // coin gains of the revive popup, whatever the balance took
     bool resultShown = false;
     bool takesVideo = false;  // the result screen's video multiple is taken
     bool letsFall = false;    // the hero is left to fall: no touch while the run has fallen fewer than twice
     int32_t rewardShown = 0;  // coins the result screen offers, paid by its plain button
     int32_t coinsAtResult = 0;
-    int32_t sceneCoinsAfterResult = 0;  // scene rewards that landed after the result showed
+    int64_t sceneCoinsAfterResult = 0;  // scene rewards asked for after the result showed
   };
 
   void BeginLevel(GameScene* scene, double wallSeconds);
@@ -122,6 +129,11 @@ class ScriptedPlayer {
   void NoteSpawn(const Monster& monster);
   void NoteKill(const Monster& monster);
   void ObserveBalances();
+  // A coin gain the game made, as GameManager tells it.
+  void NoteCoinGain(const std::string& reason, int32_t asked);
+  void NotePassedOver(const GameScene& scene, int32_t levelNumber);
+  // A check of what the game did failed: logged, and counted for the run's end.
+  void CheckFailed(const std::string& text);
   // Answers the popup on top, if any; true while one is open.
   bool AnswerPopup(GameScene* scene);
   // Revives or declines by the rule, once a popup.
@@ -141,8 +153,15 @@ class ScriptedPlayer {
   engine::Ref<BehaviorWorkflow::Trigger> trigger_;
   LevelRecord level_;
   bool inLevel_ = false;
+  double wallSeconds_ = 0;  // the wall clock at this frame
   int levelsDone_ = 0;
   std::string failure_;  // why the run gave up; empty while it has not
+  std::vector<std::string> checksFailed_;
+  struct PassedOverLevel {
+    int32_t number;
+    std::string cause;  // "map refused", or why the level could not be built
+  };
+  std::vector<PassedOverLevel> passedOver_;
   std::unique_ptr<PlayPictures> pictures_;
   std::unique_ptr<PlayCoverage> coverage_;
   bool rulesStated_ = false;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "data/AttributeSet.h"
+#include "data/CoinGains.h"
 #include "data/GameNumbers.h"
 #include "data/LevelManager.h"
 #include "data/ShopManagerPrimaryWeapon.h"
@@ -110,6 +111,7 @@ RowRef<MainTemplate> GameManager::sConfig;
 int64_t GameManager::sNextSigninTime = 0;
 int32_t GameManager::sSigninTimes = 0;
 engine::Event<int32_t> GameManager::onCoinChanged;
+engine::Event<const std::string&, int32_t> CoinGains::onGain;
 engine::Event<int32_t> GameManager::onGemChanged;
 engine::Event<float> GameManager::onSensitivityChanged;
 engine::Event<> GameManager::onSignin;
@@ -127,6 +129,7 @@ void GameManager::ResetState() {
   onGemChanged.Clear();
   onSensitivityChanged.Clear();
   onSignin.Clear();
+  CoinGains::onGain.Clear();
   playingPrimaryWeapon = nullptr;
   playingSecondaryWeapon = nullptr;
   playingSkillWeapon = nullptr;
@@ -238,6 +241,7 @@ void GameManager::AddCoin(int32_t count, const std::string& type) {
   if (RefusedAmount(count, "coin", "gain", type)) return;
   const int32_t before = coin();
   SetCoin(GameNumbers::Saturate(static_cast<int64_t>(before) + count));
+  CoinGains::onGain.Raise(type, count);
   if (const int32_t paid = coin() - before; paid > 0) TrackGetCoins("coin", type, paid, coin());
 }
 

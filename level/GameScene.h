@@ -262,6 +262,8 @@ class GameScene : public SceneBase, public LevelScene {
   // A level that cannot be built is passed over as a win would, with an
   // error naming it, unless no level at all can be built.
   void SkipUnbuiltLevel();
+  // Each level passed over, by its number (from 1), as it is.
+  static engine::Event<GameScene*, int32_t> onLevelPassedOver;
   // The home screen says that the levels cannot be played, and offers no start.
   void ShowNoLevelBuilds();
   // From the win on nothing may kill the hero, so no revive replaces the result.

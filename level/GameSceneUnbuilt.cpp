@@ -8,6 +8,7 @@
 #include "combat/Player.h"
 #include "data/GameManager.h"
 #include "data/LevelManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "level/GameScene.h"
 #include "level/GameSceneLevelInformation.h"
@@ -19,7 +20,11 @@ namespace {
 // Not the level's fault: every level would lack it.
 constexpr const char* kNoWeapon = "no weapon is in play";
 
+const bool kPassedOverResetRegistered = engine::Engine::AddProcessReset([] { GameScene::onLevelPassedOver.Clear(); });
+
 }  // namespace
+
+engine::Event<GameScene*, int32_t> GameScene::onLevelPassedOver;
 
 void GameScene::CheckBuilt() {
   const BehaviorWorkflow::Runtime* runtime = BehaviorWorkflow::Runtime::instance();
@@ -60,6 +65,7 @@ void GameScene::SkipUnbuiltLevel() {
   }
   engine::Log::Error("level {} (map '{}') cannot be built: {}; skipped to level {}", number, map, mUnbuiltReason,
                      number + 1);
+  onLevelPassedOver.Raise(this, number);
   LoadingScene::GotoScene("GameScene", "LoadingScene");
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Contained.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -80,16 +81,6 @@ constexpr uint64_t kRemoteMaxBody = uint64_t{1} << 20;
 constexpr std::string_view kPersonalDeviceProperty = "deviceName";
 
 fs::path PersistentFile(std::string_view name) { return fs::path(engine::Application::persistentDataPath()) / name; }
-
-std::string ExceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace
 
@@ -376,7 +367,7 @@ void TovApplication::OnRemoteParamsReceived(const std::string& body) {
   CanAdsByRemote = GetRemoteBool("ads", true);
   // A failing subscriber is its own fault; the document stays valid for the others.
   onGetRemoteParamsCompleted.RaiseEach([](const std::exception_ptr& error) {
-    Log::Error("a subscriber of onGetRemoteParamsCompleted failed: {}", ExceptionText(error));
+    engine::Contained::Report("a subscriber of onGetRemoteParamsCompleted", "TovApplication", error);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Contained.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -40,16 +41,10 @@ size_t detail::NextServiceTypeId() {
 }
 
 void ReportContained(const char* what, const Object* context, const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    std::string who = "?";
-    if (auto* c = dynamic_cast<const Component*>(context); c && c->gameObject()) who = c->name();
-    if (auto* o = dynamic_cast<const GameObject*>(context)) who = o->name();
-    Log::Error("exception in {} of '{}': {}", what, who, e.what());
-  } catch (...) {
-    Log::Error("unknown exception in {}", what);
-  }
+  std::string who = "?";
+  if (auto* c = dynamic_cast<const Component*>(context); c && c->gameObject()) who = c->name();
+  if (auto* o = dynamic_cast<const GameObject*>(context)) who = o->name();
+  Contained::Report(what, who, error);
 }
 
 Engine::Engine(EngineConfig config)
@@ -443,15 +438,7 @@ void Engine::LoadScene(const SceneRequest& request) {
     activeScene_ = previous;
   if (!scene->loaded_) return;
   sceneLoaded_.RaiseEach(
-      [&request](const std::exception_ptr& error) {
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          Log::Error("exception in sceneLoaded of scene '{}': {}", request.name, e.what());
-        } catch (...) {
-          Log::Error("unknown exception in sceneLoaded of scene '{}'", request.name);
-        }
-      },
+      [&request](const std::exception_ptr& error) { Contained::Report("sceneLoaded", request.name, error); },
       scene, request.mode);
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Contained.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -222,13 +222,7 @@ bool RoutineRunner::Resume(const Entry& entry) {
   if (std::exception_ptr error = entry.handle.done() ? entry.handle.promise().error : nullptr) {
     const auto* component = dynamic_cast<const Component*>(owner);
     const std::string who = component && component->alive() ? component->name() : "?";
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      Log::Error("exception in routine of '{}': {}", who, e.what());
-    } catch (...) {
-      Log::Error("exception in routine of '{}'", who);
-    }
+    Contained::Report("routine", who, error);
   }
   entry.handle.destroy();
   return false;

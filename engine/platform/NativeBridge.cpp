@@ -1,5 +1,6 @@
 #include "engine/platform/NativeBridge.h"
 
+#include "engine/core/Contained.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeLibrary.h"
@@ -38,10 +39,8 @@ std::optional<JavaValue> NativeBridge::Call(CallKind kind, const std::string& ta
   try {
     return kind == CallKind::Static ? library->CallStatic(target, method, args)
                                     : library->CallInstance(target, method, args);
-  } catch (const std::exception& e) {
-    Log::Error("Java call {}.{} failed: {}", target, method, e.what());
   } catch (...) {
-    Log::Error("Java call {}.{} failed", target, method);
+    Contained::Report("Java call", target + "." + method, std::current_exception());
   }
   return std::nullopt;
 }

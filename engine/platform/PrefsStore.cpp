@@ -6,6 +6,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "engine/core/Contained.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -147,7 +148,7 @@ void PrefsStore::RunActions() {
     try {
       action();
     } catch (...) {
-      Log::Error("preferences: an action after a commit failed");
+      Contained::Report("an action after a commit", "preferences", std::current_exception());
     }
   }
 }
@@ -163,7 +164,8 @@ void PrefsStore::Failed(std::string_view what) {
   failing_ = true;
   Log::Error("preferences: {} failed: {}; changes are kept in memory and written with the next one that succeeds",
              what, database_.lastError());
-  onSaveFailed.RaiseEach([](std::exception_ptr) { Log::Error("preferences: a save-failure handler failed"); });
+  onSaveFailed.RaiseEach(
+      [](const std::exception_ptr& error) { Contained::Report("a save-failure handler", "preferences", error); });
 }
 
 void PrefsStore::BeginBatch() {
@@ -225,7 +227,9 @@ void PrefsStore::Drop(const Mark& mark) {
   pendingDeleteAll_ = mark.pendingDeleteAll;
   afterCommit_.resize(mark.actions);
   if (!keys.empty())
-    onReverted.RaiseEach([](std::exception_ptr) { Log::Error("preferences: a handler of reverted values failed"); }, keys);
+    onReverted.RaiseEach(
+        [](const std::exception_ptr& error) { Contained::Report("a handler of reverted values", "preferences", error); },
+        keys);
 }
 
 void PrefsStore::SetInt(std::string_view key, std::int32_t value) { Keep<std::int32_t>(key, value); }

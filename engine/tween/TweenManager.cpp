@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/core/Contained.h"
 
 namespace engine {
 namespace {
@@ -56,11 +56,8 @@ void TweenManager::OnTweens() {
     const TweenPtr tween = tweens_[i];  // held: a callback may kill it
     try {
       tween->Advance();
-    } catch (const std::exception& e) {
-      Log::Error("tween stopped: {}", e.what());
-      tween->Stop();
     } catch (...) {
-      Log::Error("tween stopped by an unknown exception");
+      Contained::Report("a tween, which stopped,", "?", std::current_exception());
       tween->Stop();
     }
   }

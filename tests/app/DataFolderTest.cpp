@@ -686,6 +686,52 @@ TEST(DataFolder, AFolderThatCannotBeWrittenIsLockedAndNothingIsWrittenInIt) {
   fs::permissions(data, fs::perms::owner_all);
 }
 
+// The checks a played run makes of what the game pays hold in a sound run
+// whose store is not written (a folder of mode 555), where the analytics
+// that wait on a commit are never sent, and at a full balance, which takes
+// no coin: the first boss fight, where the hero falls, is played to a win
+// with no check failed, its falls each paid once and its result paid up to
+// the balance's top.
+TEST(DataFolder, AStoreThatIsNotWrittenOrAFullBalanceFailsNoCheckOfWhatTheGamePays) {
+  struct Case {
+    const char* what;
+    const char* coins;
+    bool readOnly;
+    int status;
+  };
+  for (const Case& c : {Case{"a store that is not written", "500", true, static_cast<int>(DesktopExit::DataNotSaved)},
+                        Case{"a full balance", "2147483647", false, static_cast<int>(DesktopExit::Ok)}}) {
+    SCOPED_TRACE(c.what);
+    const SharedFolder shared;
+    const fs::path data = shared.temp.path() / "data";
+    fs::create_directories(data);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    const std::string sql = fmt::format(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+        "INSERT INTO prefs VALUES('levelIndex', 1, 5); INSERT INTO prefs VALUES('coin', 1, {});",
+        c.coins);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    if (geteuid() == 0) Give(data, kUser);
+    if (c.readOnly)
+      fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    SpawnedProgram program({"--play", "--levels", "1", "--fps", "30", "--data", data.string(), "--resources",
+                            shared.resources.string()},
+                           {.user = kUser, .environment = Environment({"HOME=" + shared.temp.path().string()})});
+    EXPECT_EQ(program.Wait(std::chrono::seconds(600)), c.status) << program.errors();
+    const std::string& out = program.output();
+    EXPECT_NE(out.find("level 6: map Maps/Level07 (boss fight)"), std::string::npos) << out;
+    EXPECT_NE(out.find("] the hero fell: "), std::string::npos) << out;
+    EXPECT_NE(out.find("  levels played: 1 of 1\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("checks failed"), std::string::npos) << out;
+    for (const char* check : {"the revive popup paid", "the result paid"})
+      EXPECT_EQ(program.errors().find(check), std::string::npos) << program.errors();
+    fs::permissions(data, fs::perms::owner_all);
+  }
+}
+
 // A killed run's folder copied without its journal's index (no -shm), in a
 // folder the user cannot write, where no index can be made: the run plays
 // from all the store holds, what only its journal holds included (the tenth

@@ -14,6 +14,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,8 +22,11 @@
 
 #include "app/DesktopOptions.h"
 #include "app/DesktopRun.h"
+#include "data/GameManager.h"
 #include "data/TableText.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -120,6 +124,8 @@ TEST(DesktopOptions, HelpShowsDefaultsSettingsAndExitStatuses) {
   for (const char* part : {"--seconds SECONDS=5", "--fps FPS=60", "--realtime", "as fast as it can", "remoteConfig.host",
                            "docs/PLATFORM.md", "Exit status", "3  the start-up did not reach \"GameScene\"",
                            "5  the run ended, but its preferences or analytics, or the pictures, their page or the commit log",
+                           "6  the run ended, but a check the scripted player makes of what the game paid failed",
+                           "Of 4, 6 and 5, a run given more than one ends with the first of them in that order",
                            "129, 130, 131, 143  stopped by SIGHUP, SIGINT, SIGQUIT or SIGTERM",
                            "--levels LEVELS", "--seed SEED=1", "0 to 4294967295", "--picture-size WIDTHxHEIGHT",
                            "--set KEY=VALUE"})
@@ -342,7 +348,9 @@ TEST_F(DesktopRunTest, ASettingThatIsNotUtf8IsRefusedAtStartUp) {
 }
 
 // A level whose map cannot be played is passed over, and the scripted player
-// goes on with the next level as the game loads it, through the loading scene.
+// goes on with the next level as the game loads it, through the loading scene;
+// the summary counts the level passed over apart from those played, and the
+// run, which did not play all it was asked to, ends with 4.
 // A map file made larger than any map (`truncate -s 6G`) is never read: it is
 // warned of once and is as good as gone.
 TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGoneOrTooLarge) {
@@ -355,11 +363,13 @@ TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGoneOrTooLarge) {
       fs::resize_file(map, engine::Template::Kind().maxBytes + 1);  // sparse
     else
       fs::remove(map);
-    DesktopOptions options = FreshPlay(resources, 600, 1, 30);
+    DesktopOptions options = FreshPlay(resources, 600, 2, 30);
     engine::LogCapture log;
-    EXPECT_EQ(Run(options), DesktopExit::Ok) << err_;
+    EXPECT_EQ(Run(options), DesktopExit::PlayFailed) << err_;
     EXPECT_NE(out_.find("level 2: map Maps/Level02"), std::string::npos) << out_;
     EXPECT_NE(out_.find("result: level won"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("  levels played: 1 of 2; passed over: 1, its map refused\n"), std::string::npos) << out_;
+    EXPECT_EQ(out_.find("level 1: map"), std::string::npos) << "a level passed over is not played: " << out_;
     if (tooLarge) {
       int warned = 0;
       for (const engine::LogLine& line : log.lines())
@@ -369,6 +379,43 @@ TEST_F(DesktopRunTest, APlayedRunPassesOverALevelWhoseMapIsGoneOrTooLarge) {
       EXPECT_FALSE(log.Contains("cannot decode template 'Maps/Level01'"));
     }
   }
+}
+
+// What a fault of the game would do: a component that throws as it wakes,
+// and one that pays 7 coins more as the result screen it sits on goes away.
+class ThrowingProbe : public engine::Behaviour {
+ public:
+  void Awake() override { throw std::runtime_error("the probe's fault"); }
+};
+ENGINE_REGISTER_CLASS(ThrowingProbe, engine::Behaviour) {}
+
+class OverpayingProbe : public engine::Behaviour {
+ public:
+  void OnDisable() override { GameManager::AddCoin(7, "probe"); }
+};
+ENGINE_REGISTER_CLASS(OverpayingProbe, engine::Behaviour) {}
+
+// A result that pays other than it showed, and an exception the engine
+// contains, each fail a check of the run: the summary counts and names them,
+// and the run, whose levels were all played, ends with a status of its own.
+TEST_F(DesktopRunTest, AWrongPaymentOrAContainedExceptionEndsTheRunWithItsOwnStatus) {
+  const fs::path resources = folder_.path() / "resources";
+  fs::copy(engine::DefaultResourcesPath(), resources, fs::copy_options::recursive);
+  const fs::path result = resources / "UI" / "Prefabs" / "GameSceneResult.json";
+  std::string text = (std::stringstream() << std::ifstream(result).rdbuf()).str();
+  const size_t at = text.find("\"components\": [");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + 15, R"({"type": "ThrowingProbe"}, {"type": "OverpayingProbe"}, )");
+  std::ofstream(result) << text;
+
+  EXPECT_EQ(Run(FreshPlay(resources, 600, 1, 30)), DesktopExit::ChecksFailed) << err_;
+  EXPECT_NE(out_.find("  levels played: 1 of 1\n  checks failed: 2\n"), std::string::npos) << out_;
+  std::smatch paid;
+  ASSERT_TRUE(std::regex_search(out_, paid, std::regex("\n    level 1: the result paid ([0-9]+) coins but showed ([0-9]+)\n")))
+      << out_;
+  EXPECT_EQ(std::stoi(paid[1]), std::stoi(paid[2]) + 7);
+  EXPECT_NE(out_.find("\n    exception in Awake of 'bg': the probe's fault\n"), std::string::npos) << out_;
+  EXPECT_NE(err_.find("error: 2 of the run's checks failed (the summary names them)"), std::string::npos) << err_;
 }
 
 // A table fault every level holds (monster 1001, which every level spawns,

@@ -38,7 +38,8 @@ TEST(MapCheckPlay, ASwitchSeenThroughAPaneOnTheHerosLayerIsPlayedToAWin) {
 
 // The garden, stored as the level reached, with one thing no bullet can
 // meet: the level is refused as it is built, naming the node, and the run
-// goes on to the next level, which it wins.
+// goes on to the next level, which it wins; it counts the garden passed over
+// and, not having played it, ends with 4.
 struct RefusedCase {
   const char* name;
   std::vector<Edit> edits;
@@ -56,14 +57,37 @@ TEST_P(RefusedGarden, IsRefusedNamingTheNodeAndTheRunGoesOn) {
   const EditedResources edited(c.edits);
   { engine::PrefsStore(edited.data() / "prefs.sqlite").SetInt("levelIndex", 1); }
 
-  SpawnedProgram program({"--play", "--levels", "1", "--resources", edited.resources().string(), "--data",
+  SpawnedProgram program({"--play", "--levels", "2", "--resources", edited.resources().string(), "--data",
                           edited.data().string()});
   ASSERT_TRUE(program.started());
-  EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 0) << program.errors();
+  EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 4) << program.errors();
   EXPECT_NE(program.errors().find("level map 'Maps/Level02', " + c.problem), std::string::npos) << program.errors();
   EXPECT_NE(program.errors().find("level 2 (map 'Maps/Level02') cannot be built"), std::string::npos)
       << program.errors();
   EXPECT_NE(program.output().find("level 3 left: won"), std::string::npos) << program.output();
+  EXPECT_NE(program.output().find("  levels played: 1 of 2; passed over: 2, its map refused\n"), std::string::npos)
+      << program.output();
+}
+
+// The garden's first spawn waiting 1e30 s, a time no step may hold: each
+// level on the garden's map is refused and passed over, and the summary
+// counts them apart from the levels played.
+TEST(MapCheckPlay, LevelsWhoseMapIsRefusedAreCountedApartFromThosePlayed) {
+  const EditedResources edited({{"Maps/Level02.json", R"("delay": 0.5,)", R"("delay": 1e30,)"}});
+  SpawnedProgram program({"--play", "--levels", "5", "--fps", "29", "--resources", edited.resources().string(),
+                          "--data", edited.data().string()});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.Wait(std::chrono::seconds(600)), 4) << program.errors();
+  EXPECT_NE(program.output().find("  levels played: 3 of 5; passed over: 2, 5, their maps refused\n"),
+            std::string::npos)
+      << program.output();
+  EXPECT_NE(program.errors().find("error: the scripted player finished 3 of 5 levels; passed over: 2, 5, their maps "
+                                  "refused"),
+            std::string::npos)
+      << program.errors();
+  for (const char* won : {"level 1 left: won", "level 3 left: won", "level 4 left: won"})
+    EXPECT_NE(program.output().find(won), std::string::npos) << won;
+  EXPECT_EQ(program.output().find("level 6: map"), std::string::npos) << "played past the levels asked for";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // A level's map that is no file (a FIFO, a link to a device, a folder) is
 // said to be what it is, in one error naming it, and never holds up the run:
-// the level is passed over and the next one played.
+// the level is passed over and the next one played, and the run, which did
+// not play all it was asked to, says so and ends with 4.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -56,9 +57,11 @@ TEST(MapFilePlay, AMapThatIsNoFileIsSaidToBeWhatItIsAndTheLevelPassedOver) {
     c.make(map);
     const fs::path data = folder.path() / c.what;
     fs::create_directories(data);
-    SpawnedProgram program({"--play", "--levels", "1", "--resources", resources.string(), "--data", data.string()});
+    SpawnedProgram program({"--play", "--levels", "2", "--resources", resources.string(), "--data", data.string()});
     ASSERT_TRUE(program.started());
-    EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 0) << program.errors();
+    EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 4) << program.errors();
+    EXPECT_NE(program.output().find("  levels played: 1 of 2; passed over: 1, its map refused\n"), std::string::npos)
+        << program.output();
     const std::string& errors = program.errors();
     const std::string said = "template 'Maps/Level01' (" + map.string() + ") cannot be read: " + c.is;
     EXPECT_EQ(Count(errors, said), 1u) << errors;

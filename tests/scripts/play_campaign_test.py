@@ -13,7 +13,8 @@ SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "play-ca
 # Stands in for the game: its report by seed and frame rate. Seed 2 at
 # 240 fps leaves a kind unexercised, seed 1 at 10 fps stalls on level 2,
 # seed 3 at 30 fps never falls; seed 3 at 60 fps fails a level outside a boss
-# fight and a boss fight, and is left alone to fall; every other run passes.
+# fight and a boss fight, and is left alone to fall; at 20 fps seed 1 fails
+# two checks and seed 2 warns of a tap twice; every other run passes.
 FAKE_GAME = textwrap.dedent("""\
     #!/usr/bin/env bash
     while [ $# -gt 0 ]; do
@@ -29,6 +30,11 @@ FAKE_GAME = textwrap.dedent("""\
               "[ 5.00s] level 6 left: failed, 1 spawned" "[ 6.00s] level 6: map Maps/Level07 (boss fight), coins 0" \
               "[ 7.00s] the hero, left alone, fell: revive" "[ 8.00s] level 6 left: won, 1 spawned" \
               "  not exercised: none" ;;
+      1@20) printf '%s\n' "[ 1.00s] the hero fell: revive" "  not exercised: none" "summary:" \
+              "  levels played: 24 of 24" "  checks failed: 2" "    level 3: the result paid 1 coins but showed 2" \
+              "    exception in Invoke of 'TalentPage': std::bad_alloc (3 times)" "  data: /tmp/data"; exit 6 ;;
+      2@20) echo "[ 1.00s] the hero fell: revive"; echo "  not exercised: none"
+            for i in 1 2; do echo "warning: scripted player: a tap on the home screen went unanswered" >&2; done ;;
       *) echo "[ 1.00s] the hero fell: revive"; echo "  not exercised: none" ;;
     esac
     """)
@@ -45,8 +51,8 @@ class PlayCampaign(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def play(self, rates):
-        return subprocess.run([SCRIPT, self.game, "--seeds", "3", "--fps", rates, "--jobs", "3"],
+    def play(self, rates, *more):
+        return subprocess.run([SCRIPT, self.game, "--seeds", "3", "--fps", rates, "--jobs", "3", *more],
                               capture_output=True, text=True, check=False)
 
     def played(self):
@@ -67,6 +73,19 @@ class PlayCampaign(unittest.TestCase):
             "FAILED seed 2 at 240 fps: not exercised: sniper, Bomb",
             "FAILED seed 3 at 30 fps: the hero never fell",
         ])
+
+    def test_a_failed_check_or_a_warning_of_the_scripted_player_fails_its_run(self):
+        result = self.play("20:3")
+        self.assertEqual(result.returncode, 1, result.stdout)
+        failures = [line.strip() for line in result.stdout.splitlines() if "FAILED" in line]
+        self.assertEqual(failures, [
+            "FAILED seed 1 at 20 fps: exit 6",
+            "FAILED seed 1 at 20 fps: check failed: level 3: the result paid 1 coins but showed 2",
+            "FAILED seed 1 at 20 fps: check failed: exception in Invoke of 'TalentPage': std::bad_alloc (3 times)",
+            "FAILED seed 2 at 20 fps: warning: scripted player: a tap on the home screen went unanswered",
+        ])
+        allowed = self.play("20:3", "--allow-warning", "went unanswered")
+        self.assertEqual(sorted({line.split()[2] for line in allowed.stdout.splitlines() if "FAILED" in line}), ["1"])
 
     def test_each_row_shows_falls_levels_failed_outside_boss_fights_and_the_left_alone_rule(self):
         result = self.play("60:3")
