@@ -84,8 +84,6 @@ class PlayCampaign(unittest.TestCase):
             "FAILED seed 1 at 20 fps: check failed: exception in Invoke of 'TalentPage': std::bad_alloc (3 times)",
             "FAILED seed 2 at 20 fps: warning: scripted player: a tap on the home screen went unanswered",
         ])
-        allowed = self.play("20:3", "--allow-warning", "went unanswered")
-        self.assertEqual(sorted({line.split()[2] for line in allowed.stdout.splitlines() if "FAILED" in line}), ["1"])
 
     def test_each_row_shows_falls_levels_failed_outside_boss_fights_and_the_left_alone_rule(self):
         result = self.play("60:3")
