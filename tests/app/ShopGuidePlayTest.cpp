@@ -56,7 +56,9 @@ NoWeaponSoldForAds WithoutAds() {
     std::string edited = fields.front();
     for (size_t i = 1; i < fields.size(); ++i) edited += "%^%" + fields[i];
     made.edits.push_back({"PrimaryWeaponTemplate.txt", row, edited});
-    if (fields[kGemPriceColumn] == "0") made.free.push_back(fields.front());
+    // A row after the first begins on the line after its separator.
+    const std::string& key = fields.front();
+    if (fields[kGemPriceColumn] == "0") made.free.push_back(key.substr(key.find_first_not_of('\n')));
   }
   return made;
 }

@@ -104,7 +104,7 @@ TEST_F(NativeBridgeTest, FailedCallsLogTheCallButNotItsArgumentsAndGiveTheDefaul
   });
 
   EXPECT_EQ(JavaClass("com.example.Missing").CallStatic<int32_t>("GetCount", "secret-arg"), 0);
-  EXPECT_TRUE(log_->Contains(LogLevel::Error, "com.example.Missing.GetCount failed: java.lang.ClassNotFoundException"));
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "exception in Java call of 'com.example.Missing.GetCount': java.lang.ClassNotFoundException"));
   EXPECT_EQ(JavaClass(kBridge).CallStatic<std::string>("Explode", "secret-arg"), "");
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "boom"));
 
