@@ -271,8 +271,11 @@ TEST_F(PrefsStoreTest, AStoreThatCannotBeWrittenKeepsItsValuesAndTheSessionsChan
       store->SetString("name", "player");
     }
     // The store is the user's own, as a user's data folder holds it; only its mode bits bind.
-    if (geteuid() == 0)
-      for (const fs::path& owned : {folder_.path(), file()}) ASSERT_EQ(chown(owned.c_str(), 65534, 65534), 0);
+    if (geteuid() == 0) {
+      for (const fs::path& owned : {folder_.path(), file()}) {
+        ASSERT_EQ(chown(owned.c_str(), 65534, 65534), 0);
+      }
+    }
     fs::permissions(file(), c.file);
     fs::permissions(folder_.path(), c.folder);
     const std::string seen = testsupport::RunUnprivileged([this] {
@@ -293,8 +296,9 @@ TEST_F(PrefsStoreTest, AStoreThatCannotBeWrittenKeepsItsValuesAndTheSessionsChan
     fs::permissions(folder_.path(), fs::perms::owner_all);
     if (geteuid() == 0) {
       ASSERT_EQ(chown(folder_.path().c_str(), 0, 0), 0);
-      for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path()))
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path())) {
         ASSERT_EQ(chown(entry.path().c_str(), 0, 0), 0);
+      }
     }
     auto store = Open();
     EXPECT_EQ(store->GetInt("coins"), 100);
