@@ -19,25 +19,14 @@
 
 #include "engine/core/Engine.h"
 #include "support/TempFolder.h"
+#include "CoverageReportGroup.h"
 #include "SpawnedProgram.h"
 
 namespace {
 
+using apptest::ReportGroup;
 using apptest::SpawnedProgram;
 using apptest::WaitForAll;
-
-// A group's line of the coverage report: kind -> count.
-std::map<std::string, int> ReportGroup(const std::string& transcript, const std::string& group) {
-  static const std::regex count(R"(([^ ,]+) (\d+)(,|$))");
-  const std::regex line("\n  " + group + ": ([^\n]*)");
-  std::map<std::string, int> kinds;
-  std::smatch match;
-  if (!std::regex_search(transcript, match, line)) return kinds;
-  const std::string counts = match[1].str();
-  for (std::sregex_iterator it(counts.begin(), counts.end(), count), end; it != end; ++it)
-    kinds[(*it)[1].str()] = std::stoi((*it)[2]);
-  return kinds;
-}
 
 int Lines(const std::string& transcript, const std::string& pattern) {
   const std::regex line(pattern);

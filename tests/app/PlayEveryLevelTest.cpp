@@ -26,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "support/ReadAll.h"
 #include "support/TempFolder.h"
+#include "CoverageReportGroup.h"
 
 namespace apptest {
 namespace {
@@ -119,19 +120,6 @@ int SkillsCast(const std::string& transcript) {
   int total = 0;
   for (std::sregex_iterator it(casts.begin(), casts.end(), count), end; it != end; ++it) total += std::stoi((*it)[1]);
   return total;
-}
-
-// A group's line of the coverage report: kind -> count.
-std::map<std::string, int> ReportGroup(const std::string& transcript, const std::string& group) {
-  static const std::regex count(R"(([^ ,]+) (\d+)(,|$))");
-  const std::regex line("  " + group + ": ([^\n]*)");
-  std::map<std::string, int> kinds;
-  std::smatch match;
-  if (!std::regex_search(transcript, match, line)) return kinds;
-  const std::string counts = match[1].str();
-  for (std::sregex_iterator it(counts.begin(), counts.end(), count), end; it != end; ++it)
-    kinds[(*it)[1].str()] = std::stoi((*it)[2]);
-  return kinds;
 }
 
 int Count(const std::string& text, const std::string& part) {
