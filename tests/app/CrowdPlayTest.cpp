@@ -21,6 +21,7 @@
 #include "data/TableText.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
+#include "support/ReadAll.h"
 #include "support/TempFolder.h"
 #include "SpawnedProgram.h"
 
@@ -38,11 +39,6 @@ constexpr bool kOptimised = false;
 #endif
 
 constexpr int kGameSeconds = 30;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Replace(const fs::path& path, const std::string& from, const std::string& to) {
   std::string text = ReadText(path);

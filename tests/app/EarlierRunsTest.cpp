@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/DesktopOptions.h"
+#include "support/ReadAll.h"
 #include "support/TempFolder.h"
 #include "SpawnedProgram.h"
 
@@ -25,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::seconds;
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 

@@ -46,6 +46,7 @@
 #include "level/GameSceneSkillButton.h"
 #include "level/workflow/MonsterSpawn.h"
 #include "shell/PopupPanel.h"
+#include "support/ReadAll.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -160,11 +161,6 @@ std::string HeaviestRow() {
     for (const std::string& name : spawn->pool)
       if (const auto row = MonsterTemplate::Tem(name); row && row->hp > most) most = row->hp, key = row->key;
   return key;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageListsEveryPicture) {
@@ -300,7 +296,7 @@ TEST(PlayPictures, TriggersResultsAndFightsShowWhatTheyAreNamedForAndThePageList
   for (const auto& entry : std::filesystem::directory_iterator(pictures.path()))
     if (entry.path().extension() == ".png") written.insert(entry.path().filename().string());
   EXPECT_EQ(written, std::set<std::string>(taken.begin(), taken.end()));
-  const std::string page = ReadFile(pictures.path() / "index.html");
+  const std::string page = ReadText(pictures.path() / "index.html");
   static const std::regex image(R"re(<img src="([^"]+)")re");
   std::vector<std::string> named;
   for (std::sregex_iterator it(page.begin(), page.end(), image), end; it != end; ++it) named.push_back((*it)[1]);

@@ -21,6 +21,7 @@
 
 #include "app/DesktopOptions.h"
 #include "engine/core/Json.h"
+#include "support/ReadAll.h"
 #include "support/TempFolder.h"
 #include "SpawnedProgram.h"
 
@@ -31,11 +32,6 @@ namespace fs = std::filesystem;
 using std::chrono::seconds;
 
 constexpr uid_t kOtherAccount = 65534;
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Ran {
   int status = -1;

@@ -42,34 +42,33 @@ static void SwapBefore(int dir, const char* path) {
   if (n > 0) (void)write(STDERR_FILENO, line, (size_t)n);
 }
 
-#define OPEN_AT(name)                                                               \
-  int name(int dir, const char* path, int flags, ...) {                             \
-    static int (*real)(int, const char*, int, ...);                                 \
-    if (!real) Next(#name, &real, sizeof real);                                    \
-    mode_t mode = 0;                                                                \
-    if (NeedsMode(flags)) {                                                         \
-      va_list args;                                                                 \
-      va_start(args, flags);                                                        \
-      mode = va_arg(args, mode_t);                                                  \
-      va_end(args);                                                                 \
-    }                                                                               \
-    SwapBefore(dir, path);                                                          \
-    return real(dir, path, flags, mode);                                            \
+// The mode an open's flags ask for, read from its variadic argument.
+#define MODE_OF(flags, mode)              \
+  if (NeedsMode(flags)) {                 \
+    va_list args;                         \
+    va_start(args, flags);                \
+    mode = va_arg(args, mode_t);          \
+    va_end(args);                         \
   }
 
-#define OPEN(name)                                                             \
-  int name(const char* path, int flags, ...) {                                 \
-    static int (*real)(const char*, int, ...);                                 \
-    if (!real) Next(#name, &real, sizeof real);                               \
-    mode_t mode = 0;                                                           \
-    if (NeedsMode(flags)) {                                                    \
-      va_list args;                                                            \
-      va_start(args, flags);                                                   \
-      mode = va_arg(args, mode_t);                                             \
-      va_end(args);                                                            \
-    }                                                                          \
-    SwapBefore(AT_FDCWD, path);                                                \
-    return real(path, flags, mode);                                            \
+#define OPEN_AT(name)                                         \
+  int name(int dir, const char* path, int flags, ...) {       \
+    static int (*real)(int, const char*, int, ...);           \
+    if (!real) Next(#name, &real, sizeof real);              \
+    mode_t mode = 0;                                          \
+    MODE_OF(flags, mode)                                      \
+    SwapBefore(dir, path);                                    \
+    return real(dir, path, flags, mode);                      \
+  }
+
+#define OPEN(name)                                            \
+  int name(const char* path, int flags, ...) {                \
+    static int (*real)(const char*, int, ...);                \
+    if (!real) Next(#name, &real, sizeof real);              \
+    mode_t mode = 0;                                          \
+    MODE_OF(flags, mode)                                      \
+    SwapBefore(AT_FDCWD, path);                               \
+    return real(path, flags, mode);                           \
   }
 
 OPEN(open)
