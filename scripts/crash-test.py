@@ -44,6 +44,7 @@ balances), and one that is not stopped early must reach "GameScene" and play
 on.
 """
 import argparse
+import collections
 import json
 import math
 import os
@@ -82,6 +83,8 @@ GRANTED = re.compile(r"(Primary|Secondary|Skill)Weapon\d+(level)?|TalentData_\w+
 SENT = "analytics: "
 # The scripted player's first line of a level: the level played and the balances it starts with.
 LEVEL = re.compile(r"\] level (\d+): map .*, coins (-?\d+), gems (-?\d+)$")
+# The summary's count of the checks of the game that failed in the run.
+CHECKS_FAILED = re.compile(r"  checks failed: (\d+)$")
 # The status of a run that ended by itself having lost data it could not write.
 DATA_NOT_SAVED = 5
 # Ended by SIGTERM through the quit path: the status a shell gives a process the signal ended.
@@ -122,47 +125,80 @@ class Ledger:
         self.commits = []
         self.entries = []  # the lines of the last run read
         self.cut = False  # lines of the last run read are missing from it
+        self.torn = b""  # part of a line a stop left at the end, which the next run ends
+        self.faults = []  # what of the last run read is no log the game writes
+        self.known = 0  # how many of its commits come before any line missing
+        self.history = {}  # each watched key's values as committed, oldest first
 
     def read_run(self):
         """Takes in the commits of the run since the last call; returns the
-        changes of the commit under way at its end (or None)."""
-        self.commits, self.entries, self.cut = [], [], False
+        changes of the commit under way at its end (or None). A part line a
+        stop left at the end is no line: the commit it was written for stays
+        under way, and once the next run ends it, it is set aside."""
+        self.commits, self.entries, self.cut, self.faults = [], [], False, []
         self.start = dict(self.values)
         if not os.path.exists(self.path):
             return None
         with open(self.path, "rb") as f:
             f.seek(self.offset)
             data = f.read()
-        self.offset += len(data)
-        if data and not data.endswith(b"\n"):
-            raise ValueError("the commit log ends in a cut line")
+        whole = data[:data.rfind(b"\n") + 1]
+        self.offset += len(whole)
+        lines = whole.split(b"\n")[:-1]
+        if self.torn and lines and lines[0] == self.torn:
+            lines = lines[1:]
+        self.torn = data[len(whole):]
         changes, order, done, finished = {}, [], set(), {}
-        for line in data.splitlines():
-            entry = json.loads(line)
+        for line in lines:
+            try:
+                entry = json.loads(line)
+                n, stage, key, value = entry["commit"], entry["stage"], entry["key"], entry["value"]
+                entry["events"]
+            except (ValueError, TypeError, KeyError):
+                self.faults.append(f"its commit log holds a line that is none: {line[:80]!r}")
+                continue
             self.entries.append(entry)
-            n = entry["commit"]
-            if entry["stage"] == "begin":
+            if stage == "begin":
                 if n in done:
-                    raise ValueError(f"commit {n} begins again after it was committed")
+                    self.faults.append(f"commit {n} begins again after it was committed")
+                    continue
                 if n not in changes:
                     # A run numbers its commits on from 1: a number passed over lost its lines.
                     self.cut |= n != (order[-1] if order else 0) + 1
                     changes[n] = []
                     order.append(n)
-                changes[n].append((entry["key"], entry["value"]))
+                changes[n].append((key, value))
             else:
-                finished.setdefault(n, set()).add(entry["key"])
+                finished.setdefault(n, set()).add(key)
                 if n not in done:
                     done.add(n)
                     self.values = applied(self.values, changes.get(n, []))
                     self.commits.append((changes.get(n, []), entry["events"]))
-        # Each key of a commit is logged begun and, once committed, done.
-        self.cut |= any({key for key, _ in changes.get(n, [])} != keys for n, keys in finished.items())
+                    self.note_history(changes.get(n, []))
+        # Each key of a commit is logged begun and, once committed, done; the
+        # done lines of the last may be cut short by the stop.
+        last = order[-1] if order else None
+        self.cut |= any({key for key, _ in changes.get(n, [])} != keys
+                        and not (self.torn and n == last and keys <= {key for key, _ in changes[n]})
+                        for n, keys in finished.items())
         self.seen.update(k for k in self.values if WATCHED.fullmatch(k))
+        # The commits before the first one whose lines are missing: all that is known in order.
+        self.known = 0
+        while (self.known < len(order) and order[self.known] == self.known + 1 and order[self.known] in done
+               and finished[order[self.known]] == {key for key, _ in changes[order[self.known]]}):
+            self.known += 1
         under_way = [n for n in order if n not in done]
         if len(under_way) > 1:
-            raise ValueError(f"commits {under_way} were all under way at once")
+            self.faults.append(f"commits {under_way} were all under way at once")
+            return None
         return changes[under_way[0]] if under_way else None
+
+    def note_history(self, changes):
+        for key, value in changes:
+            if WATCHED.fullmatch(key):
+                history = self.history.setdefault(key, [])
+                if not history or not same(history[-1], value):
+                    history.append(value)
 
 
 class Unreadable:
@@ -307,13 +343,24 @@ def unfounded(events, start, commits, under_way=None):
     return problems
 
 
-def replaced(rows, start, entries, sent):
+def replaced(rows, start, entries, sent, history):
     """With lines of its commit log missing, what a run committed after them
     is known from the store alone; yet a watched key that holds a value a
     logged commit had replaced, or none, lost that commit, unless an event
-    sent later tells of the value again (a later change back)."""
+    sent later tells of the value again (a later change back). A watched key
+    the run did not log keeps what earlier runs committed: none, or a value
+    one of them had replaced, with no event telling of it, lost that."""
     lost = []
-    for key in sorted({e["key"] for e in entries if WATCHED.fullmatch(e["key"])}):
+    logged = {e["key"] for e in entries}
+    if "" not in logged:
+        for key in sorted(k for k in start if WATCHED.fullmatch(k) and k not in logged):
+            committed, stored = start[key], rows.get(key)
+            if same(stored, committed) or any(told(e) in ((key, stored), (key, str(stored))) for e in sent):
+                continue
+            if stored is None or any(same(stored, v) for v in history.get(key, [])):
+                lost.append(f"{key}: stored {stored!r}, committed {committed!r} by an earlier run (the commit log "
+                            "was cut afterwards)")
+    for key in sorted(k for k in logged if WATCHED.fullmatch(k)):
         at = [i for i, e in enumerate(entries) if e["key"] == key and e["stage"] == "done"]
         if not at:
             continue
@@ -350,6 +397,16 @@ def not_from_store(level, start, entries, logged):
         if type(start.get(key)) is int and shown not in {start[key]} | {e["value"] for e in entries if e["key"] == key}:
             wrong.append(f"{key} {shown}, while the store held {start[key]}")
     return wrong
+
+
+def unmatched(sent, events):
+    """How many of the events a run sent the file lacks, and how many it
+    holds that the run did not send (or more often than it sent them); an
+    event the transcript cut is matched by count alone."""
+    def counted(some):
+        return collections.Counter(json.dumps(e, sort_keys=True) for e in some if e)
+    sent_, written = counted(sent), counted(events)
+    return sum((sent_ - written).values()), max(0, sum((written - sent_).values()) - sum(not e for e in sent))
 
 
 class Stream:
@@ -413,6 +470,7 @@ class Folder:
             figures["damaged stores"] += 1
             problems.append(f"{after}: integrity check says {verdict}")
         under_way = self.ledger.read_run()
+        problems.extend(f"{after}: {fault}" for fault in self.ledger.faults)
         cut = game.unlogged or self.ledger.cut
         lost_before_cut = []
         if cut and game.limit is None:
@@ -420,16 +478,27 @@ class Folder:
         if cut:
             # What it committed is not all known: the store's rows are the truth from here.
             figures["runs whose commit log a limit cut"] += 1
-            lost_before_cut = replaced(rows, self.ledger.start, self.ledger.entries, game.sent)
+            lost_before_cut = replaced(rows, self.ledger.start, self.ledger.entries, game.sent, self.ledger.history)
             self.ledger.values, under_way = dict(rows), None
+            self.ledger.note_history(sorted(rows.items()))
         events, broken = self.stream.read_run()
+        # A run that ended by itself or through its quit path printed every event it wrote.
+        missing, extra = unmatched(game.sent, events) if ended in (0, DATA_NOT_SAVED, TERM_STATUS) else (0, 0)
+        if extra:
+            problems.append(f"{after}: the analytics file holds {extra} events of the run it did not send, or "
+                            f"more often than it sent them (see {game.out.name})")
+        if quit_path and missing:
+            problems.append(f"{after}: ended with status {ended}, yet {missing} of the {len(game.sent)} analytics "
+                            f"events it sent are not in the analytics file (see {game.out.name})")
+        if game.checks_failed:
+            problems.append(f"{after}: its summary says {game.checks_failed} checks failed (see {game.out.name})")
         if ended in (0, DATA_NOT_SAVED):
             unwritten = ([f"a commit was never written: {under_way!r}"] * (under_way is not None)
                          + ["its store could not be written"] * (game.limit is not None
                                                                   and (game.unsaved or game.fresh))
                          + ["lines of its commit log were not written"] * cut
-                         + [f"{len(game.sent) - len(events)} of the {len(game.sent)} analytics events it sent are not "
-                            "in the analytics file"] * (len(game.sent) > len(events)))
+                         + [f"{missing} of the {len(game.sent)} analytics events it sent are not "
+                            "in the analytics file"] * (missing > 0))
             if ended == 0 and unwritten:
                 problems.append(f"{after}: ended with status 0, yet {'; '.join(unwritten)} (see {game.out.name})")
             elif ended == DATA_NOT_SAVED and not unwritten:
@@ -463,7 +532,12 @@ class Folder:
         if counted > len(events):
             problems.append(f"{after}: its commit log counts {counted} analytics lines written, yet the analytics "
                             f"file holds {len(events)} of the run")
-        false = unfounded(events, self.ledger.start, self.ledger.commits, under_way) if not cut else []
+        if cut:
+            # Only the events written before the last commit known in order can be placed among the commits.
+            known = self.ledger.commits[:self.ledger.known]
+            false = unfounded(events[:known[-1][1] if known else 0], self.ledger.start, known)
+        else:
+            false = unfounded(events, self.ledger.start, self.ledger.commits, under_way)
         figures["analytics events told of stored changes"] += sum(e is not None and told(e) is not None for e in events)
         figures["false analytics events"] += len(false)
         problems.extend(f"{after}: {entry}" for entry in false)
@@ -485,6 +559,7 @@ class Game:
         self.fresh = self.unsaved = self.unlogged = False
         self.sent = []  # the analytics events it sent, as its transcript tells them
         self.first_level = None  # the number and balances (coins, gems) of the first level it played
+        self.checks_failed = 0  # as its summary says
         self.limit = limit
         self.out = open(transcript, "w", encoding="utf-8")
         # A limited run logs to a file of its own, begun empty, so the limit
@@ -530,6 +605,9 @@ class Game:
             level = self.first_level is None and LEVEL.search(line.rstrip("\n"))
             if level:
                 self.first_level = tuple(map(int, level.groups()))
+            failed = CHECKS_FAILED.match(line)
+            if failed:
+                self.checks_failed = int(failed.group(1))
             if "stopped by SIGTERM" in line:
                 self.quit_path = True
             if self.reached.is_set():
@@ -549,6 +627,12 @@ class Game:
         if self.log != self.folder.ledger.path and os.path.exists(self.log):
             with open(self.log, "rb") as own, open(self.folder.ledger.path, "ab") as joined:
                 data = own.read()
+                # As the game's own append does, a part line a stop left is ended first.
+                if joined.tell() > 0:
+                    with open(self.folder.ledger.path, "rb") as tail:
+                        tail.seek(-1, os.SEEK_END)
+                        if tail.read(1) != b"\n":
+                            joined.write(b"\n")
                 joined.write(data[:data.rfind(b"\n") + 1])  # a line the limit cut is not one
             os.remove(self.log)
         return status

@@ -24,12 +24,13 @@ def line(commit, stage, key, value, events=0):
     return json.dumps({"commit": commit, "stage": stage, "key": key, "value": value, "events": events}) + "\n"
 
 
-def game(fresh=False, unsaved=False, limit=None, unlogged=False, sent=(), first_level=None):
+def game(fresh=False, unsaved=False, limit=None, unlogged=False, sent=(), first_level=None, checks_failed=0):
     """What the campaign read of a run's transcript: what it said, the events
-    it sent and the level it played first, with its balances."""
+    it sent, the level it played first, with its balances, and the checks its
+    summary says failed."""
     return types.SimpleNamespace(fresh=fresh, unsaved=unsaved, unlogged=unlogged, limit=limit,
                                  sent=[json.loads(e) for e in sent], first_level=first_level,
-                                 out=types.SimpleNamespace(name="run.log"))
+                                 checks_failed=checks_failed, out=types.SimpleNamespace(name="run.log"))
 
 
 class Judge(unittest.TestCase):
@@ -218,6 +219,9 @@ class Folders(unittest.TestCase):
                  line(2, "begin", "gem", 20), line(2, "done", "gem", 20), line(3, "begin", "PrimaryWeapon4", 1)]
         paid = [event("gt_cost_coins", coin_type="diamond", method="buy", coin_num=30, coin_left=20)]
         torn = told[0] + told[1][:20]
+        never = event("gt_get_coins", coin_type="coin", method="level", coin_num=1, coin_left=42)
+        gems = [line(1, "begin", "gem", 50), line(1, "done", "gem", 50), line(2, "begin", "gem", 20),
+                line(2, "done", "gem", 20)]
         # Each: the runs before it (commits, analytics written), then the run
         # judged: its commits, its analytics, the rows its store holds (None:
         # what the commits made), what its transcript told, its status if it
@@ -266,6 +270,33 @@ class Folders(unittest.TestCase):
               line(2, "begin", "coin", 7, 1), line(2, "done", "coin", 7, 1)],
              ["\n", told[1], event("gt_get_coins", coin_type="coin", method="level", coin_num=1, coin_left=7)],
              [("coin", 1, 7)], game(), None, None),
+            ("a limited run that exits 0 with one event lost and another written twice", [], coins, told[:1] * 2,
+             None, game(limit=limited, sent=told[:2]), 0,
+             "ended with status 0, yet 1 of the 2 analytics events it sent are not in the analytics file"),
+            ("a run that exits 5 with an event written twice", [], coins, told[:1] * 2 + told[1:2], None,
+             game(limit=limited, unlogged=True, sent=told[:2]), 5,
+             "the analytics file holds 1 events of the run it did not send, or more often than it sent them"),
+            ("a SIGTERM'd run whose last event sent never reached the file", [], coins, told[:1], None,
+             game(sent=told[:2]), crash_test.TERM_STATUS,
+             f"ended with status {crash_test.TERM_STATUS}, yet 1 of the 2 analytics events it sent are not in the "
+             "analytics file"),
+            ("a SIGTERM'd run that wrote every event it sent", [], coins, told[:2], None, game(sent=told[:2]),
+             crash_test.TERM_STATUS, None),
+            ("a cut commit log whose analytics tell of a value never stored", [], coins, [never, told[1]],
+             [("coin", 1, 6)], game(limit=limited, unlogged=True, sent=[never, told[1]]), 5,
+             "analytics tell of coin = 42 (gt_get_coins), which the store did not hold"),
+            ("a cut commit log that lost an earlier run's value", [(gems, [])], coins, told[:2],
+             [("coin", 1, 6), ("gem", 1, 50)], game(limit=limited, unlogged=True, sent=told[:2]), 5,
+             "lost gem: stored 50, committed 20 by an earlier run (the commit log was cut afterwards)"),
+            ("a cut commit log past which the run changed an earlier run's value, as it told",
+             [(gems, [])], coins, told[:2] + [event("gt_get_coins", coin_type="diamond", method="level", coin_num=5,
+                                                    coin_left=25)],
+             [("coin", 1, 6), ("gem", 1, 25)],
+             game(limit=limited, unlogged=True, sent=told[:2] + [event("gt_get_coins", coin_type="diamond",
+                                                                      method="level", coin_num=5, coin_left=25)]),
+             5, None),
+            ("a run whose summary says a check failed", [], coins, told[:2], None,
+             game(sent=told[:2], checks_failed=1), 0, "its summary says 1 checks failed"),
         ]
         for what, before, commits, events, rows, run, ended, said in cases:
             with self.subTest(what):
@@ -277,6 +308,30 @@ class Folders(unittest.TestCase):
                     self.assertTrue(any(said in p for p in problems), problems)
                 else:
                     self.assertEqual(problems, [])
+
+    # A kill inside one write of a line of the commit log leaves part of it;
+    # the next run ends it with a newline and logs on.
+    def test_a_part_line_of_the_commit_log_is_judged(self):
+        batch = [line(2, "begin", "coin", 6), line(2, "begin", "gem", 9), line(2, "done", "coin", 6),
+                 line(2, "done", "gem", 9)]
+        first = [line(1, "begin", "coin", 5), line(1, "done", "coin", 5)]
+        cases = [
+            ("in a begin line, the batch not written", batch[1][:15], batch[:1], [("coin", 1, 5)]),
+            ("in a done line, the batch written", batch[3][:30], batch[:3], [("coin", 1, 6), ("gem", 1, 9)]),
+            ("a whole entry without its newline", batch[3][:-1], batch[:3], [("coin", 1, 6), ("gem", 1, 9)]),
+        ]
+        for what, part, lines, rows in cases:
+            with self.subTest(what):
+                self.fresh(what)
+                self.assertEqual(self.judged(first + lines + [part], rows=rows), [])
+                # The batch landed or not, the next run goes on from the store's values.
+                coin = dict((k, v) for k, _, v in rows)["coin"]
+                self.assertEqual(self.judged(["\n", line(1, "begin", "coin", coin + 1),
+                                              line(1, "done", "coin", coin + 1)],
+                                             rows=[(k, 1, v + (k == "coin")) for k, _, v in rows]), [])
+        self.fresh("a line that is none in the middle")
+        problems = self.judged(first + ["{\"commit\": 2, \"sta\n"] + first)
+        self.assertTrue(any("its commit log holds a line that is none" in p for p in problems), problems)
 
     def test_a_row_counts_as_the_game_reads_its_type(self):
         committed = [line(1, "begin", "coin", 640), line(1, "done", "coin", 640),
