@@ -69,9 +69,15 @@ STORE = "prefs.sqlite"
 JOURNALS = (STORE + "-wal", STORE + "-journal")
 STORE_FILES = (STORE, *JOURNALS, STORE + "-shm")
 ANALYTICS = "analytics.jsonl"
-PLAY, STARTUP, WRITE, QUIT, TERM, FIRST, LIMIT = (
+PLAY, STARTUP, WRITE, QUIT, TERM, FIRST, LIMIT, PICTURES = (
     "after GameScene", "during start-up", "at a store write", "in the quit path", "by SIGTERM alone",
-    "in the very first start-up", "under a file size limit")
+    "in the very first start-up", "under a file size limit", "inside a picture's write")
+# A writer's temporary file, ".NAME.tmp-PID-N", and the end of a whole picture and of a whole page.
+TEMPORARY = re.compile(r"\..+\.tmp-(\d+)-\d+")
+PNG_START, PNG_END = b"\x89PNG\r\n\x1a\n", b"\x00\x00\x00\x00IEND\xaeB`\x82"
+PAGE, PAGE_END = "index.html", b"</html>\n"
+# Temporaries of a dead run planted for a restart's sweep, so that a stop can land inside it.
+DECOYS = 2000
 # What the game says when it cannot use its store: it then plays from a new
 # player's values; and when it cannot save to it; and when its commit log was cut.
 FRESH = "values are kept in memory"
@@ -399,6 +405,27 @@ def not_from_store(level, start, entries, logged):
     return wrong
 
 
+def temporaries(folder):
+    """The writers' temporaries at the top of a pictures folder, by name, each with its writer's process id."""
+    names = os.listdir(folder) if os.path.isdir(folder) else []
+    return {name: int(m.group(1)) for name in names for m in [TEMPORARY.fullmatch(name)] if m}
+
+
+def broken_pictures(folder):
+    """The pictures and the page at the top of a pictures folder that are not whole."""
+    broken = []
+    for name in sorted(os.listdir(folder) if os.path.isdir(folder) else []):
+        path = os.path.join(folder, name)
+        if name.startswith(".") or not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        if name.endswith(".png") and not (data.startswith(PNG_START) and data.endswith(PNG_END)) \
+                or name == PAGE and not data.endswith(PAGE_END):
+            broken.append(f"{name} ({len(data)} bytes)")
+    return broken
+
+
 def unmatched(sent, events):
     """How many of the events a run sent the file lacks, and how many it
     holds that the run did not send (or more often than it sent them); an
@@ -546,7 +573,7 @@ class Folder:
 class Game:
     """One run of the game; its transcript is read as it comes."""
 
-    def __init__(self, program, folder, seed, transcript, kill_at=None, limit=None):
+    def __init__(self, program, folder, seed, transcript, kill_at=None, limit=None, pictures=None):
         self.started = time.monotonic()
         self.reached_at = None
         self.reached = threading.Event()
@@ -571,6 +598,9 @@ class Game:
                    "--set", f"desktop.commitLog={self.log}"]
         if limit:
             command += ["--levels", "1"]
+        self.pictures = pictures
+        if pictures:
+            command += ["--pictures", pictures]
         environment = dict(os.environ)
         if kill_at:
             arguments, variables = kill_at_write(kill_at)
@@ -638,13 +668,17 @@ class Game:
         return status
 
     def run(self, kill_after_start=None, kill_after_scene=None, term_after_scene=None, kill_after_term=None,
-            give_up=120):
+            give_up=120, kill_when=None):
         """Waits for the game to end, stopping it at the moments given
         (seconds after its start, after it reached GameScene, after the
-        SIGTERM); returns its status and whether it reached GameScene."""
+        SIGTERM) or once kill_when() holds; returns its status and whether it
+        reached GameScene."""
         while self.process.poll() is None:
             now = time.monotonic()
             reached_at = self.reached_at
+            if kill_when is not None and kill_when():
+                self.kill()
+                break
             if term_after_scene is not None and self.termed_at is None and reached_at \
                     and now >= reached_at + term_after_scene:
                 self.termed_at = now
@@ -704,18 +738,52 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     folder = Folder(os.path.join(args.work, "data"))
-    kills = {way: 0 for way in (PLAY, STARTUP, WRITE, QUIT, TERM, FIRST, LIMIT)}
+    kills = {way: 0 for way in (PLAY, STARTUP, WRITE, QUIT, TERM, FIRST, LIMIT, PICTURES)}
     figures = {"damaged stores": 0, "committed values lost": 0, "broken lines": 0,
                "analytics events told of stored changes": 0, "false analytics events": 0,
                "stops that left a journal to recover": 0, "stops inside a commit": 0, "of which landed whole": 0,
                "write kills in the quit path": 0, "restarts without GameScene": 0,
                "runs that ended by themselves": 0, "limited runs that lost writes (status 5)": 0,
-               "runs whose commit log a limit cut": 0}
+               "runs whose commit log a limit cut": 0, "stops inside a picture's write": 0,
+               "stops inside the sweep of temporaries": 0}
     problems = []
     started = time.monotonic()
     writes, first_writes = Writes(args.first_writes), Writes(args.first_writes)
     startup = first_startup = None  # how long the last start-up, and the very first, took to reach GameScene
     quit_time = 1.0  # how long the quit path takes after SIGTERM, measured on the runs it ended
+    # The pictures folder of the runs that write pictures; while a stop has
+    # left temporaries there, the next run is given it too, to sweep them.
+    pictures = os.path.join(args.work, "pictures")
+    pictures_due = False
+
+    def judge_pictures(what, game, reached):
+        """Every picture and the page whole, whatever the stop; once the run
+        reached GameScene, no temporary of an earlier run left."""
+        problems.extend(f"{what}: a picture or the page is not whole: {name}" for name in broken_pictures(pictures))
+        left = [name for name, pid in temporaries(pictures).items() if pid != game.process.pid]
+        if reached and left:
+            problems.append(f"{what}: {len(left)} temporaries of earlier runs are left in {pictures}, "
+                            f"{', '.join(sorted(left)[:3])} among them (see {game.out.name})")
+
+    def sweep_stop(run, what, dead):
+        """A restart stopped inside its sweep of a dead run's temporaries, some
+        planted so that there is one to stop in."""
+        os.makedirs(pictures, exist_ok=True)
+        for i in range(DECOYS):
+            open(os.path.join(pictures, f".decoy{i:04}.png.tmp-{dead}-{i}"), "wb").close()
+        planted = len(temporaries(pictures))
+        restart = Game(args.program, folder, rng.randrange(1 << 30), os.path.join(args.work, f"run-{run:03}-sweep.log"),
+                       pictures=pictures)
+        _, reached = restart.run(kill_after_scene=0, kill_when=lambda: len(temporaries(pictures)) < planted)
+        figures["stops inside the sweep of temporaries"] += 0 < len(temporaries(pictures)) < planted
+        if reached and len(temporaries(pictures)) == planted:
+            problems.append(f"{what}: the restart reached GameScene with none of {planted} dead temporaries swept "
+                            f"(see {restart.out.name})")
+        if restart.damaged:
+            figures["damaged stores"] += 1
+            problems.append(f"{what}: the restart found its store damaged (see {restart.out.name})")
+        folder.check(f"the restart stopped in its sweep after {what}", figures, problems, restart)
+        judge_pictures(f"the restart stopped in its sweep after {what}", restart, False)
 
     def first_start_up(run):
         """A stop in the very first start-up on an empty folder of its own, then a restart from what it left."""
@@ -771,7 +839,8 @@ def main():
         # Drawn evenly over the sizes' scale, so that both a store that
         # cannot open for writing and a journal that fills up later are tried.
         limit = round(math.exp(rng.uniform(*map(math.log, args.limits)))) if way == LIMIT else None
-        game = Game(args.program, folder, rng.randrange(1 << 30), transcript, at_write, limit)
+        given = pictures if way == PICTURES or pictures_due else None
+        game = Game(args.program, folder, rng.randrange(1 << 30), transcript, at_write, limit, given)
         delay = rng.uniform(0, args.most_delay)
         if way == STARTUP:
             status, reached = game.run(kill_after_start=rng.uniform(0, startup))
@@ -786,6 +855,14 @@ def main():
             status, reached = game.run(term_after_scene=delay)
         elif way == LIMIT:
             status, reached = game.run()
+        elif way == PICTURES:
+            # Killed while it writes a picture, from a random moment on; with
+            # none written by then, a SIGTERM's quit path writes the page.
+            def writing(game=game, delay=delay):
+                return game.reached_at is not None and time.monotonic() >= game.reached_at + delay \
+                    and game.process.pid in temporaries(pictures).values()
+            status, reached = game.run(term_after_scene=delay + args.most_delay,
+                                       kill_after_term=max(10 * quit_time, 30), kill_when=writing)
         else:
             status, reached = game.run(kill_after_scene=delay)
         if reached and way != LIMIT:
@@ -800,7 +877,7 @@ def main():
             break
         ended_by = None
         if game.killed:
-            ended_by = QUIT if game.termed_at else PLAY if reached else STARTUP
+            ended_by = PICTURES if way == PICTURES else QUIT if game.termed_at else PLAY if reached else STARTUP
         elif status == -signal.SIGKILL and way == WRITE:
             ended_by = WRITE
             writes.died_at(at_write)
@@ -833,10 +910,20 @@ def main():
             problems.append(f"{what}: nothing happened after GameScene in {delay:.2f} s (see {transcript})")
         folder.check(f"kill {sum(kills.values())} ({what})", figures, problems, game,
                      ended=status if ended_by in (None, TERM, LIMIT) else None)
+        if given:
+            judge_pictures(f"kill {sum(kills.values())} ({what})", game, reached)
+            pictures_due = bool(temporaries(pictures))
+        if ended_by == PICTURES:
+            figures["stops inside a picture's write"] += game.process.pid in temporaries(pictures).values()
+            sweep_stop(run, what, game.process.pid)
+            pictures_due = bool(temporaries(pictures))
 
     # The last restart must find everything as the checks did.
-    final = Game(args.program, folder, rng.randrange(1 << 30), os.path.join(args.work, "run-final.log"))
+    final = Game(args.program, folder, rng.randrange(1 << 30), os.path.join(args.work, "run-final.log"),
+                 pictures=pictures if pictures_due else None)
     _, reached = final.run(kill_after_scene=0)
+    if pictures_due:
+        judge_pictures("the last restart", final, reached)
     if not reached:
         figures["restarts without GameScene"] += 1
         problems.append("the last restart did not reach GameScene")

@@ -20,7 +20,9 @@ SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "crash-t
 # nothing was; it kills itself before the write desktop.killAtWrite names. As
 # the game, it folds a write that failed into the next one, tells of a change
 # only once it is committed (and prints each event it sends), and ends a part
-# line a stop left before it appends. FAULT breaks one rule.
+# line a stop left before it appends. Given --pictures, it sweeps the
+# temporaries of dead runs there first, writes a picture through a temporary
+# every 50 writes of play and its page in its quit path. FAULT breaks one rule.
 FAKE_GAME = textwrap.dedent("""\
     import json, os, signal, sqlite3, sys, time
     fault = os.environ.get("FAULT", "")
@@ -28,6 +30,27 @@ FAKE_GAME = textwrap.dedent("""\
     data = args[args.index("--data") + 1]
     sets = dict(a.split("=", 1) for a in (args[i + 1] for i, v in enumerate(args) if v == "--set"))
     kill_at = int(sets.get("desktop.killAtWrite", 0))
+    pictures = args[args.index("--pictures") + 1] if "--pictures" in args else None
+    def runs(pid):
+        try:
+            os.kill(pid, 0)
+            return True
+        except ProcessLookupError:
+            return False
+    def written(name, parts):
+        temporary = os.path.join(pictures, f".{name}.tmp-{os.getpid()}-0")
+        with open(temporary, "wb") as f:
+            for part in parts:
+                f.write(part)
+                f.flush()
+                time.sleep(0.005)
+        os.rename(temporary, os.path.join(pictures, name))
+    if pictures:
+        os.makedirs(pictures, exist_ok=True)
+        for name in os.listdir(pictures) if fault != "sweep" else []:
+            pid = name.rsplit(".tmp-", 1)[-1].split("-")[0]
+            if ".tmp-" in name and pid.isdigit() and not runs(int(pid)):
+                os.remove(os.path.join(pictures, name))
     os.makedirs(data, exist_ok=True)
     db = sqlite3.connect(os.path.join(data, "prefs.sqlite"), isolation_level=None)
     db.execute("PRAGMA journal_mode=WAL")
@@ -108,6 +131,8 @@ FAKE_GAME = textwrap.dedent("""\
         if put("coin", coin) and fault not in ("early", "repeat"):
             tell(coin)
         print(f"coins {coin}", flush=True)
+        if pictures and i % 50 == 0:
+            written(f"{i:03}.png", [b"\\x89PNG\\r\\n\\x1a\\n", b"x" * 4000, b"\\x00\\x00\\x00\\x00IEND\\xaeB`\\x82"])
         time.sleep(0.001)
     if "--levels" in args:
         if fault == "unwritten":
@@ -118,6 +143,8 @@ FAKE_GAME = textwrap.dedent("""\
     while not stop:
         time.sleep(0.005)
     put("quit", 1)
+    if pictures:
+        written("index.html", [b"<html>", b"</html>\\n"])
     db.close()
     print("  stopped by SIGTERM", flush=True)
     sys.exit(0 if fault == "status" else 143)
@@ -159,11 +186,12 @@ class Campaign(unittest.TestCase):
             ("a natural end with status 0 and a commit never written", "unwritten",
              "ended with status 0, yet a commit was never written"),
             ("a restart that cannot use its store", "fresh", "played from a new player's values"),
+            ("a start-up that leaves dead runs' temporaries", "sweep", "temporaries of earlier runs are left"),
         ]
         for what, fault, said in cases:
             with self.subTest(what):
-                # A round of every way: the first run plays, then the seven ways.
-                status, out = self.campaign(8, fault)
+                # A round of every way: the first run plays, then the eight ways.
+                status, out = self.campaign(9, fault)
                 self.assertNotEqual(status, 0, out)
                 self.assertIn(said, out)
 

@@ -380,6 +380,29 @@ class Folders(unittest.TestCase):
         self.assertEqual(self.judged(committed, rows=[]), [])
 
 
+class Pictures(unittest.TestCase):
+    """A pictures folder as a stop leaves it: each picture and the page whole
+    or at their temporary names, which only a dead run's sweep may leave."""
+
+    def test_only_whole_pictures_and_page_pass(self):
+        png = crash_test.PNG_START + b"x" * 100 + crash_test.PNG_END
+        cases = [
+            ("whole", {"001-level1.png": png, crash_test.PAGE: b"<html>\n</html>\n"}, []),
+            ("a temporary left by a stop", {"001-level1.png": png, ".002-level1.png.tmp-77-1": png[:30]}, []),
+            ("a picture cut short", {"001-level1.png": png[:-5]}, ["001-level1.png (115 bytes)"]),
+            ("a picture begun elsewhere", {"001-level1.png": b"x" + png}, ["001-level1.png (121 bytes)"]),
+            ("a page cut short", {crash_test.PAGE: b"<html>\n</ht"}, ["index.html (11 bytes)"]),
+        ]
+        for what, files, broken in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                for name, data in files.items():
+                    with open(os.path.join(folder, name), "wb") as f:
+                        f.write(data)
+                self.assertEqual(crash_test.broken_pictures(folder), broken)
+                self.assertEqual(crash_test.temporaries(folder),
+                                 {n: 77 for n in files if n.startswith(".")})
+
+
 FIGURES = ("damaged stores", "committed values lost", "broken lines", "analytics events told of stored changes",
            "false analytics events", "stops that left a journal to recover", "stops inside a commit",
            "of which landed whole", "runs whose commit log a limit cut")
