@@ -15,8 +15,12 @@ its own (restarted once afterwards); and a run of one level under a limit on
 the size of any file it writes (SIGXFSZ left at its default, as a shell
 leaves it), drawn so that its store's writes may fail, which must end by
 itself with status 5 if it left anything unwritten (a commit, its store, a
-line of its commit log, an event it sent) and 0 if not. Each stop is judged
-by the way it was timed.
+line of its commit log, an event it sent) and 0 if not; and SIGKILL while a
+run given --pictures writes a picture (from a random moment after
+"GameScene"; with none written by then, a SIGTERM's quit path writes the
+page), then a restart killed inside its sweep of the dead run's temporaries
+(some planted for it), the runs after it given the folder until one has
+swept it. Each stop is judged by the way it was timed.
 
 After every stop it checks a copy of the store (the database with its
 journals and shared memory, copied as the stop left them, so that the folder
@@ -27,15 +31,22 @@ stream holds only whole lines, and that every analytics event telling of a
 stored change (coins and gems got or spent, a weapon got or upgraded, a
 talent got or upgraded) tells of the value the store held when the event was
 written, and its level played (play_lev) the level the store held; a price
-paid must be committed with what it bought. A part line a stop left at the
-stream's end is no event: the next run ends it and it is set aside. The game
+paid must be committed with what it bought; a run that ended by itself or
+through its quit path wrote each event it sent, once; no summary says a
+check failed; every picture and the page at the pictures folder's top is
+whole, and a run that reached GameScene left no earlier run's temporary
+there. A part line a stop left at the stream's end, or the commit log's, is
+no line: the next run ends it and it is set aside (its commit stays under
+way). The game
 logs each commit to a file: a line per key before the write and one once it
 is committed, with the commit's number and the count of analytics lines
 written so far, so the keys of a batch under way at the stop must hold
 either all their new values or all their old ones, each event is placed
 among the commits, and the stream must hold every line counted. A log with
 lines missing makes the store's rows the truth for what came after them,
-but a watched value a logged commit had replaced is still a loss. A run
+but a watched value a logged commit or an earlier run had replaced is still
+a loss, and the events written before the last commit known in order are
+judged as ever. A run
 that ends through its quit path after SIGTERM must leave no commit
 unwritten. Each restart must not find its store damaged, must play from the
 values its store holds (never from a new player's, as a store it could not
