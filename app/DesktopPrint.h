@@ -1,7 +1,8 @@
 #pragma once
 // The desktop edition's own printed lines, capped as log lines are: each text
-// value (a path, a name from the tables) longer than LoggedText::kMaxBytes is
-// cut with its length said, so outside input cannot flood the output.
+// value (a path, a name from the tables) has its control characters escaped
+// and, longer than LoggedText::kMaxBytes, is cut with its length said, so
+// outside input can neither drive the terminal nor flood the output.
 #include <string>
 #include <utility>
 

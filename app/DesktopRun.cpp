@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/DesktopNativeLibrary.h"
@@ -333,6 +335,9 @@ void DesktopRun::PrintSummary() const {
                  commitLog_.unwritten() > 0
                      ? fmt::format(" ({} lines could not be written to it)", commitLog_.unwritten())
                      : "");
+  // Its output's own loss reaches only the errors, after the summary.
+  if (const std::string streams = StreamLoss(); !streams.empty())
+    DesktopPrint(out_, "  lost: {} could not be written\n", streams);
 }
 
 std::vector<std::string> DesktopRun::ChecksFailed() const {
@@ -356,7 +361,20 @@ std::string DesktopRun::OutputLoss() const {
     loss = fmt::format("pictures in {}", options_.pictures.string());
   if (commitLog_.unwritten() > 0)
     loss += (loss.empty() ? "" : " and ") + fmt::format("lines of the commit log {}", commitLog_.path());
-  return loss.empty() ? loss : loss + "; the summary says what was lost, and the warnings above why";
+  if (!loss.empty()) loss += "; the summary says what was lost, and the warnings above why";
+  if (const std::string streams = StreamLoss(); !streams.empty())
+    loss += (loss.empty() ? "" : "; ") + streams + " could not be written";
+  return loss;
+}
+
+std::string DesktopRun::StreamLoss() const {
+  std::string loss;
+  for (const auto& [stream, name] : {std::pair{out_, "its output"}, std::pair{err_, "its errors"}})
+    if (const engine::PrintLoss lost = engine::PrintLost(stream); lost.lines > 0)
+      loss += (loss.empty() ? "" : " and ") +
+              fmt::format("{} lines of {} ({})", lost.lines, name,
+                          lost.error != 0 ? std::strerror(lost.error) : "a write failed");
+  return loss;
 }
 
 std::string DesktopRun::DataLoss() const {

@@ -57,8 +57,11 @@ class DesktopRun {
   // Why the run's preferences or analytics were not all written, or empty.
   std::string DataLoss() const;
   // What of the other files the run was asked to write (pictures, their
-  // page, the commit log) could not be written, or empty.
+  // page, the commit log, its own output and errors) could not be written, or empty.
   std::string OutputLoss() const;
+  // The lines of its output and errors lost to a failed write (a full disk,
+  // not a reader gone), or empty.
+  std::string StreamLoss() const;
 
   // What the summary reports, taken before the engine ends.
   struct Outcome {

@@ -38,6 +38,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Print.h"
 #include "engine/core/Scene.h"
 #include "level/GameScene.h"
@@ -312,17 +313,19 @@ int32_t PlayCoverage::KindsExercised() const {
 }
 
 void PlayCoverage::Print(std::FILE* out) const {
-  // Whole lines, uncapped: a group's line names every kind of the data set.
+  // Whole lines, uncapped: a group's line names every kind of the data set;
+  // each kind, a name from the tables, as a log line shows a text value.
   const auto print = [out](const std::string& text) { engine::Print(out, text); };
   print("coverage:\n");
   for (const char* group : kGroups) {
     std::string line;
-    for (const auto& [kind, count] : counts_.at(group)) line += fmt::format("{}{} {}", line.empty() ? "" : ", ", kind, count);
+    for (const auto& [kind, count] : counts_.at(group))
+      line += engine::Log::Format("{}{} {}", line.empty() ? "" : ", ", kind, count);
     print(fmt::format("  {}: {}\n", group, line.empty() ? "none" : line));
   }
   const std::vector<std::string> missing = NotExercised();
   std::string names;
-  for (const std::string& kind : missing) names += (names.empty() ? "" : ", ") + kind;
+  for (const std::string& kind : missing) names += engine::Log::Format("{}{}", names.empty() ? "" : ", ", kind);
   std::string unreachable;
   for (const char* kind : kUnreachable) unreachable += (unreachable.empty() ? "" : ", ") + std::string(kind);
   print(fmt::format("  kinds exercised: {}\n", KindsExercised()));

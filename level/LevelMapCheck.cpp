@@ -173,7 +173,8 @@ void LevelMapCheck::CheckNode(const BehaviorWorkflow::Node& node, bool belowNode
   for (const auto& interrupt : node.interrupts)
     if (!interrupt) Problem(at, "an interrupt names no node");
   if (const auto* n = dynamic_cast<const AnimationObject*>(&node)) {
-    if (Require(at, static_cast<bool>(n->target), "target")) RequireController(at, *n->target->gameObject(), "target");
+    if (Require(at, static_cast<bool>(n->target), "target"))
+      RequireController(at, *n->target->gameObject(), "target", {AnimationObject::kState, 0});
   } else if (const auto* n = dynamic_cast<const SwitchTrigger*>(&node)) {
     Require(at, static_cast<bool>(n->target), "target");
   } else if (const auto* n = dynamic_cast<const Battery*>(&node)) {
@@ -189,7 +190,7 @@ void LevelMapCheck::CheckNode(const BehaviorWorkflow::Node& node, bool belowNode
       if (!n->target->GetComponent<engine::Animator>())
         Problem(at, "the spring board has no animator");
       else
-        RequireController(at, *n->target, "spring board");
+        RequireController(at, *n->target, "spring board", {SpringBoard::kBoardState, -1});
     }
   } else if (const auto* n = dynamic_cast<const MonsterSpawn*>(&node)) {
     for (const std::string& key : n->pool) {
@@ -561,11 +562,35 @@ void LevelMapCheck::RequireText(const std::string& at, const std::string& key) {
   if (!StringTemplate::Tem(key)) Problem(at, fmt::format("no text '{}'", key));
 }
 
-// A node that plays a state of an animator without a controller would wait for it for ever.
-void LevelMapCheck::RequireController(const std::string& at, const engine::GameObject& object, std::string_view whose) {
+// A node that plays a state its animator's controller lacks, or one that did
+// not load, would wait for it for ever, or play nothing.
+void LevelMapCheck::RequireController(const std::string& at, const engine::GameObject& object, std::string_view whose,
+                                      PlayedState played) {
   const engine::Animator* animator = object.GetComponent<engine::Animator>();
-  if (!animator || animator->runtimeAnimatorController()) return;
-  // The path the map wrote is all that is left of a controller that did not load.
+  if (!animator) return;
+  if (const auto& controller = animator->runtimeAnimatorController()) {
+    const int32_t hash = engine::Animator::StringToHash(played.name);
+    for (size_t layer = 0; layer < controller->layers.size(); ++layer)
+      if (played.layer < 0 || static_cast<size_t>(played.layer) == layer)
+        for (const engine::AnimatorState& state : controller->layers[layer].states)
+          if (state.nameHash == hash) return;
+    // A controller of the object's own template is not named in the map.
+    const std::string written = WrittenController(object);
+    Problem(at, fmt::format("its {} '{}' has an animator whose controller{} has no state '{}'{}", whose, object.name(),
+                            written.empty() ? "" : " '" + written + "'", played.name,
+                            played.layer < 0 ? "" : fmt::format(" on layer {}", played.layer)));
+    return;
+  }
+  const std::string written = WrittenController(object);
+  if (written.empty())
+    Problem(at, fmt::format("its {} '{}' has an animator without a controller", whose, object.name()));
+  else
+    Problem(at, fmt::format("its {} '{}' has an animator whose controller '{}' does not load", whose, object.name(),
+                            written));
+}
+
+// The path the map wrote is all that is left of a controller that did not load.
+std::string LevelMapCheck::WrittenController(const engine::GameObject& object) const {
   std::string written;
   const std::vector<engine::TemplateNode>& nodes = source_.nodes();
   const int found =
@@ -577,11 +602,7 @@ void LevelMapCheck::RequireController(const std::string& at, const engine::GameO
           if (const auto value = fields.values.find("controller");
               value != fields.values.end() && value->is_string())
             written = value->get<std::string>();
-  if (written.empty())
-    Problem(at, fmt::format("its {} '{}' has an animator without a controller", whose, object.name()));
-  else
-    Problem(at, fmt::format("its {} '{}' has an animator whose controller '{}' does not load", whose, object.name(),
-                            written));
+  return written;
 }
 
 std::string LevelMapCheck::PathOf(const engine::Transform* object) const {

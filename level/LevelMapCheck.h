@@ -3,7 +3,8 @@
 // built and before its script sets up: it holds a key point, no key point
 // hangs below a node, every reference it writes resolves (objects of the map,
 // monster, obstacle and text rows), and every node kind has the targets it
-// cannot do without (an animator to play with a controller that loaded).
+// cannot do without (an animator to play with a controller that loaded and
+// holds the state the node plays).
 // Nor may the level be one that can never be won: every monster it spawns
 // (and splits into) can be killed and splits into a bounded number of
 // others, not into itself; every spawn may keep a monster alive and makes a
@@ -99,8 +100,16 @@ class LevelMapCheck {
   bool FollowWaits(const BehaviorWorkflow::Node* origin, std::vector<const BehaviorWorkflow::Node*>& loop);
   // What the node cannot end before.
   std::vector<const BehaviorWorkflow::Node*> WaitsOf(const BehaviorWorkflow::Node* node) const;
-  // A problem unless the object's animator has a controller that loaded.
-  void RequireController(const std::string& at, const engine::GameObject& object, std::string_view whose);
+  // A state a node plays by name: on that layer, or on any (-1).
+  struct PlayedState {
+    const char* name;
+    int layer;
+  };
+  // A problem unless the object's animator has a controller that loaded and holds the state the node plays.
+  void RequireController(const std::string& at, const engine::GameObject& object, std::string_view whose,
+                         PlayedState played);
+  // The controller the map wrote for the object's animator, or empty.
+  std::string WrittenController(const engine::GameObject& object) const;
   // False, with a problem, when the field is not set.
   bool Require(const std::string& at, bool set, std::string_view field);
   void RequireText(const std::string& at, const std::string& key);

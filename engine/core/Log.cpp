@@ -73,15 +73,47 @@ int LogCapture::Count(LogLevel level) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
+namespace {
+
+// A control character (C0, DEL, or C1 in its UTF-8 form) at `at`: how many
+// bytes it takes, else 0.
+size_t ControlAt(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (byte(at) < 0x20 || byte(at) == 0x7F) return 1;
+  if (byte(at) == 0xC2 && at + 1 < text.size() && byte(at + 1) >= 0x80 && byte(at + 1) < 0xA0) return 2;
+  return 0;
+}
+
+// The bytes of the character at `at`: a lead byte and the continuation bytes after it.
+size_t CharacterAt(std::string_view text, size_t at) {
+  size_t end = at + 1;
+  while (end < text.size() && end - at < 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return end - at;
+}
+
+}  // namespace
 }  // namespace engine
 
 fmt::format_context::iterator fmt::formatter<engine::LoggedText>::format(const engine::LoggedText& value,
                                                                         format_context& context) const {
   constexpr size_t kMax = engine::LoggedText::kMaxBytes;
-  if (value.text.size() <= kMax) return formatter<std::string_view>::format(value.text, context);
-  // Cut before a character, not inside one.
-  size_t cut = kMax;
-  while (cut > 0 && (static_cast<unsigned char>(value.text[cut]) & 0xC0) == 0x80) --cut;
-  const std::string shown = fmt::format("{}... ({} bytes)", value.text.substr(0, cut), value.text.size());
+  const std::string_view text = value.text;
+  bool plain = text.size() <= kMax;
+  for (size_t i = 0; plain && i < text.size(); ++i) plain = engine::ControlAt(text, i) == 0;
+  if (plain) return formatter<std::string_view>::format(text, context);
+  // Control characters shown escaped, so a value cannot drive the terminal;
+  // cut at the bound before a character or an escape, not inside one.
+  std::string shown;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t control = engine::ControlAt(text, at);
+    const size_t size = control ? control : engine::CharacterAt(text, at);
+    if (shown.size() + (control ? 4 * control : size) > kMax) break;
+    for (size_t i = at; i < at + control; ++i)
+      shown += fmt::format("\\x{:02x}", static_cast<unsigned char>(text[i]));
+    if (!control) shown.append(text.substr(at, size));
+    at += size;
+  }
+  if (at < text.size()) shown += fmt::format("... ({} bytes)", text.size());
   return formatter<std::string_view>::format(shown, context);
 }

@@ -7,10 +7,6 @@
 
 namespace BehaviorWorkflow {
 
-namespace {
-constexpr const char* kState = "active";
-}
-
 void AnimationObject::OnEnter() {
   if (target)
     target->Play(kState);

@@ -10,6 +10,9 @@ namespace BehaviorWorkflow {
 
 class AnimationObject : public Dependency {
  public:
+  // The state it plays, and waits for, on the base layer.
+  static constexpr const char* kState = "active";
+
   engine::Ref<engine::Animator> target;
   std::string soundKey;  // positional, at the node; empty for none
 

@@ -116,7 +116,7 @@ void SpringBoard::JumpOn(Player* hero) {
       ->SetEase(engine::Ease::OutSine)
       ->OnComplete([board, boardPosition] {
         if (!board) return;
-        if (auto* animator = board->GetComponent<engine::Animator>()) animator->Play("active");
+        if (auto* animator = board->GetComponent<engine::Animator>()) animator->Play(kBoardState);
         GameManager::PlayEffect3D("1035", boardPosition);
       });
   mState = State::jump2board;

@@ -20,7 +20,10 @@ class SpringBoard : public Dependency {
  public:
   enum class State : int32_t { walking = 0, jump2board = 1, flying = 2, landing = 3, landingover = 4, completed = 5 };
 
-  engine::Ref<engine::GameObject> target;  // the board, with an animator state "active"
+  // The state the board's animator plays when the hero lands on it.
+  static constexpr const char* kBoardState = "active";
+
+  engine::Ref<engine::GameObject> target;  // the board, with an animator state kBoardState
   float forwardVelocity = 3;               // units per second along the board's forward
   float jumpVelocity = 12;                 // units per second up; gravity lowers it during the flight
   engine::Ref<TargetFollowing> mTargetFollowing;

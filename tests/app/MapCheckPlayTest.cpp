@@ -2,7 +2,8 @@
 // and cannot win: the garden's sponge seen only through a pane on the hero's
 // own layer, which the hero's bullets pass, is played to a win; a switch, a
 // spawn or a monster no bullet can meet, and an animation without a
-// controller that loads, are refused before they hold a level for ever.
+// controller that loads or holds the state it plays, are refused before they
+// hold a level for ever.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -119,8 +120,37 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AGateControllerThatIsNoController",
                     {{"Maps/Controllers/gate.controller", "\"layers\"", "\"levels\""}},
                     "node 'KeyPoint03/switch/open': its target 'gate' has an animator whose controller "
-                    "'Maps/Controllers/gate' does not load"}),
+                    "'Maps/Controllers/gate' does not load"},
+        // It loads, but without the state its node plays and waits for.
+        RefusedCase{"AGateControllerWithoutTheStateItsNodePlays",
+                    {{"Maps/Controllers/gate.controller", "\"active\"", "\"actve\""}},
+                    "node 'KeyPoint03/switch/open': its target 'gate' has an animator whose controller "
+                    "'Maps/Controllers/gate' has no state 'active' on layer 0"},
+        RefusedCase{"AGateControllerWithTheStateOnAnotherLayerOnly",
+                    {{"Maps/Controllers/gate.controller", "{\"name\": \"active\", \"length\": 0.8}\n  ]}",
+                      "{\"name\": \"actve\", \"length\": 0.8}\n  ]},\n  {\"name\": \"Upper\", \"defaultState\": "
+                      "\"active\", \"states\": [{\"name\": \"active\", \"length\": 0.8}]}"}},
+                    "node 'KeyPoint03/switch/open': its target 'gate' has an animator whose controller "
+                    "'Maps/Controllers/gate' has no state 'active' on layer 0"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// The harbour's spring board plays its state when the hero lands on it: a
+// controller without it is refused too, though the node does not wait for it.
+TEST(MapCheckPlay, ASpringBoardWhoseControllerLacksTheStateItPlaysIsRefused) {
+  const EditedResources edited({{"Entities/MapElement/Interactive/Controllers/springboard.controller",
+                                 "{\"name\": \"active\"", "{\"name\": \"actve\""}});
+  { engine::PrefsStore(edited.data() / "prefs.sqlite").SetInt("levelIndex", 2); }
+
+  SpawnedProgram program({"--play", "--levels", "1", "--resources", edited.resources().string(), "--data",
+                          edited.data().string()});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 4) << program.errors();
+  EXPECT_NE(program.errors().find("level map 'Maps/Level03', node 'KeyPoint05/jump': its spring board 'board' has an "
+                                  "animator whose controller has no state 'active'"),
+            std::string::npos)
+      << program.errors();
+  EXPECT_NE(program.output().find("passed over: 3, its map refused"), std::string::npos) << program.output();
+}
 
 // A monster row whose object no bullet meets makes no monster, as a row
 // without an object makes none: its spawn goes on, and the level is won.

@@ -1,8 +1,10 @@
 #pragma once
 // The built desktop edition as a process of its own, its standard output and
-// error read through pipes (never files, which a limit on the process's file
-// size would cut): for what only a whole process shows (signals, exit
-// statuses, a closed output, a full disk).
+// error read through pipes (never files of its own, which a limit on the
+// process's file size would cut; a test may name a device such as /dev/full):
+// for what only a whole process shows (signals, exit statuses, a closed
+// output, a full disk).
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <pthread.h>
@@ -61,6 +63,9 @@ class SpawnedProgram {
     std::optional<std::vector<std::string>> environment;
     std::optional<std::filesystem::path> folder;  // the folder it starts in, in place of the caller's
     bool noReader;  // its output and errors go to pipes whose reading ends are closed from the start
+    // Files its output and errors are written to in place of the pipes (`> /dev/full`).
+    std::optional<std::filesystem::path> outputTo;
+    std::optional<std::filesystem::path> errorsTo;
   };
 
   // GCC takes no default argument of a nested type with member initializers, hence two constructors.
@@ -87,6 +92,8 @@ class SpawnedProgram {
       close(errFds[0]);
       fds[0] = errFds[0] = -1;
     }
+    const int outFile = start.outputTo ? open(start.outputTo->c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    const int errFile = start.errorsTo ? open(start.errorsTo->c_str(), O_WRONLY | O_CLOEXEC) : -1;
     sigset_t blocked;
     sigemptyset(&blocked);
     for (const int signal : start.blocked) sigaddset(&blocked, signal);
@@ -96,8 +103,8 @@ class SpawnedProgram {
     pid_ = fork();
     if (pid_ == 0) {
       // Only async-signal-safe calls between fork and exec.
-      dup2(fds[1], STDOUT_FILENO);
-      dup2(errFds[1], STDERR_FILENO);
+      dup2(outFile >= 0 ? outFile : fds[1], STDOUT_FILENO);
+      dup2(errFile >= 0 ? errFile : errFds[1], STDERR_FILENO);
       for (const int fd : {fds[0], fds[1], errFds[0], errFds[1]})
         if (fd >= 0) close(fd);
       sigprocmask(SIG_SETMASK, &blocked, nullptr);
@@ -120,6 +127,8 @@ class SpawnedProgram {
       _exit(127);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    for (const int fd : {outFile, errFile})
+      if (fd >= 0) close(fd);
     close(fds[1]);
     close(errFds[1]);
     out_ = fds[0];
