@@ -850,7 +850,8 @@ def main():
         # Drawn evenly over the sizes' scale, so that both a store that
         # cannot open for writing and a journal that fills up later are tried.
         limit = round(math.exp(rng.uniform(*map(math.log, args.limits)))) if way == LIMIT else None
-        given = pictures if way == PICTURES or pictures_due else None
+        # Not to a limited run: its pictures would be lost to the limit too.
+        given = pictures if way == PICTURES or pictures_due and way != LIMIT else None
         game = Game(args.program, folder, rng.randrange(1 << 30), transcript, at_write, limit, given)
         delay = rng.uniform(0, args.most_delay)
         if way == STARTUP:

@@ -110,7 +110,7 @@ fmt::format_context::iterator fmt::formatter<engine::LoggedText>::format(const e
     const size_t size = control ? control : engine::CharacterAt(text, at);
     if (shown.size() + (control ? 4 * control : size) > kMax) break;
     for (size_t i = at; i < at + control; ++i)
-      shown += fmt::format("\\x{:02x}", static_cast<unsigned char>(text[i]));
+      shown += fmt::format("\\x{:02x}", static_cast<unsigned>(static_cast<unsigned char>(text[i])));
     if (!control) shown.append(text.substr(at, size));
     at += size;
   }

@@ -57,8 +57,9 @@ TEST(PrintedOutput, ControlCharactersOfATableCellAreShownEscaped) {
   // one-byte CSI in its UTF-8 form, in the first weapon's name.
   const EditedResources edited({{"StringTemplate.txt", "@5001%^%Water Gun%-%",
                                  "@5001%^%Water\x1b]0;owned\x07\x1b[2J\x08\xc2\x9b" "1mGun%-%"}});
-  SpawnedProgram program({"--play", "--levels", "2", "--resources", edited.resources().string(), "--data",
-                          edited.data().string()});
+  // The seed whose second level opens with a quick upgrade of the first weapon.
+  SpawnedProgram program({"--play", "--levels", "2", "--seed", "7", "--resources", edited.resources().string(),
+                          "--data", edited.data().string()});
   ASSERT_TRUE(program.started());
   EXPECT_EQ(program.Wait(seconds(300)), 0) << program.errors();
   EXPECT_NE(program.output().find("quick upgrade: Water\\x1b]0;owned\\x07\\x1b[2J\\x08\\xc2\\x9b1mGun to level 2"),

@@ -40,4 +40,28 @@ TEST(Log, ALongTextValueIsCutWithItsLengthSaid) {
   EXPECT_EQ(capture.lines()[2].text.size(), LoggedText::kMaxBytes);
 }
 
+// A value from outside input may hold what a terminal obeys: each control
+// character (C0, DEL, C1 in its UTF-8 form) is shown escaped, within the cap.
+TEST(Log, ControlCharactersOfATextValueAreShownEscapedWithinTheCap) {
+  Log::SetEchoToStderr(false);
+  const std::string many = std::string(1000, 'a') + std::string(10, '\x1b');
+  const struct {
+    std::string value;
+    std::string shown;
+  } cases[] = {
+      {"Water\x1b]0;title\x07\x1b[2JGun", "Water\\x1b]0;title\\x07\\x1b[2JGun"},
+      {"\t\n\r\x08\x7f", "\\x09\\x0a\\x0d\\x08\\x7f"},
+      {std::string("nul\0", 4), "nul\\x00"},
+      {"\xc3\xa9\xc2\x9b" "1m\xc2\xa0", "\xc3\xa9\\xc2\\x9b" "1m\xc2\xa0"},
+      {many, std::string(1000, 'a') + "\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b... (1010 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    LogCapture capture;
+    Log::Warning("{}", c.value);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].text, c.shown);
+  }
+}
+
 }  // namespace engine
