@@ -24,19 +24,17 @@ TEST(PrintedOutput, AnOutputOnAFullDiskIsCountedAndEndsTheRunWith5) {
     std::vector<std::string> args;
     bool output;  // the output is on the full disk, else the errors
   };
-  // A settings file that warns, so that a run of its own prints errors too.
-  TempFolder folder;
-  const std::string settings = (folder.path() / "settings.json").string();
-  { std::ofstream(settings) << R"({"no.such.key": 1})"; }
   const std::vector<Case> cases{
       {"a played level's transcript", {"--play", "--levels", "1"}, true},
       {"a played level's errors", {"--play", "--levels", "1"}, false},
       {"a run's summary", {"--seconds", "5"}, true},
-      {"a run's errors", {"--seconds", "5", "--settings", settings}, false},
+      {"a run's errors", {"--seconds", "5"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TempFolder data;
+    // A temporary a killed run left: its sweep is warned of, so the errors have a line too.
+    { std::ofstream(data.path() / ".prefs.sqlite.tmp-99999999-0") << "x"; }
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--data", data.path().string()});
     SpawnedProgram::Start start{};
