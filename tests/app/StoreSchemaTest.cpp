@@ -213,6 +213,8 @@ TEST(StoreSchema, ALockAnotherProcessHoldsOnTheStoreKeepsNoRunAndNoQuitWaiting) 
     const fs::path data = folder.path() / c.what;
     fs::copy(played, data, fs::copy_options::recursive);
     const fs::path index = data / "prefs.sqlite-shm";
+    // An index an earlier run left is rebuilt, which the lock would keep out: the lock is on the one this run builds.
+    fs::remove(index);
     const LockHolder holder(index);
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--data", data.string()});
