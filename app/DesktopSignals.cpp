@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/platform/Application.h"
+
 namespace {
 
 // Set from a handler on whichever thread the signal reaches.
@@ -14,12 +16,14 @@ void OnSignal(int signal) {
   if (signal == SIGPIPE) return;
   int none = 0;
   sCaught.compare_exchange_strong(none, signal);
+  engine::Application::RequestQuit();
 }
 
 }  // namespace
 
 void DesktopSignals::Install() {
   sCaught = 0;
+  engine::Application::ClearQuitRequest();
   sigset_t handled;
   sigemptyset(&handled);
   for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) {

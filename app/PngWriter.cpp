@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileStore.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
@@ -37,7 +38,14 @@ PngWriter::~PngWriter() {
 
 void PngWriter::Write(std::string name, const Draw& draw) {
   std::unique_lock lock(mutex_);
-  written_.wait(lock, [this] { return bytesInFlight_ < kMostBytesInFlight; });
+  while (bytesInFlight_ >= kMostBytesInFlight && !engine::Application::quitRequested())
+    written_.wait_for(lock, kQuitLook);
+  // Asked to quit, the run waits for no room: the picture is not taken.
+  if (bytesInFlight_ >= kMostBytesInFlight) {
+    ++failed_;
+    ++unbegun_;
+    return;
+  }
   lock.unlock();
   // Drawn unlocked, as the workers let go of the memory it may take again.
   try {
@@ -61,7 +69,19 @@ void PngWriter::Write(std::string name, const Draw& draw) {
 
 int PngWriter::Finish() {
   std::unique_lock lock(mutex_);
-  written_.wait(lock, [this] { return inFlight_ == 0; });
+  while (!written_.wait_for(lock, kQuitLook, [this] { return inFlight_ == 0; })) {
+    if (!engine::Application::quitRequested()) continue;
+    // Asked to quit, only those being written are waited for.
+    for (const Job& job : queue_) bytesInFlight_ -= job.bytes;
+    inFlight_ -= queue_.size();
+    failed_ += static_cast<int>(queue_.size());
+    unbegun_ += queue_.size();
+    queue_.clear();
+  }
+  if (unbegun_ > 0) {
+    engine::Log::Warning("{} pictures were not written: the run was asked to quit before they were", unbegun_);
+    unbegun_ = 0;
+  }
   if (lost_ > 0) {
     engine::Log::Warning("{} pictures were lost: there was not enough memory to draw, encode or write them", lost_);
     lost_ = 0;

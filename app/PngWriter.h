@@ -8,6 +8,9 @@
 // before it draws the next, so a run holds a few pictures at most at any
 // size. A picture whose memory cannot be had, where it is drawn or where it
 // is encoded and written, is lost and counted with the files not written.
+// Once the application is asked to quit, nothing waits for room and Finish
+// waits only for the files being written: the rest are counted as not written.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -64,5 +67,8 @@ class PngWriter {
   bool stopping_ = false;
   int failed_ = 0;
   int lost_ = 0;  // of failed_, for want of memory, and not yet said
+  size_t unbegun_ = 0;  // of failed_, dropped for the quit request, and not yet said
+  // How often a wait looks at the quit request, which no one notifies.
+  static constexpr std::chrono::milliseconds kQuitLook{50};
   std::vector<std::thread> workers_;
 };

@@ -1,8 +1,16 @@
 #include "engine/platform/Application.h"
 
+#include <atomic>
+
 #include "engine/platform/Device.h"
 
 namespace engine {
+namespace {
+
+std::atomic<bool> sQuitRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
+
+}  // namespace
 
 RuntimePlatform Application::platform() { return Device::Info().platform; }
 bool Application::isMobilePlatform() {
@@ -24,5 +32,8 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 bool Application::isFocused() { return Engine::Current().focused(); }
 void Application::OpenURL(const std::string& url) { Device::Current().openedUrls.push_back(url); }
 void Application::Quit() { Engine::Current().RequestQuit(); }
+void Application::RequestQuit() noexcept { sQuitRequested.store(true, std::memory_order_relaxed); }
+bool Application::quitRequested() noexcept { return sQuitRequested.load(std::memory_order_relaxed); }
+void Application::ClearQuitRequest() noexcept { sQuitRequested.store(false, std::memory_order_relaxed); }
 
 }  // namespace engine

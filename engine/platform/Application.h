@@ -27,6 +27,12 @@ class Application {
   static void OpenURL(const std::string& url);
   // Runs the quit hooks at the end of this frame; the frame loop then stops.
   static void Quit();
+  // A quit asked from outside the game (a signal, the system closing the
+  // application): async-signal-safe, callable from any thread. Every wait
+  // of the engine's gives up once it is raised, so the quit path runs at once.
+  static void RequestQuit() noexcept;
+  static bool quitRequested() noexcept;
+  static void ClearQuitRequest() noexcept;
 };
 
 }  // namespace engine

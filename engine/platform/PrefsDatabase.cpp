@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -18,15 +20,52 @@
 #include <utility>
 
 #include "engine/core/FileRead.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/WalFold.h"
 
 namespace engine {
 namespace {
 
-// The value column has no declared type, so SQLite keeps each value's own storage class.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+// The value column has no declared type, so SQLite keeps each value's own
+// storage class. SQLite keeps this text in the schema as it is, and the key
+// its index, which has no text of its own.
+constexpr const char* kTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+
+// SQLite's program steps between two looks at the quit request and the work bound.
+constexpr int kStepsPerLook = 1000;
+// Thousands of steps one call may take: many times what reading or checking
+// the largest file takes.
+constexpr long kMostWork = 100000;
+constexpr int kLockWaitStepMs = 10;
+// What SQLite's own limits become; the store's statements are far below each.
+struct Limit {
+  int id;
+  int value;
+};
+constexpr Limit kLimits[] = {
+    {SQLITE_LIMIT_LENGTH, static_cast<int>(PrefsDatabase::kMaxRowBytes + 1024)},
+    {SQLITE_LIMIT_SQL_LENGTH, 64 << 10},
+    {SQLITE_LIMIT_COLUMN, 100},
+    {SQLITE_LIMIT_EXPR_DEPTH, 50},
+    {SQLITE_LIMIT_COMPOUND_SELECT, 3},
+    {SQLITE_LIMIT_VDBE_OP, 25000},
+    {SQLITE_LIMIT_FUNCTION_ARG, 8},
+    {SQLITE_LIMIT_ATTACHED, 0},
+    {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 50},
+    {SQLITE_LIMIT_VARIABLE_NUMBER, 10},
+    {SQLITE_LIMIT_TRIGGER_DEPTH, 1},
+    {SQLITE_LIMIT_WORKER_THREADS, 0},
+};
+
+// Waits for a lock in short sleeps, giving up at its bound or at once on the quit request.
+int WaitForLock(void*, int tries) {
+  if (Application::quitRequested() || tries * kLockWaitStepMs >= PrefsDatabase::kMostLockWaitMs) return 0;
+  const timespec step{0, kLockWaitStepMs * 1000000L};
+  ::nanosleep(&step, nullptr);
+  return 1;
+}
 
 bool IsDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
@@ -185,6 +224,19 @@ int HeldFolderPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) 
   return SystemFileSystem()->xFullPathname(vfs, name, size, out);
 }
 
+// SQLite sleeps through this between its own tries at a lock (the journal's
+// index it cannot read while another process rebuilds it): it wakes at
+// once on the quit request, so each of its bounded tries then costs nothing.
+int SleepUnlessQuitting(sqlite3_vfs*, int microseconds) {
+  constexpr int kStep = kLockWaitStepMs * 1000;
+  for (int slept = 0; slept < microseconds && !Application::quitRequested(); slept += kStep) {
+    const int now = std::min(kStep, microseconds - slept);
+    const timespec step{0, now * 1000L};
+    ::nanosleep(&step, nullptr);
+  }
+  return microseconds;
+}
+
 // The name of the file system for the store's opens; where its opens cannot
 // be taken over it is never registered, and no store opens at all.
 const char* StoreFileSystem() {
@@ -193,6 +245,7 @@ const char* StoreFileSystem() {
     held = *SystemFileSystem();
     held.zName = "shooter-held-folder";
     held.xFullPathname = HeldFolderPathname;
+    held.xSleep = SleepUnlessQuitting;
     // The system calls are the same for every unix file system of SQLite's.
     if (held.iVersion < 3 ||
         held.xSetSystemCall(SystemFileSystem(), "open", reinterpret_cast<sqlite3_syscall_ptr>(OpenStoreFile)) !=
@@ -231,6 +284,8 @@ PrefsDatabase::~PrefsDatabase() { Close(); }
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path, bool readOnly) {
   Close();
   refusal_.clear();
+  foreign_.clear();
+  StartWork();
   const std::optional<HeldName> held = ParseHeldName(path.native());
   if (const std::optional<std::string> problem = HeldFolderProblem(held, path.native())) {
     refusal_ = *problem;
@@ -279,7 +334,7 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::pat
   const int opened =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, StoreFileSystem());
   if (opened != SQLITE_OK) return sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK ? OpenResult::Link : OpenResult::Failed;
-  sqlite3_busy_timeout(db_, 1000);
+  if (!Harden()) return OpenResult::Failed;
   // Until the file proves sound, closing must not fold a leftover journal into it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
@@ -293,7 +348,14 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenWritable(const std::filesystem::pat
     return IsUnwritable(code) ? OpenResult::ReadOnly : OpenResult::Failed;
   }
   if (const OpenResult checked = Check(); checked != OpenResult::Writable) return checked;
-  const int code = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+  const std::optional<std::string> foreign = ForeignObjects();
+  if (!foreign) return IsDamage(sqlite3_errcode(db_)) ? OpenResult::Damaged : OpenResult::Failed;
+  if (!foreign->empty()) {
+    foreign_ = *foreign;
+    return OpenResult::Foreign;
+  }
+  const std::string create = fmt::format("CREATE TABLE IF NOT EXISTS {}", kTable + std::strlen("CREATE TABLE "));
+  const int code = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) {
     if (IsDamage(code)) return OpenResult::Damaged;
     return IsUnwritable(code) ? OpenResult::ReadOnly : OpenResult::Failed;
@@ -320,7 +382,7 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::pat
   if (sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, StoreFileSystem()) !=
       SQLITE_OK)
     return OpenResult::Failed;
-  sqlite3_busy_timeout(db_, 1000);
+  if (!Harden()) return OpenResult::Failed;
   if (mode == ReadMode::JournalInMemory &&
       (sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK ||
        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
@@ -350,13 +412,13 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenHeldImage(int folder, const std::st
 PrefsDatabase::OpenResult PrefsDatabase::OpenImage(std::string file, std::string_view journal) {
   std::optional<std::string> folded = FoldWal(std::move(file), journal, kMaxFileBytes);
   if (!folded || folded->empty()) return OpenResult::Failed;
-  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return OpenResult::Failed;
-  auto* image = static_cast<unsigned char*>(sqlite3_malloc64(folded->size()));
-  if (!image) return OpenResult::Failed;
-  std::memcpy(image, folded->data(), folded->size());
-  if (sqlite3_deserialize(db_, "main", image, static_cast<sqlite3_int64>(folded->size()),
-                          static_cast<sqlite3_int64>(folded->size()),
-                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK || !Harden())
+    return OpenResult::Failed;
+  // Read in place and never written: SQLite neither copies nor frees it.
+  image_ = std::move(*folded);
+  if (sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(image_.data()),
+                          static_cast<sqlite3_int64>(image_.size()), static_cast<sqlite3_int64>(image_.size()),
+                          SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
     return OpenResult::Failed;
   return Readable();
 }
@@ -384,6 +446,61 @@ PrefsDatabase::OpenResult PrefsDatabase::Check() {
   return IsUnwritable(code) ? OpenResult::ReadOnly : OpenResult::Failed;
 }
 
+bool PrefsDatabase::Harden() {
+  // Once for the process: the bound covers every connection.
+  static const bool bounded = sqlite3_hard_heap_limit64(kMaxMemoryBytes) >= 0;
+  for (const Limit& limit : kLimits) sqlite3_limit(db_, limit.id, limit.value);
+  sqlite3_busy_handler(db_, WaitForLock, nullptr);
+  sqlite3_progress_handler(db_, kStepsPerLook, Progress, this);
+  bool set = bounded;
+  for (const auto& [option, on] : {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                   std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+                                   std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}}) {
+    int now = -1;
+    set = set && sqlite3_db_config(db_, option, on, &now) == SQLITE_OK && now == on;
+  }
+  return set;
+}
+
+int PrefsDatabase::Progress(void* self) {
+  return ++static_cast<PrefsDatabase*>(self)->work_ > kMostWork || Application::quitRequested() ? 1 : 0;
+}
+
+std::optional<std::string> PrefsDatabase::ForeignObjects() {
+  Statement schema;
+  if (sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_schema", -1, &schema.s, nullptr) != SQLITE_OK)
+    return std::nullopt;
+  std::string foreign;
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(schema.s)) == SQLITE_ROW) {
+    const auto text = [&](int column) {
+      const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(schema.s, column));
+      return value ? std::string_view(value, static_cast<size_t>(sqlite3_column_bytes(schema.s, column)))
+                   : std::string_view();
+    };
+    const std::string_view type = text(0), name = text(1);
+    const bool sqlNull = sqlite3_column_type(schema.s, 2) == SQLITE_NULL;
+    if ((type == "table" && name == "prefs" && text(2) == kTable) || (type == "index" && name == kKeyIndex && sqlNull))
+      continue;
+    if (!foreign.empty()) foreign += ", ";
+    // Type and name are the schema's own words, whatever bytes they hold.
+    foreign += fmt::format("{} {:?}", type.substr(0, 16), name.substr(0, 64));
+    if (type == "table" && name == "prefs") foreign += " of another layout";
+  }
+  if (code != SQLITE_DONE) return std::nullopt;
+  return foreign;
+}
+
+std::optional<bool> PrefsDatabase::PlainLayout() {
+  Statement layout;
+  const char* sql =
+      "SELECT (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs' AND sql LIKE 'CREATE TABLE %')"
+      " + (SELECT count(*) FROM pragma_table_xinfo('prefs') WHERE name IN ('key', 'kind', 'value') AND hidden = 0)";
+  if (sqlite3_prepare_v2(db_, sql, -1, &layout.s, nullptr) != SQLITE_OK || sqlite3_step(layout.s) != SQLITE_ROW)
+    return std::nullopt;
+  return sqlite3_column_int(layout.s, 0) == 4;
+}
+
 bool PrefsDatabase::Prepare() {
   const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
@@ -404,10 +521,16 @@ void PrefsDatabase::Close() {
   }
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  image_.clear();
+  image_.shrink_to_fit();
 }
 
 bool PrefsDatabase::Load(const std::function<void(std::string key, PrefsValue value)>& each) {
   if (!db_) return false;
+  StartWork();
+  // No expression of the file's own is evaluated for a value.
+  const std::optional<bool> plain = PlainLayout();
+  if (!plain || !*plain) return plain.has_value();
   Statement all;
   if (sqlite3_prepare_v2(db_, kSelectAll, -1, &all.s, nullptr) != SQLITE_OK) return false;
   int code = SQLITE_ROW;
@@ -454,6 +577,7 @@ bool PrefsDatabase::BindKey(sqlite3_stmt* statement, std::string_view key) {
 }
 
 bool PrefsDatabase::Run(sqlite3_stmt* statement) {
+  StartWork();
   const int code = sqlite3_step(statement);
   sqlite3_reset(statement);
   return code == SQLITE_DONE || code == SQLITE_ROW;
@@ -481,17 +605,31 @@ bool PrefsDatabase::Delete(std::string_view key) { return BindKey(delete_, key) 
 
 bool PrefsDatabase::DeleteAll() { return deleteAll_ && Run(deleteAll_); }
 
-bool PrefsDatabase::Begin() { return db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool PrefsDatabase::Begin() {
+  StartWork();
+  return db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
-bool PrefsDatabase::Commit() { return db_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool PrefsDatabase::Commit() {
+  StartWork();
+  return db_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool PrefsDatabase::busy() const {
+  const int code = db_ ? sqlite3_errcode(db_) : SQLITE_OK;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 // SQLite may already have rolled back on its own (a full disk does that).
 // Only committed changes are folded in, and a checkpoint cut short leaves
-// the journal whole, so nothing committed is lost either way.
+// the journal whole, so nothing committed is lost either way. A write kept
+// out by a lock grew no journal, and the checkpoint would wait for the same lock.
 void PrefsDatabase::Rollback() {
   if (!db_) return;
+  StartWork();
+  const bool locked = busy();
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (!locked) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 // A file SQLite opened later in the run may have been refused.

@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <type_traits>
 
 #include "engine/core/Contained.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
@@ -28,16 +30,25 @@ void PrefsStore::Open() {
   // Through the held folder, the file SQLite opens by name is the one in it.
   const std::filesystem::path opened = folder_ ? std::filesystem::path(folder_.HeldPath(path_.filename().string())) : path_;
   Result result = database_.Open(opened, folder_.readOnly());
-  if (result == Result::Damaged) {
+  bool carry = false;
+  if (result == Result::Foreign) {
+    Log::Warning("preferences file {} holds what the game never makes ({}); moving it aside and keeping its values "
+                 "in a new file",
+                 path_.string(), database_.foreign());
+    const bool read = Load();
+    database_.Close();
+    carry = !values_.empty();
+    // Cut short by the quit request, the file stays where it is, whole, for the next run.
+    if (!read && Application::quitRequested())
+      result = Result::Failed;
+    else
+      result = MoveAside() ? database_.Open(opened, folder_.readOnly()) : Result::Failed;
+  } else if (result == Result::Damaged) {
     Log::Warning("preferences file {} is damaged; moving it aside and starting empty", path_.string());
     result = MoveAside() ? database_.Open(opened, folder_.readOnly()) : Result::Failed;
   }
-  if (result == Result::Writable || result == Result::ReadOnly || result == Result::Detached) {
-    const bool whole = database_.Load([this](std::string key, PrefsValue value) {
-      values_.insert_or_assign(std::move(key), std::move(value));
-    });
-    if (!whole) Log::Error("preferences file {} could not be read to its end: {}", path_.string(), database_.lastError());
-  }
+  if (result == Result::Writable || result == Result::ReadOnly || result == Result::Detached) Load();
+  if (result == Result::Writable && carry) Carry();
   if (result == Result::ReadOnly) {
     database_.Close();
     Log::Warning("preferences file {} cannot be written (a read-only file or folder, or a full disk); its values "
@@ -62,6 +73,25 @@ void PrefsStore::Open() {
   }
 }
 
+bool PrefsStore::Load() {
+  const bool whole = database_.Load([this](std::string key, PrefsValue value) {
+    values_.insert_or_assign(std::move(key), std::move(value));
+  });
+  if (whole) return true;
+  Log::Error("preferences file {} could not be read to its end: {}", path_.string(), database_.lastError());
+  // What was not read would be written over with what the game then takes for it.
+  if (Application::quitRequested() && database_.writable()) {
+    database_.Close();
+    Log::Warning("preferences: the quit request stopped the reading; changes will not be saved");
+  }
+  return false;
+}
+
+void PrefsStore::Carry() {
+  for (const auto& [key, value] : values_) pending_.push_back(key);
+  Flush();
+}
+
 // Every name is taken in the held folder, so no link at any of them is
 // followed and nothing outside it is touched.
 bool PrefsStore::MoveAside() {
@@ -73,7 +103,7 @@ bool PrefsStore::MoveAside() {
     Log::Error("preferences: cannot move {} aside", path_.string());
     return false;
   }
-  Log::Warning("preferences: damaged file kept as {}", (path_.parent_path() / target).string());
+  Log::Warning("preferences: the file is kept as {}", (path_.parent_path() / target).string());
   // A journal holds the damaged file's latest changes: it goes with it, never into the new store.
   for (const char* journal : {"-wal", "-journal"}) {
     const std::string own = name + journal;
@@ -86,6 +116,14 @@ bool PrefsStore::MoveAside() {
 // Assigns in place, so rewriting a key of the same type allocates nothing.
 template <typename T, typename V>
 void PrefsStore::Keep(std::string_view key, V&& value) {
+  size_t bytes = key.size();
+  if constexpr (std::is_same_v<T, std::string>) bytes += value.size();
+  // Refused whole: a row the file cannot hold would keep every later change out of it.
+  if (bytes > PrefsDatabase::kMaxRowBytes) {
+    Log::Error("preferences: {} bytes for the key {:?} are more than a value may hold ({}); it keeps what it held",
+               bytes, key.substr(0, 64), PrefsDatabase::kMaxRowBytes);
+    return;
+  }
   Remember(key);
   auto found = values_.find(key);
   if (found == values_.end()) found = values_.emplace(std::string(key), PrefsValue()).first;
@@ -106,6 +144,8 @@ void PrefsStore::Changed(std::string_view key) {
     if (observer_) observer_(false, key, value);
     if (value ? database_.Put(key, *value) : database_.Delete(key)) {
       failing_ = false;
+      lockedOut_ = 0;
+      retryAt_ = {};
       if (observer_) observer_(true, key, value);
       return;
     }
@@ -115,8 +155,10 @@ void PrefsStore::Changed(std::string_view key) {
     return;
   }
   if (std::find(pending_.begin(), pending_.end(), key) == pending_.end()) pending_.emplace_back(key);
-  if (database_.writable() && batches_.empty()) Flush();
+  if (database_.writable() && batches_.empty() && RetryDue()) Flush();
 }
+
+bool PrefsStore::RetryDue() const { return std::chrono::steady_clock::now() >= retryAt_; }
 
 // Writes what memory holds for every waiting key, in one transaction.
 bool PrefsStore::Flush() {
@@ -137,6 +179,8 @@ bool PrefsStore::Flush() {
   pending_.clear();
   pendingDeleteAll_ = false;
   failing_ = false;
+  lockedOut_ = 0;
+  retryAt_ = {};
   RunActions();
   return true;
 }
@@ -160,6 +204,11 @@ void PrefsStore::TellPending(bool committed) const {
 }
 
 void PrefsStore::Failed(std::string_view what) {
+  // Each try at a lock held elsewhere waits for it: the next waits longer to come.
+  if (database_.busy()) {
+    retryAt_ = std::chrono::steady_clock::now() + kFirstRetryAfterLock * (1 << std::min(lockedOut_, kMostRetryDoublings));
+    ++lockedOut_;
+  }
   if (failing_) return;
   failing_ = true;
   Log::Error("preferences: {} failed: {}; changes are kept in memory and written with the next one that succeeds",
@@ -187,7 +236,7 @@ void PrefsStore::EndBatch(bool keep) {
   }
   if (pending_.empty() && !pendingDeleteAll_)
     RunActions();
-  else if (database_.writable())
+  else if (database_.writable() && RetryDue())
     Flush();
 }
 
@@ -311,7 +360,7 @@ void PrefsStore::DeleteAll() {
   numbers_.ForgetAll();
   // Keys already waiting stay listed (each is written as deleted), so a dropped batch can give them back.
   pendingDeleteAll_ = true;
-  if (database_.writable() && batches_.empty()) Flush();
+  if (database_.writable() && batches_.empty() && RetryDue()) Flush();
 }
 
 }  // namespace engine

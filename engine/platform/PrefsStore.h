@@ -14,10 +14,19 @@
 // A write that fails later (a full disk) leaves the file as it was before it:
 // that change and every later one are kept in memory and written, all in one
 // commit, with the next change (or Save) that succeeds, so the file never
-// holds a state the game was not in.
+// holds a state the game was not in. After a write kept out by a lock another
+// process holds, which waits for it, the next try comes only a second later,
+// and each later one twice as late, up to 64 seconds (Save always tries).
+//
+// A file holding anything the store never makes (a trigger, a view, another
+// table, a prefs table of another layout) is not the game's to write: its
+// rows are read, with nothing of the file's own run, the file is moved aside
+// as a damaged one is, and what was read is written into a new file. A key
+// and value longer than PrefsDatabase::kMaxRowBytes are refused.
 //
 // A batch ended as dropped (left by an exception) writes nothing: every value
 // it changed goes back in memory to what it was when the batch began.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -116,10 +125,16 @@ class PrefsStore {
 
   void Open();
   bool MoveAside();
+  // False when the file could not be read to its end.
+  bool Load();
+  // The rows of a file not the game's, written into the new one that replaces it.
+  void Carry();
   template <typename T, typename V>
   void Keep(std::string_view key, V&& value);
   void Changed(std::string_view key);
   bool Flush();
+  // Whether a write may be tried now, after one a lock kept out.
+  bool RetryDue() const;
   // Tells the observer of every change a flush writes.
   void TellPending(bool committed) const;
   void Failed(std::string_view what);
@@ -159,6 +174,10 @@ class PrefsStore {
   std::vector<std::function<void()>> afterCommit_;
   CommitObserver observer_;
   bool failing_ = false;  // the last commit failed; reported once until one succeeds
+  static constexpr std::chrono::seconds kFirstRetryAfterLock{1};
+  static constexpr int kMostRetryDoublings = 6;
+  int lockedOut_ = 0;  // tries a lock kept out since the last write
+  std::chrono::steady_clock::time_point retryAt_{};
   mutable StoredNumbers numbers_{"preferences"};
 };
 

@@ -1,6 +1,8 @@
-// A damaged preferences database opened by the store as at start-up, its
-// values read back and one change written through. The input is the file;
-// after the first "\0WAL\0" its write-ahead log.
+// A damaged or foreign preferences database opened by the store as at
+// start-up, its values read back and one change written through. The input
+// is the file, whatever its schema holds (the corpus has stores with a
+// trigger, a view and a generated column); after the first "\0WAL\0" its
+// write-ahead log.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -687,7 +687,7 @@ TEST_F(DesktopRunTest, ADamagedStoreGoesAsideWithItsJournalAndNoLinkIsFollowed) 
   engine::LogCapture log;
   EXPECT_EQ(Run(Options()), DesktopExit::Ok) << err_;
   const std::string aside = (data / "prefs.sqlite.damaged.2").string();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "damaged file kept as " + aside));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the file is kept as " + aside));
   for (const auto& [name, text] : damaged) {
     const std::string kept = "prefs.sqlite.damaged.2" + name.substr(std::string("prefs.sqlite").size());
     EXPECT_EQ((std::stringstream() << std::ifstream(data / kept).rdbuf()).str(), text) << kept;

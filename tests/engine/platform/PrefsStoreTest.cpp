@@ -1,6 +1,7 @@
 #include "engine/platform/PrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cmath>
 #include <fstream>
@@ -469,6 +471,119 @@ TEST_F(PrefsStoreTest, ReportsWaitingForAFailedCommitGoOutWithTheNextOneThatSucc
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Open()->GetString("weapons").size(), 20000u);
   }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A store from outside: what its schema holds beyond the game's table is
+// never run, neither while its rows are read nor after; the file is set
+// aside and the rows a getter reads are carried into the new store.
+TEST_F(PrefsStoreTest, AStoreHoldingWhatTheStoreNeverMakesIsSetAsideWithItsRowsKept) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    bool carried;
+  };
+  for (const Case& c : {
+           Case{"a trigger", "CREATE TRIGGER t AFTER UPDATE ON prefs BEGIN INSERT INTO ran VALUES(1); END", true},
+           Case{"a view", "CREATE VIEW v AS SELECT key FROM prefs", true},
+           Case{"an index on an expression", "CREATE INDEX byLength ON prefs(length(value))", true},
+           Case{"a column default", "ALTER TABLE prefs ADD COLUMN later DEFAULT 7", true},
+           // A value the file computes is none the game wrote.
+           Case{"a generated value",
+                "ALTER TABLE prefs RENAME TO old; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                "NULL, stored, value AS (stored)); INSERT INTO prefs SELECT key, kind, value FROM old; DROP TABLE old",
+                false},
+       }) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_.path());
+    std::filesystem::create_directories(folder_.path());
+    sqlite3* db = nullptr;
+    sqlite3_open(file().c_str(), &db);
+    const std::string sql = fmt::format(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); CREATE TABLE ran(x);"
+        "INSERT INTO prefs VALUES('coin', 1, 40), ('name', 3, 'kept'); {}",
+        c.sql);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    LogCapture capture;
+    {
+      auto store = Open();
+      EXPECT_TRUE(store->persistent());
+      EXPECT_EQ(store->GetInt("coin"), c.carried ? 40 : 0);
+      store->SetInt("coin", store->GetInt("coin") + 1);
+    }
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "holds what the game never makes"));
+    EXPECT_EQ(Query("SELECT group_concat(type || ' ' || name) FROM sqlite_schema"),
+              "table prefs,index sqlite_autoindex_prefs_1");
+    EXPECT_EQ(Query("SELECT value FROM prefs WHERE key = 'coin'"), c.carried ? "41" : "1");
+    EXPECT_EQ(Query("SELECT count(*) FROM prefs WHERE key = 'name'"), c.carried ? "1" : "0");
+    sqlite3_open_v2((folder_.path() / "prefs.db.damaged").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* ran = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM ran", -1, &ran, nullptr);
+    ASSERT_EQ(sqlite3_step(ran), SQLITE_ROW) << "set aside whole";
+    EXPECT_EQ(sqlite3_column_int(ran, 0), 0) << "its trigger never ran";
+    sqlite3_finalize(ran);
+    sqlite3_close(db);
+  }
+}
+
+// A key and value the file cannot hold are refused, never kept waiting in
+// front of every later change.
+TEST_F(PrefsStoreTest, AValueLongerThanARowMayHoldIsRefusedAndLaterChangesAreSaved) {
+  LogCapture capture;
+  {
+    auto store = Open();
+    store->SetString("name", "short");
+    store->SetString("name", std::string(PrefsDatabase::kMaxRowBytes, 'x'));
+    EXPECT_EQ(store->GetString("name"), "short");
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "more than a value may hold"));
+    store->SetString("near", std::string(PrefsDatabase::kMaxRowBytes - 4, 'y'));
+    store->SetInt("coin", 3);
+    EXPECT_TRUE(store->saving());
+  }
+  auto again = Open();
+  EXPECT_EQ(again->GetString("name"), "short");
+  EXPECT_EQ(again->GetString("near").size(), PrefsDatabase::kMaxRowBytes - 4);
+  EXPECT_EQ(again->GetInt("coin"), 3);
+}
+
+// Another connection holds the file's write lock: a write waits for it a
+// second at most, the changes after it wait for a later try without
+// waiting on the lock again, the quit request ends the wait at once, and
+// what waited lands once the lock is gone.
+TEST_F(PrefsStoreTest, AWriteWaitsBrieflyForALockAndNotAtAllOnceAQuitIsRequested) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+  auto store = Open();
+  store->SetInt("coin", 1);
+  sqlite3* other = nullptr;
+  sqlite3_open(file().c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture capture;
+  Clock::time_point start = Clock::now();
+  store->SetInt("coin", 2);
+  EXPECT_FALSE(store->saving());
+  EXPECT_GE(seconds(start), 0.9);
+  EXPECT_LT(seconds(start), 3.0);
+  start = Clock::now();
+  for (int i = 0; i < 20; ++i) store->SetInt("gem", i);
+  EXPECT_LT(seconds(start), 0.5) << "later changes wait for the next try, not for the lock";
+  Application::RequestQuit();
+  start = Clock::now();
+  store->Save();
+  EXPECT_LT(seconds(start), 0.2) << "the quit request ends the wait";
+  Application::ClearQuitRequest();
+  EXPECT_FALSE(store->saving());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->Save();
+  EXPECT_TRUE(store->saving());
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key = 'gem'"), "19");
 }
 
 }  // namespace
