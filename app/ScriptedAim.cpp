@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/ScriptedFinger.h"
-#include "combat/Bullet.h"
 #include "combat/Entity.h"
 #include "combat/InteractiveBattery.h"
 #include "combat/InteractiveManhole.h"
@@ -49,11 +48,6 @@ constexpr float kGlanceSeconds = 3;
 constexpr int kPropUrgency = 2;
 // Colliders a line of sight may meet on its way to a target.
 constexpr int kSightHits = 16;
-// A target the hero's shots have not reached in this long of aiming at it,
-// while they landed elsewhere, is given up for kGiveUpSeconds (game time, so
-// alike at every frame rate).
-constexpr float kReachSeconds = 5;
-constexpr float kGiveUpSeconds = 20;
 
 // How much the level needs an entity shot, lowest first: a trap that would
 // hurt a monster; monsters; then
@@ -120,67 +114,10 @@ engine::Vector2 ScreenCentre() { return {engine::Screen::width() * 0.5f, engine:
 
 }  // namespace
 
-ScriptedAim::ScriptedAim(ScriptedFinger& finger) : finger_(finger) {
-  // Shots land between the player's looks: each is told as it lands.
-  Bullet::onTookEffect.Add(this, [this](Bullet* bullet) {
-    const Entity* attacker = bullet->attacker();
-    if (!attacker || (attacker->type() != Entity::Type::player && attacker->type() != Entity::Type::follower)) return;
-    const engine::Collider* collider = bullet->mHitInfo.collider;
-    NoteShot(collider ? collider->GetComponentInParent<Entity>() : nullptr);
-  });
-  // Whatever reaches it (a blast, a skill) shows it can be reached.
-  Entity::onBeAttack.Add(this, [this](int32_t, Entity* entity) {
-    if (entity && entity == judged_.Get()) reached_ = true;
-  });
-}
-
-ScriptedAim::~ScriptedAim() {
-  Bullet::onTookEffect.Remove(this);
-  Entity::onBeAttack.Remove(this);
-}
-
 void ScriptedAim::BeginLevel() {
   target_ = nullptr;
   look_ = Look::aiming;
   lastSeen_ = lookSince_ = engine::Time::time();
-  judged_ = nullptr;
-  givenUp_ = {};
-}
-
-void ScriptedAim::NoteShot(const Entity* struck) {
-  if (!judged_) return;
-  if (struck == judged_.Get())
-    reached_ = true;
-  else
-    missed_ = true;
-}
-
-bool ScriptedAim::JudgeReach(Entity* target, float now) {
-  if (target != judged_.Get()) {
-    judged_ = target;
-    judgedSince_ = now;
-    reached_ = missed_ = false;
-    return false;
-  }
-  if (!target || now - judgedSince_ < kReachSeconds) return false;
-  if (reached_ || !missed_) {
-    judgedSince_ = now;
-    reached_ = missed_ = false;
-    return false;
-  }
-  // Into a free place, or the one that comes round soonest.
-  size_t slot = 0;
-  for (size_t i = 0; i < givenUp_.size(); ++i) {
-    if (!givenUp_[i]) {
-      slot = i;
-      break;
-    }
-    if (givenUpUntil_[i] < givenUpUntil_[slot]) slot = i;
-  }
-  givenUp_[slot] = target;
-  givenUpUntil_[slot] = now + kGiveUpSeconds;
-  judged_ = nullptr;
-  return true;
 }
 
 Entity* ScriptedAim::target() const { return target_.Get(); }
@@ -227,16 +164,13 @@ bool ScriptedAim::MakesOut(const engine::Camera& camera, const Entity& entity, f
          box->w - box->y >= share * height && Sees(camera, entity);
 }
 
-Entity* ScriptedAim::NearestVisibleTarget(const engine::Camera& camera, const Player& hero, int& urgency,
-                                          const std::array<engine::Ref<Entity>, 4>& givenUp) {
+Entity* ScriptedAim::NearestVisibleTarget(const engine::Camera& camera, const Player& hero, int& urgency) {
   const engine::Vector3 from = hero.transform()->position();
   Entity* best = nullptr;
   std::pair<int, float> bestRank{std::numeric_limits<int>::max(), 0.0f};
   for (const engine::Ref<Entity>& ref : Entity::entities) {
     Entity* entity = ref.Get();
-    if (!entity || entity == &hero ||
-        std::any_of(givenUp.begin(), givenUp.end(), [entity](const engine::Ref<Entity>& ref) { return ref.Get() == entity; }))
-      continue;
+    if (!entity || entity == &hero) continue;
     const std::optional<int> need = Urgency(*entity, hero);
     if (!need) continue;
     const std::pair<int, float> rank{*need, glm::distance(from, AimPoint(*entity))};
@@ -254,11 +188,8 @@ void ScriptedAim::Frame(GameScene& scene) {
   const float dt = engine::Time::deltaTime();
   const engine::Camera* camera = engine::Camera::main();
   const Player* hero = Player::active();
-  for (size_t i = 0; i < givenUp_.size(); ++i)
-    if (givenUp_[i] && now >= givenUpUntil_[i]) givenUp_[i] = nullptr;
   int urgency = 0;
-  Entity* target = camera && hero ? NearestVisibleTarget(*camera, *hero, urgency, givenUp_) : nullptr;
-  if (JudgeReach(target, now)) target = NearestVisibleTarget(*camera, *hero, urgency, givenUp_);
+  Entity* target = camera && hero ? NearestVisibleTarget(*camera, *hero, urgency) : nullptr;
   target_ = target;
   if (look_ == Look::lifted) {
     finger_.Release();

@@ -6,11 +6,7 @@
 // the frame rate. With nothing it needs in sight for a while it lifts the
 // finger, so the view swings back, then sweeps the view to one side and, the
 // next time, to the other; aiming only at props, it glances round the same
-// way now and then for what the level needs. A target that the hero's shots
-// have not reached for a few seconds of aiming, while they landed elsewhere
-// (a view that cannot turn far enough, a wall before the gun), is given up
-// for a while for one they can reach.
-#include <array>
+// way now and then for what the level needs.
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -30,10 +26,7 @@ class ScriptedAim {
   // while the view swings back, or a sweep to one side.
   enum class Look { aiming, lifted, sweeping };
 
-  explicit ScriptedAim(ScriptedFinger& finger);
-  ~ScriptedAim();
-  ScriptedAim(const ScriptedAim&) = delete;
-  ScriptedAim& operator=(const ScriptedAim&) = delete;
+  explicit ScriptedAim(ScriptedFinger& finger) : finger_(finger) {}
 
   // A level starts: nothing seen yet.
   void BeginLevel();
@@ -54,17 +47,11 @@ class ScriptedAim {
   // can hit wholly on the screen and at least `share` of its height tall.
   static bool MakesOut(const engine::Camera& camera, const Entity& entity, float share);
   // The most needed target in sight, nearest the hero first, and how much it
-  // is needed (lower: more); none of those given up.
-  static Entity* NearestVisibleTarget(const engine::Camera& camera, const Player& hero, int& urgency,
-                                      const std::array<engine::Ref<Entity>, 4>& givenUp = {});
+  // is needed (lower: more).
+  static Entity* NearestVisibleTarget(const engine::Camera& camera, const Player& hero, int& urgency);
 
  private:
   void Lift(float now);
-  // Where a shot of the hero's side landed, and what it struck there.
-  void NoteShot(const Entity* struck);
-  // Gives the target up once the hero's shots have missed it for a few seconds of aiming.
-  // True when it gave the target up.
-  bool JudgeReach(Entity* target, float now);
 
   ScriptedFinger& finger_;
   engine::Ref<Entity> target_;
@@ -72,13 +59,4 @@ class ScriptedAim {
   float lastSeen_ = 0;   // game time a target was last in sight
   float lookSince_ = 0;  // game time the lift, the sweep or the aiming at props only began
   bool sweepRight_ = false;
-  // The target whose reach is judged: since when, and whether a shot reached
-  // it or landed elsewhere since then.
-  engine::Ref<Entity> judged_;
-  float judgedSince_ = 0;
-  bool reached_ = false;
-  bool missed_ = false;
-  // Targets given up, each until its time comes round again.
-  std::array<engine::Ref<Entity>, 4> givenUp_;
-  std::array<float, 4> givenUpUntil_{};
 };
