@@ -100,6 +100,10 @@ std::string DayWeapon(const SignintPage& page) {
 
 bool Shown(engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
+// A control of the home screen the visit may go for: shown, and nothing (a
+// popup, a card of the quick upgrade bar) lies over the point a tap would take.
+bool Reachable(engine::GameObject* control) { return Shown(control) && !ScriptedCover(control); }
+
 // What the shop lets the player have now: owned, or for sale within its gems.
 bool CanHave(const ShopData& weapon) {
   return weapon.getted() || (!weapon.isLocked() && weapon.getGemPrice() > 0 && GameManager::gem() >= weapon.getGemPrice());
@@ -219,27 +223,27 @@ bool ScriptedHomeVisit::VisitHome(GameScene& scene) {
     }
     return true;
   }
-  // Once a run to each kind's shop as its button shows, to equip the best of it.
+  // Once a run to each kind's shop as its button shows uncovered, to equip the best of it.
   for (engine::GameObject* button : {scene.ccweaponBtn(), scene.ccsecondaryWeaponBtn(), scene.ccskillBtn()}) {
     const ShopData::Type kind = *ShopOf(scene, button);
-    if (!shopsVisited_.contains(kind) && Shown(button)) {
+    if (!shopsVisited_.contains(kind) && Reachable(button)) {
       GoToShop(button, kind);
       return true;
     }
   }
   // Before the upgrade, which its reward may pay for; once a home screen,
   // so a page that cannot open is not asked for again.
-  if (signinLevel_ != levelIndex && Shown(scene.ccsigninBtn()) && GameManager::canSignin()) {
+  if (signinLevel_ != levelIndex && Reachable(scene.ccsigninBtn()) && GameManager::canSignin()) {
     if (Tap(scene.ccsigninBtn())) signinLevel_ = levelIndex;
     return true;
   }
   // Once a run, a look at the settings (the player closes them).
-  if (!settingsSeen_ && Shown(scene.ccsetting())) {
+  if (!settingsSeen_ && Reachable(scene.ccsetting())) {
     if (Tap(scene.ccsetting())) settingsSeen_ = true;
     return true;
   }
   // A draw on the talent page when the home screen's dot says one is due.
-  if (talentLevel_ != levelIndex && Shown(scene.cctalentBtn()) &&
+  if (talentLevel_ != levelIndex && Reachable(scene.cctalentBtn()) &&
       TovUtils::FindGameObjectByNameInAllChildren(scene.cctalentBtn(), "RedDotTips")) {
     if (Tap(scene.cctalentBtn())) {
       talentLevel_ = levelIndex;

@@ -4,7 +4,8 @@
 // once a run to the weapon shop, takes a few quick upgrades it can pay, the
 // daily sign-in when it is due and a talent draw when one is offered, and
 // looks once a run at the settings. It goes once a run to each kind's shop
-// (primary and secondary weapons, skills) once its home button shows; in a
+// (primary and secondary weapons, skills) once its home button shows and
+// nothing covers it; in a
 // shop it looks through the weapons from the one it opens on, equips the
 // best it owns or can buy with its gems and goes back. It only pays what the screen shows it can afford.
 //

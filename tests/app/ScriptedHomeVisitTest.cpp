@@ -203,5 +203,66 @@ TEST(ScriptedHomeVisit, EachHomeVisitGainTheAnalyticsTellOfHasItsLineAtTheFewest
   }
 }
 
+// A folder as a run stopped on level 6's home screen leaves it, every kind
+// owned and equipped: the home screen shows three upgrade cards, the third
+// over the Skills button, and the settings are opened on it between the
+// shops. A tap never lands on what covers its button (a card, a popup): at
+// the fewest and the most frames a second no weapon button fails to open its
+// shop, each kind's shop opens once, and no warning is given.
+TEST(ScriptedHomeVisit, AResumedHomeScreenWithThreeCardsOpensEachKindsShopAndTapsNothingUnderACover) {
+  const TempFolder folder;
+  const std::vector<std::string> rates = {"10", "60", "240"};
+  std::vector<std::unique_ptr<SpawnedProgram>> programs;
+  std::vector<SpawnedProgram*> playing;
+  for (const std::string& fps : rates) {
+    const std::filesystem::path data = folder.path() / fps;
+    std::filesystem::create_directories(data);
+    {
+      engine::Engine::ResetProcessState();
+      engine::Engine engine({.persistentDataPath = data});
+      engine::InstallAllLayers(engine);
+      // The store as the stopped run left it, less its ad counters.
+      const std::vector<std::pair<const char*, int>> numbers = {
+          {"currentLevelUseTimesPrimaryWeapon10011", 1}, {"playRewardsVideoTimes", 20}, {"coin", 1256},
+          {"levelIndex", 5}, {"upgradeWeaponCompleted", 1}, {"PrimaryWeapon1001level", 2},
+          {"gem", 10}, {"guideBuyPrimaryWeaponCompleted", 1}, {"PrimaryWeapon1002", 1},
+          {"PrimaryWeapon1002level", 6}, {"currentLevelUseTimesPrimaryWeapon10023", 1}, {"hasShowUnlockWeapon_2", 1},
+          {"guideBuySecondaryWeaponCompleted", 1}, {"SecondaryWeapon2001", 1}, {"currentLevelUseTimesPrimaryWeapon10024", 1},
+          {"currentLevelUseTimesSecondaryWeapon20011", 2}, {"hasShowUnlockWeapon_3", 1}, {"hasShowWeaponRecommend3", 1},
+          {"recommendTimesPrimaryWeapon1003", 1}, {"__signin__times__", 1}, {"mecha_noadsget_times", 1},
+          {"currentLevelUseTimesPrimaryWeapon10026", 2}, {"hasShowUnlockWeapon_4", 1}, {"hasShowWeaponRecommend4", 1},
+          {"recommendTimesPrimaryWeapon1004", 1}, {"guideBuySkillWeaponCompleted", 1}, {"SkillWeapon3001", 1},
+          {"SkillWeapon3001level", 5}, {"SecondaryWeapon2001level", 2}, {"currentLevelUseTimesSecondaryWeapon20012", 4},
+          {"currentLevelUseTimesSkillWeapon30012", 1}, {"hasShowUnlockWeapon_5", 1}, {"hasShowWeaponRecommend5", 1},
+          {"recommendTimesPrimaryWeapon1005", 1}, {"TalentData_5", 1}, {"_currenttalentlotterytimes_", 2},
+          {"PrimaryWeapon1004", 1}, {"currentLevelUseTimesPrimaryWeapon10041", 3}, {"currentLevelUseTimesSkillWeapon30015", 3},
+          {"TalentData_5level", 2}, {"__firstContinue", 0},
+      };
+      for (const auto& [key, value] : numbers) engine::Prefs::SetInt(key, value);
+      engine::Prefs::SetString("selected_primaryweapon_key", "1004");
+      engine::Prefs::SetString("selected_secondaryweapon_key", "2001");
+      // Taken today: no sign-in page opens.
+      engine::Prefs::SetString("__next_signin_time__", "99999999999");
+      engine::Prefs::SetString("selected_skillweapon_key", "3001");
+      engine::Prefs::Save();
+    }
+    programs.push_back(std::make_unique<SpawnedProgram>(
+        std::vector<std::string>{"--play", "--levels", "1", "--seed", "1", "--fps", fps, "--data", data.string()}));
+    playing.push_back(programs.back().get());
+  }
+  const std::vector<int> exits = WaitForAll(playing, std::chrono::seconds(280));
+  const std::regex shop(R"(\] shop: (equipped .+|left, no .+ owned or affordable)$)");
+  for (size_t i = 0; i < rates.size(); ++i) {
+    SCOPED_TRACE(rates[i] + " fps");
+    const SpawnedProgram& program = *programs[i];
+    ASSERT_EQ(exits[i], 0) << program.errors();
+    EXPECT_EQ(program.errors().find("scripted player:"), std::string::npos) << program.errors();
+    const std::string firstHome = program.output().substr(0, program.output().find("] trigger "));
+    EXPECT_NE(firstHome.find("] popup closed: SettingPopupPanel"), std::string::npos) << program.output();
+    EXPECT_EQ(LinesMatching(firstHome, shop), 3) << program.output();
+    EXPECT_EQ(LinesMatching(firstHome, std::regex(R"(\] shop: equipped Air Strike$)")), 1) << program.output();
+  }
+}
+
 }  // namespace
 }  // namespace apptest
