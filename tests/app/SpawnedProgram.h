@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,7 @@ class SpawnedProgram {
     std::optional<std::vector<std::string>> environment;
     std::optional<std::filesystem::path> folder;  // the folder it starts in, in place of the caller's
     bool noReader;  // its output and errors go to pipes whose reading ends are closed from the start
+    std::optional<mode_t> umask;  // the file mode mask it starts with, in place of the caller's
   };
 
   // GCC takes no default argument of a nested type with member initializers, hence two constructors.
@@ -116,6 +118,7 @@ class SpawnedProgram {
           (setgroups(0, nullptr) != 0 || setgid(*start.user) != 0 || setuid(*start.user) != 0))
         _exit(126);
       if (start.folder && chdir(start.folder->c_str()) != 0) _exit(126);
+      if (start.umask) ::umask(*start.umask);
       execve(program.c_str(), argv.data(), start.environment ? envp.data() : environ);
       _exit(127);
     }
