@@ -1,6 +1,7 @@
 #include "app/DesktopRun.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +52,19 @@ constexpr const char* kApplicationObject = "__tovapplication__";
 // Game time a played run waits for "GameScene" before it gives up.
 constexpr float kPlayStartupSeconds = 120;
 
+// What keeps a folder's lock from this run, as far as the system tells: any
+// account that can read the folder can take it, so it is another run of the
+// game only when the holder runs this very program as this user.
+std::string HeldBy(const engine::FolderLock& lock) {
+  const std::optional<engine::FolderLock::Holder>& holder = lock.holder();
+  if (!holder) return "is locked by another process";
+  if (holder->user != geteuid())
+    return DesktopFormat("is locked by a process of another account (user {}, process {}), not by a run of the game",
+                         holder->user, holder->pid);
+  if (!holder->sameProgram) return DesktopFormat("is locked by another process (process {})", holder->pid);
+  return DesktopFormat("is in use by another run of the game (process {})", holder->pid);
+}
+
 }  // namespace
 
 DesktopRun::DesktopRun(DesktopOptions options, std::FILE* out, std::FILE* err)
@@ -70,9 +84,9 @@ std::optional<std::string> DesktopRun::FolderProblem() {
   const int folder = engine::OpenOwnFolder(data, options_.freshData, problem);
   if (folder < 0) return DesktopFormat("the data folder {} {}", data.string(), problem);
   data_ = std::make_shared<engine::FileStore>(data, folder);
-  lock_ = std::make_unique<engine::FolderLock>(*data_);
+  lock_ = std::make_unique<engine::FolderLock>(*data_, engine::FolderLock::Sweep::Below);
   if (lock_->state() == engine::FolderLock::State::Busy)
-    return DesktopFormat("the data folder {} is in use by another run of the game; nothing was written", data.string());
+    return DesktopFormat("the data folder {} {}; nothing was written", data.string(), HeldBy(*lock_));
   if (lock_->state() == engine::FolderLock::State::Failed)
     return DesktopFormat("the data folder {} cannot be locked: {}", data.string(), lock_->problem());
   if (!data_->Writable())
@@ -87,10 +101,11 @@ std::optional<std::string> DesktopRun::FolderProblem() {
     pictures_ = std::make_shared<engine::FileStore>(options_.pictures, pictures);
     // Locked as the data folder is, so two runs never write the same pictures' names; the data folder is held already.
     if (!lock_->Holds(*pictures_)) {
-      picturesLock_ = std::make_unique<engine::FolderLock>(*pictures_);
+      // The player writes only at the folder's top; what lies below is the user's.
+      picturesLock_ = std::make_unique<engine::FolderLock>(*pictures_, engine::FolderLock::Sweep::Top);
       if (picturesLock_->state() == engine::FolderLock::State::Busy)
-        return DesktopFormat("the pictures folder {} is in use by another run of the game; nothing was written",
-                             options_.pictures.string());
+        return DesktopFormat("the pictures folder {} {}; nothing was written", options_.pictures.string(),
+                             HeldBy(*picturesLock_));
       if (picturesLock_->state() == engine::FolderLock::State::Failed)
         return DesktopFormat("the pictures folder {} cannot be locked: {}", options_.pictures.string(),
                              picturesLock_->problem());

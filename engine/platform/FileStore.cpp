@@ -130,16 +130,21 @@ bool Runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 // Folders below a held one that the sweep of temporaries looks into: as deep as the store's own go, and some.
 constexpr int kSweptDepth = 8;
 
-// Removes the writer's temporaries in the folder and the folders in it that
-// no running process owns (regular files of one link only); the count removed.
+// Files and folders the writer makes are the user's alone, whatever the umask.
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kFolderMode = 0700;
+
+// Removes the writer's temporaries in the folder and the folders in it, down
+// to depth folders below, that no running process owns (regular files of one
+// link only); the count removed.
 int RemoveDeadTemporaries(int dir, int depth) {
   int removed = 0;
   for (const std::string& name : Names(dir).value_or(std::vector<std::string>{})) {
     struct stat status {};
     if (!Stat(dir, name, status)) continue;
-    if (S_ISDIR(status.st_mode) && depth < kSweptDepth) {
-      const Fd sub(::openat(dir, name.c_str(), kFolderFlags));
-      if (sub.get() >= 0) removed += RemoveDeadTemporaries(sub.get(), depth + 1);
+    if (S_ISDIR(status.st_mode)) {
+      const Fd sub(depth > 0 ? ::openat(dir, name.c_str(), kFolderFlags) : -1);
+      if (sub.get() >= 0) removed += RemoveDeadTemporaries(sub.get(), depth - 1);
       continue;
     }
     const std::optional<pid_t> owner = TemporaryOwner(name);
@@ -293,7 +298,7 @@ int StoreFolder::Create(const std::string& name) const {
   // Whatever is at the name goes, a link or a hard link included, so the new
   // file never writes into another; a folder stays.
   if (Stat(fd_, name, status) && !S_ISDIR(status.st_mode)) ::unlinkat(fd_, name.c_str(), 0);
-  const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFileFlags, 0644);
+  const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFileFlags, kFileMode);
   if (fd < 0) Log::Warning("files: cannot make {}: {}", PathOf(name), std::strerror(errno));
   return fd;
 }
@@ -325,8 +330,8 @@ bool StoreFolder::DeleteFolder(const std::string& name) const {
   return removed;
 }
 
-int StoreFolder::RemoveLeftTemporaries() const {
-  return fd_ < 0 || readOnly_ ? 0 : RemoveDeadTemporaries(fd_, 0);
+int StoreFolder::RemoveLeftTemporaries(bool below) const {
+  return fd_ < 0 || readOnly_ ? 0 : RemoveDeadTemporaries(fd_, below ? kSweptDepth : 0);
 }
 
 bool StoreFolder::Empty(const std::string& keep) const {
@@ -387,7 +392,7 @@ int FileStore::OpenFolder(const std::vector<std::string>& folders, bool make, co
   for (const std::string& name : folders) {
     if (dir.get() < 0) return -1;
     int next = ::openat(dir.get(), name.c_str(), kFolderFlags);
-    if (next < 0 && errno == ENOENT && make && !Refused(relative) && ::mkdirat(dir.get(), name.c_str(), 0755) == 0)
+    if (next < 0 && errno == ENOENT && make && !Refused(relative) && ::mkdirat(dir.get(), name.c_str(), kFolderMode) == 0)
       next = ::openat(dir.get(), name.c_str(), kFolderFlags);
     if (next < 0 && IsLink(dir.get(), name)) {
       refusals_->Warn(relative.native(), "it passes through a symbolic link");
@@ -518,7 +523,7 @@ bool FileStore::Write(const fs::path& relative, const char* data, std::size_t si
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temp = TemporaryName(parts->name, counter++);
-    fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFileFlags, 0644);
+    fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFileFlags, kFileMode);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -543,7 +548,7 @@ bool FileStore::AppendLine(const fs::path& relative, std::string_view line) cons
   const auto parent = Parent(relative);
   if (!parent || Refused(relative)) return false;
   const auto& [folder, name] = *parent;
-  const Fd file(::openat(folder.fd_, name.c_str(), O_RDWR | O_CREAT | O_APPEND | kFileFlags, 0644));
+  const Fd file(::openat(folder.fd_, name.c_str(), O_RDWR | O_CREAT | O_APPEND | kFileFlags, kFileMode));
   const int openErrno = errno;
   struct stat status {};
   std::optional<std::string> problem;
@@ -557,6 +562,8 @@ bool FileStore::AppendLine(const fs::path& relative, std::string_view line) cons
     refusals_->Warn(relative.native(), *problem);
     return false;
   }
+  // A file an earlier version made open to others is the user's alone from now on.
+  if ((status.st_mode & 077) != 0) ::fchmod(file.get(), status.st_mode & 0700);
   std::string text;
   char last = '\n';
   if (status.st_size > 0 && ::pread(file.get(), &last, 1, status.st_size - 1) == 1 && last != '\n') {

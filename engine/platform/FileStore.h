@@ -13,7 +13,10 @@
 // blocking (a FIFO never hangs the game), and read up to a bound the caller
 // gives; anything else is refused with one warning naming it. Writes go to a
 // temporary file in the same folder, are flushed, then renamed into place,
-// so a crash leaves either the old file or the new one. A root folder that
+// so a crash leaves either the old file or the new one. What it makes is
+// the user's alone whatever the umask: files of mode 0600 (a file an
+// earlier version left open to others is made so when a line is added to
+// it), folders of 0700. A root folder that
 // cannot be written is never written into at all, even where a file in it
 // could be: every change is refused, with one warning for each file.
 #include <cstdint>
@@ -92,11 +95,12 @@ class StoreFolder {
   bool DeleteFolder(const std::string& name) const;
   // Removes everything in the folder but the entry of that name.
   bool Empty(const std::string& keep) const;
-  // Removes the temporary files the writer made here and in the folders
-  // below (never through a link) whose process runs no more (one killed
-  // while it wrote); only regular files of the writer's own naming, and
-  // none whose process still runs. Nothing in a read-only folder. The count removed.
-  int RemoveLeftTemporaries() const;
+  // Removes the temporary files the writer made here, and with below in the
+  // folders below too (never through a link), whose process runs no more
+  // (one killed while it wrote); only regular files of the writer's own
+  // naming, and none whose process still runs. Nothing in a read-only
+  // folder. The count removed.
+  int RemoveLeftTemporaries(bool below) const;
 
  private:
   friend class FileStore;

@@ -2,16 +2,19 @@
 
 #include "engine/platform/Fd.h"
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <grp.h>
 #include <limits.h>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -22,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+// A folder it makes is the user's alone, whatever the umask.
+constexpr mode_t kFolderMode = 0700;
 // As many links on the way as the system itself follows.
 constexpr int kMostLinks = 40;
 // The largest account or group entry read.
@@ -35,7 +40,7 @@ bool Trusted(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 // when it is the user's own private group (holding no other account, as
 // distributions make one for each user, for umask 002). Members count both
 // ways: named in the group's entry, and every account whose primary group it is.
-std::optional<std::string> OtherInGroup(gid_t group) {
+std::optional<std::string> OtherInGroup(gid_t group, const char* whose) {
   const uid_t user = ::geteuid();
   std::vector<char> groupBuffer(1 << 12);
   struct group entry {}, *found = nullptr;
@@ -44,13 +49,13 @@ std::optional<std::string> OtherInGroup(gid_t group) {
   while ((failed = ::getgrgid_r(group, &entry, groupBuffer.data(), groupBuffer.size(), &found)) == ERANGE &&
          groupBuffer.size() < kMostEntryBytes)
     groupBuffer.resize(groupBuffer.size() * 2);
-  if (failed != 0 || !found) return fmt::format("its group {} has no entry, so who is in it is not known", group);
+  if (failed != 0 || !found) return fmt::format("{} {} has no entry, so who is in it is not known", whose, group);
   std::vector<char> buffer(1 << 12);
   struct passwd own {}, *ownEntry = nullptr;
   while (::getpwuid_r(user, &own, buffer.data(), buffer.size(), &ownEntry) == ERANGE && buffer.size() < kMostEntryBytes)
     buffer.resize(buffer.size() * 2);
   if (group != ::getegid() && !(ownEntry && ownEntry->pw_gid == group))
-    return fmt::format("its group {} is not the user's own", found->gr_name);
+    return fmt::format("{} {} is not the user's own", whose, found->gr_name);
   // The account list is walked by one shared cursor.
   static std::mutex walking;
   const std::lock_guard lock(walking);
@@ -64,26 +69,64 @@ std::optional<std::string> OtherInGroup(gid_t group) {
   ::endpwent();
   for (char** member = found->gr_mem; !other && *member; ++member)
     if (!userNames.count(*member)) other = *member;
-  if (other) return fmt::format("its group {} holds the account {}", found->gr_name, *other);
+  if (other) return fmt::format("{} {} holds the account {}", whose, found->gr_name, *other);
+  return std::nullopt;
+}
+
+// Why a named entry of the folder's access list lets another account write
+// in it, a group's held to the rule of the group bits; none when none does,
+// or where the file system keeps no list. Called only where the group bits,
+// which show the list's mask, let write through the mask.
+std::optional<std::string> ListedWrite(int fd) {
+  const acl_t list = ::acl_get_fd(fd);
+  if (!list) {
+    if (errno == ENOTSUP || errno == ENOSYS) return std::nullopt;
+    return "has an access list that cannot be read: " + Error();
+  }
+  const std::unique_ptr<void, int (*)(void*)> held(list, &::acl_free);
+  const auto grantsWrite = [](acl_entry_t entry) {
+    acl_permset_t permissions;
+    return ::acl_get_permset(entry, &permissions) != 0 || ::acl_get_perm(permissions, ACL_WRITE) != 0;
+  };
+  acl_entry_t entry;
+  for (int got = ::acl_get_entry(list, ACL_FIRST_ENTRY, &entry); got == 1;
+       got = ::acl_get_entry(list, ACL_NEXT_ENTRY, &entry)) {
+    acl_tag_t tag;
+    if (::acl_get_tag_type(entry, &tag) != 0 || (tag != ACL_USER && tag != ACL_GROUP) || !grantsWrite(entry))
+      continue;
+    void* const qualifier = ::acl_get_qualifier(entry);
+    if (!qualifier) return "has an access list that cannot be read: " + Error();
+    const std::unique_ptr<void, int (*)(void*)> heldQualifier(qualifier, &::acl_free);
+    if (tag == ACL_USER) {
+      const uid_t user = *static_cast<const uid_t*>(qualifier);
+      // Root may write anywhere as it is.
+      if (!Trusted(user))
+        return fmt::format("can be written by other accounts (its access list lets user {} write)", user);
+    } else if (const std::optional<std::string> other = OtherInGroup(*static_cast<const gid_t*>(qualifier), "the group")) {
+      return fmt::format("can be written by other accounts (its access list lets a group write, and {})", *other);
+    }
+  }
   return std::nullopt;
 }
 
 // Why another account can add, remove or rename names in the folder; none when none can.
-std::optional<std::string> OthersWrite(const struct stat& status) {
+std::optional<std::string> OthersWrite(int fd, const struct stat& status) {
   const unsigned mode = status.st_mode & 07777;
   if (status.st_mode & S_IWOTH) return fmt::format("can be written by other accounts (mode {:04o})", mode);
-  if (status.st_mode & S_IWGRP)
-    if (const std::optional<std::string> other = OtherInGroup(status.st_gid))
+  if (status.st_mode & S_IWGRP) {
+    if (const std::optional<std::string> other = OtherInGroup(status.st_gid, "its group"))
       return fmt::format("can be written by other accounts (mode {:04o}, and {})", mode, *other);
+    return ListedWrite(fd);
+  }
   return std::nullopt;
 }
 
 // Why what lies beyond a folder on the way could be changed by another account; none when it cannot.
-std::optional<std::string> Untrusted(const struct stat& status) {
+std::optional<std::string> Untrusted(int fd, const struct stat& status) {
   if (!Trusted(status.st_uid)) return fmt::format("is a folder of another account (user {})", status.st_uid);
   // In a sticky folder each account may remove or rename only its own names.
   if (status.st_uid == 0 && (status.st_mode & S_ISVTX)) return std::nullopt;
-  if (const std::optional<std::string> why = OthersWrite(status)) return *why + " and is no sticky folder of root's";
+  if (const std::optional<std::string> why = OthersWrite(fd, status)) return *why + " and is no sticky folder of root's";
   return std::nullopt;
 }
 
@@ -114,7 +157,7 @@ int OpenFolder(int dir, const std::string& name, bool replaceLink, struct stat& 
       problem = "is a symbolic link that cannot be removed: " + Error();
       return -1;
     }
-    if (::mkdirat(dir, name.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (::mkdirat(dir, name.c_str(), kFolderMode) != 0 && errno != EEXIST) {
       problem = "cannot be made: " + Error();
       return -1;
     }
@@ -151,7 +194,7 @@ class Way {
       problem = "cannot be opened: / cannot be opened: " + Error();
       return false;
     }
-    if (const std::optional<std::string> why = Untrusted(status)) {
+    if (const std::optional<std::string> why = Untrusted(root, status)) {
       problem = "cannot be used: / " + *why;
       return false;
     }
@@ -245,7 +288,7 @@ int OpenOwnFolder(const fs::path& path, bool replaceLink, std::string& problem) 
     struct stat entry {};
     // Whatever kept the entry from being seen, making it says why it cannot be had.
     if (::fstatat(way.folder(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (::mkdirat(way.folder(), name.c_str(), 0755) != 0 && errno != EEXIST)
+      if (::mkdirat(way.folder(), name.c_str(), kFolderMode) != 0 && errno != EEXIST)
         return fault("cannot be made:", "cannot be made: " + Error());
       if (::fstatat(way.folder(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
         return fault("cannot be made:", "cannot be opened: " + Error());
@@ -268,7 +311,7 @@ int OpenOwnFolder(const fs::path& path, bool replaceLink, std::string& problem) 
     struct stat status {};
     Fd next(OpenFolder(way.folder(), name, last && replaceLink, status, why));
     if (next.get() < 0) return fault("cannot be made:", why);
-    if (const std::optional<std::string> refused = Untrusted(status); refused && !last)
+    if (const std::optional<std::string> refused = Untrusted(next.get(), status); refused && !last)
       return fault("cannot be used:", *refused);
     way.Enter(next.release(), name);
   }
@@ -279,7 +322,7 @@ int OpenOwnFolder(const fs::path& path, bool replaceLink, std::string& problem) 
     return -1;
   }
   // Nor may another account write in it, sticky or not: it could add names where the program's files go.
-  if (std::optional<std::string> why = NotOwn(status); why || (why = OthersWrite(status))) {
+  if (std::optional<std::string> why = NotOwn(status); why || (why = OthersWrite(way.folder(), status))) {
     problem = std::move(*why);
     return -1;
   }

@@ -11,7 +11,11 @@
 // account either. A folder its group can write passes only where that group
 // is the user's own private one: no other account is named in it or has it
 // as its primary group (the group database and every account are read for
-// that, where such a folder is met). A link on the way is
+// that, where such a folder is met). Where the file system keeps an access
+// list, each of its named entries that grants write (through its mask) is
+// held to the same rule: another account's is refused, a group's passes
+// only where the group is the user's private one. Folders it makes are of
+// mode 0700, whatever the umask. A link on the way is
 // followed, by reading it and walking on to its target, only where the
 // folder holding it passed that check and the link is the user's or root's.
 // Every call's error is looked at.

@@ -175,7 +175,8 @@ int OpenStoreFile(const char* path, int flags, int mode) {
   if (held && held->name.empty()) return ::openat(held->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const std::string name = held ? held->name : std::filesystem::path(path).filename().string();
   const int judging = flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = held ? ::openat(held->fd, held->name.c_str(), judging, mode) : ::open(path, judging, mode);
+  // The store's files are the user's alone, whatever mode SQLite asks and whatever the umask.
+  const int fd = held ? ::openat(held->fd, held->name.c_str(), judging, 0600) : ::open(path, judging, 0600);
   if (fd < 0) {
     const int error = errno;
     if (error == ELOOP) Refuse(name, "it is a symbolic link");
@@ -190,6 +191,8 @@ int OpenStoreFile(const char* path, int flags, int mode) {
   const int opened = ::fcntl(fd, F_GETFL);
   if (!problem && (opened < 0 || ::fcntl(fd, F_SETFL, (opened & ~O_NONBLOCK) | (flags & O_NONBLOCK)) != 0))
     problem = std::strerror(errno);
+  // One an earlier version made open to others, whose read lock would stall every write, is closed to them.
+  if (!problem && S_ISREG(status.st_mode) && (status.st_mode & 077) != 0) ::fchmod(fd, status.st_mode & 0700);
   if (problem) {
     ::close(fd);
     Refuse(name, *problem);

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,7 @@ class SpawnedProgram {
     // Files its output and errors are written to in place of the pipes (`> /dev/full`).
     std::optional<std::filesystem::path> outputTo;
     std::optional<std::filesystem::path> errorsTo;
+    std::optional<mode_t> umask;  // the file mode mask it starts with, in place of the caller's
   };
 
   // GCC takes no default argument of a nested type with member initializers, hence two constructors.
@@ -123,6 +125,7 @@ class SpawnedProgram {
           (setgroups(0, nullptr) != 0 || setgid(*start.user) != 0 || setuid(*start.user) != 0))
         _exit(126);
       if (start.folder && chdir(start.folder->c_str()) != 0) _exit(126);
+      if (start.umask) ::umask(*start.umask);
       execve(program.c_str(), argv.data(), start.environment ? envp.data() : environ);
       _exit(127);
     }
