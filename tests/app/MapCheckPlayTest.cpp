@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MapCheckPlay, ASpringBoardWhoseControllerLacksTheStateItPlaysIsRefused) {
   const EditedResources edited({{"Entities/MapElement/Interactive/Controllers/springboard.controller",
                                  "{\"name\": \"active\"", "{\"name\": \"actve\""}});
-  { engine::PrefsStore(edited.data() / "prefs.sqlite").SetInt("levelIndex", 2); }
+  { engine::PrefsStore(edited.data() / "prefs.sqlite").SetInt("levelIndex", 3); }
 
   SpawnedProgram program({"--play", "--levels", "1", "--resources", edited.resources().string(), "--data",
                           edited.data().string()});
@@ -149,7 +149,7 @@ TEST(MapCheckPlay, ASpringBoardWhoseControllerLacksTheStateItPlaysIsRefused) {
                                   "animator whose controller has no state 'active'"),
             std::string::npos)
       << program.errors();
-  EXPECT_NE(program.output().find("passed over: 3, its map refused"), std::string::npos) << program.output();
+  EXPECT_NE(program.output().find("passed over: 4, its map refused"), std::string::npos) << program.output();
 }
 
 // A monster row whose object no bullet meets makes no monster, as a row
