@@ -121,7 +121,7 @@ class ScriptedPlayer {
 
   void BeginLevel(GameScene* scene, double wallSeconds);
   void EndLevel(double wallSeconds);
-  // Transcript lines for what changed since the last frame.
+  // The trigger entered since the last frame, told and pictured.
   void Observe(GameScene* scene);
   // The popup whose close was tapped, noted once it has closed.
   void ObserveClosing();
