@@ -100,7 +100,9 @@ TEST(BalanceChain, HeldOutSeedsAndRatesTellEveryChange) {
     const std::string& transcript = programs[i]->output();
     EXPECT_EQ(exits[i], 0) << programs[i]->errors();
     EXPECT_NE(transcript.find("the hero fell: no thanks (the countdown runs out)"), std::string::npos);
-    if (run.declinesWithoutAd) EXPECT_TRUE(DeclinedWithoutAd(ReadText(data(run) / "analytics.jsonl")));
+    if (run.declinesWithoutAd) {
+      EXPECT_TRUE(DeclinedWithoutAd(ReadText(data(run) / "analytics.jsonl")));
+    }
     EXPECT_EQ(Breaks(transcript), "");
   }
 }
