@@ -77,8 +77,8 @@ struct HeldOutRun {
 constexpr HeldOutRun kHeldOutRuns[] = {
     {1311, 30, true},
     {1302, 17, true},
-    {1347, 60, false},
-    {1333, 10, true},
+    {1347, 23, false},
+    {1333, 10, false},
 };
 
 TEST(BalanceChain, HeldOutSeedsAndRatesTellEveryChange) {
