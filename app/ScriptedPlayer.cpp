@@ -68,6 +68,12 @@ ScriptedPlayer::ScriptedPlayer(Options options, std::FILE* out)
   // Told by the game as it pays, not by the analytics, which a store that is
   // not written holds back and which tell nothing of a full balance's gains.
   CoinGains::onGain.Add(this, [this](const std::string& reason, int32_t asked) { NoteCoinGain(reason, asked); });
+  // A balance or the hero's hit points are told as they change, so that what
+  // happens in a frame the player does not look at (a scene change's, a
+  // loading screen's, the shop's) is told all the same.
+  GameManager::onCoinChanged.Add(this, [this](int32_t) { NoteBalances(); });
+  GameManager::onGemChanged.Add(this, [this](int32_t) { NoteBalances(); });
+  Entity::onBeAttack.Add(this, [this](int32_t, Entity* entity) { NoteHit(entity); });
   GameScene::onLevelPassedOver.Add(this, [this](GameScene* scene, int32_t number) { NotePassedOver(*scene, number); });
 }
 
@@ -75,6 +81,9 @@ ScriptedPlayer::~ScriptedPlayer() {
   Monster::onFelled.Remove(this);
   Monster::onCreated.Remove(this);
   CoinGains::onGain.Remove(this);
+  GameManager::onCoinChanged.Remove(this);
+  GameManager::onGemChanged.Remove(this);
+  Entity::onBeAttack.Remove(this);
   GameScene::onLevelPassedOver.Remove(this);
 }
 
@@ -217,6 +226,9 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   }
   if (!rulesStated_) {
     rulesStated_ = true;
+    // The balance every later change is told from.
+    coins_ = GameManager::coin();
+    gems_ = GameManager::gem();
     lastBossIndex_ = LastBossIndex();
     Line(DesktopFormat("rules of seed {}: the run's first fall is declined and its second revived, after which "
                        "the first fall of a try is revived on a level's first try when the revive coin of "
@@ -240,13 +252,13 @@ void ScriptedPlayer::BeginLevel(GameScene* scene, double wallSeconds) {
   level_.letsFall = level_.index == lastBossIndex_ && runFalls_ < 2;
   level_.startGameTime = engine::Time::time();
   level_.startWallSeconds = wallSeconds;
-  level_.startCoins = coins_ = GameManager::coin();
-  level_.startGems = gems_ = GameManager::gem();
+  level_.startCoins = GameManager::coin();
+  level_.startGems = GameManager::gem();
   inLevel_ = true;
   const std::string map = scene->mLevelTemplate ? scene->mLevelTemplate->mapResPath : std::string("none");
   const bool boss = scene->mLevelTemplate && BossFight(*scene->mLevelTemplate);
   Line(DesktopFormat("level {}: map {}{}, coins {}, gems {}", level_.index + 1, map, boss ? " (boss fight)" : "",
-                     coins_, gems_));
+                     level_.startCoins, level_.startGems));
 }
 
 void ScriptedPlayer::EndLevel(double wallSeconds) {
@@ -297,8 +309,6 @@ void ScriptedPlayer::Observe(GameScene* scene) {
       Picture("trigger-" + active->gameObject()->name());
     }
   }
-  ObserveHero();
-  ObserveBalances();
 }
 
 void ScriptedPlayer::ObserveClosing() {
@@ -310,12 +320,11 @@ void ScriptedPlayer::ObserveClosing() {
   closingName_.clear();
 }
 
-void ScriptedPlayer::ObserveHero() {
-  const Player* hero = Player::active();
-  const int32_t hp = hero ? hero->hp() : 0;
-  if (hero == hero_.Get() && hp < heroHp_) Line(DesktopFormat("the hero was hit: {} hp left", std::max(hp, 0)));
-  hero_ = const_cast<Player*>(hero);
-  heroHp_ = hp;
+void ScriptedPlayer::NoteHit(const Entity* entity) {
+  // The game tells only a hit that took hit points.
+  const auto* hero = dynamic_cast<const Player*>(entity);
+  if (!hero || !inLevel_) return;
+  Line(DesktopFormat("the hero was hit: {} hp left", std::max(hero->hp(), 0)));
 }
 
 void ScriptedPlayer::NoteSpawn(const Monster& monster) {
@@ -328,7 +337,9 @@ void ScriptedPlayer::NoteKill(const Monster& monster) {
   Line(DesktopFormat("killed {}", monster.gameObject()->name()));
 }
 
-void ScriptedPlayer::ObserveBalances() {
+void ScriptedPlayer::NoteBalances() {
+  // From the run's first level line, which states the balance they start from.
+  if (!rulesStated_ || finished() || failed()) return;
   const int32_t coins = GameManager::coin();
   const int32_t gems = GameManager::gem();
   if (coins != coins_) Line(DesktopFormat("coins {:+} = {}", coins - coins_, coins));

@@ -121,14 +121,16 @@ class ScriptedPlayer {
 
   void BeginLevel(GameScene* scene, double wallSeconds);
   void EndLevel(double wallSeconds);
-  // Transcript lines for what changed since the last frame.
+  // The trigger entered since the last frame, told and pictured.
   void Observe(GameScene* scene);
   // The popup whose close was tapped, noted once it has closed.
   void ObserveClosing();
-  void ObserveHero();
+  // A hit the hero took, as the game tells it.
+  void NoteHit(const Entity* entity);
   void NoteSpawn(const Monster& monster);
   void NoteKill(const Monster& monster);
-  void ObserveBalances();
+  // A balance changed, as the game tells it: each change told from the last.
+  void NoteBalances();
   // A coin gain the game made, as GameManager tells it.
   void NoteCoinGain(const std::string& reason, int32_t asked);
   void NotePassedOver(const GameScene& scene, int32_t levelNumber);
@@ -171,9 +173,7 @@ class ScriptedPlayer {
   int32_t runFalls_ = 0;  // falls of the run so far
   int32_t lastBossIndex_ = -1;  // the campaign's last boss fight, where a run short of falls lets the hero fall
   ScriptedHomeVisit homeVisit_{[this](const std::string& text) { Line(text); }};
-  engine::Ref<Player> hero_;  // the hero last seen, and its hit points then
-  int32_t heroHp_ = 0;
-  int32_t coins_ = 0;
+  int32_t coins_ = 0;  // the balances last told
   int32_t gems_ = 0;
   ScriptedFinger finger_;
   ScriptedAim aim_{finger_};

@@ -14,7 +14,9 @@ SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "play-ca
 # 240 fps leaves a kind unexercised, seed 1 at 10 fps stalls on level 2,
 # seed 3 at 30 fps never falls; seed 3 at 60 fps fails a level outside a boss
 # fight and a boss fight, and is left alone to fall; at 20 fps seed 1 fails
-# two checks and seed 2 warns of a tap twice; every other run passes.
+# two checks and seed 2 warns of a tap twice; at 45 fps seed 1 pays coins
+# untold in a scene change, seed 2 tells a try's gems that its "left" line
+# does not sum, and seed 3 tells every change; every other run passes.
 FAKE_GAME = textwrap.dedent("""\
     #!/usr/bin/env bash
     while [ $# -gt 0 ]; do
@@ -35,6 +37,14 @@ FAKE_GAME = textwrap.dedent("""\
               "    exception in Invoke of 'TalentPage': std::bad_alloc (3 times)" "  data: /tmp/data"; exit 6 ;;
       2@20) echo "[ 1.00s] the hero fell: revive"; echo "  not exercised: none"
             for i in 1 2; do echo "warning: scripted player: a tap on the home screen went unanswered" >&2; done ;;
+      1@45|2@45|3@45)
+            gems=$([ "$seed" = 2 ] && echo "+5" || echo "+0")
+            start=$([ "$seed" = 1 ] && echo 1255 || echo 1120)
+            printf '%s\n' "[ 1.00s] level 6: map Maps/Level07 (boss fight), coins 868, gems 20" \
+              "[ 2.00s] coins +12 = 880" "[ 3.00s] gems -5 = 15" "[ 4.00s] coins +240 = 1120" "[ 5.00s] gems +5 = 20" \
+              "[ 6.00s] the hero fell: revive" \
+              "[ 7.00s] level 6 left: won, 1 spawned, 1 killed, 1 revives, coins +252, gems $gems, 6.00 s of game time" \
+              "[ 8.00s] level 7: map Maps/Level04, coins $start, gems 20" "  not exercised: none" ;;
       *) echo "[ 1.00s] the hero fell: revive"; echo "  not exercised: none" ;;
     esac
     """)
@@ -83,6 +93,17 @@ class PlayCampaign(unittest.TestCase):
             "FAILED seed 1 at 20 fps: check failed: level 3: the result paid 1 coins but showed 2",
             "FAILED seed 1 at 20 fps: check failed: exception in Invoke of 'TalentPage': std::bad_alloc (3 times)",
             "FAILED seed 2 at 20 fps: warning: scripted player: a tap on the home screen went unanswered",
+        ])
+
+    def test_a_run_whose_balance_lines_break_their_chain_fails(self):
+        result = self.play("45:3")
+        self.assertEqual(result.returncode, 1, result.stdout)
+        failures = [line.strip() for line in result.stdout.splitlines() if "FAILED" in line]
+        self.assertEqual(failures, [
+            "FAILED seed 1 at 45 fps: an untold change of the balances: "
+            "level 7: starts with coins 1255 but the last told was 1120",
+            "FAILED seed 2 at 45 fps: an untold change of the balances: "
+            "level 6 left with gems +5, but its lines add up to +0",
         ])
 
     def test_each_row_shows_falls_levels_failed_outside_boss_fights_and_the_left_alone_rule(self):
