@@ -81,30 +81,28 @@ constexpr HeldOutRun kHeldOutRuns[] = {
     {1333, 10, false},
 };
 
-TEST(BalanceChain, HeldOutSeedsAndRatesTellEveryChange) {
+// One campaign a case, so that each is timed on its own.
+class HeldOutBalanceChain : public ::testing::TestWithParam<HeldOutRun> {};
+
+TEST_P(HeldOutBalanceChain, EveryChangeIsTold) {
+  const HeldOutRun& run = GetParam();
   TempFolder folder;
-  std::vector<std::unique_ptr<SpawnedProgram>> programs;
-  std::vector<SpawnedProgram*> waited;
-  const auto data = [&folder](const HeldOutRun& run) {
-    return folder.path() / fmt::format("seed{}-fps{}", run.seed, run.fps);
-  };
-  for (const HeldOutRun& run : kHeldOutRuns) {
-    programs.push_back(std::make_unique<SpawnedProgram>(std::vector<std::string>{
-        "--play", "--seed", std::to_string(run.seed), "--fps", std::to_string(run.fps), "--data", data(run).string()}));
-    waited.push_back(programs.back().get());
+  const std::filesystem::path data = folder.path() / "data";
+  SpawnedProgram program({"--play", "--seed", std::to_string(run.seed), "--fps", std::to_string(run.fps), "--data",
+                          data.string()});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.Wait(std::chrono::seconds(290)), 0) << program.errors();
+  const std::string& transcript = program.output();
+  EXPECT_NE(transcript.find("the hero fell: no thanks (the countdown runs out)"), std::string::npos);
+  if (run.declinesWithoutAd) {
+    EXPECT_TRUE(DeclinedWithoutAd(ReadText(data / "analytics.jsonl")));
   }
-  const std::vector<int> exits = apptest::WaitForAll(waited, std::chrono::seconds(1500));
-  for (size_t i = 0; i < programs.size(); ++i) {
-    const HeldOutRun& run = kHeldOutRuns[i];
-    SCOPED_TRACE(fmt::format("seed {} at {} fps", run.seed, run.fps));
-    const std::string& transcript = programs[i]->output();
-    EXPECT_EQ(exits[i], 0) << programs[i]->errors();
-    EXPECT_NE(transcript.find("the hero fell: no thanks (the countdown runs out)"), std::string::npos);
-    if (run.declinesWithoutAd) {
-      EXPECT_TRUE(DeclinedWithoutAd(ReadText(data(run) / "analytics.jsonl")));
-    }
-    EXPECT_EQ(Breaks(transcript), "");
-  }
+  EXPECT_EQ(Breaks(transcript), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedsAndRates, HeldOutBalanceChain, ::testing::ValuesIn(kHeldOutRuns),
+                         [](const ::testing::TestParamInfo<HeldOutRun>& info) {
+                           return fmt::format("Seed{}At{}fps", info.param.seed, info.param.fps);
+                         });
 
 }  // namespace
