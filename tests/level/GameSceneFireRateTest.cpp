@@ -1,0 +1,73 @@
+// The finger held on a running level fires the companion's weapon at its
+// rate in game seconds, at every frame rate the game accepts: a frame rate
+// whose frames do not divide the weapon's interval neither slows it down nor
+// speeds it up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "GameSceneFixture.h"
+#include "combat/Follower.h"
+#include "data/ShopDataPrimaryWeapon.h"
+#include "data/ShopManagerPrimaryWeapon.h"
+#include "data/tables/AttributeType.h"
+
+namespace {
+
+class GameSceneFireRate : public GameSceneFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  // Shots fired while the finger is held `seconds` in the middle of the
+  // screen, counted from `settle` seconds after it went down (the aim blends
+  // in first), in frames of 1/fps.
+  int ShotsHeld(float settle, float seconds) {
+    const float dt = 1.0f / static_cast<float>(GetParam());
+    int shots = 0;
+    bool counting = false;
+    Follower::active()->onAttack.Add(this, [&](float) { shots += counting ? 1 : 0; });
+    const engine::Vector2 centre{540, 960};
+    engine::Input::PressAt(centre);
+    // Frames are counted, not summed, so the window holds whole frames alike at every rate.
+    const auto frames = [&](float span) { return static_cast<int>(std::lround(span * static_cast<float>(GetParam()))); };
+    for (int i = frames(settle); i > 0; --i) engine().Step(dt);
+    counting = true;
+    for (int i = frames(seconds); i > 0; --i) engine().Step(dt);
+    counting = false;
+    engine::Input::ReleaseAt(centre);
+    engine().Step(dt);
+    Follower::active()->onAttack.Remove(this);
+    return shots;
+  }
+};
+
+TEST_P(GameSceneFireRate, EachWeaponFiresAtItsRateInGameSeconds) {
+  constexpr float kSettle = 1;
+  constexpr float kHeld = 3;
+  ShopManagerPrimaryWeapon* primary = ShopManagerPrimaryWeapon::Instance();
+  int checked = 0;
+  for (const auto& weapon : primary->datas()) {
+    if (weapon->template_()->type == PrimaryWeaponType::water_gun) continue;  // the jet has its own rate
+    weapon->Get("test");
+    primary->SetSelected(weapon.get());
+    Reload();
+    TapScreen();
+    Follower* companion = Follower::active();
+    ASSERT_NE(companion, nullptr);
+    ASSERT_EQ(companion->template_(), weapon->template_());
+    const float rate = companion->attributeSet()->Item(AttributeType::atk_hz)->value();
+    const int shots = ShotsHeld(kSettle, kHeld);
+    // The shots of a window start and end anywhere in the rhythm: one more or fewer.
+    EXPECT_NEAR(shots, rate * kHeld, 1) << weapon->template_()->key << " at " << rate << " shots a second, "
+                                         << GetParam() << " fps";
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
+}
+
+// Rates whose frames divide a weapon's interval, and rates whose frames fall
+// across it (17, 19 and 20 fps against a Gatling's twelfth of a second).
+INSTANTIATE_TEST_SUITE_P(FrameRates, GameSceneFireRate,
+                         ::testing::Values(10, 12, 15, 17, 19, 20, 23, 25, 30, 53, 60, 113, 120, 240),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
+}  // namespace
