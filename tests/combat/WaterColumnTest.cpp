@@ -89,8 +89,8 @@ class WaterColumnTest : public testsupport::EngineTest {
   int surfaceSounds = 0;
 };
 
-// With atkHz 4 and 1/64 s frames, ticks fall in frames 1, 18, 35 and 52;
-// the stream reaches 8 units ahead before frame 18, so three of them land.
+// With atkHz 4 and 1/64 s frames, ticks fall in frames 1, 17, 33 and 49;
+// the stream reaches 8 units ahead before frame 17, so three of them land.
 constexpr int kSecond = 64;
 constexpr int kLandingTicks = 3;
 
@@ -226,7 +226,7 @@ TEST_F(WaterColumnTest, StopHidesTubeAndSplashesAtOnceAndTheCountdownRunsOnWhile
   WaterColumn* jet = Jet(4, 1);
   Wall("wall", 3.5f);
   jet->Shoot(kNozzle, kAhead);
-  Run(20);  // ticks at 1 and 18
+  Run(20);  // ticks at 1 and 17
   jet->Stop();
   EXPECT_FALSE(jet->skinnedMeshRenderer()->enabled());
   EXPECT_EQ(jet->GetEffectBuffer(0)->transform()->position(), WaterColumn::kParkedPosition);
