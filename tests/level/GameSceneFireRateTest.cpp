@@ -4,39 +4,41 @@
 // speeds it up.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
+#include <utility>
 
 #include "GameSceneFixture.h"
 #include "combat/Follower.h"
 #include "data/ShopDataPrimaryWeapon.h"
 #include "data/ShopManagerPrimaryWeapon.h"
 #include "data/tables/AttributeType.h"
+#include "engine/core/Time.h"
 
 namespace {
 
 class GameSceneFireRate : public GameSceneFixture, public ::testing::WithParamInterface<int> {
  protected:
-  // Shots fired while the finger is held `seconds` in the middle of the
-  // screen, counted from `settle` seconds after it went down (the aim blends
-  // in first), in frames of 1/fps.
-  int ShotsHeld(float settle, float seconds) {
-    const float dt = 1.0f / static_cast<float>(GetParam());
+  // Shots fired while the finger is held in the middle of the screen, and
+  // the game seconds they were counted over: from `settle` seconds after it
+  // went down (the aim blends in first) for `seconds` more, in frames of 1/fps.
+  std::pair<int, float> ShotsHeld(float settle, float seconds) {
+    const int fps = GetParam();
+    const float dt = 1.0f / static_cast<float>(fps);
     int shots = 0;
     bool counting = false;
     Follower::active()->onAttack.Add(this, [&](float) { shots += counting ? 1 : 0; });
     const engine::Vector2 centre{540, 960};
     engine::Input::PressAt(centre);
-    // Frames are counted, not summed, so the window holds whole frames alike at every rate.
-    const auto frames = [&](float span) { return static_cast<int>(std::lround(span * static_cast<float>(GetParam()))); };
-    for (int i = frames(settle); i > 0; --i) engine().Step(dt);
+    for (int i = static_cast<int>(settle * static_cast<float>(fps)); i > 0; --i) engine().Step(dt);
     counting = true;
-    for (int i = frames(seconds); i > 0; --i) engine().Step(dt);
+    const float from = engine::Time::time();
+    for (int i = static_cast<int>(seconds * static_cast<float>(fps)); i > 0; --i) engine().Step(dt);
+    const float counted = engine::Time::time() - from;
     counting = false;
     engine::Input::ReleaseAt(centre);
     engine().Step(dt);
     Follower::active()->onAttack.Remove(this);
-    return shots;
+    return {shots, counted};
   }
 };
 
@@ -55,10 +57,11 @@ TEST_P(GameSceneFireRate, EachWeaponFiresAtItsRateInGameSeconds) {
     ASSERT_NE(companion, nullptr);
     ASSERT_EQ(companion->template_(), weapon->template_());
     const float rate = companion->attributeSet()->Item(AttributeType::atk_hz)->value();
-    const int shots = ShotsHeld(kSettle, kHeld);
+    const auto [shots, seconds] = ShotsHeld(kSettle, kHeld);
+    EXPECT_GT(seconds, kHeld / 2) << "the level kept running";
     // The shots of a window start and end anywhere in the rhythm: one more or fewer.
-    EXPECT_NEAR(shots, rate * kHeld, 1) << weapon->template_()->key << " at " << rate << " shots a second, "
-                                         << GetParam() << " fps";
+    EXPECT_NEAR(shots, rate * seconds, 1) << weapon->template_()->key << " at " << rate << " shots a second, "
+                                          << GetParam() << " fps";
     ++checked;
   }
   EXPECT_GE(checked, 4);
