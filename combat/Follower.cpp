@@ -167,7 +167,7 @@ void Follower::StopAttack() {
 void Follower::Update() {
   Character::Update();
   const float dt = engine::Time::deltaTime();
-  mAttackInterval -= dt;
+  mCadence.Pass(dt);
   engine::AimIK* ik = mAimIK.Get();
   if (mIsAttacking) {
     Aim();
@@ -203,16 +203,18 @@ void Follower::Fire() {
     }
     return;
   }
-  if (!(mAttackInterval < 0)) return;
+  if (!(mCadence.untilNext() < 0)) return;
   const float rate = Attribute(AttributeType::atk_hz);
   if (!(rate > 0)) {
     if (!sRateReported) engine::Log::Warning("primary weapon {} with attack rate {} fires nothing", mTemplate->key, rate);
     sRateReported = true;
     return;
   }
-  mAttackInterval = 1 / rate;
-  if (!onAttack.empty()) onAttack.Raise(1 / rate);
-  FireShot(mTemplate->type);
+  // A rate above the frame rate fires more than one shot a frame.
+  for (int shots = mCadence.Take(1 / rate); shots > 0; --shots) {
+    if (!onAttack.empty()) onAttack.Raise(1 / rate);
+    FireShot(mTemplate->type);
+  }
   if (!mTemplate->fireAnimatorState.empty())
     if (engine::GameObject* weapon = mRightWeapon.Get())
       if (auto* a = weapon->GetComponent<engine::Animator>()) a->Play(mTemplate->fireAnimatorState, -1, 0.0f);

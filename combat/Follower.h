@@ -13,6 +13,7 @@
 #include "data/tables/PrimaryWeaponTemplate.h"
 #include "engine/anim/AimIK.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Cadence.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -65,7 +66,7 @@ class Follower : public Character {
   engine::Ref<engine::Transform> mLeftWeaponMuzzle;
   engine::Ref<engine::Transform> mRightWeaponMuzzle;
   engine::Ref<engine::Transform> mWeaponCenterForward;
-  float mAttackInterval = 0;
+  engine::Cadence mCadence;  // the shots' rhythm
   int32_t mAniIsAttackingID = -1;
   engine::Color mMainColor{1, 1, 1, 1};
 

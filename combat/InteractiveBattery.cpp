@@ -96,7 +96,7 @@ void InteractiveBattery::StopShoot() {
 
 void InteractiveBattery::Update() {
   const float dt = engine::Time::deltaTime();
-  mAttackInterval -= dt;
+  mCadence.Pass(dt);
   if (!mIsShooting) return;
   const float t = dt * kTurnSpeed;
   if (Transform* yaw = horizontal())
@@ -107,10 +107,8 @@ void InteractiveBattery::Update() {
                                                  engine::EulerToQuaternion(Vector3(mVerticalAngles, 0, 0)), t));
   if (!mBatteryMonster) AimBarrel();
   // A rate of 0 or below never fires.
-  if (mAttackInterval < 0 && atkHz > 0) {
-    mAttackInterval = 1 / atkHz;
-    OnExcuteShoot();
-  }
+  const int shots = atkHz > 0 ? mCadence.Take(1 / atkHz) : 0;
+  for (int i = 0; i < shots; ++i) OnExcuteShoot();
 }
 
 void InteractiveBattery::AimBarrel() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/InteractiveObject.h"
+#include "engine/core/Cadence.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -47,7 +48,7 @@ class InteractiveBattery : public InteractiveObject {
   engine::Ref<engine::GameObject> mBatteryMonster;  // the enemy gunner, or none
   float mHorizontalAngles = 0;  // yaw, degrees
   float mVerticalAngles = 0;  // pitch, degrees
-  float mAttackInterval = 0;  // s to the next shot
+  engine::Cadence mCadence;  // the shots' rhythm
 
   void Update() override;
   virtual engine::Vector3 GetAttackTargetPosition() = 0;

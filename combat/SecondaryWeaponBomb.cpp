@@ -51,12 +51,9 @@ void SecondaryWeaponBomb::Init(engine::Transform* followTarget) {
 void SecondaryWeaponBomb::OnManualAttackingUpdate(LiteFSMState& state) {
   if (!mTop || !mBomb) return;
   Aim(state.DeltaTime);
-  mAttackInterval -= state.DeltaTime;
-  if (mAttackInterval >= 0) return;
-  const float period = AttackPeriod();
-  if (!(period > 0)) return;
-  mAttackInterval = period;
-  Fire();
+  mCadence.Pass(state.DeltaTime);
+  if (!(mCadence.untilNext() < 0)) return;
+  for (int shots = mCadence.Take(AttackPeriod()); shots > 0; --shots) Fire();
 }
 
 void SecondaryWeaponBomb::Aim(float dt) {

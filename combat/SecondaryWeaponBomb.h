@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "combat/SecondaryWeapon.h"
+#include "engine/core/Cadence.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
 
@@ -46,7 +47,7 @@ class SecondaryWeaponBomb : public SecondaryWeapon {
   engine::Ref<engine::Transform> mBarrel;
   engine::Ref<engine::Transform> mTop;
   engine::Ref<engine::GameObject> mBomb;
-  float mAttackInterval = 0;
+  engine::Cadence mCadence;  // the shots' rhythm
 
   void Init(engine::Transform* followTarget) override;
   void OnManualAttackingUpdate(LiteFSMState& state) override;

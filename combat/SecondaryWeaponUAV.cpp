@@ -54,7 +54,7 @@ void SecondaryWeaponUAV::OnAutoAttackingUpdate(LiteFSMState& state) { Attack(sta
 
 void SecondaryWeaponUAV::Attack(float dt) {
   if (!mBarrel || !mMuzzle) return;
-  mAttackInterval -= dt;
+  mCadence.Pass(dt);
   mCalcAttackTargetCountdown -= dt;
   if (mCalcAttackTargetCountdown < 0) {
     CalcAttackTarget();
@@ -69,11 +69,8 @@ void SecondaryWeaponUAV::Attack(float dt) {
     return;
   }
   TurnTo(*target, dt);
-  if (mAttackInterval >= 0) return;
-  const float period = AttackPeriod();
-  if (!(period > 0)) return;
-  mAttackInterval = period;
-  Shoot();
+  if (!(mCadence.untilNext() < 0)) return;
+  for (int shots = mCadence.Take(AttackPeriod()); shots > 0; --shots) Shoot();
 }
 
 void SecondaryWeaponUAV::TurnTo(const Monster& target, float dt) {

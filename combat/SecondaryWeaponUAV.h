@@ -4,6 +4,7 @@
 // bullets at every attack period; with no monster in range it spins slowly.
 #include "combat/Monster.h"
 #include "combat/SecondaryWeapon.h"
+#include "engine/core/Cadence.h"
 
 class SecondaryWeaponUAV : public SecondaryWeapon {
  public:
@@ -13,7 +14,7 @@ class SecondaryWeaponUAV : public SecondaryWeapon {
   engine::Ref<engine::Transform> mSelfTrans;
   engine::Ref<Monster> mAttackTarget;
   float mCalcAttackTargetCountdown = 0;
-  float mAttackInterval = 0;
+  engine::Cadence mCadence;  // the shots' rhythm
 
   void Init(engine::Transform* followTarget) override;
   void OnManualAttackingUpdate(LiteFSMState& state) override;

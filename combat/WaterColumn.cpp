@@ -187,7 +187,7 @@ engine::ParticleSystem* WaterColumn::GetEffectBuffer(int32_t index) {
 
 void WaterColumn::LateUpdate() {
   const float dt = engine::Time::deltaTime();
-  mAttackInterval -= dt;
+  mCadence.Pass(dt);
   // While time stands still (paused) the stream would still shift one point
   // a frame and shrink into the nozzle; hold it as it is instead.
   if (!mIsShooting || dt <= 0) return;
@@ -198,8 +198,7 @@ void WaterColumn::LateUpdate() {
   AdvanceStream(dt);
   LayBones();
   FindContacts();
-  HandleContacts();
-  if (mAttackInterval < 0 && RateCanTick()) mAttackInterval = 1 / atkHz;
+  HandleContacts(mCadence.untilNext() < 0 && RateCanTick() ? mCadence.Take(1 / atkHz) : 0);
 }
 
 void WaterColumn::AdvanceStream(float dt) {
@@ -261,8 +260,7 @@ void WaterColumn::FindContacts() {
   }
 }
 
-void WaterColumn::HandleContacts() {
-  const bool tick = mAttackInterval < 0 && RateCanTick();
+void WaterColumn::HandleContacts(int ticks) {
   bool entitySounded = false;
   bool surfaceSounded = false;
   mBufferIndex = 0;
@@ -275,9 +273,9 @@ void WaterColumn::HandleContacts() {
       }
       ++mBufferIndex;
     }
-    if (!tick) continue;
+    if (ticks == 0) continue;
     if (entity) {
-      entity->BeAttack(atk);
+      for (int i = 0; i < ticks; ++i) entity->BeAttack(atk);
       entity->PlayBulletHitEffect(hit);
       if (!entitySounded) GameManager::PlayEffect3D(kEntityHitSound, hit.point);
       entitySounded = true;

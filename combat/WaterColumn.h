@@ -16,6 +16,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cadence.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -84,7 +85,8 @@ class WaterColumn final : public engine::Behaviour {
   void AdvanceStream(float dt);
   void LayBones();
   void FindContacts();
-  void HandleContacts();
+  // Damages and paints what the stream meets, `ticks` times this frame.
+  void HandleContacts(int ticks);
   void ParkSplashes(int32_t from);
   // False (logged once) when the rate can never tick.
   bool RateCanTick();
@@ -100,7 +102,7 @@ class WaterColumn final : public engine::Behaviour {
   std::vector<float> mRefLengthArray;
   std::vector<engine::Vector3> mBonePositions;  // this frame's, for the line casts
   bool mIsShooting = false;
-  float mAttackInterval = 0;
+  engine::Cadence mCadence;  // the damage ticks' rhythm
   std::vector<engine::RaycastHit> mRaycastHits;
   // An entry reads none when the effect could not be made or went away.
   std::vector<engine::Ref<engine::ParticleSystem>> mEffectBuffer;

@@ -66,7 +66,9 @@ bool MonsterSpawn::OnUpdate(float deltaTime) {
       Insert(Monster::Create(row, transform()));
     else if (mMissingReported.insert(pool[index]).second)
       engine::Log::Error("monster spawn '{}' names monster row '{}', which the table lacks", name(), pool[index]);
-    mNextSpawnRemaining = interval;
+    // The next wait counts from this spawn's time, not from the frame's, so a
+    // wave comes as fast at every frame rate; one held back by a bound waits anew.
+    mNextSpawnRemaining = std::max(mNextSpawnRemaining, -deltaTime) + interval;
     ++mSpawnTimes;
     return false;
   }

@@ -112,16 +112,16 @@ TEST_F(FollowerTest, ItFiresAtItsRateOnlyOnceTheAimHasFullyBlendedIn) {
   Hold(1, {2, 0, 12});
   EXPECT_EQ(shots_, std::vector<float>{0.25f});
 
-  // After a shot the wait is the whole interval and a shot needs it below
-  // zero: a quarter second waits out 16 frames of 1/64 s and fires on the
-  // 17th, carrying nothing of a frame's overshoot into the next wait.
+  // A shot needs the wait below zero: a quarter second waits out 16 frames
+  // of 1/64 s and fires on the 17th, and the frame it ran past the shot's
+  // time counts towards the next wait, so the rest keep a quarter second apart.
   std::vector<int> shotFrames;
   for (int frame = 1; frame <= 64; ++frame) {
     const size_t before = shots_.size();
     Hold(1, {2, 0, 12});
     if (shots_.size() > before) shotFrames.push_back(frame);
   }
-  EXPECT_EQ(shotFrames, (std::vector<int>{17, 34, 51}));
+  EXPECT_EQ(shotFrames, (std::vector<int>{17, 33, 49}));
   EXPECT_EQ(shots_.back(), 0.25f);
 
   // The shots aimed off the companion's own forward reach the target, with the weapon's attack.

@@ -75,7 +75,7 @@ TEST_F(SecondaryWeaponTest, AMortarLaunchesABombEveryAttackPeriodOnlyWhileAFinge
   Frames(1);  // the change of state
   Frames(1);
   EXPECT_EQ(Bombs(), 1);
-  Frames(64 + 30);  // 1.5 s: a bomb every 0.5 s (and a frame)
+  Frames(64 + 30);  // 1.5 s: a bomb every 0.5 s
   EXPECT_EQ(Bombs(), 3);
   mortar->StopManualAttack();
   Frames(64);

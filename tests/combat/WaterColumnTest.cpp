@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 
 #include "combat/SplatManager.h"
 #include "data/GameManager.h"
@@ -88,8 +89,8 @@ class WaterColumnTest : public testsupport::EngineTest {
   int surfaceSounds = 0;
 };
 
-// With atkHz 4 and 1/64 s frames, ticks fall in frames 1, 18, 35 and 52;
-// the stream reaches 8 units ahead before frame 18, so three of them land.
+// With atkHz 4 and 1/64 s frames, ticks fall in frames 1, 17, 33 and 49;
+// the stream reaches 8 units ahead before frame 17, so three of them land.
 constexpr int kSecond = 64;
 constexpr int kLandingTicks = 3;
 
@@ -225,7 +226,7 @@ TEST_F(WaterColumnTest, StopHidesTubeAndSplashesAtOnceAndTheCountdownRunsOnWhile
   WaterColumn* jet = Jet(4, 1);
   Wall("wall", 3.5f);
   jet->Shoot(kNozzle, kAhead);
-  Run(20);  // ticks at 1 and 18
+  Run(20);  // ticks at 1 and 17
   jet->Stop();
   EXPECT_FALSE(jet->skinnedMeshRenderer()->enabled());
   EXPECT_EQ(jet->GetEffectBuffer(0)->transform()->position(), WaterColumn::kParkedPosition);
@@ -279,6 +280,26 @@ TEST_F(WaterColumnTest, CreateTintsTheTubeAndAMissingTemplateGivesNone) {
   EXPECT_EQ(WaterColumn::Create("Entities/Cache/NoSuchJet", blue, 1, 1, kSplash), nullptr);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "NoSuchJet"));
 }
+
+// The damage ticks of a second are as many at every frame rate the game
+// accepts, whether or not its frames divide the rate's interval.
+class WaterColumnRate : public WaterColumnTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WaterColumnRate, TicksAtItsRateInGameSeconds) {
+  constexpr float kRate = 8.48f;  // the water gun's at its third level
+  constexpr int kAtk = 1;
+  WaterColumn* jet = Jet(kRate, kAtk);
+  Entity* monster = Monster("monster", {3.5f});
+  jet->Shoot(kNozzle, kAhead);
+  const int fps = GetParam();
+  for (int i = 0; i < fps; ++i) engine().Step(1.0f / static_cast<float>(fps));  // the water lands
+  const int before = damage[monster];
+  for (int i = 0; i < 3 * fps; ++i) engine().Step(1.0f / static_cast<float>(fps));
+  EXPECT_NEAR(damage[monster] - before, 3 * kRate * kAtk, 1) << fps << " fps";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, WaterColumnRate, ::testing::Values(10, 12, 15, 17, 19, 20, 23, 25, 53, 113, 240),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 class WaterColumnShapeTest : public testsupport::EngineTest {
  protected:

@@ -99,6 +99,28 @@ TEST_F(MonsterSpawnTest, TheFirstSpawnComesAtOnceAndTheTimerStandsStillAtTheLimi
   EXPECT_NEAR(spawned[2] - first, 2.5f, 2.5f * kDt);
 }
 
+// A wave's spawns keep their interval in game seconds at every frame rate
+// the game accepts, whether or not its frames divide the interval.
+class MonsterSpawnRate : public MonsterSpawnTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MonsterSpawnRate, AWaveTakesItsIntervalsInGameSeconds) {
+  constexpr float kInterval = 0.3f;
+  constexpr int kAmount = 8;
+  MonsterSpawn* node = Stage(R"("interval": 0.3, "upperLimit": 10, "amount": 8, "pool": ["1002"])");
+  const float dt = 1.0f / static_cast<float>(GetParam());
+  std::vector<float> spawned;
+  for (int frame = 0; frame < 3 * GetParam() && spawned.size() < kAmount; ++frame) {
+    const int before = node->mSpawnTimes;
+    engine().Step(dt);
+    if (node->mSpawnTimes != before) spawned.push_back(engine::Time::time());
+  }
+  ASSERT_EQ(spawned.size(), static_cast<size_t>(kAmount)) << GetParam() << " fps";
+  EXPECT_NEAR(spawned.back() - spawned.front(), (kAmount - 1) * kInterval, dt) << GetParam() << " fps";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, MonsterSpawnRate, ::testing::Values(10, 12, 15, 17, 19, 20, 23, 25, 53, 113, 240),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
 TEST_F(MonsterSpawnTest, NoPlannedSpawnCompletesAtOnceAndAnEndlessNodeHoldsItsPopulationUntilCleared) {
   MonsterSpawn* none = Stage(R"("amount": 0, "pool": ["1001"])");
   Frames(1);
