@@ -74,6 +74,26 @@ TEST_F(ResourcesTest, ListGivesEveryPathOfAKindUnderAFolder) {
   EXPECT_TRUE(Resources::List<Template>("../").empty());
 }
 
+TEST_F(ResourcesTest, ListNeverFollowsALink) {
+  Write("UI/a.json", "{}");
+  std::filesystem::create_directories(root_ / "elsewhere/Deep");
+  std::ofstream(root_ / "elsewhere/Deep/secret.json") << "{}";
+  std::filesystem::create_directory_symlink(root_ / "elsewhere", resources_ / "Linked");
+  std::filesystem::create_directory_symlink(root_ / "elsewhere", resources_ / "UI/Linked");
+  std::filesystem::create_symlink(root_ / "elsewhere/Deep/secret.json", resources_ / "UI/link.json");
+  const std::vector<std::string> none;
+  const std::vector<std::string> inside{"UI/a"};
+  const std::pair<const char*, const std::vector<std::string>*> cases[] = {
+      {"", &inside}, {"UI", &inside}, {"Linked", &none}, {"Linked/Deep", &none}, {"UI/Linked", &none}};
+  for (const auto& [folder, expected] : cases) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(Resources::List<Template>(folder), *expected);
+  }
+}
+                          : std::vector<std::string>{"UI/a"});
+  }
+}
+
 TEST_F(ResourcesTest, CacheBelongsToTheEngine) {
   Write("Note.txt", "one");
   EXPECT_EQ(Resources::Load<TextAsset>("Note")->text(), "one");
