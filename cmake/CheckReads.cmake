@@ -1,9 +1,12 @@
 # Keeps every file the engine, the game and the desktop edition read by path
 # going through the one reader (engine/core/FileRead): it opens without
 # blocking and without following a link, judges the opened descriptor (a
-# regular file within its bound) and reads no more than the bound. Code
-# anywhere else that opens a file by path for reading fails the build here,
-# as a write by path fails cmake/CheckWriters.cmake. Run by the build as
+# regular file within its bound) and reads no more than the bound; and every
+# folder listed through the one lister beside it (engine/core/FolderList),
+# which opens it without following a link and lists through that
+# descriptor. Code anywhere else that opens a file by path for reading or
+# lists a folder fails the build here, as a write by path fails
+# cmake/CheckWriters.cmake. Run by the build as
 #   cmake -DSOURCE_DIR=<tree> -DSTAMP=<file> -P CheckReads.cmake
 # it reads every file of the tree's folders of code as statements
 # (cmake/SourceStatements.cmake) and fails, or touches STAMP. The tests,

@@ -3,8 +3,9 @@
 # engine/platform/OwnFolder): it reaches each name through a folder held
 # open, never follows a link nor waits on a FIFO, replaces a file whole and
 # checks every write through its close. Code anywhere else that opens a file
-# for writing, makes, removes or changes a file or folder, renames, links or
-# copies by path, or runs a command fails the build here. Run by the build as
+# for writing, makes a temporary file, makes, removes or changes a file or
+# folder, renames, links or copies by path, or runs a command fails the build
+# here. Run by the build as
 #   cmake -DSOURCE_DIR=<tree> -DSTAMP=<file> -P CheckWriters.cmake
 # it reads every file of the tree's folders of code as statements
 # (cmake/SourceStatements.cmake) and fails, or touches STAMP. The tests,

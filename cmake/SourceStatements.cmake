@@ -63,13 +63,13 @@ function(plain_raw_strings code out)
   set(${out} "${done}${code}" PARENT_SCOPE)
 endfunction()
 
-# The file's code, one statement a line: raw strings made plain, escapes, digit separators,
-# comments (a "//" in a string is none) and includes dropped, a directive
-# ends a statement, lines joined, then broken at each ";", "{" and "}", so a
-# call wrapped over lines reads as one. Brackets and backslashes go too, as
-# they would change how CMake splits a list. In a string every character but
-# a letter or digit becomes "_", and "_" starts it ("r" reads "_r"), so no
-# word of a text reads as a name.
+# The file's code, one statement a line: raw strings made plain, escapes,
+# digit separators, comments (a "//" in a string is none) and includes
+# dropped, a directive ends a statement, lines joined, then broken at each
+# ";", "{" and "}", so a call wrapped over lines reads as one. Brackets and
+# backslashes go too, as they would change how CMake splits a list. In a
+# string every character but a letter or digit becomes "_", and "_" starts
+# it ("r" reads "_r"), so no word of a text reads as a name.
 function(read_statements file out)
   file(READ "${file}" code)
   plain_raw_strings("${code}" code)
