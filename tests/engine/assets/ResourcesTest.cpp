@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "AssetsFixture.h"
 #include "engine/assets/Template.h"
@@ -88,9 +91,6 @@ TEST_F(ResourcesTest, ListNeverFollowsALink) {
   for (const auto& [folder, expected] : cases) {
     SCOPED_TRACE(folder);
     EXPECT_EQ(Resources::List<Template>(folder), *expected);
-  }
-}
-                          : std::vector<std::string>{"UI/a"});
   }
 }
 
