@@ -8,6 +8,7 @@
 #include "engine/assets/ResourceCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
+#include "engine/core/FolderList.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -101,17 +102,12 @@ std::shared_ptr<const void> Resources::Load(const ResourceKind& kind, std::strin
 std::vector<std::string> Resources::List(const ResourceKind& kind, std::string_view folder) {
   std::vector<std::string> out;
   if (!folder.empty() && !IsSafePath(folder)) return out;
-  const fs::path root = Engine::Current().config().resourcesPath;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string relative = it->path().lexically_relative(root).generic_string();
+  for (const std::string& relative : ListFilesBelow(Engine::Current().config().resourcesPath, folder))
     for (const std::string& extension : kind.extensions)
       if (relative.size() > extension.size() && relative.ends_with(extension)) {
         out.push_back(relative.substr(0, relative.size() - extension.size()));
         break;
       }
-  }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;

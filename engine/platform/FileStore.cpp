@@ -1,10 +1,10 @@
 #include "engine/platform/FileStore.h"
 
+#include "engine/core/FolderList.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Fd.h"
 #include "engine/platform/OwnFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -82,24 +82,6 @@ bool RemoveTree(int dir, const std::string& name) {
   return ::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
-// The names in a folder, read through a descriptor of its own.
-std::optional<std::vector<std::string>> Names(int dir) {
-  const int own = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (own < 0) return std::nullopt;
-  DIR* listing = ::fdopendir(own);
-  if (!listing) {
-    ::close(own);
-    return std::nullopt;
-  }
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(listing);
-  return names;
-}
-
 // The writer's temporary file for a name: ".NAME.tmp-PID-N".
 std::string TemporaryName(const std::string& name, unsigned number) {
   return fmt::format(".{}.tmp-{}-{}", name, ::getpid(), number);
@@ -139,7 +121,7 @@ constexpr mode_t kFolderMode = 0700;
 // link only); the count removed.
 int RemoveDeadTemporaries(int dir, int depth) {
   int removed = 0;
-  for (const std::string& name : Names(dir).value_or(std::vector<std::string>{})) {
+  for (const std::string& name : ListFolderAt(dir).value_or(std::vector<std::string>{})) {
     struct stat status {};
     if (!Stat(dir, name, status)) continue;
     if (S_ISDIR(status.st_mode)) {
@@ -154,7 +136,7 @@ int RemoveDeadTemporaries(int dir, int depth) {
 }
 
 bool EmptyFolder(int dir, const std::string& keep) {
-  const std::optional<std::vector<std::string>> names = Names(dir);
+  const std::optional<std::vector<std::string>> names = ListFolderAt(dir);
   if (!names) return false;
   bool all = true;
   for (const std::string& name : *names) {
@@ -224,7 +206,7 @@ bool StoreFolder::ValidName(const std::string& name) const {
 std::vector<StoreEntry> StoreFolder::List() const {
   std::vector<StoreEntry> entries;
   if (fd_ < 0) return entries;
-  for (std::string& name : Names(fd_).value_or(std::vector<std::string>{})) {
+  for (std::string& name : ListFolderAt(fd_).value_or(std::vector<std::string>{})) {
     struct stat status {};
     if (!Stat(fd_, name, status) || KindProblem(status, kNoBound)) continue;
     entries.push_back({std::move(name), static_cast<std::uint64_t>(status.st_size),

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "AssetsFixture.h"
 #include "engine/assets/Template.h"
@@ -72,6 +75,23 @@ TEST_F(ResourcesTest, ListGivesEveryPathOfAKindUnderAFolder) {
   EXPECT_EQ(Resources::List<Template>().size(), 3u);
   EXPECT_EQ(Resources::List<TextAsset>(), std::vector<std::string>{"UI/Prefabs/c"});
   EXPECT_TRUE(Resources::List<Template>("../").empty());
+}
+
+TEST_F(ResourcesTest, ListNeverFollowsALink) {
+  Write("UI/a.json", "{}");
+  std::filesystem::create_directories(root_ / "elsewhere/Deep");
+  std::ofstream(root_ / "elsewhere/Deep/secret.json") << "{}";
+  std::filesystem::create_directory_symlink(root_ / "elsewhere", resources_ / "Linked");
+  std::filesystem::create_directory_symlink(root_ / "elsewhere", resources_ / "UI/Linked");
+  std::filesystem::create_symlink(root_ / "elsewhere/Deep/secret.json", resources_ / "UI/link.json");
+  const std::vector<std::string> none;
+  const std::vector<std::string> inside{"UI/a"};
+  const std::pair<const char*, const std::vector<std::string>*> cases[] = {
+      {"", &inside}, {"UI", &inside}, {"Linked", &none}, {"Linked/Deep", &none}, {"UI/Linked", &none}};
+  for (const auto& [folder, expected] : cases) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(Resources::List<Template>(folder), *expected);
+  }
 }
 
 TEST_F(ResourcesTest, CacheBelongsToTheEngine) {

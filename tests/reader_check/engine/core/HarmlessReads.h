@@ -1,7 +1,8 @@
 #pragma once
 // Look-alikes of reads by path, never reported: a member named open and a
-// record's open(), a descriptor read through a stream buffer, reads in
-// comments and text, and a descriptor opened for writing (the writer check's).
+// record's open() and a pointer to it, a descriptor read through a stream
+// buffer, reads in comments and text (a raw string's too, quotes and all),
+// and a descriptor opened for writing (the writer check's).
 #include <fcntl.h>
 
 #include <ext/stdio_filebuf.h>
@@ -21,4 +22,10 @@ inline int HarmlessReads(const Door* door, int fd, const char* path) {
   if (!door->open() || !in || text.empty()) return -1;
   return ::open(path,
                 O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+}
+
+inline bool Pointed(const Door& door) {
+  bool (Door::*const member)() const = &Door::open;
+  const std::string sample = R"(std::ifstream in(path); opendir(")";
+  return (door.*member)() && !sample.empty();
 }
