@@ -153,10 +153,12 @@ void Player::AttackUpdate() {
     liteFSM().SetNextState(kIdle);
 }
 
-void Player::StartAI() {
+void Player::StartAI() { StartAI(transform()->position()); }
+
+void Player::StartAI(const engine::Vector3& guardPoint) {
   engine::NavMeshAgent* a = agent();
   if (a) a->Stop();
-  mProtectedPoint = transform()->position();
+  mProtectedPoint = guardPoint;
   if (a) a->SetDestination(mProtectedPoint);
   liteFSM().SetNextState(kIdle);
   mAI = true;

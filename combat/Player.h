@@ -73,6 +73,8 @@ class Player : public Roamer {
 
   // The guard point becomes where the hero stands.
   void StartAI();
+  // The guard point is the one given, and the hero walks back to it.
+  void StartAI(const engine::Vector3& guardPoint);
   // A pursuit's exit still sends the agent back to the guard point.
   void StopAI(bool revert2Idle);
   // Never above mMaxHP, never below 0.

@@ -84,6 +84,7 @@ class GameScene : public SceneBase, public LevelScene {
   float mPlayTimeRecord = 0;  // scaled game time at the level's start
   engine::Ref<engine::Transform> mBornPoint;
   bool mLastPlayerAI = false;
+  engine::Vector3 mLastPlayerGuardPoint{0, 0, 0};  // the spot the fallen hero's AI held
   float mLastPlayerSpeed = 3.5f;
   engine::Ref<engine::GameObject> mPreviewSkillWeaponObject;
   engine::Ref<GameSceneQuickUpgradeBar> mGameSceneQuickUpgradeBar;

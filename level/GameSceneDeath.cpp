@@ -83,6 +83,7 @@ void GameScene::OnPlayerDeath() {
     born->SetRotation(hero->transform()->rotation());
   }
   mLastPlayerAI = hero->ai();
+  mLastPlayerGuardPoint = hero->mProtectedPoint;
   if (engine::NavMeshAgent* agent = hero->agent()) mLastPlayerSpeed = agent->speed;
   // A death on the walk between stages: the new hero walks the rest of it.
   mDeathWalk.clear();
@@ -127,7 +128,10 @@ void GameScene::Revive(const std::string& choice) {
   }
   hero->LaunchProtected(kReviveProtection);
   if (engine::NavMeshAgent* agent = hero->agent()) agent->speed = mLastPlayerSpeed;
-  if (mLastPlayerAI) hero->StartAI();
+  // The new hero holds the spot the fallen one held, not the one it fell on,
+  // which a chase may have led it far from: from there the stage's targets
+  // can be out of the view's reach.
+  if (mLastPlayerAI) hero->StartAI(mLastPlayerGuardPoint);
   TargetFollowing* rig = ccFollowCamera_TargetFollowing();
   if (rig && !rig->target) rig->target = hero->transform();
   GameManager::PlayQEXEffect("player_resurgence", hero->transform(), 5);
