@@ -33,6 +33,9 @@ Vector3 InteractiveBatteryGun::GetAttackTargetPosition() {
 void InteractiveBatteryGun::OnExcuteShoot() {
   engine::Transform* from = muzzle();
   if (!from) return;
+  // A shot due before the last one's recoil has settled leaves from the barrel at rest.
+  engine::Transform* recoil = vertical2();
+  if (recoil) engine::Tweens::Kill(recoil, true);
   if (Bullet* bullet = Bullet::Create()) {
     bullet->speed = kBulletSpeed;
     // The hero's bullet, so it passes the hero; it starts a unit behind the muzzle.
@@ -40,8 +43,7 @@ void InteractiveBatteryGun::OnExcuteShoot() {
   }
   if (!muzzleEffect.empty()) GameManager::PlayQEXEffect(muzzleEffect, mainColor() * kMuzzleTint, from, kMuzzleEffectLife);
   if (!fireSoundKey.empty()) GameManager::PlayEffect3D(fireSoundKey, from->position());
-  if (engine::Transform* recoil = vertical2()) {
-    engine::Tweens::Kill(recoil, true);
+  if (recoil) {
     engine::TransformTweens::LocalRotate(recoil, Vector3(kRecoilPitch, 0, 0), kRecoilDuration)
         ->SetLoops(2, engine::LoopType::Yoyo);
   }

@@ -75,7 +75,7 @@ struct HeldOutRun {
 // Every run's first fall is declined by letting the free revive's countdown
 // run out, which plays no ad; some runs decline a later revive with no ad too.
 constexpr HeldOutRun kHeldOutRuns[] = {
-    {1311, 30, true},
+    {1312, 30, true},
     {1302, 17, true},
     {1347, 23, false},
     {1333, 10, false},

@@ -123,8 +123,8 @@ TEST(EarlierRuns, ASecondRunOnAPicturesFolderIsRefusedBeforeItWrites) {
                          "--pictures", pictures.string()});
   EXPECT_EQ(second.Wait(seconds(60)), static_cast<int>(DesktopExit::Folders)) << second.errors();
   EXPECT_NE(second.errors().find(fmt::format(
-                "error: the pictures folder {} is in use by another run of the game; nothing was written",
-                pictures.string())),
+                "error: the pictures folder {} is in use by another run of the game (process {}); nothing was written",
+                pictures.string(), first.pid())),
             std::string::npos)
       << second.errors();
   EXPECT_EQ(second.output(), "");

@@ -146,7 +146,8 @@ TEST(MapCheckPlay, ASpringBoardWhoseControllerLacksTheStateItPlaysIsRefused) {
   ASSERT_TRUE(program.started());
   EXPECT_EQ(program.Wait(std::chrono::seconds(300)), 4) << program.errors();
   EXPECT_NE(program.errors().find("level map 'Maps/Level03', node 'KeyPoint05/jump': its spring board 'board' has an "
-                                  "animator whose controller has no state 'active'"),
+                                  "animator whose controller 'Entities/MapElement/Interactive/Controllers/springboard' has no state "
+                                  "'active'"),
             std::string::npos)
       << program.errors();
   EXPECT_NE(program.output().find("passed over: 4, its map refused"), std::string::npos) << program.output();
