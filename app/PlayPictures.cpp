@@ -110,9 +110,10 @@ constexpr float kMonsterShare = 0.05f;
 
 // The share of a monster's outline that must show: as good as all of it,
 // not hidden behind the shots flying at it, paint, props or the screen's
-// widgets. The looks are drawn at a tenth of the screen's side.
+// widgets. The looks are drawn at a fifth of the screen's side: at a tenth a
+// small monster has too few pixels for nine tenths of them to be told apart.
 constexpr float kMonsterShown = 0.9f;
-constexpr int kLookScale = 10;
+constexpr int kLookScale = 5;
 
 // The pixels of two pictures that differ, and whether one lies on the border.
 struct Difference {
