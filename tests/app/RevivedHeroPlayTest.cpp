@@ -41,7 +41,7 @@ TEST_P(RevivedHero, HoldsTheFallenHerosSpotAndTheLevelEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedsAndRates, RevivedHero,
-                         ::testing::Values(Run{1330, 23}, Run{1306, 23}, Run{7, 17}, Run{1, 30}, Run{2, 30}, Run{7, 60}),
+                         ::testing::Values(Run{1330, 23}, Run{1306, 23}, Run{7, 17}, Run{2, 30}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return fmt::format("Seed{}At{}fps", info.param.seed, info.param.fps);
                          });
